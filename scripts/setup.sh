@@ -1,0 +1,37 @@
+# Sourced by ./run and ./test: installs the Debian packages the build needs (only those
+# missing) and configures a CMake build folder.
+
+KES_PACKAGES=(
+    cmake ninja-build g++ pkg-config
+    qtbase5-dev qtbase5-dev-tools qttools5-dev qttools5-dev-tools
+    libqt5serialport5-dev libqt5serialbus5-dev libqt5svg5-dev libqt5gamepad5-dev
+    libqt5opengl5-dev libqwt-qt5-dev qttranslations5-l10n
+    fonts-roboto-unhinted libxml2-utils
+)
+
+kes_install_packages() {
+    local missing=()
+    local pkg
+    for pkg in "${KES_PACKAGES[@]}"; do
+        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$pkg")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    "${sudo[@]}" apt-get update -q
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# kes_configure <build folder> [cmake options...]
+kes_configure() {
+    local dir=$1
+    shift
+    cmake -S . -B "$dir" -G Ninja "$@"
+}
+
+kes_jobs() {
+    nproc 2>/dev/null || echo 2
+}

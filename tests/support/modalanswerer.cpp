@@ -1,0 +1,48 @@
+#include "modalanswerer.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+
+namespace kestest {
+
+ModalAnswerer::ModalAnswerer(Answer answer, int intervalMs) : m_answer(std::move(answer))
+{
+    m_timer.setInterval(intervalMs);
+    connect(&m_timer, &QTimer::timeout, this, &ModalAnswerer::poll);
+    m_timer.start();
+}
+
+ModalAnswerer::~ModalAnswerer() = default;
+
+void ModalAnswerer::poll()
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal)
+        return;
+    if (auto *box = qobject_cast<QMessageBox *>(modal))
+        m_lastText = box->text();
+    ++m_answered;
+    m_answer(modal);
+}
+
+ModalAnswerer *ModalAnswerer::clickButton(const QString &buttonText)
+{
+    return new ModalAnswerer([buttonText](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (!box) {
+            modal->close();
+            return;
+        }
+        const auto buttons = box->buttons();
+        for (QAbstractButton *button : buttons) {
+            if (buttonText.isEmpty() || button->text().remove('&') == buttonText) {
+                button->click();
+                return;
+            }
+        }
+        box->reject();
+    });
+}
+
+} // namespace kestest

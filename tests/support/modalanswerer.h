@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <functional>
+
+class QWidget;
+
+namespace kestest {
+
+// Answers modal dialogs while a test runs code that opens them: every few milliseconds it
+// looks for QApplication::activeModalWidget() and hands it to the answer function, which
+// typically records the text and clicks a button. Stops when destroyed.
+class ModalAnswerer : public QObject
+{
+    Q_OBJECT
+public:
+    using Answer = std::function<void(QWidget *modal)>;
+
+    explicit ModalAnswerer(Answer answer, int intervalMs = 20);
+    ~ModalAnswerer() override;
+
+    // Answers a QMessageBox by clicking the button with this text (or its first button when
+    // the text is empty) and remembers the box's text.
+    static ModalAnswerer *clickButton(const QString &buttonText = QString());
+
+    int answered() const { return m_answered; }
+    QString lastText() const { return m_lastText; }
+
+private:
+    void poll();
+
+    Answer m_answer;
+    QTimer m_timer;
+    int m_answered = 0;
+    QString m_lastText;
+};
+
+} // namespace kestest
