@@ -31,3 +31,14 @@ function(kes_add_test name)
         LABELS "${ARG_LABELS}"
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KES_SOURCE_DIR=${PROJECT_SOURCE_DIR};ASAN_OPTIONS=detect_leaks=0:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endfunction()
+
+# kes_add_tests_in_folder(LIBS ...)
+# Every tst_<name>.cpp in the calling folder becomes the test executable tst_<name>.
+function(kes_add_tests_in_folder)
+    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
+    foreach(file ${tests})
+        get_filename_component(name ${file} NAME_WE)
+        kes_add_test(${name} SOURCES ${file} LIBS ${ARG_LIBS})
+    endforeach()
+endfunction()
