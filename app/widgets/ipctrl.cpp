@@ -1,6 +1,7 @@
 #include "app/widgets/ipctrl.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -33,10 +34,16 @@ IPCtrl::IPCtrl(QWidget *parent)
         layout->addWidget(field, 1);
         field->setFrame(false);
         field->setAlignment(Qt::AlignCenter);
+        // A style hint alone keeps the default family where one is configured, so the
+        // generic family is named as well.
         QFont font = field->font();
+        font.setFamily("monospace");
         font.setStyleHint(QFont::Monospace);
         font.setFixedPitch(true);
         field->setFont(font);
+        // However narrow the page, a full octet stays readable (text margins and cursor
+        // included).
+        field->setMinimumWidth(QFontMetrics(font).horizontalAdvance("255") + 8);
         field->setValidator(new QRegularExpressionValidator(octet, field));
         m_fields[i] = field;
 
