@@ -137,7 +137,11 @@ void IPCtrl::handleKey(int index, int key)
 {
     QLineEdit *field = m_fields[index];
     const bool justAdvanced = field == m_advancedInto;
-    m_advancedInto = nullptr;
+    // A modifier alone (Shift for the separator on some layouts) is not the next key.
+    const bool modifier = key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
+                          key == Qt::Key_AltGr || key == Qt::Key_Meta;
+    if (!modifier)
+        m_advancedInto = nullptr;
     switch (key) {
     case Qt::Key_0:
         if (field->text().isEmpty() || field->text() == "0") {

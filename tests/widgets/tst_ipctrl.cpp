@@ -68,6 +68,9 @@ void tst_IPCtrl::type(const QString &keys)
         case '~':
             QTest::keyClick(target, Qt::Key_Backspace);
             break;
+        case '^':
+            QTest::keyClick(target, Qt::Key_Shift);
+            break;
         default:
             QTest::keyClick(target, c.toLatin1());
         }
@@ -142,6 +145,8 @@ void tst_IPCtrl::typingMovesBetweenFields_data()
                                                       << "192.168.." << 2;
     QTest::newRow("dot after zero is absorbed") << "0.5"
                                                 << "0.5.." << 1;
+    QTest::newRow("shift before the dot") << "192^.168"
+                                          << "192.168.." << 2;
     QTest::newRow("second dot moves on") << "192..7"
                                          << "192.55.7." << 2;
     QTest::newRow("last field keeps focus on full octet") << "1.2.3.255"
