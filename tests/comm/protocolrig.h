@@ -4,13 +4,13 @@
 #include "comm/kesprotocol2.h"
 #include "support/simbus.h"
 #include "support/simpipe.h"
+#include "support/simwire.h"
 
 #include <QSignalSpy>
 
 // A protocol object talking through an in-process pipe to a simulated bus, with access to its
 // time-out window and receive buffer.
-template <class P>
-class ProtocolProbe : public P
+template <class P> class ProtocolProbe : public P
 {
 public:
     using P::P;
@@ -23,8 +23,7 @@ protected:
     qint64 currentMSecs() const override { return fakeNow >= 0 ? fakeNow : P::currentMSecs(); }
 };
 
-template <class P>
-struct ProtocolRig
+template <class P> struct ProtocolRig
 {
     kestest::SimBus bus;
     kestest::SimPipe pipe{&bus};

@@ -129,8 +129,8 @@ void tst_KesProtocol1::receiveRules_data()
     QTest::addColumn<QByteArray>("data");
     const QByteArray status = hex("FF FF 01 03 00 20 DB");
     QTest::newRow("plain") << status << 0 << 1 << hex("20");
-    QTest::newRow("noise and a stray FF in front") << hex("00 13 FF") + status << 0 << 1
-                                                   << hex("20");
+    QTest::newRow("noise and a stray FF in front")
+        << hex("00 13 FF") + status << 0 << 1 << hex("20");
     QTest::newRow("run of three FF") << hex("FF") + status << 0 << 1 << hex("20");
     QTest::newRow("other ID first is logged and dropped")
         << hex("FF FF 03 03 00 55 A4") + status << 0 << 2 << hex("20");
@@ -192,8 +192,8 @@ void tst_KesProtocol1::parseIncomingLogsWholePacketsOfAnyKind()
     rig.pipe.inject(hex("00 FF FF FE 02 06 F9 FF FF 01 02 00 FC FF FF 01"));
     QTRY_VERIFY(rig.pipe.bytesAvailable() > 0);
     rig.protocol.parseIncoming();
-    QCOMPARE(rig.logged(1), (QList<QByteArray>{hex("FF FF FE 02 06 F9"),
-                                               hex("FF FF 01 02 00 FC")}));
+    QCOMPARE(rig.logged(1),
+             (QList<QByteArray>{hex("FF FF FE 02 06 F9"), hex("FF FF 01 02 00 FC")}));
     QCOMPARE(rig.protocol.rxBuffer(), hex("FF FF 01"));
     rig.pipe.inject(hex("02 00 FD"));
     QTRY_VERIFY(rig.pipe.bytesAvailable() > 0);
