@@ -132,6 +132,16 @@ void SimPtyEndpoint::closeMaster()
     m_master = -1;
 }
 
+void SimPtyEndpoint::inject(const QByteArray &bytes)
+{
+    {
+        std::lock_guard<std::mutex> guard(m_injectLock);
+        m_injected.append(bytes);
+    }
+    if (m_wake[1] >= 0)
+        (void)::write(m_wake[1], "i", 1);
+}
+
 int SimPtyEndpoint::lineRate(int hostRate) const
 {
     if (!m_board)
@@ -190,6 +200,14 @@ void SimPtyEndpoint::run()
         const int ready = ::ppoll(fds, 2, &timeout, nullptr);
         if (m_stop.load())
             break;
+        if (ready > 0 && (fds[1].revents & POLLIN)) {
+            char drain[64];
+            (void)::read(m_wake[0], drain, sizeof drain);
+            std::lock_guard<std::mutex> guard(m_injectLock);
+            if (!m_injected.isEmpty())
+                m_pending.push_back({monotonicUs(), m_injected});
+            m_injected.clear();
+        }
         if (ready > 0 && (fds[0].revents & POLLIN)) {
             const ssize_t n = ::read(m_master, buffer.data(), size_t(buffer.size()));
             if (n > 0)

@@ -44,6 +44,9 @@ public:
     // Host bytes that arrived at a rate nobody listens at.
     int ignoredBytes() const { return m_ignoredBytes.load(); }
 
+    // Bytes on the line that no device of the bus sent (another master, a Modbus device).
+    void inject(const QByteArray &bytes);
+
     // The far end goes away, as an unplugged adapter.
     void closeMaster();
 
@@ -74,6 +77,8 @@ private:
     QString m_slaveName;
     std::mutex m_busLock;
     std::vector<Pending> m_pending; // endpoint thread only
+    std::mutex m_injectLock;
+    QByteArray m_injected;
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_pacing{false};
     std::atomic<int> m_hostBaudrate{0};
