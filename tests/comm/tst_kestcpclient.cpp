@@ -7,6 +7,7 @@
 
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QThread>
 #include <QtTest>
 
 using kestest::SimBus;
@@ -57,6 +58,7 @@ private slots:
     void multiGraphReadUsesPlainBulkReadEvenWhenFast();
     void serverClosingLinkReportsLoss();
     void refusedPortFailsOpen();
+    void queuedRequestsInWorkerThread();
 
 private:
     std::unique_ptr<kestest::TempHome> m_home;
@@ -230,6 +232,38 @@ void tst_KesTcpClient::refusedPortFailsOpen()
     QCOMPARE(failed.at(0).at(1).toInt(), int(port));
     QCOMPARE(opened.count(), 0);
     QVERIFY(!m_client->isOpen());
+}
+
+void tst_KesTcpClient::queuedRequestsInWorkerThread()
+{
+    KesTcpClient *client = m_client.release();
+    QThread thread;
+    client->moveToThread(&thread);
+    connect(&thread, &QThread::finished, client, &QObject::deleteLater);
+    thread.start();
+    int updates = 0;
+    QVector<int> states;
+    QObject receiver;
+    connect(client, &KesComm::updateCompleted, &receiver, [&] { ++updates; });
+    connect(client, &KesComm::stateChanged, &receiver,
+            [&](KesComm::State state) { states.append(state); });
+    QMetaObject::invokeMethod(client, "connectKes", Qt::QueuedConnection, Q_ARG(uchar, 1));
+    QMetaObject::invokeMethod(client, "startUpdate", Qt::QueuedConnection, Q_ARG(uchar, 1),
+                              Q_ARG(ushort, 64), Q_ARG(int, 10));
+    QElapsedTimer clock;
+    clock.start();
+    while (updates < 10 && clock.elapsed() < 10000) {
+        (void)client->isOpen();
+        (void)client->meanCycleTime();
+        QCOMPARE(client->protocolVersion(), QStringLiteral("2.0"));
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    QVERIFY(updates >= 10);
+    QVERIFY(client->isOpen());
+    m_server->dropClients();
+    QTRY_COMPARE(states, (QVector<int>{KesComm::Connected, KesComm::Disconnected}));
+    thread.quit();
+    QVERIFY(thread.wait(5000));
 }
 
 QTEST_GUILESS_MAIN(tst_KesTcpClient)
