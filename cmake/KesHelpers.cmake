@@ -26,10 +26,16 @@ function(kes_add_test name)
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
     endif()
+    # Debian's Qt is not built for ThreadSanitizer; the suppressions cover only its
+    # queued-argument copies, which it cannot see are handed over safely.
+    set(env "QT_QPA_PLATFORM=offscreen;KES_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+        "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"
+        "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+        "TSAN_OPTIONS=ignore_noninstrumented_modules=1:halt_on_error=1:suppressions=${PROJECT_SOURCE_DIR}/tests/support/sim-tsan.supp")
     set_tests_properties(${name} PROPERTIES
         TIMEOUT ${ARG_TIMEOUT}
         LABELS "${ARG_LABELS}"
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KES_SOURCE_DIR=${PROJECT_SOURCE_DIR};ASAN_OPTIONS=detect_leaks=0:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+        ENVIRONMENT "${env}")
 endfunction()
 
 # kes_add_tests_in_folder(LIBS ...)
