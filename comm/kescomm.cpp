@@ -152,6 +152,18 @@ void KesComm::updateCycleTime()
     addInterval(m_cycle, m_meanCycleTime, now());
 }
 
+void KesComm::updateAgingCycleTime()
+{
+    addInterval(m_agingCycle, m_meanAgingCycleTime, now());
+}
+
+void KesComm::resetAgingCycleTime()
+{
+    m_agingCycle.previous = 0;
+    m_agingCycle.intervals.clear();
+    m_meanAgingCycleTime.store(0.0);
+}
+
 void KesComm::resetCycleTimes()
 {
     m_cycle.previous = 0;

@@ -260,6 +260,9 @@ protected:
     qint64 now() const { return m_clock(); }
     // Starts the cycle-time statistics afresh (every open does this).
     void resetCycleTimes();
+    // the aging roads' own statistic, shown beside the refresh cycle time
+    void updateAgingCycleTime();
+    void resetAgingCycleTime();
     // Forgets the measured intervals (every close does this).
     void clearCycleIntervals();
     void setOpenFlag(bool open) { m_openFlag.store(open); }

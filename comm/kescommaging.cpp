@@ -55,7 +55,7 @@ void KesComm::startAging(uchar id, ushort address, ushort length, int repeat,
     roads.elapsed = 0;
     roads.counter = 0;
     roads.lastStepTime = now();
-    roads.resetAgingCycleTime();
+    resetAgingCycleTime();
     roads.lastValue = 0;
     m_agingTimer->start(agingTickMs);
 }
@@ -112,7 +112,7 @@ void KesComm::onAgingTimer()
         else if (roads.length == 4)
             write4ByteTxRx(roads.id, roads.address, uint(value), QString());
     }
-    roads.updateAgingCycleTime(now());
+    updateAgingCycleTime();
 }
 
 // --- multi-device aging -----------------------------------------------------------------------
@@ -151,7 +151,7 @@ void KesComm::startMultiAging(KesComm::MultiAgingParams params, kes::MultiAgingO
     roads.counter = 0;
     roads.repeat = option.repeat;
     roads.lastStepTime = now();
-    roads.resetAgingCycleTime();
+    resetAgingCycleTime();
     roads.previousStep.reset();
     m_multiAgingTimer->start(agingTickMs);
 }
@@ -201,7 +201,7 @@ void KesComm::onMultiAgingTimer()
     roads.previousStep = chosen;
     if (!block.isEmpty())
         bulkWrite(block);
-    roads.updateAgingCycleTime(now());
+    updateAgingCycleTime();
 }
 
 // --- motion aging -----------------------------------------------------------------------------

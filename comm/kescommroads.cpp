@@ -4,7 +4,6 @@
 
 namespace {
 
-constexpr int agingCycleIntervals = 100;
 
 void appendLittleEndian(QByteArray &out, quint32 value, int bytes)
 {
@@ -32,26 +31,6 @@ KesCommRoads &KesCommRoads::of(KesComm *comm)
     if (!roads)
         roads = new KesCommRoads(comm);
     return *roads;
-}
-
-void KesCommRoads::resetAgingCycleTime()
-{
-    m_agingPrevious = 0;
-    m_agingMean = 0.0;
-}
-
-void KesCommRoads::updateAgingCycleTime(qint64 now)
-{
-    if (m_agingPrevious != 0) {
-        m_agingIntervals.append(now - m_agingPrevious);
-        while (m_agingIntervals.size() > agingCycleIntervals)
-            m_agingIntervals.removeFirst();
-        qint64 sum = 0;
-        for (qint64 interval : qAsConst(m_agingIntervals))
-            sum += interval;
-        m_agingMean = double(sum) / m_agingIntervals.size();
-    }
-    m_agingPrevious = now;
 }
 
 KesCommRoads::Timeline KesCommRoads::buildMultiAgingSteps(const Step &start,

@@ -46,10 +46,6 @@ public:
     static QVector<QByteArray> motionBlocks(const kes::MotionStep &step,
                                             const kes::MotionAgingOption &option);
 
-    // second cycle-time statistic (aging roads)
-    void resetAgingCycleTime();
-    void updateAgingCycleTime(qint64 now);
-    double agingCycleTime() const { return m_agingMean; }
 
     // shared by the aging roads
     int repeat = 0;
@@ -73,9 +69,4 @@ public:
     // motion aging
     int motionPhase = 0;
     kes::MotionAgingOption motion;
-
-private:
-    qint64 m_agingPrevious = 0;
-    QList<qint64> m_agingIntervals;
-    double m_agingMean = 0.0;
 };
