@@ -1,0 +1,141 @@
+#pragma once
+
+#include <QMap>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// Values shared by every module. They are inline variables so that every translation unit
+// that includes this header sees them initialised before its own globals, and they never
+// change after start-up; any thread may read them.
+namespace kes {
+
+// The user's Documents folder as the platform reports it when the program starts.
+QString documentsLocation();
+// Column titles of the control-table item model, translated in context "QObject" (at start-up
+// no translator is installed yet, so they keep their English texts).
+QStringList makeTableColumnTitles();
+
+// application-wide values
+inline const QString appDataPath = documentsLocation() + QStringLiteral("/Kestrix Quillon2");
+inline const QString boardName = QStringLiteral("Nivero");
+inline const QString bridgeType = QStringLiteral("Vantrel");
+inline const QString languageKorean = QStringLiteral("ko");
+inline const QString languageEnglish = QStringLiteral("en");
+inline const QVector<int> baudRates = {9600,    57600,   115200,  1000000,
+                                       2000000, 3000000, 4000000, 4500000};
+
+// packet protocols
+inline const QString protocolVersion1 = QStringLiteral("1.0");
+inline const QString protocolVersion2 = QStringLiteral("2.0");
+inline const QString protocolModbus = QStringLiteral("MODBUS");
+
+// baud-rate register codes; a code or rate missing from a map reads as 0 through value()
+inline const QMap<int, int> baudRegister1 = {{0, 2000000}, {1, 1000000}, {16, 115200},
+                                             {34, 57600},  {207, 9600},  {252, 3000000}};
+inline const QMap<int, int> baudRegister2 = {{0, 9600},    {1, 57600},   {2, 115200},  {3, 1000000},
+                                             {4, 2000000}, {5, 3000000}, {6, 4000000}, {7, 4500000},
+                                             {8, 6000000}, {9, 10500000}};
+inline const QMap<int, int> baudCode2 = {{9600, 0},    {57600, 1},   {115200, 2},  {1000000, 3},
+                                         {2000000, 4}, {3000000, 5}, {4000000, 6}, {4500000, 7},
+                                         {6000000, 8}, {10500000, 9}};
+
+// device status errors: Modbus exception code - 1, protocol 1.0 status bit, protocol 2.0
+// error number - 1
+inline const QStringList modbusErrorNames = {
+    QStringLiteral("Function"),       QStringLiteral("Address"), QStringLiteral("Value"),
+    QStringLiteral("Device Failure"), QStringLiteral("ACK"),     QStringLiteral("Device Busy"),
+    QStringLiteral("Negative ACK"),   QStringLiteral("Parity")};
+inline const QStringList protocol1ErrorNames = {
+    QStringLiteral("Input Voltage"), QStringLiteral("Angle Limit"),
+    QStringLiteral("Overheating"),   QStringLiteral("Range"),
+    QStringLiteral("Checksum"),      QStringLiteral("Overload"),
+    QStringLiteral("Instruction"),   QString()};
+inline const QStringList protocol2ErrorNames = {
+    QStringLiteral("Result Fail"), QStringLiteral("Instruction"),
+    QStringLiteral("CRC"),         QStringLiteral("Data Range"),
+    QStringLiteral("Data Length"), QStringLiteral("Data Limit"),
+    QStringLiteral("Access"),      QString()};
+
+// hardware-error names as the item labels write them, with their short forms
+inline const QMap<QString, QString> hardwareErrorShortNames = {
+    {QStringLiteral("Input voltage error"), QStringLiteral("VOLT")},
+    {QStringLiteral("Motor hall sensor error"), QStringLiteral("HALL")},
+    {QStringLiteral("Overheating error"), QStringLiteral("OT")},
+    {QStringLiteral("Motor encoder error"), QStringLiteral("ENC")},
+    {QStringLiteral("Electronical shock error"), QStringLiteral("ES")},
+    {QStringLiteral("Overload error"), QStringLiteral("OL")},
+    {QStringLiteral("Bus Watchdog error"), QStringLiteral("WDOG")}};
+
+// tool names, also the shortcut commands
+inline const QString toolKnowbase = QStringLiteral("Knowbase");
+inline const QString toolScan = QStringLiteral("Scan");
+inline const QString toolConnect = QStringLiteral("Connect");
+inline const QString toolOptions = QStringLiteral("Options");
+inline const QString toolGraph = QStringLiteral("Graph");
+inline const QString toolPacket = QStringLiteral("Packet");
+inline const QString toolRecovery = QStringLiteral("Recovery");
+inline const QString toolUpdate = QStringLiteral("Update");
+inline const QString toolAbout = QStringLiteral("About");
+inline const QString toolLoadControlTable = QStringLiteral("Load Control Table");
+inline const QStringList toolNames = {
+    toolKnowbase, toolScan,     toolConnect, toolOptions, toolGraph,
+    toolPacket,   toolRecovery, toolUpdate,  toolAbout,   toolLoadControlTable};
+// the write-value shortcut command
+inline const QString commandWrite = QStringLiteral("Write");
+
+// checkable push buttons of the control panel and the self-diagnosis dialog
+inline const QString buttonStyleDark = QStringLiteral(
+    "QPushButton { color: black; background-color: #9EA7AA; } QPushButton:checked { color: "
+    "white; background-color: #FF4081; }");
+inline const QString buttonStyleLight = QStringLiteral(
+    "QPushButton { color: #656D78; background-color: #B9C0C2; } QPushButton:checked { color: "
+    "white; background-color: #FF91B7; }");
+
+// device types of the descriptions that code tests (the bridge is bridgeType above)
+inline const QString deviceTypeProtocol1 = QStringLiteral("Kestrix1");
+inline const QString deviceTypeProtocol2 = QStringLiteral("Kestrix2");
+inline const QString deviceTypeController = QStringLiteral("Controller2");
+
+} // namespace kes
+
+#include "devmodel/itemnames.h"
+
+namespace kes {
+
+// item-name lists and colours
+inline const QStringList graphItemNames = {
+    itemGoalPosition,       itemGoalCurrent,         itemGoalPwm,           itemGoalVelocity,
+    itemGoalTorque,         itemPresentPosition,     itemPresentCurrent,    itemPresentPwm,
+    itemPresentVelocity,    itemPresentSpeed,        itemPresentLoad,       itemVelocityTrajectory,
+    itemPositionTrajectory, itemPresentInputVoltage, itemPresentTemperature};
+inline const QStringList shortcutItemNames = {itemGoalPosition, itemGoalCurrent, itemGoalPwm,
+                                              itemGoalVelocity, itemTorqueEnable};
+inline const QStringList curveColors = {
+    QStringLiteral("#FF0000"), QStringLiteral("#00FF00"), QStringLiteral("#0000FF"),
+    QStringLiteral("#FFFF00"), QStringLiteral("#FF00FF"), QStringLiteral("#00FFFF"),
+    QStringLiteral("#FF8000"), QStringLiteral("#8000FF"), QStringLiteral("#FF8080"),
+    QStringLiteral("#0080FF"), QStringLiteral("#ED5466"), QStringLiteral("#54ED7F"),
+    QStringLiteral("#5D9CEC"), QStringLiteral("#F8FFAF"), QStringLiteral("#EC87BF"),
+    QStringLiteral("#54EDDB"), QStringLiteral("#FFCE55"), QStringLiteral("#AC92ED"),
+    QStringLiteral("#FFAB00"), QStringLiteral("#AFC0E8")};
+
+// "Address", "Item", "Decimal", "Hex", "Actual"
+inline const QStringList tableColumnTitles = makeTableColumnTitles();
+
+// Model tables: the models that support calibration (their description names) and the
+// catalogue of the firmware list, (series label, model name) with the pairs of one series
+// next to each other and the controller board last.
+inline const QStringList calibrationModels = {QStringLiteral("Brisk B20"),
+                                              QStringLiteral("Corvan D30")};
+inline const QVector<QPair<QString, QString>> modelCatalogue = {
+    {QStringLiteral("Arvo"), QStringLiteral("Arvo A10")},
+    {QStringLiteral("Brisk"), QStringLiteral("Brisk B20")},
+    {QStringLiteral("Corvan"), QStringLiteral("Corvan D30")},
+    {QStringLiteral("Lumo"), QStringLiteral("Lumo L5")},
+    {QStringLiteral("Vantrel"), QStringLiteral("Vantrel E1")},
+    {QStringLiteral("Nivero"), QStringLiteral("Nivero Mini")},
+    {QStringLiteral("Nivero"), QStringLiteral("Nivero")}};
+
+} // namespace kes
