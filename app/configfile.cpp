@@ -1,0 +1,513 @@
+#include "app/configfile.h"
+
+#include "devmodel/constants.h"
+
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSaveFile>
+#include <QSerialPortInfo>
+#include <QXmlStreamWriter>
+
+namespace {
+
+// The protocol entries are always written in this order, whatever the record holds.
+const char *const protocolOrder[] = {"1.0", "2.0", "MODBUS"};
+
+// Product series named in the titles of the LED presets: the protocol-2.0 servos with the
+// LED at address 65 and the protocol-1.0 servos with the LED at address 25.
+const char *const series2 = "Brisk";
+const char *const series1 = "Arvo";
+
+// --- reading ------------------------------------------------------------------------------
+
+qint32 toInt(const QDomElement &element, const QString &attribute)
+{
+    return element.attribute(attribute).toInt(nullptr, 10); // not a decimal number: 0
+}
+
+bool toFlag(const QDomElement &element, const QString &attribute)
+{
+    return toInt(element, attribute) != 0;
+}
+
+QDomElement firstBelow(const QDomElement &parent, const QString &tag)
+{
+    return parent.elementsByTagName(tag).item(0).toElement();
+}
+
+template <typename F> void forEachBelow(const QDomElement &parent, const QString &tag, F &&f)
+{
+    const QDomNodeList nodes = parent.elementsByTagName(tag);
+    for (int i = 0; i < nodes.count(); ++i)
+        f(nodes.item(i).toElement());
+}
+
+QColor toColor(const QString &text)
+{
+    // Checked first so a broken colour gives an invalid colour without a warning.
+    return QColor::isValidColor(text) ? QColor(text) : QColor();
+}
+
+void readScan(const QDomElement &section, kes::ScanOption &scan)
+{
+    scan.protocols.clear();
+    forEachBelow(section, "Protocol", [&](const QDomElement &e) {
+        const QString version = e.attribute("version");
+        if (e.attribute("value") != QLatin1String("true"))
+            return;
+        for (const char *known : protocolOrder) {
+            if (version == QLatin1String(known))
+                scan.protocols.append(version);
+        }
+    });
+    scan.ports.clear();
+    forEachBelow(section, "Port",
+                 [&](const QDomElement &e) { scan.ports.append(e.attribute("value")); });
+    scan.baudrates.clear();
+    forEachBelow(section, "Baudrate",
+                 [&](const QDomElement &e) { scan.baudrates.append(toInt(e, "value")); });
+    forEachBelow(section, "Id", [&](const QDomElement &e) {
+        scan.idStart = quint8(toInt(e, "start"));
+        scan.idEnd = quint8(toInt(e, "end"));
+    });
+}
+
+struct FlagElement
+{
+    const char *tag;
+    bool kes::ControlOption::*flag;
+};
+
+const FlagElement controlFlags[] = {
+    {"Dec", &kes::ControlOption::dec},           {"Hex", &kes::ControlOption::hex},
+    {"Real", &kes::ControlOption::real},         {"Torque", &kes::ControlOption::torque},
+    {"Led", &kes::ControlOption::led},           {"Position", &kes::ControlOption::position},
+    {"Velocity", &kes::ControlOption::velocity}, {"Current", &kes::ControlOption::current},
+    {"Load", &kes::ControlOption::load},         {"Temperature", &kes::ControlOption::temperature},
+    {"Voltage", &kes::ControlOption::voltage},
+};
+
+void readControl(const QDomElement &section, kes::ControlOption &control)
+{
+    for (const FlagElement &f : controlFlags) {
+        const QDomElement e = firstBelow(section, f.tag);
+        if (!e.isNull())
+            control.*f.flag = toFlag(e, "value");
+    }
+    const QDomElement dial = firstBelow(section, "Dial");
+    if (!dial.isNull()) {
+        control.ccw = toInt(dial, "ccw");
+        control.cw = toInt(dial, "cw");
+    }
+}
+
+void readGraph(const QDomElement &section, kes::GraphOption &graph)
+{
+    const QDomElement readItems = firstBelow(section, "ReadItems");
+    if (readItems.isNull())
+        return;
+    graph.interval = toInt(readItems, "interval");
+    graph.withAging = toFlag(readItems, "withAging");
+    graph.speedMode = toFlag(readItems, "speedMode");
+    graph.printMode = toFlag(readItems, "printMode");
+    graph.items.clear();
+    forEachBelow(readItems, "Item", [&](const QDomElement &e) {
+        kes::GraphItem item;
+        item.color = toColor(e.attribute("color"));
+        item.name = e.attribute("name");
+        item.yAxis = toInt(e, "yAxis");
+        item.scale = e.attribute("scale").toDouble(); // absent or broken: 0.0
+        item.offset = toInt(e, "offset");
+        graph.items.append(item);
+    });
+}
+
+void readPacket(const QDomElement &section, kes::PacketOption &packet)
+{
+    packet.autoHeader = toFlag(section, "autoHeader");
+    packet.autoCrc = toFlag(section, "autoCrc");
+    packet.presets.clear();
+    forEachBelow(section, "Preset", [&](const QDomElement &e) {
+        packet.presets.append({e.attribute("title"), e.attribute("value")});
+    });
+}
+
+void readShortcuts(const QDomElement &section, kes::ShortcutOption &shortcut)
+{
+    shortcut.shortcuts.clear();
+    forEachBelow(section, "Shortcut", [&](const QDomElement &e) {
+        kes::ShortcutItem item;
+        item.command = e.attribute("command");
+        item.item = e.attribute("item");
+        item.value = toInt(e, "value");
+        item.key = e.attribute("key");
+        shortcut.shortcuts.append(item);
+    });
+}
+
+void readLogging(const QDomElement &section, kes::LoggingOption &logging)
+{
+    const QDomElement graph = firstBelow(section, "Graph");
+    if (!graph.isNull()) {
+        logging.graphUse = toFlag(graph, "use");
+        logging.graphInterval = toInt(graph, "interval");
+    }
+    const QDomElement packet = firstBelow(section, "Packet");
+    if (!packet.isNull())
+        logging.packetUse = toFlag(packet, "use");
+}
+
+void readGroups(const QDomElement &section, kes::GroupOption &group)
+{
+    group.groups.clear();
+    forEachBelow(section, "GroupItems", [&](const QDomElement &items) {
+        QVector<kes::IdRange> ranges;
+        forEachBelow(items, "Item", [&](const QDomElement &e) {
+            ranges.append({toInt(e, "startId"), toInt(e, "endId")});
+        });
+        group.groups.insert(toInt(items, "modelNumber"), ranges); // a later one replaces
+    });
+}
+
+// Sections are looked up anywhere below the root; a missing one leaves its members alone.
+void readSections(const QDomElement &root, kes::Options &options)
+{
+    auto section = [&](const char *tag, auto &&read) {
+        const QDomElement e = firstBelow(root, tag);
+        if (!e.isNull())
+            read(e);
+    };
+    section("ScanOption", [&](const QDomElement &e) { readScan(e, options.scan); });
+    section("ControlOption", [&](const QDomElement &e) { readControl(e, options.control); });
+    section("GraphOption", [&](const QDomElement &e) { readGraph(e, options.graph); });
+    section("PacketOption", [&](const QDomElement &e) { readPacket(e, options.packet); });
+    section("NewsOption", [&](const QDomElement &e) {
+        options.news.date = e.attribute("date");
+        options.news.num = e.attribute("num");
+    });
+    section("ShortcutOption", [&](const QDomElement &e) { readShortcuts(e, options.shortcut); });
+    section("LoggingOption", [&](const QDomElement &e) { readLogging(e, options.logging); });
+    section("GroupOption", [&](const QDomElement &e) { readGroups(e, options.group); });
+}
+
+// Values that every start sets, whatever the file holds.
+void setAlwaysSetValues(kes::Options &options)
+{
+    kes::ControlOption &c = options.control;
+    c.dec = c.hex = c.real = c.torque = c.led = true;
+    c.position = c.velocity = c.current = c.load = c.temperature = c.voltage = true;
+    options.graph.interval = 20;
+    options.graph.speedMode = false;
+    options.graph.printMode = false;
+    options.language = ConfigFile::systemLanguage();
+    options.develop.readInterval = 100;
+    options.develop.writeInterval = 100;
+    options.develop.networkDelay = 0;
+    options.backup.includeId = false;
+    options.backup.includeBaudrate = false;
+    options.backup.includeProtocolType = false;
+    options.backup.filePath = QString();
+    options.backup.restoreAfterUpdate = false;
+    options.dump.dumpTime = 1000;
+    options.dump.stepTime = 10;
+    options.dump.intervalTime = 40;
+    options.graph.markerWidth = 0.0;
+    options.graph.markerValue = 0.0;
+    options.graph.markerColor = QColor("#868482");
+}
+
+void setFirstRunDefaults(kes::Options &options)
+{
+    options.scan.protocols = QStringList{kes::protocolVersion1, kes::protocolVersion2};
+    options.scan.ports.clear();
+    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
+        options.scan.ports.append(info.portName());
+    options.scan.baudrates.clear();
+    for (const auto rate : kes::baudRates)
+        options.scan.baudrates.append(qint32(rate));
+
+    kes::GraphItem item;
+    item.color = QColor("#ffff00");
+    item.name = kes::itemPresentPosition;
+    item.yAxis = 0;
+    item.scale = 1.0;
+    item.offset = 0;
+    options.graph.items = {item};
+
+    options.packet.presets = ConfigFile::defaultPresets();
+    options.shortcut.shortcuts = ConfigFile::defaultShortcuts();
+}
+
+// An unreadable file is moved aside before the next write can replace it, so the user's
+// presets, groups and shortcuts can still be recovered by hand.
+void keepAside(QFile &file)
+{
+    file.close();
+    const QString bad = file.fileName() + QStringLiteral(".bad");
+    QFile::remove(bad);
+    if (!QFile::rename(file.fileName(), bad))
+        QFile::copy(file.fileName(), bad);
+}
+
+// --- writing ------------------------------------------------------------------------------
+
+QString flag(bool on)
+{
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+void writeScan(QXmlStreamWriter &w, const kes::ScanOption &scan)
+{
+    w.writeStartElement("ScanOption");
+    w.writeStartElement("ProtocolList");
+    for (const char *version : protocolOrder) {
+        w.writeStartElement("Protocol");
+        w.writeAttribute("version", version);
+        w.writeAttribute("value", scan.protocols.contains(QLatin1String(version), Qt::CaseSensitive)
+                                      ? QStringLiteral("true")
+                                      : QStringLiteral("false"));
+        w.writeEndElement();
+    }
+    w.writeEndElement();
+    w.writeStartElement("PortList");
+    for (const QString &port : scan.ports) {
+        w.writeStartElement("Port");
+        w.writeAttribute("value", port);
+        w.writeEndElement();
+    }
+    w.writeEndElement();
+    w.writeStartElement("BaudrateList");
+    for (qint32 rate : scan.baudrates) {
+        w.writeStartElement("Baudrate");
+        w.writeAttribute("value", QString::number(rate));
+        w.writeEndElement();
+    }
+    w.writeEndElement();
+    w.writeStartElement("Id");
+    w.writeAttribute("start", QString::number(scan.idStart));
+    w.writeAttribute("end", QString::number(scan.idEnd));
+    w.writeEndElement();
+    w.writeEndElement();
+}
+
+void writeControl(QXmlStreamWriter &w, const kes::ControlOption &control)
+{
+    w.writeStartElement("ControlOption");
+    for (const FlagElement &f : controlFlags) {
+        w.writeStartElement(f.tag);
+        w.writeAttribute("value", flag(control.*f.flag));
+        w.writeEndElement();
+    }
+    w.writeStartElement("Dial");
+    w.writeAttribute("ccw", QString::number(control.ccw));
+    w.writeAttribute("cw", QString::number(control.cw));
+    w.writeEndElement();
+    w.writeEndElement();
+}
+
+void writeGraph(QXmlStreamWriter &w, const kes::GraphOption &graph)
+{
+    w.writeStartElement("GraphOption");
+    w.writeStartElement("ReadItems");
+    w.writeAttribute("interval", QString::number(graph.interval));
+    w.writeAttribute("withAging", flag(graph.withAging));
+    w.writeAttribute("speedMode", flag(graph.speedMode));
+    w.writeAttribute("printMode", flag(graph.printMode));
+    for (const kes::GraphItem &item : graph.items) {
+        w.writeStartElement("Item");
+        w.writeAttribute("color", item.color.name());
+        w.writeAttribute("name", item.name);
+        w.writeAttribute("yAxis", QString::number(item.yAxis));
+        w.writeAttribute("scale", QString::asprintf("%.02f", item.scale));
+        w.writeAttribute("offset", QString::number(item.offset));
+        w.writeEndElement();
+    }
+    w.writeEndElement();
+    w.writeEndElement();
+}
+
+void writePacket(QXmlStreamWriter &w, const kes::PacketOption &packet)
+{
+    w.writeStartElement("PacketOption");
+    w.writeAttribute("autoHeader", flag(packet.autoHeader));
+    w.writeAttribute("autoCrc", flag(packet.autoCrc));
+    w.writeStartElement("PresetList");
+    for (const kes::PacketPreset &preset : packet.presets) {
+        w.writeStartElement("Preset");
+        w.writeAttribute("title", preset.title);
+        w.writeAttribute("value", preset.value);
+        w.writeEndElement();
+    }
+    w.writeEndElement();
+    w.writeEndElement();
+}
+
+void writeShortcuts(QXmlStreamWriter &w, const kes::ShortcutOption &shortcut)
+{
+    w.writeStartElement("ShortcutOption");
+    w.writeStartElement("ShortcutList");
+    for (const kes::ShortcutItem &item : shortcut.shortcuts) {
+        w.writeStartElement("Shortcut");
+        w.writeAttribute("command", item.command);
+        w.writeAttribute("item", item.item);
+        w.writeAttribute("value", QString::number(item.value));
+        w.writeAttribute("key", item.key);
+        w.writeEndElement();
+    }
+    w.writeEndElement();
+    w.writeEndElement();
+}
+
+void writeLoggingAndGroups(QXmlStreamWriter &w, const kes::Options &options)
+{
+    w.writeStartElement("LoggingOption");
+    w.writeStartElement("Graph");
+    w.writeAttribute("use", flag(options.logging.graphUse));
+    w.writeAttribute("interval", QString::number(options.logging.graphInterval));
+    w.writeEndElement();
+    w.writeStartElement("Packet");
+    w.writeAttribute("use", flag(options.logging.packetUse));
+    w.writeEndElement();
+    w.writeEndElement();
+
+    w.writeStartElement("GroupOption");
+    for (auto it = options.group.groups.cbegin(); it != options.group.groups.cend(); ++it) {
+        w.writeStartElement("GroupItems");
+        w.writeAttribute("modelNumber", QString::number(it.key()));
+        for (const kes::IdRange &range : it.value()) {
+            w.writeStartElement("Item");
+            w.writeAttribute("startId", QString::number(range.first));
+            w.writeAttribute("endId", QString::number(range.last));
+            w.writeEndElement();
+        }
+        w.writeEndElement();
+    }
+    w.writeEndElement();
+}
+
+void writeDocument(QXmlStreamWriter &w, const kes::Options &options)
+{
+    w.setAutoFormatting(true);
+    w.setAutoFormattingIndent(4);
+    w.writeStartDocument();
+    w.writeStartElement("Config");
+    w.writeAttribute("appVersion", options.appVersion);
+    w.writeAttribute("appBuildDate", options.appBuildDate);
+    w.writeAttribute("language", options.language);
+    w.writeAttribute("recoveryPort", options.recoveryPort);
+    writeScan(w, options.scan);
+    writeControl(w, options.control);
+    writeGraph(w, options.graph);
+    writePacket(w, options.packet);
+    w.writeStartElement("NewsOption");
+    w.writeAttribute("date", options.news.date);
+    w.writeAttribute("num", options.news.num);
+    w.writeEndElement();
+    writeShortcuts(w, options.shortcut);
+    writeLoggingAndGroups(w, options);
+    w.writeEndElement();
+    w.writeEndDocument();
+}
+
+} // namespace
+
+QString ConfigFile::defaultPath()
+{
+    return kes::appDataPath + QStringLiteral("/config.xml");
+}
+
+QString ConfigFile::systemLanguage()
+{
+    const QString name = QLocale::system().name();
+    const int cut = name.lastIndexOf(QLatin1Char('_'));
+    return cut < 0 ? name : name.left(cut);
+}
+
+QVector<kes::ShortcutItem> ConfigFile::defaultShortcuts()
+{
+    QVector<kes::ShortcutItem> shortcuts;
+    int key = 1;
+    for (const QString &tool : kes::toolNames) {
+        kes::ShortcutItem item;
+        item.command = tool;
+        item.key = QStringLiteral("F%1").arg(key++);
+        shortcuts.append(item);
+    }
+    return shortcuts;
+}
+
+QVector<kes::PacketPreset> ConfigFile::defaultPresets()
+{
+    const QString s2 = QLatin1String(series2);
+    const QString s1 = QLatin1String(series1);
+    return {
+        {"Protocol2, Ping, ID1", "FF FF FD 00 01 03 00 01 19 4E"},
+        {"Protocol2, Read(0~9), ID1", "FF FF FD 00 01 07 00 02 00 00 0A 00 22 E1"},
+        {"Protocol2, Write(" + s2 + " series LED ON), ID1",
+         "FF FF FD 00 01 06 00 03 41 00 01 CC E6"},
+        {"Protocol2, SyncRead(0~9), ID1, ID2", "FF FF FD 00 FE 09 00 82 00 00 0A 00 01 02 40 C2"},
+        {"Protocol2, SyncWrite(" + s2 + " series LED ON), ID1, ID2",
+         "FF FF FD 00 FE 0B 00 83 41 00 01 00 01 01 02 01 C1 74"},
+        {"Protocol1, Ping, ID1", "FF FF 01 02 01 FB"},
+        {"Protocol1, Read(0~9), ID1", "FF FF 01 04 02 00 0A EE"},
+        {"Protocol1, Write(" + s1 + " series LED ON), ID1", "FF FF 01 04 03 19 01 DD"},
+        {"Protocol1, SyncWrite(" + s1 + " series LED ON), ID1, ID2",
+         "FF FF FE 08 83 18 01 01 01 02 01 58"},
+    };
+}
+
+ConfigFile::ReadResult ConfigFile::read(const QString &path, kes::Options &options)
+{
+    setAlwaysSetValues(options);
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        setFirstRunDefaults(options);
+        return ReadResult::FirstRun;
+    }
+    QDomDocument document;
+    if (!document.setContent(&file)) {
+        keepAside(file);
+        return ReadResult::Unreadable;
+    }
+    const QDomElement root = document.documentElement();
+    if (root.tagName() != QLatin1String("Config")) {
+        keepAside(file);
+        return ReadResult::Unreadable;
+    }
+
+    options.appVersion = root.attribute("appVersion");
+    options.appBuildDate = root.attribute("appBuildDate");
+    options.recoveryPort = root.attribute("recoveryPort");
+    if (root.hasAttribute("language"))
+        options.language = root.attribute("language");
+    options.develop.readInterval = 100;
+    options.develop.writeInterval = 100;
+
+    readSections(root, options);
+    return ReadResult::Read;
+}
+
+bool ConfigFile::write(const QString &path, const kes::Options &options)
+{
+    const QFileInfo info(path);
+    QDir folder = info.absoluteDir();
+    if (!folder.exists() && !QDir().mkdir(folder.absolutePath()))
+        return false;
+
+    QSaveFile file(path);
+    // Unbuffered, so a failing write (a full disk) is seen by the save file itself and the
+    // commit refuses to replace the previous file.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Unbuffered))
+        return false;
+    QXmlStreamWriter writer(&file);
+    writeDocument(writer, options);
+    if (writer.hasError()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}

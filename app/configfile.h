@@ -1,0 +1,36 @@
+#pragma once
+
+#include "devmodel/options.h"
+
+#include <QString>
+#include <QVector>
+
+// The options file config.xml: the persistent part of kes::Options between runs.
+//
+// read() is meant for a freshly default-constructed record: it sets the values every start
+// sets, then either the first-run defaults (no file) or what the file holds. write()
+// replaces the whole file atomically, so an interrupted write keeps the previous file.
+class ConfigFile
+{
+public:
+    enum class ReadResult {
+        Read,      // the file was read
+        FirstRun,  // no readable file: first-run defaults were set
+        Unreadable // not well-formed or another root: kept aside as "<path>.bad"
+    };
+
+    // The file in the application data folder.
+    static QString defaultPath();
+
+    static ReadResult read(const QString &path, kes::Options &options);
+    // Creates the file's folder (last level only) when it is missing. False when nothing
+    // could be written; the previous file is then unchanged.
+    static bool write(const QString &path, const kes::Options &options);
+
+    // The ten function-key shortcuts of a first start, also the fallback when a read left
+    // the shortcut list empty.
+    static QVector<kes::ShortcutItem> defaultShortcuts();
+    static QVector<kes::PacketPreset> defaultPresets();
+    // The language of the system locale ("en" for a locale named en_US).
+    static QString systemLanguage();
+};

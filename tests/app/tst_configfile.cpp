@@ -1,0 +1,478 @@
+#include "app/configfile.h"
+#include "devmodel/constants.h"
+#include "support/temphome.h"
+
+#include <QFile>
+#include <QSerialPortInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A config.xml around the given sections.
+QByteArray configWith(const QByteArray &body, const QByteArray &rootAttributes = {})
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Config" + rootAttributes + ">\n" + body +
+           "\n</Config>\n";
+}
+
+quint16 crc16(const QByteArray &bytes)
+{
+    quint16 crc = 0;
+    for (char c : bytes) {
+        crc ^= quint16(quint8(c)) << 8;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 0x8000) ? quint16((crc << 1) ^ 0x8005) : quint16(crc << 1);
+    }
+    return crc;
+}
+
+// Sets the limit on the size of files this process writes for its lifetime, so a write
+// fails part-way the way a full disk makes it fail.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+} // namespace
+
+class tst_ConfigFile : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void firstRunSetsDefaults();
+    void firstRunFileMatchesGolden();
+    void defaultPresetsAreValidPackets();
+    void protocolEntries_data();
+    void protocolEntries();
+    void protocolsAreWrittenInFixedOrder();
+    void idRange_data();
+    void idRange();
+    void graphItems_data();
+    void graphItems();
+    void rootAttributesAndLanguage_data();
+    void rootAttributesAndLanguage();
+    void controlFlagsAndDial();
+    void laterGroupOfSameModelWinsAndGroupsAreWrittenAscending();
+    void valuesEveryStartSetsOverrideTheFile();
+    void writtenRecordReadsBackEqual();
+    void unreadableFileIsKeptAside_data();
+    void unreadableFileIsKeptAside();
+    void failedWriteKeepsPreviousFile();
+    void writeCreatesMissingFolder();
+
+private:
+    kes::Options readText(const QByteArray &xml, ConfigFile::ReadResult *result = nullptr);
+    QString path() const { return m_dir->filePath("config.xml"); }
+
+    std::unique_ptr<kestest::TempHome> m_home;
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void tst_ConfigFile::init()
+{
+    m_home = std::make_unique<kestest::TempHome>();
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+kes::Options tst_ConfigFile::readText(const QByteArray &xml, ConfigFile::ReadResult *result)
+{
+    writeBytes(path(), xml);
+    kes::Options options;
+    const ConfigFile::ReadResult r = ConfigFile::read(path(), options);
+    if (result)
+        *result = r;
+    return options;
+}
+
+void tst_ConfigFile::firstRunSetsDefaults()
+{
+    kes::Options o;
+    QCOMPARE(ConfigFile::read(path(), o), ConfigFile::ReadResult::FirstRun);
+    QCOMPARE(o.scan.protocols, (QStringList{"1.0", "2.0"}));
+    QStringList ports;
+    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
+        ports << info.portName();
+    QCOMPARE(o.scan.ports, ports);
+    QCOMPARE(o.scan.baudrates,
+             (QVector<qint32>{9600, 57600, 115200, 1000000, 2000000, 3000000, 4000000, 4500000}));
+    QCOMPARE(int(o.scan.idStart), 0);
+    QCOMPARE(int(o.scan.idEnd), 252);
+    QCOMPARE(o.graph.items.size(), 1);
+    QCOMPARE(o.graph.items[0].color, QColor(255, 255, 0));
+    QCOMPARE(o.graph.items[0].name, QString("Present Position"));
+    QCOMPARE(o.graph.items[0].scale, 1.0);
+    QCOMPARE(o.packet.presets.size(), 9);
+    QCOMPARE(o.shortcut.shortcuts.size(), 10);
+    QCOMPARE(o.shortcut.shortcuts[9].command, QString("Load Control Table"));
+    QCOMPARE(o.shortcut.shortcuts[9].key, QString("F10"));
+    QCOMPARE(o.graph.interval, 20);
+    QCOMPARE(o.graph.markerColor, QColor("#868482"));
+    QCOMPARE(o.language, ConfigFile::systemLanguage());
+    QVERIFY(o.group.groups.isEmpty());
+    QVERIFY(!QFile::exists(path())); // reading never creates the file
+}
+
+// The whole first-run file, byte for byte; the machine's own serial ports and language are
+// replaced by fixed ones so the file is the same everywhere.
+void tst_ConfigFile::firstRunFileMatchesGolden()
+{
+    kes::Options o;
+    ConfigFile::read(path(), o);
+    o.scan.ports = QStringList{"/dev/ttyUSB0"};
+    o.language = "en";
+    QVERIFY(ConfigFile::write(path(), o));
+    const QByteArray golden =
+        readAll(QStringLiteral(KES_TEST_SOURCE_DIR) + "/tests/app/data/config-first-run.xml");
+    QVERIFY(!golden.isEmpty());
+    QCOMPARE(QString::fromUtf8(readAll(path())), QString::fromUtf8(golden));
+}
+
+void tst_ConfigFile::defaultPresetsAreValidPackets()
+{
+    for (const kes::PacketPreset &preset : ConfigFile::defaultPresets()) {
+        const QByteArray bytes = QByteArray::fromHex(preset.value.toLatin1());
+        QCOMPARE(preset.value, QString(bytes.toHex(' ').toUpper()));
+        if (preset.title.startsWith("Protocol2")) {
+            // header, ID, LEN counts everything after it, CRC over all but itself
+            QCOMPARE(bytes.left(4), QByteArray::fromHex("FFFFFD00"));
+            QCOMPARE(quint8(bytes[5]) | quint8(bytes[6]) << 8, bytes.size() - 7);
+            const quint16 crc = quint8(bytes[bytes.size() - 2]) | quint8(bytes.back()) << 8;
+            QCOMPARE(crc16(bytes.left(bytes.size() - 2)), crc);
+        } else {
+            QCOMPARE(bytes.left(2), QByteArray::fromHex("FFFF"));
+            QCOMPARE(int(quint8(bytes[3])), bytes.size() - 4);
+            quint8 sum = 0;
+            for (int i = 2; i < bytes.size() - 1; ++i)
+                sum += quint8(bytes[i]);
+            QCOMPARE(quint8(~sum), quint8(bytes.back()));
+        }
+    }
+}
+
+void tst_ConfigFile::protocolEntries_data()
+{
+    QTest::addColumn<QByteArray>("entries");
+    QTest::addColumn<QStringList>("protocols");
+    QTest::newRow("file order is kept")
+        << QByteArray("<Protocol version=\"MODBUS\" value=\"true\"/>"
+                      "<Protocol version=\"2.0\" value=\"false\"/>"
+                      "<Protocol version=\"1.0\" value=\"true\"/>")
+        << QStringList{"MODBUS", "1.0"};
+    QTest::newRow("other letter case does not select")
+        << QByteArray("<Protocol version=\"1.0\" value=\"TRUE\"/>"
+                      "<Protocol version=\"2.0\" value=\"True\"/>"
+                      "<Protocol version=\"MODBUS\" value=\"1\"/>")
+        << QStringList{};
+    QTest::newRow("unknown versions are ignored")
+        << QByteArray("<Protocol version=\"3.0\" value=\"true\"/>"
+                      "<Protocol version=\"modbus\" value=\"true\"/>"
+                      "<Protocol version=\"2.0\" value=\"true\"/>")
+        << QStringList{"2.0"};
+    QTest::newRow("list element not required")
+        << QByteArray("<Protocol version=\"1.0\" value=\"true\"/>") << QStringList{"1.0"};
+}
+
+void tst_ConfigFile::protocolEntries()
+{
+    QFETCH(QByteArray, entries);
+    QFETCH(QStringList, protocols);
+    const kes::Options o = readText(configWith("<ScanOption>" + entries + "</ScanOption>"));
+    QCOMPARE(o.scan.protocols, protocols);
+}
+
+void tst_ConfigFile::protocolsAreWrittenInFixedOrder()
+{
+    kes::Options o;
+    o.scan.protocols = QStringList{"MODBUS", "1.0"};
+    QVERIFY(ConfigFile::write(path(), o));
+    const QByteArray text = readAll(path());
+    QVERIFY(text.contains("        <ProtocolList>\n"
+                          "            <Protocol version=\"1.0\" value=\"true\"/>\n"
+                          "            <Protocol version=\"2.0\" value=\"false\"/>\n"
+                          "            <Protocol version=\"MODBUS\" value=\"true\"/>\n"
+                          "        </ProtocolList>\n"));
+}
+
+void tst_ConfigFile::idRange_data()
+{
+    QTest::addColumn<QByteArray>("scan");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    QTest::newRow("cut to 8 bits") << QByteArray("<Id start=\"300\" end=\"-1\"/>") << 44 << 255;
+    QTest::newRow("no Id keeps 0..252") << QByteArray("<PortList/>") << 0 << 252;
+    QTest::newRow("last Id wins") << QByteArray(
+                                         "<Id start=\"1\" end=\"2\"/><Id start=\"5\" end=\"9\"/>")
+                                  << 5 << 9;
+    QTest::newRow("not a number reads 0") << QByteArray("<Id start=\"x1\"/>") << 0 << 0;
+}
+
+void tst_ConfigFile::idRange()
+{
+    QFETCH(QByteArray, scan);
+    QFETCH(int, start);
+    QFETCH(int, end);
+    const kes::Options o = readText(configWith("<ScanOption>" + scan + "</ScanOption>"));
+    QCOMPARE(int(o.scan.idStart), start);
+    QCOMPARE(int(o.scan.idEnd), end);
+}
+
+void tst_ConfigFile::graphItems_data()
+{
+    QTest::addColumn<QByteArray>("graph");
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<QString>("color");
+    QTest::addColumn<QByteArray>("writtenItem");
+    QTest::newRow("missing scale reads 0.0")
+        << QByteArray("<ReadItems interval=\"50\"><Item color=\"#00ff00\" name=\"LED\" yAxis=\"1\" "
+                      "offset=\"-2\"/></ReadItems>")
+        << 50 << "#00ff00"
+        << QByteArray("<Item color=\"#00ff00\" name=\"LED\" yAxis=\"1\" scale=\"0.00\" "
+                      "offset=\"-2\"/>");
+    QTest::newRow("no interval reads 0, scale rounds to 2 places")
+        << QByteArray(
+               "<ReadItems><Item color=\"#FF0000\" name=\"ID\" scale=\"0.126\"/></ReadItems>")
+        << 0 << "#ff0000"
+        << QByteArray("<Item color=\"#ff0000\" name=\"ID\" yAxis=\"0\" scale=\"0.13\" "
+                      "offset=\"0\"/>");
+    QTest::newRow("no ReadItems keeps 20")
+        << QByteArray("<Item color=\"#00ff00\" name=\"LED\"/>") << 20 << QString() << QByteArray();
+    QTest::newRow("broken colour is invalid")
+        << QByteArray("<ReadItems interval=\"5\"><Item color=\"nocolour\" name=\"ID\" "
+                      "scale=\"2\"/></ReadItems>")
+        << 5 << QString()
+        << QByteArray("<Item color=\"#000000\" name=\"ID\" yAxis=\"0\" scale=\"2.00\" "
+                      "offset=\"0\"/>");
+}
+
+void tst_ConfigFile::graphItems()
+{
+    QFETCH(QByteArray, graph);
+    QFETCH(int, interval);
+    QFETCH(QString, color);
+    QFETCH(QByteArray, writtenItem);
+    const kes::Options o = readText(configWith("<GraphOption>" + graph + "</GraphOption>"));
+    QCOMPARE(o.graph.interval, interval);
+    QCOMPARE(o.graph.items.size(), writtenItem.isEmpty() ? 0 : 1);
+    if (writtenItem.isEmpty())
+        return;
+    QCOMPARE(o.graph.items[0].color.isValid(), !color.isEmpty());
+    if (!color.isEmpty())
+        QCOMPARE(o.graph.items[0].color.name(), color);
+    QVERIFY(ConfigFile::write(path(), o));
+    QVERIFY2(readAll(path()).contains(writtenItem), readAll(path()).constData());
+}
+
+void tst_ConfigFile::rootAttributesAndLanguage_data()
+{
+    QTest::addColumn<QByteArray>("attributes");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("appVersion");
+    QTest::newRow("no language takes the system's")
+        << QByteArray() << ConfigFile::systemLanguage() << QString("");
+    QTest::newRow("empty language stays empty")
+        << QByteArray(" language=\"\" appVersion=\"2.1.5.6\"") << QString("") << "2.1.5.6";
+    QTest::newRow("stored language") << QByteArray(" language=\"ko\"") << "ko" << QString("");
+}
+
+void tst_ConfigFile::rootAttributesAndLanguage()
+{
+    QFETCH(QByteArray, attributes);
+    QFETCH(QString, language);
+    QFETCH(QString, appVersion);
+    const kes::Options o = readText(configWith("", attributes));
+    QCOMPARE(o.language, language);
+    QCOMPARE(o.appVersion, appVersion);
+}
+
+void tst_ConfigFile::controlFlagsAndDial()
+{
+    kes::Options o = readText(configWith("<ControlOption><Hex value=\"0\"/><Load value=\"x\"/>"
+                                         "<Dial ccw=\"45\"/></ControlOption>"));
+    QVERIFY(o.control.dec); // missing element keeps the column on
+    QVERIFY(!o.control.hex);
+    QVERIFY(!o.control.load); // not a number reads 0
+    QCOMPARE(o.control.ccw, 45);
+    QCOMPARE(o.control.cw, 0); // absent attribute reads 0
+    o = readText(configWith("<ControlOption/>"));
+    QCOMPARE(o.control.ccw, 90);
+    QCOMPARE(o.control.cw, -90);
+}
+
+void tst_ConfigFile::laterGroupOfSameModelWinsAndGroupsAreWrittenAscending()
+{
+    const kes::Options o = readText(
+        configWith("<GroupOption>"
+                   "<GroupItems modelNumber=\"2100\"><Item startId=\"1\" endId=\"2\"/></GroupItems>"
+                   "<GroupItems modelNumber=\"30\"><Item startId=\"5\" endId=\"6\"/></GroupItems>"
+                   "<GroupItems modelNumber=\"2100\"><Item startId=\"3\" endId=\"4\"/>"
+                   "<Item startId=\"7\" endId=\"8\"/></GroupItems>"
+                   "</GroupOption>"));
+    QCOMPARE(o.group.groups.keys(), (QList<qint32>{30, 2100}));
+    QCOMPARE(o.group.groups[2100], (QVector<kes::IdRange>{{3, 4}, {7, 8}}));
+    QVERIFY(ConfigFile::write(path(), o));
+    QVERIFY(readAll(path()).contains("    <GroupOption>\n"
+                                     "        <GroupItems modelNumber=\"30\">\n"
+                                     "            <Item startId=\"5\" endId=\"6\"/>\n"
+                                     "        </GroupItems>\n"
+                                     "        <GroupItems modelNumber=\"2100\">\n"
+                                     "            <Item startId=\"3\" endId=\"4\"/>\n"
+                                     "            <Item startId=\"7\" endId=\"8\"/>\n"
+                                     "        </GroupItems>\n"
+                                     "    </GroupOption>\n"));
+}
+
+void tst_ConfigFile::valuesEveryStartSetsOverrideTheFile()
+{
+    kes::Options o;
+    o.develop = {5, 6, 7};
+    o.backup.restoreAfterUpdate = true;
+    o.backup.filePath = "/tmp/x.ctd";
+    o.dump.dumpTime = 1;
+    o.control.dec = false;
+    o.graph.speedMode = true;
+    writeBytes(path(), configWith("<GraphOption/>"));
+    QCOMPARE(ConfigFile::read(path(), o), ConfigFile::ReadResult::Read);
+    QCOMPARE(o.develop.readInterval, 100);
+    QCOMPARE(o.develop.writeInterval, 100);
+    QCOMPARE(o.develop.networkDelay, 0);
+    QVERIFY(!o.backup.restoreAfterUpdate);
+    QVERIFY(o.backup.filePath.isEmpty());
+    QCOMPARE(o.dump.dumpTime, 1000);
+    QVERIFY(o.control.dec);
+    QVERIFY(!o.graph.speedMode);
+    QCOMPARE(o.graph.interval, 20);
+}
+
+// Whatever the file carries comes back as written; what it does not carry starts afresh.
+void tst_ConfigFile::writtenRecordReadsBackEqual()
+{
+    kes::Options o;
+    o.appVersion = "2.1.5.7";
+    o.appBuildDate = "Mar 29 2024, 09:28:12";
+    o.language = "ko";
+    o.recoveryPort = "/dev/ttyACM0";
+    o.scan.protocols = QStringList{"2.0", "MODBUS"};
+    o.scan.ports = QStringList{"/dev/ttyUSB0", "COM <3> & \"4\""};
+    o.scan.baudrates = {57600, -1};
+    o.scan.idStart = 7;
+    o.scan.idEnd = 9;
+    o.control.position = false;
+    o.control.ccw = 170;
+    o.control.cw = -170;
+    o.graph.items = {{QColor("#123456"), "Present Load", 2, 0.25, -5}};
+    o.graph.interval = 15;
+    o.graph.withAging = true;
+    o.packet = {{{"Mine", "FF FF 01 02 01 FB"}}, true, false};
+    o.news = {"2024-01-02", "42"};
+    o.shortcut.shortcuts = {{"Write", "Goal Position", -512, "Ctrl+Shift+1"}};
+    o.logging = {true, 500, true};
+    o.group.groups.insert(1100, {{1, 3}});
+    QVERIFY(ConfigFile::write(path(), o));
+
+    kes::Options back;
+    QCOMPARE(ConfigFile::read(path(), back), ConfigFile::ReadResult::Read);
+    kes::Options expected = o;
+    expected.graph.markerColor = QColor("#868482"); // set at every start
+    QVERIFY(back == expected);
+
+    o.backup.restoreAfterUpdate = true; // not carried
+    o.trigger.useStart = true;
+    o.develop.networkDelay = 30;
+    QVERIFY(ConfigFile::write(path(), o));
+    QCOMPARE(ConfigFile::read(path(), back = kes::Options()), ConfigFile::ReadResult::Read);
+    QVERIFY(back == expected);
+}
+
+void tst_ConfigFile::unreadableFileIsKeptAside_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("not well-formed")
+        << QByteArray("<?xml version=\"1.0\"?>\n<Config><PacketOption><PresetList>");
+    QTest::newRow("another root") << QByteArray(
+        "<Options><PacketOption><PresetList><Preset title=\"a\" value=\"FF\"/>"
+        "</PresetList></PacketOption></Options>");
+    QTest::newRow("empty file") << QByteArray("");
+}
+
+void tst_ConfigFile::unreadableFileIsKeptAside()
+{
+    QFETCH(QByteArray, content);
+    writeBytes(path() + ".bad", "an older unreadable file");
+    ConfigFile::ReadResult result;
+    kes::Options o = readText(content, &result);
+    QCOMPARE(result, ConfigFile::ReadResult::Unreadable);
+    QVERIFY(o.scan.protocols.isEmpty() && o.scan.baudrates.isEmpty());
+    QVERIFY(o.packet.presets.isEmpty() && o.graph.items.isEmpty());
+    QVERIFY(o.shortcut.shortcuts.isEmpty());
+    QCOMPARE(o.graph.interval, 20);
+    QVERIFY(!QFile::exists(path()));
+    QCOMPARE(readAll(path() + ".bad"), content);
+
+    QVERIFY(ConfigFile::write(path(), o));
+    QCOMPARE(readAll(path() + ".bad"), content);
+}
+
+void tst_ConfigFile::failedWriteKeepsPreviousFile()
+{
+    kes::Options o;
+    ConfigFile::read(path(), o);
+    QVERIFY(ConfigFile::write(path(), o));
+    const QByteArray before = readAll(path());
+    QVERIFY(before.size() > 1000);
+
+    o.packet.presets.clear();
+    {
+        const FileSizeLimit limit(200);
+        QVERIFY(!ConfigFile::write(path(), o));
+    }
+    QCOMPARE(readAll(path()), before);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"config.xml"});
+}
+
+void tst_ConfigFile::writeCreatesMissingFolder()
+{
+    const QString folder = m_dir->filePath("Kestrix Quillon2");
+    QVERIFY(ConfigFile::write(folder + "/config.xml", kes::Options()));
+    QVERIFY(QFile::exists(folder + "/config.xml"));
+    // Only the last level is created.
+    QVERIFY(!ConfigFile::write(m_dir->filePath("a/b/config.xml"), kes::Options()));
+    QVERIFY(ConfigFile::defaultPath().endsWith("/Kestrix Quillon2/config.xml"));
+}
+
+QTEST_GUILESS_MAIN(tst_ConfigFile)
+#include "tst_configfile.moc"
