@@ -31,6 +31,11 @@ void DeviceListWidget::sortAndExpand()
     expandAll();
 }
 
+// Found devices are listed by the device tree's own build-out; until then the tree stays empty
+// and the records stay with the scan.
+void DeviceListWidget::onDeviceFound(kes::DeviceInfo) {}
+void DeviceListWidget::onVantrelFound(kes::DeviceInfo) {}
+
 void DeviceListWidget::updateDevice(kes::DeviceInfo *)
 {
     // Rows are placed by the device tree's own build-out; nothing to move yet.

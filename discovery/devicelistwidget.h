@@ -1,13 +1,10 @@
 #pragma once
 
+#include "devmodel/deviceinfo.h"
 #include "devmodel/modelinfo.h"
 
 #include <QList>
 #include <QTreeWidget>
-
-namespace kes {
-struct DeviceInfo;
-}
 
 // The found-device tree beside the control panel: port rows, baud-rate rows, model rows and
 // device rows. The main window owns the list of found-device records; the tree keeps a
@@ -29,6 +26,9 @@ public:
     void sortAndExpand();
 
 public slots:
+    // a found device, a found Ethernet bridge
+    void onDeviceFound(kes::DeviceInfo device_info);
+    void onVantrelFound(kes::DeviceInfo device_info);
     void updateDevice(kes::DeviceInfo *device_info);
     // removes every row; the device records stay with their owner
     void clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devmodel/deviceinfo.h"
 #include "devmodel/options.h"
 
 #include <QDialog>
@@ -11,12 +12,15 @@ class ScanDialog : public QDialog
     Q_OBJECT
 
 public:
-    ScanDialog(const kes::ScanOption &scan, int latency, bool broadcast,
-               QWidget *parent = nullptr);
+    ScanDialog(const kes::ScanOption &scan, int latency, bool broadcast, QWidget *parent = nullptr);
 
     const kes::ScanOption &scanOption() const { return m_scan; }
     int latency() const { return m_latency; }
     bool broadcast() const { return m_broadcast; }
+
+signals:
+    // once for every device the scan finds
+    void deviceFound(kes::DeviceInfo device_info);
 
 private:
     kes::ScanOption m_scan;
