@@ -51,8 +51,7 @@ void ControlWidget::setTutorials(const kes::TutorialList &tutorials)
 void ControlWidget::onStateChanged(int) {}
 void ControlWidget::onKesConnectionFailed() {}
 void ControlWidget::onUpdateCompleted(int, uchar, ushort, QByteArray, uchar, qlonglong) {}
-void ControlWidget::onGraphReadCompleted(int, uchar, ushort, ushort, QByteArray, uchar,
-                                         qlonglong)
+void ControlWidget::onGraphReadCompleted(int, uchar, ushort, ushort, QByteArray, uchar, qlonglong)
 {
 }
 void ControlWidget::onWrite1ByteCompleted(int, uchar, ushort, uchar, uchar) {}

@@ -51,8 +51,8 @@ public slots:
     void onKesConnectionFailed();
     void onUpdateCompleted(int result, uchar id, ushort length, QByteArray data, uchar error,
                            qlonglong tick);
-    void onGraphReadCompleted(int result, uchar id, ushort address, ushort length,
-                              QByteArray data, uchar error, qlonglong tick);
+    void onGraphReadCompleted(int result, uchar id, ushort address, ushort length, QByteArray data,
+                              uchar error, qlonglong tick);
     void onWrite1ByteCompleted(int result, uchar id, ushort address, uchar data, uchar error);
     void onWrite2ByteCompleted(int result, uchar id, ushort address, ushort data, uchar error);
     void onWrite4ByteCompleted(int result, uchar id, ushort address, uint data, uchar error);

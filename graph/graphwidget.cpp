@@ -3,8 +3,7 @@
 #include <QCloseEvent>
 #include <QSettings>
 
-GraphWidget::GraphWidget(const kes::ModelRegistry *registry, kes::Options *options,
-                         QWidget *parent)
+GraphWidget::GraphWidget(const kes::ModelRegistry *registry, kes::Options *options, QWidget *parent)
     : QWidget(parent)
     , m_registry(registry)
     , m_options(options)
@@ -68,9 +67,7 @@ void GraphWidget::onKesStateChanged(int state)
 
 void GraphWidget::onKesConnectionFailed() {}
 void GraphWidget::onUpdateCompleted(int, uchar, ushort, QByteArray, uchar, qlonglong) {}
-void GraphWidget::onGraphReadCompleted(int, uchar, ushort, ushort, QByteArray, uchar, qlonglong)
-{
-}
+void GraphWidget::onGraphReadCompleted(int, uchar, ushort, ushort, QByteArray, uchar, qlonglong) {}
 
 void GraphWidget::closeEvent(QCloseEvent *event)
 {

@@ -40,8 +40,8 @@ public slots:
     void onKesConnectionFailed();
     void onUpdateCompleted(int result, uchar id, ushort length, QByteArray data, uchar error,
                            qlonglong tick);
-    void onGraphReadCompleted(int result, uchar id, ushort address, ushort length,
-                              QByteArray data, uchar error, qlonglong tick);
+    void onGraphReadCompleted(int result, uchar id, ushort address, ushort length, QByteArray data,
+                              uchar error, qlonglong tick);
 
 signals:
     void startGraph();
