@@ -109,6 +109,7 @@ bool KesPort::open(QString port_name, int baudrate)
     resetCycleTimes();
     close();
     serialPort->setPortName(port_name);
+    m_openedPortName = port_name;
     if (!openPort(baudrate, true)) {
         emit openFailed(port_name, baudrate);
         return false;
@@ -207,7 +208,8 @@ bool KesPort::ensurePortReady()
 {
     if (!serialPort->isOpen() && !open(m_portName, m_baudrate))
         return false;
-    if (serialPort->portName() != m_portName && !open(m_portName, m_baudrate))
+    // The port reports a short name for a path under /dev, so the name given to open counts.
+    if (m_openedPortName != m_portName && !open(m_portName, m_baudrate))
         return false;
     // Through the board the port always runs at the host rate, so only direct links compare.
     if (controllerBridge == 0 &&

@@ -81,6 +81,7 @@ private:
     QTimer *m_modbusTimer = nullptr;
     mutable QMutex m_lock; // guards the version text and the play list
     QString m_versionText;
+    QString m_openedPortName;
     QVector<KesProtocol::PacketItem> m_playList;
     std::atomic<bool> m_playing{false};
     qint64 m_replayClock = 0;

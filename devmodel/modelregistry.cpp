@@ -15,7 +15,11 @@
 // any namespace, before the embedded folder is walked.
 static void initDeviceDescriptions()
 {
-    Q_INIT_RESOURCE(kes_devices);
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(kes_devices);
+        return true;
+    }();
+    Q_UNUSED(registered)
 }
 
 namespace kes {

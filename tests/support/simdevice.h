@@ -73,15 +73,18 @@ public:
     // Everything this device accepted, unstuffed, in order.
     const QVector<QByteArray> &received() const { return m_received; }
 
-private:
-    friend class SimBus;
+    // Used by the bus's request handlers, not by tests.
     void applyWrite(int address, const QByteArray &data);
-    void applyPending(); // deferred ID / baud / protocol changes after the reply
+    void applyPending();          // deferred ID / baud / protocol changes after the reply
+    QByteArray m_pendingRegWrite; // address (2) + data, applied by action
+    QByteArray m_backup;
+    QByteArray m_image;
+    bool m_imageComplete = false;
+    QVector<QByteArray> m_received;
 
+private:
     SimDescription m_description;
     QByteArray m_table;
-    QByteArray m_backup;
-    QByteArray m_pendingRegWrite; // address (2) + data, applied by action
     int m_id = 1;
     int m_pendingId = -1;
     int m_pendingBaudItem = -1;
@@ -93,9 +96,6 @@ private:
     uchar m_seed = 0x37;
     QByteArray m_dump[5];
     bool m_bootloader = false;
-    QByteArray m_image;
-    bool m_imageComplete = false;
-    QVector<QByteArray> m_received;
 };
 
 } // namespace kestest
