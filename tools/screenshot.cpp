@@ -24,9 +24,9 @@ int main(int argc, char *argv[])
         return 2;
     }
     kes::initResources();
-    for (const char *font : {":/font/font/Roboto-Regular.ttf", ":/font/font/Roboto-Bold.ttf",
-                             ":/font/font/RobotoMono-Regular.ttf",
-                             ":/font/font/RobotoMono-Bold.ttf"})
+    for (const char *font :
+         {":/font/font/Roboto-Regular.ttf", ":/font/font/Roboto-Bold.ttf",
+          ":/font/font/RobotoMono-Regular.ttf", ":/font/font/RobotoMono-Bold.ttf"})
         QFontDatabase::addApplicationFont(QString::fromLatin1(font));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setAttribute(Qt::AA_DisableWindowContextHelpButton);
@@ -42,8 +42,8 @@ int main(int argc, char *argv[])
     int rc = 1;
     QTimer::singleShot(1500, &window, [&] {
         const QRect frame = window.frameGeometry();
-        const QPixmap shot = window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(),
-                                                         frame.height());
+        const QPixmap shot =
+            window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
         rc = shot.save(args.at(1)) ? 0 : 1;
         app.quit();
     });

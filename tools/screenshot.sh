@@ -19,7 +19,11 @@ if [ ${#need[@]} -gt 0 ]; then
     "${sudo[@]}" apt-get update -q
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${need[@]}"
 fi
-[ -f "$build/CMakeCache.txt" ] || kes_configure "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKES_BUILD_TESTS=OFF
+if [ -f "$build/CMakeCache.txt" ]; then
+    cmake -S . -B "$build" -DKES_BUILD_TOOLS=ON >/dev/null
+else
+    kes_configure "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKES_BUILD_TESTS=OFF -DKES_BUILD_TOOLS=ON
+fi
 cmake --build "$build" --target kes_screenshot -j "$(kes_jobs)"
 mkdir -p "$out"
 
