@@ -1,6 +1,9 @@
 #pragma once
 
 #include "app/widgets/newsitem.h"
+#include "comm/kescomm.h"
+#include "comm/multigraphread.h"
+#include "devmodel/constants.h"
 #include "devmodel/deviceinfo.h"
 #include "devmodel/modelinfo.h"
 #include "devmodel/options.h"
@@ -15,7 +18,6 @@ class ControlWidget;
 class DeviceListWidget;
 class ErrorButton;
 class GraphWidget;
-class KesComm;
 class PacketWidget;
 class QAction;
 class QLabel;
@@ -266,4 +268,110 @@ private:
     QString m_datDir;
     QString m_ctdDir;
     bool m_autoUpdateCheck = true;
+
+    // --- connection, polling, device operations and completions ----------------------------
+    // Everything of the connection to the selected device lives in this block:
+    // mainwindowconnection.cpp, mainwindowoperations.cpp and mainwindowcompletions.cpp.
+public:
+    // the connection as it stands
+    KesComm *transport() const { return m_kes; }
+    kes::DeviceInfo *currentDevice() const { return m_currentDevice; }
+    bool isConnected() const { return m_connected; }
+
+    // connection steps, also used by the tool launchers
+    void openConnection(kes::DeviceInfo *device);
+    void releasePort();
+    void showDeviceMessage(const QString &message);
+    void waitWithSpinner(int ms);
+
+    // error status
+    bool isDeviceError(uchar error) const;
+    void countDeviceError(int error, int id);
+    void incrementErrorCounter(int index, int id);
+
+    // protocol changes that the device has acknowledged
+    void applyProtocolVersion(kes::DeviceInfo *device, QString version);
+    void switchProtocol(kes::DeviceInfo *device, QString version);
+
+public slots:
+    // connection state reported by the transport
+    void onStateChanged(int state);
+    void onKesConnectionSucceed();
+    void onKesConnectionFailed();
+    void onKesDisconnected();
+    void onDisconnected(QString message);
+
+    // completions of the transport
+    void onWrite1ByteCompleted(int result, uchar id, ushort address, uchar data, uchar error);
+    void onWrite2ByteCompleted(int result, uchar id, ushort address, ushort data, uchar error);
+    void onWrite4ByteCompleted(int result, uchar id, ushort address, uint data, uchar error);
+    void onRead1ByteCompleted(int result, uchar id, ushort address, uchar data, uchar error);
+    void onSysWrite1ByteCompleted(int result, uchar id, ushort address, uchar data, uchar error);
+    void onSysWrite2ByteCompleted(int result, uchar id, ushort address, ushort data, uchar error);
+    void onSysWrite4ByteCompleted(int result, uchar id, ushort address, uint data, uchar error);
+    void onResetCompleted(int result, uchar id, uchar error);
+    void onRebootCompleted(int result, uchar id, uchar error);
+    void onClearCompleted(int result, uchar id, uchar error);
+    void onAuxBackupCompleted(int result, uchar id, uchar error);
+    void onAuxRestoreCompleted(int result, uchar id, uchar error);
+
+signals:
+    // requests to the transport (the rest are declared above)
+    bool kes_connectToKes(uchar id);
+    void kes_disconnectFromKes();
+    void kes_reset(uchar id);
+    void kes_reboot(uchar id);
+    void kes_startGraph(uchar id, ushort address, ushort length, int interval);
+    void kes_stopGraph();
+    void kes_startMultiGraph(kes::MultiGraphReadParams params, int interval, bool fast = false);
+    void kes_stopMultiGraph();
+    void kes_startAging(uchar id, ushort address, ushort length, int repeat,
+                        KesComm::AgingDatas list, KesComm::AgingDatas repeat_list);
+    void kes_stopAging();
+    void kes_startMultiAging(KesComm::MultiAgingParams params, kes::MultiAgingOption option);
+    void kes_stopMultiAging();
+    void kes_startMotionAging(kes::MotionAgingOption option);
+    void kes_stopMotionAging();
+    void kes_read1Byte(uchar id, ushort address, QString protocol_version = QString());
+    void kes_setVersion(QString version);
+    void kes_sysWrite1Byte(uchar id, ushort address, uchar data,
+                           QString protocol_version = QString());
+    void kes_sysWrite2Byte(uchar id, ushort address, ushort data,
+                           QString protocol_version = QString());
+    void kes_sysWrite4Byte(uchar id, ushort address, uint data,
+                           QString protocol_version = QString());
+    void kes_getErrorHistory(uchar id, ushort count_address, ushort index_address,
+                             ushort data_address);
+    void kes_restoreWrite(uchar id, ushort address, int length, int value);
+    void kes_auxBackup(uchar id);
+    void kes_auxRestore(uchar id);
+    void kes_dumpRead(KesComm::DumpType type);
+
+private:
+    void wireTransport();
+    void retireTransport();
+    void showErrorButtons(const QString &version);
+    void setPanelErrorItems();
+    void setStartAction(bool running);
+    void resumeAfterDeviceOperation(kes::DeviceInfo *device);
+    bool completionFailed(int result, uchar id, uchar error);
+    void groupWrite(const kes::Item *item, int value);
+    bool canRunDeviceOperation() const;
+    void runScan(bool broadcast);
+    void followBaudrateChange(kes::DeviceInfo *device, uchar data);
+    void followGroupBaudrateChange(kes::DeviceInfo *group, uchar id, uchar data);
+    void followProtocolChange(kes::DeviceInfo *device, uchar id, const QString &version,
+                              bool modbusSwitch);
+    void followVantrelAddressChange(kes::DeviceInfo *device);
+    void shadeUnrefreshedRows(kes::DeviceInfo *device, const QString &version);
+    kes::ModelInfo *panelModel() const;
+    const kes::Item *panelItem(const QString &name) const;
+    kes::ModelInfo *registryModel(quint16 modelNumber);
+    static void waitInLoop(int ms);
+
+    int m_lastMateId = -1;      // the answer of the last mate-ID read, -1 for none
+    bool m_scanRunning = false; // keeps a second scan from starting inside the first
+    bool m_refreshHold = false; // set while calibrating through the connection
+    QStringList m_calibrationModels = kes::calibrationModels;
+    // --- end of the connection block -------------------------------------------------------
 };

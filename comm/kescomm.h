@@ -214,6 +214,9 @@ public slots:
 
 signals:
     void openFailed(QString port_name, int baudrate);
+    // The port opened but the device did not answer the connect's pings (the port is closed
+    // again; stateChanged is not emitted for a transport that never was connected).
+    void connectFailed(uchar id);
     void openSucceed(QString port_name, int baudrate);
     void closed();
     void stateChanged(KesComm::State state);

@@ -249,6 +249,7 @@ bool KesModbus::connectDevice(uchar id)
         QThread::msleep(connectRetryDelayMs);
         if (ping(id, model, firmware, error) != 0 || error != 0) {
             close();
+            emit connectFailed(id);
             return false;
         }
     }

@@ -161,6 +161,7 @@ bool KesPort::connectDevice(uchar id)
         QThread::msleep(kPingRetryMs);
         if (ping(id, model, firmware, error) != kes::ResultSuccess) {
             close();
+            emit connectFailed(id);
             return false;
         }
     }

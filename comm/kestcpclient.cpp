@@ -139,6 +139,7 @@ bool KesTcpClient::connectDevice(uchar id)
     }
     if (id != kBridgeId && !setBaudrate(m_baudrate)) {
         close();
+        emit connectFailed(id);
         return false;
     }
     ushort model = 0;
@@ -148,6 +149,7 @@ bool KesTcpClient::connectDevice(uchar id)
         QThread::msleep(kPingRetryMs);
         if (ping(id, model, firmware, error) != kes::ResultSuccess) {
             close();
+            emit connectFailed(id);
             return false;
         }
     }

@@ -40,10 +40,10 @@ bool operator==(const GraphItem &a, const GraphItem &b)
 
 bool operator==(const GraphOption &a, const GraphOption &b)
 {
-    return std::tie(a.items, a.interval, a.withAging, a.speedMode, a.printMode, a.markerWidth,
-                    a.markerColor, a.markerValue, a.itemNames) ==
-           std::tie(b.items, b.interval, b.withAging, b.speedMode, b.printMode, b.markerWidth,
-                    b.markerColor, b.markerValue, b.itemNames);
+    return std::tie(a.items, a.interval, a.withAging, a.speedMode, a.printMode, a.readAddress,
+                    a.readLength, a.markerWidth, a.markerColor, a.markerValue, a.itemNames) ==
+           std::tie(b.items, b.interval, b.withAging, b.speedMode, b.printMode, b.readAddress,
+                    b.readLength, b.markerWidth, b.markerColor, b.markerValue, b.itemNames);
 }
 
 bool operator==(const MultiGraphItem &a, const MultiGraphItem &b)

@@ -88,6 +88,10 @@ struct GraphOption
     bool withAging = false;
     bool speedMode = false;
     bool printMode = false;
+    // The block a graph in speed mode reads: its items' lowest address and the span to the
+    // end of the furthest item. The graph window writes it before it asks to start.
+    qint32 readAddress = 0;
+    qint32 readLength = 0;
     // Y-axis marker.
     double markerWidth = 0.0;
     QColor markerColor;

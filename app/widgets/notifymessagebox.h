@@ -27,6 +27,7 @@ public:
     // show this box at once, processing pending events so it is painted before a long task
     void showImmediately();
 
+    QString text() const { return m_text.text(); }
     double opacity() const { return m_opacity; }
     void setOpacity(double opacity);
 
