@@ -1,0 +1,484 @@
+// The main window's connection to a selected device, end to end: records as the scan hands
+// them, the real main window headless, and the simulated bus behind a pseudo-terminal, a
+// loopback TCP bridge or a Modbus RTU line.
+#include "app/configfile.h"
+#include "comm/kesmodbus.h"
+#include "comm/kesport.h"
+#include "comm/kestcpclient.h"
+#include "connectionrig.h"
+#include "control/controlwidget.h"
+#include "freshhome.h"
+#include "graph/graphwidget.h"
+#include "support/simbridgeserver.h"
+#include "support/simmodbusserver.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QToolBar>
+#include <QtTest>
+
+using kestest::DeviceTreeRig;
+using kestest::foundDevice;
+using kestest::PtyBus;
+
+namespace {
+constexpr int connectMs = 5000;
+const QString b20 = QStringLiteral("brisk_b20.xml");
+} // namespace
+
+class tst_Connection : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    // selection
+    void modelWithoutDescriptionReleasesThePortAndSendsNothing();
+    void selectionWaitsOneAndAHalfRefreshIntervalsBeforeThePanelSwitches();
+    void entryWithoutIdNeverConnects();
+
+    // transports
+    void connectionTypeCreatesItsTransportAndPolls_data();
+    void connectionTypeCreatesItsTransportAndPolls();
+    void controllerBoardSetsTheBridgeFlag_data();
+    void controllerBoardSetsTheBridgeFlag();
+    void protocolDecidesFactoryResetAndReboot_data();
+    void protocolDecidesFactoryResetAndReboot();
+    void selectingAnotherDeviceReplacesTheTransport();
+    void afterDisconnectASelectionOnlyShowsTheDevice();
+
+    // failed attempts
+    void silentDeviceIsReportedAsFailedConnection();
+    void missingPortIsReportedAsFailedConnection();
+
+    // polling and graph
+    void cycleTimeLabelShowsTheMeanReadInterval();
+    void graphStartAndStopSwitchTheReads_data();
+    void graphStartAndStopSwitchTheReads();
+
+private:
+    static QAction *action(MainWindow &w, const char *name)
+    {
+        return w.findChild<QAction *>(QLatin1String(name));
+    }
+    static QAction *toolBarConnect(MainWindow &w) { return w.toolBarActions().at(1); }
+    static kes::Options &options(MainWindow &w)
+    {
+        // The graph window and the options dialog write the record; the test stands in.
+        return const_cast<kes::Options &>(w.options());
+    }
+};
+
+void tst_Connection::init()
+{
+    QFile::remove(ConfigFile::defaultPath());
+}
+
+// --- selection --------------------------------------------------------------------------------
+
+void tst_Connection::modelWithoutDescriptionReleasesThePortAndSendsNothing()
+{
+    PtyBus bus;
+    bus.add("brisk_b20.xml", 5);
+    bus.open();
+    MainWindow w;
+    DeviceTreeRig tree(w.registry());
+    kes::DeviceInfo *unknown = tree.add(foundDevice(0, bus.port(), 57600, 5, 9999, "2.0"));
+    QSignalSpy released(&w, &MainWindow::kes_disconnectFromKes);
+    QSignalSpy stopped(&w, &MainWindow::kes_stopUpdate);
+
+    w.onDeviceSelectionChanged(9999, unknown);
+    QCOMPARE(released.count(), 1);
+    QCOMPARE(stopped.count(), 1);
+    QCOMPARE(w.controlWidget()->currentDevice(), unknown);
+    QVERIFY(!w.controlWidget()->currentModel());
+    QVERIFY(!w.transport());
+    QTest::qWait(300);
+    QCOMPARE(bus.requestCount(), 0);
+}
+
+void tst_Connection::selectionWaitsOneAndAHalfRefreshIntervalsBeforeThePanelSwitches()
+{
+    MainWindow w;
+    DeviceTreeRig tree(w.registry());
+    // A type outside 0 to 2 builds no transport, so only the selection's wait is seen.
+    kes::DeviceInfo *device = tree.add(foundDevice(7, "none", 57600, 5, 2120, "2.0"));
+    kes::DeviceInfo *seenAt100 = device;
+    QTimer::singleShot(100, &w, [&] { seenAt100 = w.controlWidget()->currentDevice(); });
+    QElapsedTimer clock;
+    clock.start();
+    w.onDeviceSelectionChanged(2120, device);
+    QVERIFY(clock.elapsed() >= 150);
+    QCOMPARE(seenAt100, nullptr);
+    QCOMPARE(w.controlWidget()->currentDevice(), device);
+    QCOMPARE(w.controlWidget()->currentModel()->modelNumber, quint16(2120));
+    QVERIFY(!w.transport());
+}
+
+void tst_Connection::entryWithoutIdNeverConnects()
+{
+    MainWindow w;
+    DeviceTreeRig tree(w.registry());
+    kes::DeviceInfo *row = tree.add(foundDevice(0, "/dev/null", 57600, -1, 2120, "2.0"));
+    QSignalSpy connecting(&w, &MainWindow::kes_connectToKes);
+    w.onDeviceSelectionChanged(2120, row);
+    w.openConnection(row);
+    w.openConnection(nullptr);
+    QCOMPARE(connecting.count(), 0);
+    QVERIFY(!w.transport());
+}
+
+// --- transports -------------------------------------------------------------------------------
+
+void tst_Connection::connectionTypeCreatesItsTransportAndPolls_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("visibleErrorButtons");
+    QTest::newRow("serial") << 0 << 7;
+    QTest::newRow("TCP bridge") << 1 << 7;
+    QTest::newRow("Modbus RTU") << 2 << 8;
+}
+
+void tst_Connection::connectionTypeCreatesItsTransportAndPolls()
+{
+    QFETCH(int, type);
+    QFETCH(int, visibleErrorButtons);
+    PtyBus bus;
+    std::unique_ptr<kestest::SimBridgeServer> bridge;
+    std::unique_ptr<kestest::SimModbusServer> modbus;
+    kes::DeviceInfo found;
+    if (type == 0) {
+        bus.add("brisk_b20.xml", 5);
+        bus.open();
+        found = foundDevice(0, bus.port(), 57600, 5, 2120, "2.0");
+    } else if (type == 1) {
+        kestest::SimDevice *vantrel = bus.add("vantrel_e1.xml", 252);
+        vantrel->setItemValue("Baud Rate (Bus)", 1);
+        bus.add("brisk_b20.xml", 5);
+        bridge = std::make_unique<kestest::SimBridgeServer>(bus.bus.get(), vantrel);
+        found = foundDevice(1, QString(), 57600, 5, 2120, "2.0");
+        found.ipAddress = bridge->address();
+        found.tcpPort = bridge->port();
+    } else {
+        modbus = std::make_unique<kestest::SimModbusServer>();
+        found = foundDevice(2, modbus->portName(), 57600, 4, 3130, "MODBUS");
+    }
+    MainWindow w;
+    DeviceTreeRig tree(w.registry());
+    if (modbus) {
+        QByteArray table(w.registry().value(3130).tableSize + 2, '\0');
+        table[0] = char(3130 & 0xFF);
+        table[1] = char(3130 >> 8);
+        modbus->addDevice(4, table);
+    }
+    kes::DeviceInfo *device = tree.add(found);
+    QSignalSpy refresh(&w, &MainWindow::kes_startUpdate);
+    w.onDeviceSelectionChanged(found.modelNumber, device);
+    QVERIFY(w.transport());
+    switch (type) {
+    case 0:
+        QVERIFY(qobject_cast<KesPort *>(w.transport()));
+        break;
+    case 1:
+        QVERIFY(qobject_cast<KesTcpClient *>(w.transport()));
+        break;
+    default:
+        QVERIFY(qobject_cast<KesModbus *>(w.transport()));
+    }
+    QVERIFY(w.transport()->thread() != w.thread());
+    QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), connectMs);
+    const QString expected =
+        QStringLiteral("%1, 57600bps, %2 Connected").arg(found.portName, device->treeItem->text());
+    QVERIFY2(kestest::toastTexts(w).contains(expected),
+             qPrintable(kestest::toastTexts(w).join('|')));
+    QCOMPARE(toolBarConnect(w)->text(), QStringLiteral("Disconnect"));
+    QCOMPARE(toolBarConnect(w)->toolTip(), QStringLiteral("Disconnect Kestrix"));
+    QCOMPARE(action(w, "actionConnect")->text(), QStringLiteral("Disconnect"));
+    QCOMPARE(refresh.count(), 1);
+    QCOMPARE(refresh.at(0).at(2).toInt(), 100);
+
+    int shown = 0;
+    for (ErrorButton *button : kestest::errorButtons(w))
+        shown += button->isHidden() ? 0 : 1;
+    QCOMPARE(shown, visibleErrorButtons);
+
+    auto *label = w.findChild<QLabel *>("readCycleLabel");
+    QTRY_VERIFY_WITH_TIMEOUT(label->text().endsWith(" [ms]") && !label->text().startsWith("0.0"),
+                             connectMs);
+}
+
+void tst_Connection::controllerBoardSetsTheBridgeFlag_data()
+{
+    QTest::addColumn<int>("modelNumber");
+    QTest::addColumn<int>("id");
+    QTest::addColumn<int>("flag");
+    QTest::newRow("device behind the board") << 2120 << 7 << 400;
+    QTest::newRow("the board itself") << 400 << 200 << 0;
+}
+
+void tst_Connection::controllerBoardSetsTheBridgeFlag()
+{
+    QFETCH(int, modelNumber);
+    QFETCH(int, id);
+    QFETCH(int, flag);
+    PtyBus bus;
+    kestest::SimDevice *board = bus.add("nivero.xml", 200);
+    bus.add("brisk_b20.xml", 7);
+    bus.open();
+    bus.line->setControllerBoard(board);
+    MainWindow w;
+    DeviceTreeRig tree(w.registry());
+    kes::DeviceInfo found = foundDevice(0, bus.port(), 57600, id, quint16(modelNumber), "2.0");
+    found.bridgeModelNumber = 400;
+    kes::DeviceInfo *device = tree.add(found);
+    w.onDeviceSelectionChanged(quint16(modelNumber), device);
+    QVERIFY(w.transport());
+    QCOMPARE(w.transport()->controllerBridge, flag);
+    QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), connectMs);
+    if (modelNumber != 400)
+        return;
+    for (const char *name :
+         {"actionFactoryReset", "actionAuxBackup", "actionAuxRestore", "actionSaveControlTable"})
+        QVERIFY2(action(w, name)->isEnabled(), name);
+    for (const char *name : {"actionStart", "actionReboot", "actionFirmwareUpdate",
+                             "actionSelfDiagnosis", "actionCalibration"})
+        QVERIFY2(!action(w, name)->isEnabled(), name);
+}
+
+void tst_Connection::protocolDecidesFactoryResetAndReboot_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("modelNumber");
+    QTest::addColumn<QString>("protocol");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<QString>("firstButton");
+    QTest::newRow("1.0") << "arvo_a10.xml" << 1110 << "1.0" << false << "Input Voltage";
+    QTest::newRow("2.0") << "brisk_b20.xml" << 2120 << "2.0" << true << "Result Fail";
+}
+
+void tst_Connection::protocolDecidesFactoryResetAndReboot()
+{
+    QFETCH(QString, file);
+    QFETCH(int, modelNumber);
+    QFETCH(QString, protocol);
+    QFETCH(bool, enabled);
+    QFETCH(QString, firstButton);
+    PtyBus bus;
+    kestest::SimDevice *sim = bus.add(qPrintable(file), 3);
+    if (protocol == "1.0")
+        sim->setItemValue("Baud Rate (Bus)", 34); // 57600 for a protocol 1.0 device
+    bus.open();
+    MainWindow w;
+    DeviceTreeRig tree(w.registry());
+    kes::DeviceInfo *device =
+        tree.add(foundDevice(0, bus.port(), 57600, 3, quint16(modelNumber), protocol));
+    w.onDeviceSelectionChanged(quint16(modelNumber), device);
+    QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), connectMs);
+    QCOMPARE(action(w, "actionFactoryReset")->isEnabled(), enabled);
+    QCOMPARE(action(w, "actionReboot")->isEnabled(), enabled);
+    QVERIFY(action(w, "actionStart")->isEnabled());
+    QVERIFY(action(w, "actionAuxBackup")->isEnabled());
+    QCOMPARE(kestest::errorButtons(w).first()->text(), firstButton);
+    QVERIFY(kestest::errorButtons(w).last()->isHidden());
+}
+
+void tst_Connection::selectingAnotherDeviceReplacesTheTransport()
+{
+    PtyBus first;
+    first.add("brisk_b20.xml", 1);
+    first.open();
+    PtyBus second;
+    second.add("brisk_b20.xml", 2);
+    second.open();
+    MainWindow w;
+    DeviceTreeRig tree(w.registry());
+    kes::DeviceInfo *a = tree.add(foundDevice(0, first.port(), 57600, 1, 2120, "2.0"));
+    kes::DeviceInfo *b = tree.add(foundDevice(0, second.port(), 57600, 2, 2120, "2.0"));
+    w.onDeviceSelectionChanged(2120, a);
+    QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), connectMs);
+    QPointer<KesComm> old = w.transport();
+
+    w.onDeviceSelectionChanged(2120, b);
+    QVERIFY(w.transport() && w.transport() != old.data());
+    QTRY_VERIFY(old.isNull()); // deleted by its finished thread
+    QTRY_VERIFY_WITH_TIMEOUT(w.isConnected() && second.requestCount() > 2, connectMs);
+    QCOMPARE(w.transport()->portName(), second.port());
+}
+
+void tst_Connection::afterDisconnectASelectionOnlyShowsTheDevice()
+{
+    PtyBus bus;
+    bus.add("brisk_b20.xml", 1);
+    bus.add("brisk_b20.xml", 2);
+    bus.open();
+    MainWindow w;
+    DeviceTreeRig tree(w.registry());
+    kes::DeviceInfo *a = tree.add(foundDevice(0, bus.port(), 57600, 1, 2120, "2.0"));
+    kes::DeviceInfo *b = tree.add(foundDevice(0, bus.port(), 57600, 2, 2120, "2.0"));
+    w.onDeviceSelectionChanged(2120, a);
+    QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), connectMs);
+
+    action(w, "actionConnect")->trigger(); // reads "Disconnect" now
+    QTRY_VERIFY(!w.isConnected());
+    QTRY_VERIFY(kestest::toastTexts(w).last().endsWith(" Disconnected"));
+    QCOMPARE(toolBarConnect(w)->text(), QStringLiteral("Connect"));
+    QCOMPARE(toolBarConnect(w)->toolTip(), QStringLiteral("Connect to selected Kestrix"));
+    QVERIFY(!action(w, "actionAuxBackup")->isEnabled());
+
+    QSignalSpy connecting(&w, &MainWindow::kes_connectToKes);
+    w.onDeviceSelectionChanged(2120, b);
+    QCOMPARE(w.controlWidget()->currentDevice(), b);
+    QCOMPARE(connecting.count(), 0);
+
+    toolBarConnect(w)->trigger();
+    QCOMPARE(connecting.count(), 1);
+    QCOMPARE(int(connecting.at(0).at(0).value<uchar>()), 2);
+    QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), connectMs);
+}
+
+// --- failed attempts --------------------------------------------------------------------------
+
+void tst_Connection::silentDeviceIsReportedAsFailedConnection()
+{
+    PtyBus bus;
+    bus.add("brisk_b20.xml", 1);
+    bus.open();
+    MainWindow w;
+    DeviceTreeRig tree(w.registry());
+    kes::DeviceInfo *absent = tree.add(foundDevice(0, bus.port(), 57600, 9, 2120, "2.0"));
+    w.onDeviceSelectionChanged(2120, absent);
+    QVERIFY(w.transport());
+    int stateReports = 0;
+    connect(w.transport(), &KesComm::stateChanged, &w, [&] { ++stateReports; });
+    const QString expected = QStringLiteral("%1, 57600bps, %2 Connection failed")
+                                 .arg(bus.port(), absent->treeItem->text());
+    QTRY_VERIFY_WITH_TIMEOUT(kestest::toastTexts(w).contains(expected), connectMs);
+    QVERIFY(!w.isConnected());
+    QCOMPARE(stateReports, 0); // never connected, so no state change
+    QVERIFY(toolBarConnect(w)->isEnabled());
+    QCOMPARE(toolBarConnect(w)->text(), QStringLiteral("Connect"));
+    QVERIFY(!action(w, "actionStart")->isEnabled());
+    QVERIFY(!action(w, "actionAuxBackup")->isEnabled());
+}
+
+void tst_Connection::missingPortIsReportedAsFailedConnection()
+{
+    MainWindow w;
+    DeviceTreeRig tree(w.registry());
+    kes::DeviceInfo *device =
+        tree.add(foundDevice(0, "/dev/kes-no-such-port", 57600, 1, 2120, "2.0"));
+    w.onDeviceSelectionChanged(2120, device);
+    QTRY_VERIFY_WITH_TIMEOUT(!kestest::toastTexts(w).isEmpty(), connectMs);
+    QVERIFY(kestest::toastTexts(w).last().startsWith("/dev/kes-no-such-port, 57600bps, "));
+    QVERIFY(kestest::toastTexts(w).last().endsWith(" Connection failed"));
+    QVERIFY(toolBarConnect(w)->isEnabled());
+}
+
+// --- polling and graph ------------------------------------------------------------------------
+
+void tst_Connection::cycleTimeLabelShowsTheMeanReadInterval()
+{
+    PtyBus bus;
+    bus.add("brisk_b20.xml", 1);
+    bus.open();
+    MainWindow w;
+    DeviceTreeRig tree(w.registry());
+    kes::DeviceInfo *device = tree.add(foundDevice(0, bus.port(), 57600, 1, 2120, "2.0"));
+    auto *label = w.findChild<QLabel *>("readCycleLabel");
+    w.onUpdateTimer(); // no transport yet: nothing shown
+    QVERIFY(label->text().isEmpty());
+    w.onDeviceSelectionChanged(2120, device);
+    QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), connectMs);
+    const QRegularExpression shape(QStringLiteral("^\\d+\\.\\d \\[ms\\]$"));
+    QTRY_VERIFY_WITH_TIMEOUT(shape.match(label->text()).hasMatch() &&
+                                 label->text().split(' ').first().toDouble() > 0,
+                             connectMs);
+    QVERIFY(w.findChild<QLabel *>("writeCycleLabel")->isHidden());
+}
+
+void tst_Connection::graphStartAndStopSwitchTheReads_data()
+{
+    QTest::addColumn<bool>("speedMode");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("protocol");
+    QTest::newRow("refresh at the graph interval") << false << "brisk_b20.xml"
+                                                   << "2.0";
+    QTest::newRow("speed mode reads the block") << true << "brisk_b20.xml"
+                                                << "2.0";
+    QTest::newRow("protocol 1.0 keeps reset and reboot off") << false << "arvo_a10.xml"
+                                                             << "1.0";
+}
+
+void tst_Connection::graphStartAndStopSwitchTheReads()
+{
+    QFETCH(bool, speedMode);
+    QFETCH(QString, file);
+    QFETCH(QString, protocol);
+    const quint16 modelNumber = protocol == "1.0" ? 1110 : 2120;
+    PtyBus bus;
+    kestest::SimDevice *sim = bus.add(qPrintable(file), 1);
+    if (protocol == "1.0")
+        sim->setItemValue("Baud Rate (Bus)", 34);
+    bus.open();
+    MainWindow w;
+    DeviceTreeRig tree(w.registry());
+    kes::DeviceInfo *device = tree.add(foundDevice(0, bus.port(), 57600, 1, modelNumber, protocol));
+    w.onDeviceSelectionChanged(modelNumber, device);
+    QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), connectMs);
+
+    options(w).graph.speedMode = speedMode;
+    options(w).graph.interval = 20;
+    options(w).graph.readAddress = 116;
+    options(w).graph.readLength = 24;
+    QList<QString> order;
+    QList<QVariantList> graphReads;
+    QList<int> refreshIntervals;
+    connect(&w, &MainWindow::kes_stopUpdate, &w, [&] { order << "stopUpdate"; });
+    connect(&w, &MainWindow::kes_stopGraph, &w, [&] { order << "stopGraph"; });
+    connect(&w, &MainWindow::kes_startUpdate, &w, [&](uchar, ushort, int interval) {
+        order << "startUpdate";
+        refreshIntervals << interval;
+    });
+    connect(&w, &MainWindow::kes_startGraph, &w,
+            [&](uchar id, ushort address, ushort length, int interval) {
+                order << "startGraph";
+                graphReads << QVariantList{int(id), int(address), int(length), interval};
+            });
+    emit w.graphWidget()->startGraph();
+    QCOMPARE(action(w, "actionStart")->text(), QStringLiteral("Stop"));
+    QVERIFY(!w.deviceList()->isEnabled());
+    QVERIFY(!w.findChild<QToolBar *>("mainToolBar")->isEnabled());
+    QVERIFY(!action(w, "actionScan")->isEnabled());
+    QVERIFY(!action(w, "actionConnect")->isEnabled());
+    QVERIFY(!action(w, "actionFactoryReset")->isEnabled());
+    if (speedMode) {
+        QCOMPARE(order, QList<QString>({"stopUpdate", "startGraph"}));
+        QCOMPARE(graphReads.first(), QVariantList({1, 116, 24, 20}));
+        // the transport reads the graphed block only
+        QTRY_VERIFY_WITH_TIMEOUT(bus.line->withBus([](kestest::SimBus &b) {
+            const QByteArray last = b.requests().isEmpty() ? QByteArray() : b.requests().last();
+            return last.size() > 11 && uchar(last[8]) == 116 && uchar(last[10]) == 24;
+        }),
+                                 connectMs);
+    } else {
+        QCOMPARE(order, QList<QString>({"startUpdate"}));
+        QCOMPARE(refreshIntervals.first(), 20);
+    }
+
+    order.clear();
+    refreshIntervals.clear();
+    emit w.graphWidget()->stopGraph();
+    QCOMPARE(order, QList<QString>({"stopGraph", "startUpdate"}));
+    QCOMPARE(refreshIntervals.first(), 100);
+    QCOMPARE(action(w, "actionStart")->text(), QStringLiteral("Start"));
+    QVERIFY(w.deviceList()->isEnabled());
+    QVERIFY(action(w, "actionConnect")->isEnabled());
+    QCOMPARE(action(w, "actionFactoryReset")->isEnabled(), protocol == "2.0");
+    QCOMPARE(action(w, "actionReboot")->isEnabled(), protocol == "2.0");
+}
+
+KES_QTEST_MAIN_IN_FRESH_HOME(tst_Connection)
+#include "tst_connection.moc"
