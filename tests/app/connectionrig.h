@@ -11,10 +11,13 @@
 #include "devmodel/deviceinfo.h"
 #include "devmodel/tableitemmodel.h"
 #include "discovery/devicelistwidget.h"
+#include "support/modalanswerer.h"
 #include "support/simbus.h"
 #include "support/simptyendpoint.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
+#include <QMessageBox>
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include <QStringList>
@@ -167,6 +170,26 @@ struct PtyBus
             return out;
         });
     }
+    // Protocol 2.0 requests of one instruction as "id:address:first data byte", in order.
+    QStringList requests2(int instruction)
+    {
+        return line->withBus([instruction](SimBus &b) {
+            QStringList out;
+            for (const QByteArray &r : b.requests()) {
+                if (r.size() < 10 || uchar(r[0]) != 0xFF || uchar(r[2]) != 0xFD ||
+                    uchar(r[7]) != instruction)
+                    continue;
+                const int address = uchar(r[8]) | (uchar(r[9]) << 8);
+                const int data = r.size() > 12 ? uchar(r[10]) : -1;
+                out << QStringLiteral("%1:%2:%3").arg(uchar(r[4])).arg(address).arg(data);
+            }
+            return out;
+        });
+    }
+    void clearRequests()
+    {
+        line->withBus([](SimBus &b) { b.clearRequests(); });
+    }
     int requestCount()
     {
         return line->withBus([](SimBus &b) { return b.requests().size(); });
@@ -184,6 +207,37 @@ inline QStringList toastTexts(const QWidget &w)
         texts << toast->text();
     return texts;
 }
+
+// Answers every message box with the button of this text (the first button when empty) and
+// closes every other modal dialog; remembers what it saw.
+struct Answers
+{
+    QStringList boxes;   // box text, then " | " and the informative text when there is one
+    QStringList dialogs; // class names of the other modal dialogs
+    std::unique_ptr<ModalAnswerer> answerer;
+
+    explicit Answers(const QString &button = QString())
+    {
+        answerer = std::make_unique<ModalAnswerer>([this, button](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            if (!box) {
+                dialogs << QLatin1String(modal->metaObject()->className());
+                modal->close();
+                return;
+            }
+            boxes << (box->informativeText().isEmpty()
+                          ? box->text()
+                          : box->text() + QStringLiteral(" | ") + box->informativeText());
+            for (QAbstractButton *b : box->buttons()) {
+                if (button.isEmpty() || b->text().remove(QLatin1Char('&')) == button) {
+                    b->click();
+                    return;
+                }
+            }
+            box->buttons().first()->click();
+        });
+    }
+};
 
 inline QList<ErrorButton *> errorButtons(const MainWindow &w)
 {

@@ -1,0 +1,613 @@
+// Device operations of the main window and how their completions move the records, the tree
+// and the connection with the device, end to end against the simulated bus.
+#include "app/configfile.h"
+#include "app/widgets/waitingspinnerwidget.h"
+#include "comm/kesmodbus.h"
+#include "connectionrig.h"
+#include "control/controlwidget.h"
+#include "freshhome.h"
+
+#include <QAction>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QtTest>
+
+using kestest::Answers;
+using kestest::DeviceTreeRig;
+using kestest::foundDevice;
+using kestest::PtyBus;
+
+namespace {
+constexpr int waitMs = 5000;
+
+bool connectTo(MainWindow &w, kes::DeviceInfo *device)
+{
+    w.onDeviceSelectionChanged(device->modelNumber, device);
+    return QTest::qWaitFor([&] { return w.isConnected(); }, waitMs);
+}
+
+QImage iconImage(const QIcon &icon)
+{
+    return icon.pixmap(16, 16).toImage();
+}
+} // namespace
+
+class tst_DeviceOperations : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    // identity and communication changes
+    void idChangeSendsOneWriteAndTheRecordFollows();
+    void baudrateChangeReconnectsAtTheNewRate_data();
+    void baudrateChangeReconnectsAtTheNewRate();
+    void protocolTypeTenMovesTheDeviceToModbus();
+    void protocolVersionOneShadesRowsAndRelabelsTheButtons();
+    void protocolVersionChangeIgnoresCurrentAndUnknownTargets_data();
+    void protocolVersionChangeIgnoresCurrentAndUnknownTargets();
+    void groupBaudrateChangeWritesOnlyWhatNoMateCovers_data();
+    void groupBaudrateChangeWritesOnlyWhatNoMateCovers();
+    void bridgeAddressChangeRenamesAndReconnects_data();
+    void bridgeAddressChangeRenamesAndReconnects();
+
+    // whole-device operations
+    void resetAsksFirst_data();
+    void resetAsksFirst();
+    void boardIsNeverRebootedAndRescansAfterReset();
+    void restoreNeedsTorqueOff_data();
+    void restoreNeedsTorqueOff();
+    void backupAndRestoreReportTheirResult_data();
+    void backupAndRestoreReportTheirResult();
+    void operationsWithoutACompletionAreNotStarted_data();
+    void operationsWithoutACompletionAreNotStarted();
+    void writeByNameFollowsTheItemLength_data();
+    void writeByNameFollowsTheItemLength();
+    void multiturnClearSendsClearOne();
+
+    // scans
+    void secondScanDuringTheFirstDoesNothing();
+
+private:
+    static QAction *action(MainWindow &w, const char *name)
+    {
+        return w.findChild<QAction *>(QLatin1String(name));
+    }
+    static kes::Item *panelItem(MainWindow &w, const QString &name)
+    {
+        return w.controlWidget()->currentModel()->itemsByName.value(name);
+    }
+};
+
+void tst_DeviceOperations::init()
+{
+    QFile::remove(ConfigFile::defaultPath());
+}
+
+// --- identity and communication changes -------------------------------------------------------
+
+void tst_DeviceOperations::idChangeSendsOneWriteAndTheRecordFollows()
+{
+    PtyBus bus;
+    bus.add("brisk_b20.xml", 5);
+    bus.open();
+    MainWindow w;
+    DeviceTreeRig tree(w.registry());
+    kes::DeviceInfo *device = tree.add(foundDevice(0, bus.port(), 57600, 5, 2120, "2.0"));
+    QVERIFY(connectTo(w, device));
+    QSignalSpy updated(&w, &MainWindow::updateDevice);
+    QSignalSpy changed(&w, &MainWindow::idChanged);
+    QSignalSpy refresh(&w, &MainWindow::kes_startUpdate);
+
+    w.changeId(7);
+    QTRY_COMPARE_WITH_TIMEOUT(device->id, 7, waitMs);
+    QCOMPARE(bus.requests2(0x03), QStringList({"5:7:7"}));
+    QCOMPARE(device->treeItem->data(DeviceListWidget::SortRole).toInt(), 7);
+    QCOMPARE(updated.count(), 1);
+    QCOMPARE(updated.at(0).at(0).value<kes::DeviceInfo *>(), device);
+    QCOMPARE(changed.at(0).at(0).toInt(), 7);
+    QCOMPARE(int(refresh.last().at(0).value<uchar>()), 7);
+    bus.clearRequests();
+    QTRY_VERIFY_WITH_TIMEOUT(bus.requests2(0x02).size() > 1, waitMs);
+    QVERIFY(bus.requests2(0x02).first().startsWith("7:0:"));
+}
+
+void tst_DeviceOperations::baudrateChangeReconnectsAtTheNewRate_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("modelNumber");
+    QTest::addColumn<QString>("protocol");
+    QTest::addColumn<int>("startCode");
+    QTest::addColumn<int>("startRate");
+    QTest::addColumn<int>("newCode");
+    QTest::addColumn<int>("newRate");
+    QTest::addColumn<bool>("withMate");
+    QTest::newRow("Kestrix2 code 3")
+        << "brisk_b20.xml" << 2120 << "2.0" << 1 << 57600 << 3 << 1000000 << false;
+    QTest::newRow("Kestrix2 with its mate")
+        << "brisk_b20.xml" << 2120 << "2.0" << 1 << 57600 << 3 << 1000000 << true;
+    QTest::newRow("Kestrix1 code 34")
+        << "arvo_a10.xml" << 1110 << "1.0" << 1 << 1000000 << 34 << 57600 << false;
+}
+
+void tst_DeviceOperations::baudrateChangeReconnectsAtTheNewRate()
+{
+    QFETCH(QString, file);
+    QFETCH(int, modelNumber);
+    QFETCH(QString, protocol);
+    QFETCH(int, startCode);
+    QFETCH(int, startRate);
+    QFETCH(int, newCode);
+    QFETCH(int, newRate);
+    QFETCH(bool, withMate);
+    PtyBus bus;
+    bus.add(qPrintable(file), 3)->setItemValue("Baud Rate (Bus)", quint32(startCode));
+    bus.open();
+    MainWindow w;
+    DeviceTreeRig tree(w.registry());
+    const quint16 number = quint16(modelNumber);
+    kes::DeviceInfo *device = tree.add(foundDevice(0, bus.port(), startRate, 3, number, protocol));
+    kes::DeviceInfo *mate = tree.add(foundDevice(0, bus.port(), startRate, 4, number, protocol));
+    QVERIFY(connectTo(w, device));
+    if (withMate)
+        panelItem(w, "Mate ID")->value = 4; // as the refresh shows it
+    QPointer<KesComm> old = w.transport();
+    QSignalSpy changed(&w, &MainWindow::baudrateChanged);
+
+    w.changeBaudrate(newCode);
+    QTRY_COMPARE_WITH_TIMEOUT(device->baudRate, newRate, waitMs);
+    QCOMPARE(changed.at(0).at(0).toInt(), newCode);
+    QCOMPARE(mate->baudRate, withMate ? newRate : startRate);
+    QVERIFY(w.transport() != old.data());
+    QTRY_VERIFY_WITH_TIMEOUT(w.isConnected() && w.transport()->baudrate() == newRate, waitMs);
+    QCOMPARE(bus.line->hostBaudrate(), newRate);
+}
+
+void tst_DeviceOperations::protocolTypeTenMovesTheDeviceToModbus()
+{
+    PtyBus bus;
+    bus.add("corvan_d30.xml", 2)->setItemValue("Baud Rate (Bus)", 1);
+    bus.open();
+    MainWindow w;
+    DeviceTreeRig tree(w.registry());
+    kes::DeviceInfo *device = tree.add(foundDevice(0, bus.port(), 57600, 2, 3130, "2.0"));
+    QVERIFY(connectTo(w, device));
+    QVERIFY(action(w, "actionReboot")->isEnabled());
+    QSignalSpy changed(&w, &MainWindow::protocolChanged);
+
+    w.changeProtocolType(10);
+    QTRY_COMPARE_WITH_TIMEOUT(device->protocolVersion, QStringLiteral("MODBUS"), waitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 1, waitMs);
+    QCOMPARE(changed.at(0).at(0).toInt(), 10);
+    QCOMPARE(bus.requests2(0x03), QStringList({"2:13:10"}));
+    QCOMPARE(device->connectionType, 2);
+    QVERIFY(qobject_cast<KesModbus *>(w.transport()));
+    QVERIFY(!action(w, "actionFactoryReset")->isEnabled());
+    QVERIFY(!action(w, "actionReboot")->isEnabled());
+    QCOMPARE(iconImage(device->treeItem->icon()), iconImage(QIcon(":image/image/ico_modbus.png")));
+    const auto buttons = kestest::errorButtons(w);
+    QCOMPARE(buttons.first()->text(), QStringLiteral("Function"));
+    QVERIFY(!buttons.last()->isHidden());
+}
+
+void tst_DeviceOperations::protocolVersionOneShadesRowsAndRelabelsTheButtons()
+{
+    PtyBus bus;
+    bus.add("brisk_b20.xml", 1);
+    bus.open();
+    MainWindow w;
+    DeviceTreeRig tree(w.registry());
+    kes::DeviceInfo *device = tree.add(foundDevice(0, bus.port(), 57600, 1, 2120, "2.0"));
+    QVERIFY(connectTo(w, device));
+    w.updateErrorStatus(0x03, nullptr, nullptr, 1); // one "CRC" on the counters
+    QCOMPARE(device->errorCounts[2], 1);
+
+    w.changeProtocolVersion(1);
+    QTRY_COMPARE_WITH_TIMEOUT(device->protocolVersion, QStringLiteral("1.0"), waitMs);
+    QTRY_COMPARE(w.transport()->protocolVersion(), QStringLiteral("1.0"));
+    QCOMPARE(bus.requests2(0x03), QStringList({"1:13:1"}));
+    const auto buttons = kestest::errorButtons(w);
+    QCOMPARE(buttons.first()->text(), QStringLiteral("Input Voltage"));
+    for (ErrorButton *button : buttons)
+        QCOMPARE(button->count(), 0);
+    QCOMPARE(device->errorCounts[2], 0);
+    QVERIFY(!action(w, "actionFactoryReset")->isEnabled());
+    QVERIFY(!action(w, "actionReboot")->isEnabled());
+    QCOMPARE(iconImage(device->treeItem->icon()),
+             iconImage(QIcon(":image/image/ico_protocol1.png")));
+    int shaded = 0;
+    for (kes::Item *item : w.controlWidget()->currentModel()->itemsByAddress) {
+        QStandardItem *cell = device->decimalCells.value(item->address);
+        if (!cell)
+            continue;
+        const bool dark = cell->background().color() == QColor(0, 0, 0, 200);
+        QCOMPARE(dark, item->address > 199);
+        QCOMPARE(device->hexCells.value(item->address)->background().color() ==
+                     QColor(0, 0, 0, 200),
+                 item->address > 199);
+        shaded += dark ? 1 : 0;
+    }
+    QVERIFY(shaded > 0);
+    // The refresh goes on in protocol 1.0.
+    bus.clearRequests();
+    QTRY_VERIFY_WITH_TIMEOUT(bus.requestCount() > 1 && bus.requests2(0x02).isEmpty(), waitMs);
+    QVERIFY(w.isConnected());
+}
+
+void tst_DeviceOperations::protocolVersionChangeIgnoresCurrentAndUnknownTargets_data()
+{
+    QTest::addColumn<int>("data");
+    QTest::newRow("already 2.0") << 2;
+    QTest::newRow("no such version") << 3;
+}
+
+void tst_DeviceOperations::protocolVersionChangeIgnoresCurrentAndUnknownTargets()
+{
+    QFETCH(int, data);
+    PtyBus bus;
+    bus.add("brisk_b20.xml", 1);
+    bus.open();
+    MainWindow w;
+    DeviceTreeRig tree(w.registry());
+    kes::DeviceInfo *device = tree.add(foundDevice(0, bus.port(), 57600, 1, 2120, "2.0"));
+    QVERIFY(connectTo(w, device));
+    QSignalSpy stopped(&w, &MainWindow::kes_stopUpdate);
+    QSignalSpy writes(&w, &MainWindow::kes_write1Byte);
+    w.changeProtocolVersion(data);
+    QCOMPARE(stopped.count(), 0);
+    QCOMPARE(writes.count(), 0);
+}
+
+void tst_DeviceOperations::groupBaudrateChangeWritesOnlyWhatNoMateCovers_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("modelNumber");
+    QTest::addColumn<QStringList>("reads");
+    QTest::addColumn<QStringList>("writes");
+    // IDs 1..4; on the two-axis model 1 and 2, and 3 and 4, are each other's mates.
+    QTest::newRow("with mates") << "brisk_b20.xml" << 2120 << QStringList({"1:61:1", "3:61:1"})
+                                << QStringList({"1:8:3", "3:8:3"});
+    QTest::newRow("model without mates") << "corvan_d30.xml" << 3130 << QStringList()
+                                         << QStringList({"1:8:3", "2:8:3", "3:8:3", "4:8:3"});
+}
+
+void tst_DeviceOperations::groupBaudrateChangeWritesOnlyWhatNoMateCovers()
+{
+    QFETCH(QString, file);
+    QFETCH(int, modelNumber);
+    QFETCH(QStringList, reads);
+    QFETCH(QStringList, writes);
+    const bool mates = modelNumber == 2120;
+    PtyBus bus;
+    for (int id = 1; id <= 4; ++id) {
+        kestest::SimDevice *sim = bus.add(qPrintable(file), id);
+        sim->setItemValue("Baud Rate (Bus)", 1);
+        if (mates)
+            sim->setItemValue("Mate ID", quint32(id % 2 ? id + 1 : id - 1));
+    }
+    bus.open();
+    MainWindow w;
+    DeviceTreeRig tree(w.registry());
+    QList<kes::DeviceInfo *> members;
+    for (int id = 1; id <= 4; ++id)
+        members << tree.add(foundDevice(0, bus.port(), 57600, id, quint16(modelNumber), "2.0"));
+    kes::DeviceInfo *group = tree.groupOf(members.first());
+    QVERIFY(connectTo(w, group));
+    QPointer<KesComm> transport = w.transport();
+    QList<qint64> writeTimes;
+    QElapsedTimer clock;
+    clock.start();
+    connect(&w, &MainWindow::kes_write1Byte, &w, [&] { writeTimes << clock.elapsed(); });
+    bus.clearRequests();
+
+    w.changeBaudrate(3);
+    QCOMPARE(bus.requests2(0x03), writes);
+    QStringList mateReads;
+    for (const QString &read : bus.requests2(0x02))
+        if (read.section(':', 1, 1) == "61")
+            mateReads << read;
+    QCOMPARE(mateReads, reads);
+    for (int i = 1; i < writeTimes.size(); ++i)
+        QVERIFY2(writeTimes.at(i) - writeTimes.at(i - 1) >= 45, "group writes are spaced");
+    for (kes::DeviceInfo *member : members)
+        QTRY_COMPARE_WITH_TIMEOUT(member->baudRate, 1000000, waitMs);
+    if (mates)
+        QCOMPARE(members.at(0)->reserved, 2);
+    QCOMPARE(w.transport(), transport.data()); // a group change keeps the connection
+}
+
+void tst_DeviceOperations::bridgeAddressChangeRenamesAndReconnects_data()
+{
+    QTest::addColumn<bool>("port");
+    QTest::newRow("local port") << true;
+    QTest::newRow("local IP") << false;
+}
+
+void tst_DeviceOperations::bridgeAddressChangeRenamesAndReconnects()
+{
+    QFETCH(bool, port);
+    MainWindow w;
+    DeviceTreeRig tree(w.registry());
+    kes::DeviceInfo found = foundDevice(1, QString(), 57600, 252, 3300, "2.0");
+    found.ipAddress = "127.0.0.1";
+    found.tcpPort = 1; // nothing listens: the attempts fail quietly for the test
+    kes::DeviceInfo *bridge = tree.add(found);
+    kes::DeviceInfo behindFound = foundDevice(1, QString(), 57600, 3, 2120, "2.0");
+    behindFound.ipAddress = found.ipAddress;
+    behindFound.tcpPort = found.tcpPort;
+    auto *behindRow = new QStandardItem("servo");
+    auto *behind = new kes::DeviceInfo(behindFound);
+    behindRow->setData(QVariant::fromValue(behind), DeviceListWidget::DeviceRole);
+    auto *baudRow = new QStandardItem("57600 bps");
+    baudRow->appendRow(behindRow);
+    bridge->treeItem->appendRow(baudRow);
+    w.onDeviceSelectionChanged(3300, bridge);
+    QSignalSpy released(&w, &MainWindow::kes_disconnectFromKes);
+    QSignalSpy connecting(&w, &MainWindow::kes_connectToKes);
+    bool spunDuringWait = false;
+    QTimer::singleShot(1000, &w, [&] { spunDuringWait = w.spinner()->isSpinning(); });
+
+    if (port)
+        w.onWrite2ByteCompleted(0, 252, 24, 9000, 0);
+    else
+        w.onWrite4ByteCompleted(0, 252, 20, 0x0201A8C0, 0);
+    const QString address = port ? "127.0.0.1:9000" : "192.168.1.2:1";
+    QCOMPARE(bridge->treeItem->text(), QStringLiteral("Vantrel E1 (%1)").arg(address));
+    QCOMPARE(QStringLiteral("%1:%2").arg(behind->ipAddress).arg(behind->tcpPort), address);
+    QCOMPARE(released.count(), 1);
+    QVERIFY(spunDuringWait);
+    QVERIFY(!w.spinner()->isSpinning());
+    QCOMPARE(connecting.count(), 1);
+    QCOMPARE(w.transport()->tcpPort(), quint16(port ? 9000 : 1));
+    QCOMPARE(w.transport()->ipAddress(), port ? QStringLiteral("127.0.0.1") : "192.168.1.2");
+    delete behind;
+}
+
+// --- whole-device operations ------------------------------------------------------------------
+
+void tst_DeviceOperations::resetAsksFirst_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("No sends nothing") << "No";
+    QTest::newRow("Yes resets and resumes") << "Yes";
+}
+
+void tst_DeviceOperations::resetAsksFirst()
+{
+    QFETCH(QString, answer);
+    PtyBus bus;
+    bus.add("brisk_b20.xml", 1);
+    bus.open();
+    MainWindow w;
+    DeviceTreeRig tree(w.registry());
+    kes::DeviceInfo *device = tree.add(foundDevice(0, bus.port(), 57600, 1, 2120, "2.0"));
+    QVERIFY(connectTo(w, device));
+    QSignalSpy refresh(&w, &MainWindow::kes_startUpdate);
+    Answers answers(answer);
+
+    action(w, "actionFactoryReset")->trigger();
+    QCOMPARE(answers.boxes, QStringList({"All values except ID and baudrate are initialized | "
+                                         "Do you want to continue?"}));
+    if (answer == "No") {
+        QVERIFY(!w.spinner()->isSpinning());
+        QTest::qWait(200);
+        QCOMPARE(bus.requests2(0x06), QStringList());
+        return;
+    }
+    QVERIFY(w.spinner()->isSpinning());
+    QTRY_VERIFY_WITH_TIMEOUT(!w.spinner()->isSpinning(), waitMs);
+    QCOMPARE(bus.requests2(0x06).size(), 1);
+    QCOMPARE(refresh.count(), 1);
+    QCOMPARE(refresh.at(0).at(2).toInt(), 100);
+}
+
+void tst_DeviceOperations::boardIsNeverRebootedAndRescansAfterReset()
+{
+    PtyBus bus;
+    kestest::SimDevice *board = bus.add("nivero.xml", 200);
+    bus.open();
+    bus.line->setControllerBoard(board);
+    MainWindow w;
+    DeviceTreeRig tree(w.registry());
+    kes::DeviceInfo *device = tree.add(foundDevice(0, bus.port(), 57600, 200, 400, "2.0"));
+    QVERIFY(connectTo(w, device));
+    QSignalSpy reboots(&w, &MainWindow::kes_reboot);
+    w.reboot();
+    QCOMPARE(reboots.count(), 0);
+    QVERIFY(!w.spinner()->isSpinning());
+
+    Answers answers("Yes");
+    w.reset();
+    QTRY_VERIFY_WITH_TIMEOUT(answers.dialogs.contains("ScanDialog"), waitMs);
+    QVERIFY(!w.currentDevice()); // the scan dropped the device list
+    QTRY_VERIFY(!w.spinner()->isSpinning());
+}
+
+void tst_DeviceOperations::restoreNeedsTorqueOff_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::newRow("torque") << "Torque Enable";
+    QTest::newRow("mate torque") << "Mate Torque Enable";
+}
+
+void tst_DeviceOperations::restoreNeedsTorqueOff()
+{
+    QFETCH(QString, item);
+    MainWindow w;
+    DeviceTreeRig tree(w.registry());
+    kes::DeviceInfo *device = tree.add(foundDevice(7, "none", 57600, 1, 2120, "2.0"));
+    w.onDeviceSelectionChanged(2120, device);
+    // A transport that would answer: a serial one that is not connected.
+    kes::DeviceInfo reachable = *device;
+    reachable.connectionType = 0;
+    reachable.portName = "/dev/kes-no-such-port";
+    w.openConnection(&reachable);
+    QSignalSpy restores(&w, &MainWindow::kes_auxRestore);
+    panelItem(w, item)->value = 1;
+    Answers answers;
+    QMetaObject::invokeMethod(&w, "on_actionAuxRestore_triggered");
+    panelItem(w, item)->value = 0;
+    QCOMPARE(answers.boxes, QStringList({"This function works only in Torque Off state."}));
+    QCOMPARE(restores.count(), 0);
+    QVERIFY(!w.spinner()->isSpinning());
+}
+
+void tst_DeviceOperations::backupAndRestoreReportTheirResult_data()
+{
+    QTest::addColumn<bool>("restore");
+    QTest::addColumn<bool>("fail");
+    QTest::addColumn<QStringList>("boxes");
+    const QString ask = "Previously saved data will be deleted. | Do you want to continue?";
+    QTest::newRow("backup") << false << false
+                            << QStringList({ask, "Backup is completed successfully."});
+    QTest::newRow("backup fails") << false << true << QStringList({ask, "Backup is failed."});
+    QTest::newRow("restore") << true << false
+                             << QStringList({"Restore EEPROM is completed successfully."});
+    QTest::newRow("restore fails") << true << true << QStringList({"Restore EEPROM is failed."});
+}
+
+void tst_DeviceOperations::backupAndRestoreReportTheirResult()
+{
+    QFETCH(bool, restore);
+    QFETCH(bool, fail);
+    QFETCH(QStringList, boxes);
+    PtyBus bus;
+    kestest::SimDevice *sim = bus.add("brisk_b20.xml", 1);
+    bus.open();
+    MainWindow w;
+    DeviceTreeRig tree(w.registry());
+    kes::DeviceInfo *device = tree.add(foundDevice(0, bus.port(), 57600, 1, 2120, "2.0"));
+    QVERIFY(connectTo(w, device));
+    bus.line->withBus([sim, fail](kestest::SimBus &) {
+        sim->m_backup = sim->table(); // a backup made earlier
+        if (fail)
+            sim->faults().forcedError = 0x01;
+    });
+    Answers answers("Yes");
+
+    action(w, restore ? "actionAuxRestore" : "actionAuxBackup")->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(answers.boxes, boxes, waitMs);
+    QVERIFY(!w.spinner()->isSpinning());
+    QCOMPARE(bus.requests2(0x20).size(), 1);
+    if (fail) // the port is let go after a failure
+        QTRY_VERIFY_WITH_TIMEOUT(!w.isConnected(), waitMs);
+    else if (restore) // a restored table may carry another ID or rate: scan again
+        QTRY_VERIFY_WITH_TIMEOUT(answers.dialogs.contains("ScanDialog"), waitMs);
+    else
+        QVERIFY(w.isConnected());
+}
+
+void tst_DeviceOperations::operationsWithoutACompletionAreNotStarted_data()
+{
+    QTest::addColumn<bool>("modbus");
+    QTest::newRow("no transport") << false;
+    QTest::newRow("Modbus transport") << true;
+}
+
+void tst_DeviceOperations::operationsWithoutACompletionAreNotStarted()
+{
+    QFETCH(bool, modbus);
+    MainWindow w;
+    DeviceTreeRig tree(w.registry());
+    const int type = modbus ? 2 : 7;
+    kes::DeviceInfo *device =
+        tree.add(foundDevice(type, "/dev/kes-no-such-port", 57600, 1, 2120, "2.0"));
+    w.onDeviceSelectionChanged(2120, device);
+    QCOMPARE(w.transport() != nullptr, modbus);
+    Answers answers("Yes");
+    QSignalSpy resets(&w, &MainWindow::kes_reset);
+    QSignalSpy reboots(&w, &MainWindow::kes_reboot);
+    QSignalSpy backups(&w, &MainWindow::kes_auxBackup);
+    QSignalSpy restores(&w, &MainWindow::kes_auxRestore);
+    w.reset();
+    w.reboot();
+    QMetaObject::invokeMethod(&w, "on_actionAuxBackup_triggered");
+    QMetaObject::invokeMethod(&w, "on_actionAuxRestore_triggered");
+    QVERIFY(answers.boxes.isEmpty());
+    QCOMPARE(resets.count() + reboots.count() + backups.count() + restores.count(), 0);
+    QVERIFY(!w.spinner()->isSpinning());
+    QVERIFY(w.isEnabled());
+}
+
+void tst_DeviceOperations::writeByNameFollowsTheItemLength_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("group");
+    QTest::addColumn<QStringList>("sent");
+    QTest::newRow("1 byte") << "LED" << false << QStringList({"1:1:65:1"});
+    QTest::newRow("4 bytes") << "Goal Position" << false << QStringList({"4:1:116:1"});
+    QTest::newRow("group") << "LED" << true << QStringList({"1:1:65:1", "1:2:65:1"});
+    QTest::newRow("unknown item") << "No Such Item" << false << QStringList();
+}
+
+void tst_DeviceOperations::writeByNameFollowsTheItemLength()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, group);
+    QFETCH(QStringList, sent);
+    MainWindow w;
+    DeviceTreeRig tree(w.registry());
+    kes::DeviceInfo *first = tree.add(foundDevice(7, "none", 57600, 1, 2120, "2.0"));
+    tree.add(foundDevice(7, "none", 57600, 2, 2120, "2.0"));
+    kes::DeviceInfo *device = group ? tree.groupOf(first) : first;
+    w.onDeviceSelectionChanged(2120, device);
+    QStringList seen;
+    connect(&w, &MainWindow::kes_write1Byte, &w, [&](uchar id, ushort a, uchar d, QString) {
+        seen << QStringLiteral("1:%1:%2:%3").arg(id).arg(a).arg(d);
+    });
+    connect(&w, &MainWindow::kes_write4Byte, &w, [&](uchar id, ushort a, uint d, QString) {
+        seen << QStringLiteral("4:%1:%2:%3").arg(id).arg(a).arg(d);
+    });
+    QSignalSpy stopped(&w, &MainWindow::kes_stopUpdate);
+    w.write(name, 1);
+    QCOMPARE(seen, sent);
+    QCOMPARE(stopped.count(), 0); // the refresh goes on
+}
+
+void tst_DeviceOperations::multiturnClearSendsClearOne()
+{
+    MainWindow w;
+    QSignalSpy clears(&w, &MainWindow::kes_clear);
+    QMetaObject::invokeMethod(&w, "on_actionMultiturnClear_triggered"); // no device
+    DeviceTreeRig tree(w.registry());
+    kes::DeviceInfo *device = tree.add(foundDevice(7, "none", 57600, 9, 2120, "2.0"));
+    w.onDeviceSelectionChanged(2120, device);
+    QMetaObject::invokeMethod(&w, "on_actionMultiturnClear_triggered");
+    QCOMPARE(clears.count(), 1);
+    QCOMPARE(int(clears.at(0).at(0).value<uchar>()), 9);
+    QCOMPARE(int(clears.at(0).at(1).value<uchar>()), 1);
+}
+
+// --- scans ------------------------------------------------------------------------------------
+
+void tst_DeviceOperations::secondScanDuringTheFirstDoesNothing()
+{
+    MainWindow w;
+    int scanDialogs = 0;
+    bool nestedReturned = false;
+    kestest::ModalAnswerer answerer([&](QWidget *modal) {
+        if (QLatin1String(modal->metaObject()->className()) != QLatin1String("ScanDialog")) {
+            modal->close(); // the options dialog, when the scan settings are incomplete
+            return;
+        }
+        ++scanDialogs;
+        w.scan(); // returns at once while the first scan runs
+        nestedReturned = true;
+        modal->close();
+    });
+    QSignalSpy released(&w, &MainWindow::kes_disconnectFromKes);
+    w.scan();
+    QVERIFY(nestedReturned);
+    QCOMPARE(scanDialogs, 1);
+    QCOMPARE(released.count(), 1);
+    QVERIFY(!w.toolBarActions().at(1)->isEnabled());
+    QVERIFY(!action(w, "actionConnect")->isEnabled());
+    QVERIFY(w.deviceList()->isEnabled());
+
+    w.scan(); // the flag is cleared again afterwards
+    QCOMPARE(scanDialogs, 2);
+}
+
+KES_QTEST_MAIN_IN_FRESH_HOME(tst_DeviceOperations)
+#include "tst_deviceoperations.moc"
