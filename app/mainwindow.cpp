@@ -1,0 +1,202 @@
+#include "app/mainwindow.h"
+
+#include "app/widgets/notifymessagebox.h"
+#include "app/widgets/waitingspinnerwidget.h"
+#include "comm/kescomm.h"
+#include "comm/kesprotocol.h"
+#include "comm/multigraphread.h"
+#include "control/controlwidget.h"
+#include "devmodel/constants.h"
+#include "discovery/devicelistwidget.h"
+#include "dormant/fftdata.h"
+#include "firmware/kesfirmware.h"
+#include "graph/graphdata.h"
+#include "graph/graphwidget.h"
+#include "packet/packetwidget.h"
+#include "resources/kesresources.h"
+#include "ui_mainwindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QPointF>
+#include <QThread>
+#include <QTimer>
+
+namespace {
+const QString programVersion = QStringLiteral("2.1.5.7");
+} // namespace
+
+Q_DECLARE_METATYPE(QVector<QPointF>)
+
+MainWindow::MainWindow(QWidget *parent)
+    : QMainWindow(parent)
+    , ui(std::make_unique<Ui::MainWindow>())
+{
+    kes::initResources();
+    registerMetaTypes();
+    ui->setupUi(this);
+    initUpdateTimer();
+    initCentralArea();
+    initToolBar();
+    initStatusBar();
+    readConfig();
+    m_options.graph.itemNames += kes::graphItemNames;
+    m_options.trigger.itemNames += kes::graphItemNames;
+    m_options.shortcut.itemNames += kes::shortcutItemNames;
+    loadModelDescriptions();
+    applyOptions();
+    readSettings();
+    ui->actionDCSettings->setVisible(false);
+    ui->actionDcErrorHistory->setVisible(false);
+    // The update check and the news and tutorial downloads start here once the program has
+    // an application server to ask.
+    ui->menuView->addSeparator();
+    ui->menuView->addAction(ui->mainToolBar->toggleViewAction());
+    for (QAction *action : {ui->actionConnect, ui->actionFactoryReset, ui->actionReboot,
+                            ui->actionStart, ui->actionSelfDiagnosis, ui->actionFirmwareUpdate})
+        action->setEnabled(false);
+    ui->actionExit->setShortcut(QKeySequence(QStringLiteral("Alt+F4")));
+    ui->actionExit->setShortcutVisibleInContextMenu(true);
+    for (QAction *action : {ui->actionCalibration, ui->actionSaveControlTable, ui->actionAuxBackup,
+                            ui->actionAuxRestore})
+        action->setEnabled(false);
+    ui->menuTest->menuAction()->setVisible(false);
+    ui->actionMultiturnClear->setEnabled(false);
+    ui->actionEncoderBatteryChange->setEnabled(false);
+    setLanguage(m_options.language, true);
+    initSpinner();
+}
+
+MainWindow::~MainWindow()
+{
+    stopTransportThread();
+    ui.reset();
+}
+
+QString MainWindow::version()
+{
+    return programVersion;
+}
+
+QString MainWindow::buildStamp()
+{
+    return QStringLiteral("%1, %2").arg(QStringLiteral(__DATE__), QStringLiteral(__TIME__));
+}
+
+void MainWindow::registerMetaTypes()
+{
+    qRegisterMetaType<kes::DeviceInfo>("DeviceInfo");
+    qRegisterMetaType<kes::DeviceInfo *>("DeviceInfo*");
+    qRegisterMetaType<kes::MultiAgingOption>("MultiAgingOption");
+    qRegisterMetaType<kes::MotionAgingOption>("MotionAgingOption");
+    qRegisterMetaType<kes::MultiGraphReadResults>("MultiGraphReadResults");
+    qRegisterMetaType<kes::MultiGraphReadParams>("MultiGraphReadParams");
+    qRegisterMetaType<KesComm::State>("KesCommState");
+    qRegisterMetaType<KesComm::AgingDatas>("KesCommAgingDatas");
+    qRegisterMetaType<KesComm::MultiAgingParams>("KesCommMultiAgingParams");
+    qRegisterMetaType<KesComm::CalibrationParam>("KesCommCalibrationParam");
+    qRegisterMetaType<KesComm::DumpType>("KesCommDumpType");
+    qRegisterMetaType<kes::ScanOption>("ScanOption");
+    qRegisterMetaType<KesFirmware::UpdateParam>("FirmwareUpdateParam");
+    qRegisterMetaType<kes::MotorItem *>("MotorItem*");
+    qRegisterMetaType<kes::FftData>("KesFftData");
+    qRegisterMetaType<QVector<QPointF>>("VectorPoint");
+    qRegisterMetaType<kes::GraphDatas>("KesGraphDatas");
+    qRegisterMetaType<KesProtocol::PacketItem>("PacketItem");
+    qRegisterMetaType<kes::Options>("Options");
+    qRegisterMetaType<kes::GraphReadDatas>("KesGraphReadDatas");
+}
+
+void MainWindow::initSpinner()
+{
+    m_spinner = new WaitingSpinnerWidget(this, true, true);
+    m_spinner->setRoundness(70.0);
+    m_spinner->setMinimumTrailOpacity(15.0);
+    m_spinner->setTrailFadePercentage(70.0);
+    m_spinner->setNumberOfLines(12);
+    m_spinner->setLineLength(10);
+    m_spinner->setLineWidth(5);
+    m_spinner->setInnerRadius(10);
+    m_spinner->setRevolutionsPerSecond(1.0);
+    m_spinner->setColor(QColor(15, 76, 129, 255));
+}
+
+void MainWindow::startSpinner()
+{
+    if (m_spinner)
+        m_spinner->start();
+}
+
+void MainWindow::stopSpinner()
+{
+    if (m_spinner)
+        m_spinner->stop();
+}
+
+void MainWindow::showMessage(QString message)
+{
+    NotifyMessageBox::showMessage(message, font(), this);
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    QTimer::singleShot(0, this, &MainWindow::showEventHelper);
+}
+
+void MainWindow::showEventHelper()
+{
+    m_options.appVersion = programVersion;
+    m_options.appBuildDate = buildStamp();
+}
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    if (event->type() != QEvent::LanguageChange) {
+        QMainWindow::changeEvent(event);
+        return;
+    }
+    ui->retranslateUi(this);
+    retranslateToolBar();
+    setWindowTitle(windowTitle() + QStringLiteral(" - v") + programVersion);
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (m_graph)
+        m_graph->close();
+    if (m_packet)
+        m_packet->close();
+    emit closed();
+    emit kes_stopUpdate();
+    m_updateTimer->stop();
+    writeConfig();
+    writeSettings();
+    clearDevices();
+    QMainWindow::closeEvent(event);
+}
+
+void MainWindow::on_actionExit_triggered()
+{
+    // Leaves without the close steps: neither config.xml nor the window state is written.
+    QCoreApplication::quit();
+}
+
+void MainWindow::stopUpdate()
+{
+    emit kes_stopUpdate();
+}
+
+void MainWindow::stopTransportThread()
+{
+    if (!m_kesThread)
+        return;
+    m_kesThread->quit();
+    // A worker can be inside one exchange longer than the 2000 ms wait (a clear waits up to
+    // 10 s). At exit nothing would be left to delete the thread later, and destroying a
+    // running thread aborts the program, so the exchange, which is bounded, is waited for.
+    if (!m_kesThread->wait(2000))
+        m_kesThread->wait();
+    delete m_kesThread;
+    m_kesThread = nullptr;
+}

@@ -1,0 +1,269 @@
+#pragma once
+
+#include "app/widgets/newsitem.h"
+#include "devmodel/deviceinfo.h"
+#include "devmodel/modelinfo.h"
+#include "devmodel/options.h"
+
+#include <QList>
+#include <QMainWindow>
+#include <QTranslator>
+
+#include <memory>
+
+class ControlWidget;
+class DeviceListWidget;
+class ErrorButton;
+class GraphWidget;
+class KesComm;
+class PacketWidget;
+class QAction;
+class QLabel;
+class QPushButton;
+class QShortcut;
+class QSplitter;
+class QThread;
+class QTimer;
+class WaitingSpinnerWidget;
+
+namespace Ui {
+class MainWindow;
+}
+
+// The program's main window: menus, tool bar and status bar, the device tree beside the
+// control panel, the graph and packet windows, the options with config.xml and the window
+// state, and the language of the whole program.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // the program's version text and build stamp
+    static QString version();
+    static QString buildStamp();
+
+    // options and model registry as the window holds them
+    const kes::Options &options() const { return m_options; }
+    const kes::ModelRegistry &registry() const { return m_registry; }
+
+    // the window's own parts, for the tools that use them
+    DeviceListWidget *deviceList() const { return m_deviceList; }
+    ControlWidget *controlWidget() const { return m_control; }
+    GraphWidget *graphWidget() const { return m_graph; }
+    PacketWidget *packetWidget() const { return m_packet; }
+    QSplitter *splitter() const { return m_splitter; }
+    WaitingSpinnerWidget *spinner() const { return m_spinner; }
+    QList<QAction *> toolBarActions() const { return m_toolBarActions; }
+
+    // options, settings and language
+    void setLanguage(const QString &language, bool application);
+    bool checkScanOptions(QString &message) const;
+    void startUpdate(int interval);
+
+public slots:
+    void showMessage(QString message);
+    void startSpinner();
+    void stopSpinner();
+    void updateRxStatus(bool status);
+    void updateTxStatus(bool status);
+    bool option();
+    void stopUpdate();
+
+    // writes requested by the control panel and the write shortcuts
+    void write1Byte(uchar id, ushort address, uchar data, QString protocol_version, bool system);
+    void write2Byte(uchar id, ushort address, ushort data, QString protocol_version, bool system);
+    void write4Byte(uchar id, ushort address, uint data, QString protocol_version, bool system);
+    void write1Byte(uchar id, ushort address, uchar data, QString protocol_version);
+    void write2Byte(uchar id, ushort address, ushort data, QString protocol_version);
+    void write4Byte(uchar id, ushort address, uint data, QString protocol_version);
+    void write1Byte(uchar id, ushort address, uchar data);
+    void write2Byte(uchar id, ushort address, ushort data);
+    void write4Byte(uchar id, ushort address, uint data);
+
+    // device operations, connection and tools: filled in by the connection and tool steps
+    void scan();
+    void scanAll();
+    void connectKes();
+    void firmwareRecovery();
+    void firmwareUpdate();
+    void showNews();
+    void reset();
+    void reboot();
+    void changeId(int new_id);
+    void changeBaudrate(int new_baudrate);
+    void changeProtocolVersion(int data);
+    void changeProtocolType(int data);
+    void vantrel_changeBaudrate(int new_baudrate);
+    void vantrel_changePort(int new_port);
+    void write(QString name, int value);
+    void updateErrorStatus(int error, const kes::Item *error_item, const kes::Item *ec_item,
+                           int id);
+    void readHwErrorStatus();
+    void startGraph();
+    void stopGraph();
+    void onDeviceSelectionChanged(ushort model_number, kes::DeviceInfo *device_info);
+    void onModeChanged(QString mode_name);
+    void onUpdateTimer();
+    void clearErrorCount();
+
+signals:
+    void closed();
+
+    // requests to the transport
+    void kes_startUpdate(uchar id, ushort length, int interval);
+    void kes_stopUpdate();
+    void kes_setUpdateInterval(int interval);
+    void kes_clear(uchar id, uchar param);
+    void kes_write1Byte(uchar id, ushort address, uchar data, QString protocol_version = QString());
+    void kes_write2Byte(uchar id, ushort address, ushort data,
+                        QString protocol_version = QString());
+    void kes_write4Byte(uchar id, ushort address, uint data, QString protocol_version = QString());
+
+    // to the device tree and the control panel
+    void deviceFound(kes::DeviceInfo device_info);
+    void vantrelFound(kes::DeviceInfo device_info);
+    void updateDevice(kes::DeviceInfo *device_info_);
+    void idChanged(int new_id);
+    void baudrateChanged(int new_baudrate);
+    void protocolChanged(int new_protocol);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private slots:
+    void showEventHelper();
+
+    // form actions, connected by name
+    void on_actionExit_triggered();
+    void on_actionGraph_triggered();
+    void on_actionPacket_triggered();
+    void on_actionGroup_triggered();
+    void on_actionUngroup_triggered();
+    void on_actionStart_triggered();
+    void on_actionReset_triggered();
+    void on_actionCapture_triggered();
+    void on_actionSave_triggered();
+    void on_actionLoad_triggered();
+    void on_actionSavePacket_triggered();
+    void on_actionLoadPacket_triggered();
+    void on_actionPreset_triggered();
+    void on_actionClear_triggered();
+    void on_actionFilter_triggered();
+    void on_actionDecimal_triggered(bool checked);
+    void on_actionHexadecimal_triggered(bool checked);
+    void on_actionActual_triggered(bool checked);
+    void on_actionTorque_triggered(bool checked);
+    void on_actionLED_triggered(bool checked);
+    void on_actionPosition_triggered(bool checked);
+    void on_actionVelocitySpeed_triggered(bool checked);
+    void on_actionCurrent_triggered(bool checked);
+    void on_actionLoad2_triggered(bool checked);
+    void on_actionTemperature_triggered(bool checked);
+    void on_actionVoltage_triggered(bool checked);
+    void on_actionEnglish_triggered();
+    void on_actionKorean_triggered();
+    void on_actionOptions_triggered();
+    void on_actionScan_triggered();
+    void on_actionScanAll_triggered();
+    void on_actionConnect_triggered();
+    void on_actionFirmwareUpdate_triggered();
+
+    // assistants and tools: filled in by the tool steps
+    void on_actionAbout_triggered();
+    void on_actionAboutFirmware_triggered();
+    void on_actionFirmwareRecovery_triggered();
+    void on_actionFirmwareUpdateAll_triggered();
+    void on_actionSelfDiagnosis_triggered();
+    void on_actionCalibration_triggered();
+    void on_actionIdRecovery_triggered();
+    void on_actionEncoderBatteryChange_triggered();
+    void on_actionSaveControlTable_triggered();
+    void on_actionLoadControlTable_triggered();
+    void on_actionAuxBackup_triggered();
+    void on_actionAuxRestore_triggered();
+    void on_actionResultViewer_triggered();
+    void on_actionTableViewer_triggered();
+    void on_actionMultiturnClear_triggered();
+    void on_actionFactoryReset_triggered();
+    void on_actionReboot_triggered();
+    void on_actionCheckForUpdates_triggered();
+    void on_actionKnowbase_triggered();
+
+private:
+    // construction steps
+    void registerMetaTypes();
+    void initUpdateTimer();
+    void initCentralArea();
+    void initToolBar();
+    void initStatusBar();
+    void initSpinner();
+    void retranslateToolBar();
+
+    // options, descriptions and window state
+    void readConfig();
+    void writeConfig();
+    void loadModelDescriptions();
+    void applyOptions();
+    void readSettings();
+    void writeSettings();
+    void clearDevices();
+    void setViewFlag(bool kes::ControlOption::*flag, bool checked);
+    bool loadTranslator(QTranslator &translator, const QString &name);
+    void stopTransportThread();
+
+    std::unique_ptr<Ui::MainWindow> ui;
+    kes::Options m_options;
+    kes::ModelRegistry m_registry;
+    QList<kes::DeviceInfo *> m_devices;
+    kes::DeviceInfo *m_currentDevice = nullptr;
+
+    DeviceListWidget *m_deviceList = nullptr;
+    ControlWidget *m_control = nullptr;
+    GraphWidget *m_graph = nullptr;
+    PacketWidget *m_packet = nullptr;
+    QList<QAction *> m_toolBarActions;
+    QAction *m_scanAction = nullptr;
+    QAction *m_connectAction = nullptr;
+    QAction *m_optionsAction = nullptr;
+    QAction *m_graphAction = nullptr;
+    QAction *m_packetAction = nullptr;
+    QAction *m_recoveryAction = nullptr;
+    QAction *m_updateAction = nullptr;
+    QAction *m_updateAllAction = nullptr;
+    QAction *m_aboutAction = nullptr;
+    QAction *m_newsAction = nullptr;
+
+    KesComm *m_kes = nullptr;
+    QThread *m_kesThread = nullptr;
+    QTimer *m_updateTimer = nullptr;
+
+    QPushButton *m_txButton = nullptr;
+    QPushButton *m_rxButton = nullptr;
+    QTimer *m_txTimer = nullptr;
+    QTimer *m_rxTimer = nullptr;
+    QList<ErrorButton *> m_errorButtons;
+    QPushButton *m_clearErrorButton = nullptr;
+    QLabel *m_statusLabel = nullptr;
+    QLabel *m_readCycleLabel = nullptr;
+    QLabel *m_writeCycleLabel = nullptr;
+
+    bool m_connected = false;
+    QSplitter *m_splitter = nullptr;
+    QTranslator m_translator;
+    QTranslator m_qtTranslator;
+    QTranslator m_spareTranslator;
+    kes::NewsItem m_newsKo;
+    kes::NewsItem m_newsEn;
+    kes::NewsItem *m_news = &m_newsEn;
+    kes::TutorialList m_tutorials;
+    QList<QShortcut *> m_shortcuts;
+    WaitingSpinnerWidget *m_spinner = nullptr;
+    QString m_datDir;
+    QString m_ctdDir;
+    bool m_autoUpdateCheck = true;
+};

@@ -1,0 +1,406 @@
+// The main window's frame: central area, tool bar, status bar and the action slots that only
+// forward to the control panel, the graph window or the packet window.
+#include "app/mainwindow.h"
+
+#include "app/widgets/errorbutton.h"
+#include "control/controlwidget.h"
+#include "devmodel/constants.h"
+#include "discovery/devicelistwidget.h"
+#include "graph/graphwidget.h"
+#include "packet/packetwidget.h"
+#include "ui_mainwindow.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+namespace {
+constexpr int rxLightMs = 20;
+constexpr int txLightMs = 50;
+const Qt::WindowFlags toolWindowFlags =
+    Qt::Dialog | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
+} // namespace
+
+void MainWindow::initUpdateTimer()
+{
+    m_updateTimer = new QTimer(this);
+    m_updateTimer->setTimerType(Qt::PreciseTimer);
+    connect(m_updateTimer, &QTimer::timeout, this, &MainWindow::onUpdateTimer);
+}
+
+void MainWindow::initCentralArea()
+{
+    m_deviceList = new DeviceListWidget(&m_registry, &m_devices, this);
+    connect(this, &MainWindow::updateDevice, m_deviceList, &DeviceListWidget::updateDevice);
+    connect(this, &MainWindow::deviceFound, m_deviceList, &DeviceListWidget::onDeviceFound);
+    connect(this, &MainWindow::vantrelFound, m_deviceList, &DeviceListWidget::onVantrelFound);
+    connect(m_deviceList, &DeviceListWidget::deviceSelectionChanged, this,
+            &MainWindow::onDeviceSelectionChanged);
+
+    m_graph = new GraphWidget(&m_registry, &m_options, this);
+    connect(m_graph, &GraphWidget::startGraph, this, &MainWindow::startGraph);
+    connect(m_graph, &GraphWidget::stopGraph, this, &MainWindow::stopGraph);
+    connect(m_graph, &GraphWidget::showMessage, this, &MainWindow::showMessage);
+    connect(m_graph, &GraphWidget::updateErrorStatus, this, &MainWindow::updateErrorStatus);
+    connect(m_graph, &GraphWidget::readHwErrorStatus, this, &MainWindow::readHwErrorStatus);
+    m_graph->setWindowFlags(toolWindowFlags);
+    m_graph->setParent(nullptr, m_graph->windowFlags());
+    m_graph->setAttribute(Qt::WA_DeleteOnClose);
+    connect(this, &MainWindow::closed, m_graph, &QObject::deleteLater);
+    m_graph->hide();
+
+    m_control = new ControlWidget(&m_registry, &m_options.control, &m_options.group,
+                                  m_options.develop.writeInterval, this);
+    connect(m_control, &ControlWidget::showMessage, this, &MainWindow::showMessage);
+    connect(m_control, &ControlWidget::updateErrorStatus, this, &MainWindow::updateErrorStatus);
+    connect(m_control, &ControlWidget::kes_clear, this, &MainWindow::kes_clear);
+    connect(m_control, &ControlWidget::reset, this, &MainWindow::reset);
+    connect(m_control, &ControlWidget::reboot, this, &MainWindow::reboot);
+    connect(m_control, &ControlWidget::changeId, this, &MainWindow::changeId);
+    connect(m_control, &ControlWidget::changeBaudrate, this, &MainWindow::changeBaudrate);
+    connect(m_control, &ControlWidget::changeProtocolVersion, this,
+            &MainWindow::changeProtocolVersion);
+    connect(m_control, &ControlWidget::changeProtocolType, this, &MainWindow::changeProtocolType);
+    connect(m_control, &ControlWidget::write1Byte, this,
+            qOverload<uchar, ushort, uchar, QString, bool>(&MainWindow::write1Byte));
+    connect(m_control, &ControlWidget::write2Byte, this,
+            qOverload<uchar, ushort, ushort, QString, bool>(&MainWindow::write2Byte));
+    connect(m_control, &ControlWidget::write4Byte, this,
+            qOverload<uchar, ushort, uint, QString, bool>(&MainWindow::write4Byte));
+    connect(m_control, &ControlWidget::vantrel_changeBaudrate, this,
+            &MainWindow::vantrel_changeBaudrate);
+    connect(m_control, &ControlWidget::vantrel_changePort, this, &MainWindow::vantrel_changePort);
+    connect(this, &MainWindow::idChanged, m_control, &ControlWidget::idChanged);
+    connect(this, &MainWindow::baudrateChanged, m_control, &ControlWidget::baudrateChanged);
+    connect(this, &MainWindow::protocolChanged, m_control, &ControlWidget::protocolChanged);
+    connect(m_control, &ControlWidget::modeChanged, this, &MainWindow::onModeChanged);
+    connect(m_control, &ControlWidget::startSpinner, this, &MainWindow::startSpinner);
+    connect(m_control, &ControlWidget::stopSpinner, this, &MainWindow::stopSpinner);
+
+    m_packet = new PacketWidget(&m_options, this);
+    m_packet->setWindowFlags(toolWindowFlags);
+    m_packet->setParent(nullptr, m_packet->windowFlags());
+    m_packet->setAttribute(Qt::WA_DeleteOnClose);
+    connect(this, &MainWindow::closed, m_packet, &QObject::deleteLater);
+    m_packet->hide();
+
+    m_splitter = new QSplitter(this);
+    m_splitter->addWidget(m_deviceList);
+    m_splitter->addWidget(m_control);
+    setCentralWidget(m_splitter);
+    m_control->setGraphWidget(m_graph);
+}
+
+void MainWindow::initToolBar()
+{
+    auto add = [this](const char *icon, auto slot, bool enabled) {
+        auto *action = new QAction(QIcon(QString::fromLatin1(icon)), QString(), this);
+        action->setEnabled(enabled);
+        connect(action, &QAction::triggered, this, slot);
+        ui->mainToolBar->addAction(action);
+        m_toolBarActions.append(action);
+        return action;
+    };
+    m_scanAction = add(":image/image/ico_scan.png", &MainWindow::scan, true);
+    m_connectAction = add(":image/image/ico_connect.png", &MainWindow::connectKes, false);
+    m_optionsAction = add(":image/image/ic_settings_24px.png", &MainWindow::option, true);
+    m_graphAction = add(":image/image/ico_graph.png", &MainWindow::on_actionGraph_triggered, true);
+    m_packetAction =
+        add(":image/image/ico_packet.png", &MainWindow::on_actionPacket_triggered, true);
+    m_recoveryAction = add(":image/image/ico_firmRe.png", &MainWindow::firmwareRecovery, true);
+    m_updateAction =
+        add(":image/image/ic_system_update_alt_24px.png", &MainWindow::firmwareUpdate, false);
+    m_updateAllAction = add(":image/image/ic_system_updateall_alt_24px.png",
+                            &MainWindow::on_actionFirmwareUpdateAll_triggered, true);
+    m_aboutAction = add(":image/image/ico_info.png", &MainWindow::on_actionAbout_triggered, true);
+    m_newsAction = add(":image/image/ico_push_on.png", &MainWindow::showNews, true);
+    m_newsAction->setVisible(false); // until a news list with items arrives
+    retranslateToolBar();
+}
+
+void MainWindow::retranslateToolBar()
+{
+    m_scanAction->setText(tr("Scan"));
+    m_scanAction->setToolTip(tr("Scan Kestrix"));
+    if (m_connected) {
+        m_connectAction->setText(tr("Disconnect"));
+        m_connectAction->setToolTip(tr("Disconnect Kestrix"));
+    } else {
+        m_connectAction->setText(tr("Connect"));
+        m_connectAction->setToolTip(tr("Connect to selected Kestrix"));
+    }
+    m_optionsAction->setText(tr("Options"));
+    m_graphAction->setText(tr("Graph"));
+    m_graphAction->setToolTip(tr("Show Graph window"));
+    m_packetAction->setText(tr("Packet"));
+    m_packetAction->setToolTip(tr("Show Packet window"));
+    m_recoveryAction->setText(tr("Recovery"));
+    m_recoveryAction->setToolTip(tr("Kestrix Firmware Recovery"));
+    m_updateAction->setText(tr("Update"));
+    m_updateAction->setToolTip(tr("Kestrix Firmware Update"));
+    m_updateAllAction->setText(tr("Update All"));
+    m_updateAllAction->setToolTip(tr("Kestrix Firmware Update All"));
+    m_aboutAction->setText(tr("About"));
+    m_newsAction->setText(tr("News"));
+}
+
+void MainWindow::initStatusBar()
+{
+    auto makeFrame = [] {
+        auto *frame = new QFrame;
+        auto *layout = new QHBoxLayout(frame);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(1);
+        return frame;
+    };
+    auto makeLight = [](const QString &text, const QString &name) {
+        auto *button = new QPushButton(text);
+        button->setObjectName(name);
+        button->setFixedSize(24, 24);
+        button->setCheckable(true);
+        button->setEnabled(false);
+        return button;
+    };
+    QFrame *lights = makeFrame();
+    m_txButton = makeLight(QStringLiteral("T"), QStringLiteral("txButton"));
+    m_rxButton = makeLight(QStringLiteral("R"), QStringLiteral("rxButton"));
+    lights->layout()->addWidget(m_txButton);
+    lights->layout()->addWidget(m_rxButton);
+    statusBar()->addPermanentWidget(lights, 0);
+
+    m_txTimer = new QTimer(this);
+    m_txTimer->setSingleShot(true);
+    connect(m_txTimer, &QTimer::timeout, m_txButton, [this] { m_txButton->setChecked(false); });
+    m_rxTimer = new QTimer(this);
+    m_rxTimer->setSingleShot(true);
+    connect(m_rxTimer, &QTimer::timeout, m_rxButton, [this] { m_rxButton->setChecked(false); });
+
+    QFrame *errors = makeFrame();
+    for (const QString &name : kes::protocol2ErrorNames) {
+        auto *button = new ErrorButton(name);
+        button->setFixedSize(80, 24);
+        button->setCheckable(true);
+        button->setEnabled(false);
+        errors->layout()->addWidget(button);
+        m_errorButtons.append(button);
+        if (name.isEmpty())
+            button->hide();
+    }
+    m_clearErrorButton = new QPushButton;
+    m_clearErrorButton->setObjectName(QStringLiteral("clearErrorButton"));
+    m_clearErrorButton->setToolTip(tr("Clear error count"));
+    m_clearErrorButton->setIcon(QIcon(QStringLiteral(":image/image/ic_refresh_24px.png")));
+    m_clearErrorButton->setFixedSize(24, 24);
+    connect(m_clearErrorButton, &QPushButton::clicked, this, &MainWindow::clearErrorCount);
+    errors->layout()->addWidget(m_clearErrorButton);
+    statusBar()->addPermanentWidget(errors, 0);
+
+    statusBar()->addPermanentWidget(new QLabel(this), 1);
+    m_statusLabel = new QLabel(this);
+    m_statusLabel->setMinimumWidth(150);
+    m_statusLabel->setAlignment(Qt::AlignCenter);
+    statusBar()->addPermanentWidget(m_statusLabel, 0);
+    m_readCycleLabel = new QLabel(this);
+    m_readCycleLabel->setObjectName(QStringLiteral("readCycleLabel"));
+    m_readCycleLabel->setMinimumWidth(80);
+    m_readCycleLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    statusBar()->addPermanentWidget(m_readCycleLabel, 0);
+    m_writeCycleLabel = new QLabel(this);
+    m_writeCycleLabel->setObjectName(QStringLiteral("writeCycleLabel"));
+    m_writeCycleLabel->setMinimumWidth(80);
+    m_writeCycleLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    statusBar()->addPermanentWidget(m_writeCycleLabel, 0);
+    m_writeCycleLabel->hide();
+}
+
+void MainWindow::updateRxStatus(bool status)
+{
+    if (!status)
+        return;
+    m_rxTimer->start(rxLightMs);
+    m_rxButton->setChecked(true);
+}
+
+void MainWindow::updateTxStatus(bool status)
+{
+    if (!status)
+        return;
+    m_txTimer->start(txLightMs);
+    m_txButton->setChecked(true);
+}
+
+void MainWindow::clearDevices()
+{
+    m_deviceList->clear();
+    m_control->clearDevice();
+    if (m_graph)
+        m_graph->clearDevice();
+    qDeleteAll(m_devices);
+    m_devices.clear();
+    m_currentDevice = nullptr;
+}
+
+// --- forwarding actions ---------------------------------------------------------------------
+
+void MainWindow::on_actionGraph_triggered()
+{
+    m_graph->show();
+    m_graph->raise();
+    m_graph->activateWindow();
+}
+
+void MainWindow::on_actionPacket_triggered()
+{
+    m_packet->show();
+    m_packet->raise();
+    m_packet->activateWindow();
+}
+
+void MainWindow::on_actionGroup_triggered()
+{
+    m_control->groupItems();
+}
+void MainWindow::on_actionUngroup_triggered()
+{
+    m_control->ungroupItems();
+}
+void MainWindow::on_actionStart_triggered()
+{
+    m_graph->on_startButton_clicked();
+}
+void MainWindow::on_actionReset_triggered()
+{
+    m_graph->resetZoom();
+}
+void MainWindow::on_actionCapture_triggered()
+{
+    m_graph->capture();
+}
+void MainWindow::on_actionSave_triggered()
+{
+    m_graph->saveData();
+}
+void MainWindow::on_actionLoad_triggered()
+{
+    m_graph->loadData();
+}
+void MainWindow::on_actionSavePacket_triggered()
+{
+    m_packet->saveLog();
+}
+void MainWindow::on_actionLoadPacket_triggered()
+{
+    m_packet->loadLog();
+}
+void MainWindow::on_actionPreset_triggered()
+{
+    m_packet->showPresetDialog();
+}
+void MainWindow::on_actionClear_triggered()
+{
+    m_packet->clearLog();
+}
+void MainWindow::on_actionFilter_triggered()
+{
+    m_packet->showFilterDialog();
+}
+
+void MainWindow::setViewFlag(bool kes::ControlOption::*flag, bool checked)
+{
+    m_options.control.*flag = checked;
+    m_control->updateView();
+}
+
+void MainWindow::on_actionDecimal_triggered(bool c)
+{
+    setViewFlag(&kes::ControlOption::dec, c);
+}
+void MainWindow::on_actionHexadecimal_triggered(bool c)
+{
+    setViewFlag(&kes::ControlOption::hex, c);
+}
+void MainWindow::on_actionActual_triggered(bool c)
+{
+    setViewFlag(&kes::ControlOption::real, c);
+}
+void MainWindow::on_actionTorque_triggered(bool c)
+{
+    setViewFlag(&kes::ControlOption::torque, c);
+}
+void MainWindow::on_actionLED_triggered(bool c)
+{
+    setViewFlag(&kes::ControlOption::led, c);
+}
+void MainWindow::on_actionPosition_triggered(bool c)
+{
+    setViewFlag(&kes::ControlOption::position, c);
+}
+void MainWindow::on_actionVelocitySpeed_triggered(bool c)
+{
+    setViewFlag(&kes::ControlOption::velocity, c);
+}
+void MainWindow::on_actionCurrent_triggered(bool c)
+{
+    setViewFlag(&kes::ControlOption::current, c);
+}
+void MainWindow::on_actionLoad2_triggered(bool c)
+{
+    setViewFlag(&kes::ControlOption::load, c);
+}
+void MainWindow::on_actionTemperature_triggered(bool c)
+{
+    setViewFlag(&kes::ControlOption::temperature, c);
+}
+void MainWindow::on_actionVoltage_triggered(bool c)
+{
+    setViewFlag(&kes::ControlOption::voltage, c);
+}
+
+// --- writes from the control panel ----------------------------------------------------------
+
+// The system flag is not passed on: panel writes always go out as ordinary writes.
+void MainWindow::write1Byte(uchar id, ushort address, uchar data, QString version, bool)
+{
+    write1Byte(id, address, data, version);
+}
+void MainWindow::write2Byte(uchar id, ushort address, ushort data, QString version, bool)
+{
+    write2Byte(id, address, data, version);
+}
+void MainWindow::write4Byte(uchar id, ushort address, uint data, QString version, bool)
+{
+    write4Byte(id, address, data, version);
+}
+void MainWindow::write1Byte(uchar id, ushort address, uchar data, QString version)
+{
+    if (m_currentDevice)
+        emit kes_write1Byte(id, address, data, version);
+}
+void MainWindow::write2Byte(uchar id, ushort address, ushort data, QString version)
+{
+    if (m_currentDevice)
+        emit kes_write2Byte(id, address, data, version);
+}
+void MainWindow::write4Byte(uchar id, ushort address, uint data, QString version)
+{
+    if (m_currentDevice)
+        emit kes_write4Byte(id, address, data, version);
+}
+void MainWindow::write1Byte(uchar id, ushort address, uchar data)
+{
+    write1Byte(id, address, data, QString());
+}
+void MainWindow::write2Byte(uchar id, ushort address, ushort data)
+{
+    write2Byte(id, address, data, QString());
+}
+void MainWindow::write4Byte(uchar id, ushort address, uint data)
+{
+    write4Byte(id, address, data, QString());
+}

@@ -1,0 +1,230 @@
+// The main window's persistent state: options in config.xml, window state in the settings
+// store, the options dialog hand-over, and the language.
+#include "app/mainwindow.h"
+
+#include "app/configfile.h"
+#include "control/controlwidget.h"
+#include "devmodel/constants.h"
+#include "devmodel/modelregistry.h"
+#include "graph/graphwidget.h"
+#include "options/optionsdialog.h"
+#include "packet/packetwidget.h"
+#include "ui_mainwindow.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSettings>
+#include <QSplitter>
+
+namespace {
+const QString organisation = QStringLiteral("Velmora");
+const QString application = QStringLiteral("KestrixQuillon2");
+const QString koreanStyle = QStringLiteral("QWidget { font-family: 'Malgun Gothic'; }");
+const QString englishStyle = QStringLiteral("QWidget { font-family: Roboto; }");
+
+// Window state lives in the platform's native settings store.
+QSettings *openSettings(QObject *parent)
+{
+    return new QSettings(QSettings::NativeFormat, QSettings::UserScope, organisation, application,
+                         parent);
+}
+
+QRect availableScreenRect()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableVirtualGeometry() : QRect();
+}
+} // namespace
+
+void MainWindow::readConfig()
+{
+    ConfigFile::read(ConfigFile::defaultPath(), m_options);
+}
+
+void MainWindow::writeConfig()
+{
+    ConfigFile::write(ConfigFile::defaultPath(), m_options);
+}
+
+void MainWindow::loadModelDescriptions()
+{
+    kes::loadDevices(m_registry, QStringLiteral(":/device/xml/"), m_options.control.tableItems,
+                     false);
+    kes::loadDevices(m_registry, kes::appDataPath + QStringLiteral("/externalXML"),
+                     m_options.control.tableItems, true);
+}
+
+void MainWindow::applyOptions()
+{
+    const kes::ControlOption &c = m_options.control;
+    ui->actionDecimal->setChecked(c.dec);
+    ui->actionHexadecimal->setChecked(c.hex);
+    ui->actionActual->setChecked(c.real);
+    ui->actionTorque->setChecked(c.torque);
+    ui->actionLED->setChecked(c.led);
+    ui->actionPosition->setChecked(c.position);
+    ui->actionVelocitySpeed->setChecked(c.velocity);
+    ui->actionCurrent->setChecked(c.current);
+    ui->actionLoad2->setChecked(c.load);
+    ui->actionTemperature->setChecked(c.temperature);
+    ui->actionVoltage->setChecked(c.voltage);
+    m_control->updateView();
+    m_packet->applyOption();
+    emit kes_setUpdateInterval(m_options.develop.readInterval);
+    // The keyboard shortcuts of the options are bound by the shortcut step.
+}
+
+void MainWindow::readSettings()
+{
+    std::unique_ptr<QSettings> settings(openSettings(nullptr));
+    if (!QFile::exists(ConfigFile::defaultPath())) {
+        // Without config.xml this counts as a first start: forget every stored window state.
+        settings->clear();
+        return;
+    }
+    settings->beginGroup(QStringLiteral("mainWindow"));
+    const QByteArray geometry = settings->value(QStringLiteral("geometry")).toByteArray();
+    if (!geometry.isEmpty())
+        restoreGeometry(geometry);
+    const QByteArray state = settings->value(QStringLiteral("state")).toByteArray();
+    if (!state.isEmpty())
+        restoreState(state, 0);
+    const QByteArray splitter = settings->value(QStringLiteral("splitterSizes")).toByteArray();
+    if (!splitter.isEmpty())
+        m_splitter->restoreState(splitter);
+    m_datDir = settings->value(QStringLiteral("datDir")).toString();
+    m_ctdDir = settings->value(QStringLiteral("ctdDir")).toString();
+    settings->endGroup();
+
+    const QRect available = availableScreenRect();
+    if (!available.contains(this->geometry()))
+        move(0, 0);
+
+    settings->beginGroup(QStringLiteral("packet"));
+    const QByteArray packetGeometry = settings->value(QStringLiteral("geometry")).toByteArray();
+    if (!packetGeometry.isEmpty())
+        m_packet->restoreGeometry(packetGeometry);
+    m_packet->setLastDir(settings->value(QStringLiteral("dir")).toString());
+    settings->endGroup();
+    if (!available.contains(m_packet->geometry()))
+        m_packet->move(0, 0);
+
+    m_graph->readSettings(*settings, available);
+}
+
+void MainWindow::writeSettings()
+{
+    std::unique_ptr<QSettings> settings(openSettings(nullptr));
+    settings->beginGroup(QStringLiteral("mainWindow"));
+    settings->setValue(QStringLiteral("geometry"), saveGeometry());
+    settings->setValue(QStringLiteral("state"), saveState(0));
+    settings->setValue(QStringLiteral("splitterSizes"), m_splitter->saveState());
+    settings->setValue(QStringLiteral("datDir"), m_datDir);
+    settings->setValue(QStringLiteral("ctdDir"), m_ctdDir);
+    settings->endGroup();
+    settings->beginGroup(QStringLiteral("packet"));
+    settings->setValue(QStringLiteral("geometry"), m_packet->saveGeometry());
+    settings->setValue(QStringLiteral("dir"), m_packet->lastDir());
+    settings->endGroup();
+    m_graph->writeSettings(*settings);
+}
+
+bool MainWindow::option()
+{
+    std::unique_ptr<QSettings> settings(openSettings(nullptr));
+    settings->beginGroup(QStringLiteral("options"));
+    const QSize size = settings->value(QStringLiteral("size"), QSize(800, 600)).toSize();
+    const int page = settings->value(QStringLiteral("type"), 0).toInt();
+
+    OptionsDialog dialog(m_options, m_registry, page, this);
+    dialog.resize(size);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    if (accepted) {
+        m_options = dialog.options();
+        applyOptions();
+        writeConfig();
+    }
+    settings->setValue(QStringLiteral("size"), dialog.size());
+    settings->setValue(QStringLiteral("type"), dialog.page());
+    settings->endGroup();
+    return accepted;
+}
+
+void MainWindow::on_actionOptions_triggered()
+{
+    option();
+}
+
+bool MainWindow::checkScanOptions(QString &message) const
+{
+    const kes::ScanOption &scan = m_options.scan;
+    auto append = [&message](const QString &line) {
+        if (!message.isEmpty())
+            message += QLatin1Char('\n');
+        message += line;
+    };
+    if (scan.protocols.isEmpty())
+        append(tr("Protocol version is not set."));
+    if (scan.ports.isEmpty())
+        append(tr("Port is not set."));
+    if (scan.baudrates.isEmpty())
+        append(tr("Baudrate is not set."));
+    return !scan.protocols.isEmpty() && !scan.ports.isEmpty() && !scan.baudrates.isEmpty();
+}
+
+void MainWindow::startUpdate(int interval)
+{
+    const kes::DeviceInfo *device = m_currentDevice;
+    if (!device || device->id == -1 || device->tableSize == 0)
+        return;
+    ushort length = device->tableSize;
+    // A protocol 1.0 status packet carries at most 200 bytes of the table.
+    if (device->protocolVersion == kes::protocolVersion1 && length >= 200)
+        length = 200;
+    emit kes_startUpdate(uchar(device->id), length, interval);
+}
+
+bool MainWindow::loadTranslator(QTranslator &translator, const QString &name)
+{
+    QCoreApplication::removeTranslator(&translator);
+    if (!translator.load(QStringLiteral(":lang/lang/") + name + QStringLiteral(".qm")))
+        return false;
+    QCoreApplication::installTranslator(&translator);
+    return true;
+}
+
+void MainWindow::setLanguage(const QString &language, bool application)
+{
+    const bool korean = language == kes::languageKorean;
+    loadTranslator(m_translator,
+                   korean ? QStringLiteral("quillon_ko") : QStringLiteral("quillon_en"));
+    loadTranslator(m_qtTranslator, korean ? QStringLiteral("qt_ko") : QStringLiteral("qt_en"));
+    m_options.language = korean ? kes::languageKorean : kes::languageEnglish;
+    ui->actionEnglish->setChecked(!korean);
+    ui->actionKorean->setChecked(korean);
+    const QString &style = korean ? koreanStyle : englishStyle;
+    setStyleSheet(style);
+    if (application)
+        qApp->setStyleSheet(style);
+    m_news = korean ? &m_newsKo : &m_newsEn;
+
+    writeConfig();
+    m_newsAction->setToolTip(m_news->title);
+    m_control->setLanguage(language);
+    if (!m_tutorials.isEmpty())
+        m_control->setTutorials(m_tutorials);
+    if (!m_news->text.isEmpty())
+        m_control->setNews(*m_news);
+}
+
+void MainWindow::on_actionEnglish_triggered()
+{
+    setLanguage(kes::languageEnglish, false);
+}
+
+void MainWindow::on_actionKorean_triggered()
+{
+    setLanguage(kes::languageKorean, false);
+}

@@ -1,0 +1,75 @@
+// Device operations, connection and tool launchers of the main window. Connecting to a
+// device, polling it and the device operations come with the connection step; the assistants
+// and downloads with the tool step. Until then these slots do nothing.
+#include "app/mainwindow.h"
+
+void MainWindow::scan() {}
+void MainWindow::scanAll() {}
+void MainWindow::connectKes() {}
+void MainWindow::firmwareRecovery() {}
+void MainWindow::firmwareUpdate() {}
+void MainWindow::showNews() {}
+void MainWindow::reset() {}
+void MainWindow::reboot() {}
+void MainWindow::changeId(int) {}
+void MainWindow::changeBaudrate(int) {}
+void MainWindow::changeProtocolVersion(int) {}
+void MainWindow::changeProtocolType(int) {}
+void MainWindow::vantrel_changeBaudrate(int) {}
+void MainWindow::vantrel_changePort(int) {}
+void MainWindow::write(QString, int) {}
+void MainWindow::updateErrorStatus(int, const kes::Item *, const kes::Item *, int) {}
+void MainWindow::readHwErrorStatus() {}
+void MainWindow::startGraph() {}
+void MainWindow::stopGraph() {}
+void MainWindow::onUpdateTimer() {}
+void MainWindow::clearErrorCount() {}
+
+void MainWindow::onDeviceSelectionChanged(ushort, kes::DeviceInfo *device_info)
+{
+    m_currentDevice = device_info;
+}
+
+void MainWindow::onModeChanged(QString) {}
+
+void MainWindow::on_actionScan_triggered()
+{
+    scan();
+}
+void MainWindow::on_actionScanAll_triggered()
+{
+    scanAll();
+}
+void MainWindow::on_actionConnect_triggered()
+{
+    connectKes();
+}
+void MainWindow::on_actionFirmwareUpdate_triggered()
+{
+    firmwareUpdate();
+}
+void MainWindow::on_actionAbout_triggered() {}
+void MainWindow::on_actionAboutFirmware_triggered() {}
+void MainWindow::on_actionFirmwareRecovery_triggered()
+{
+    firmwareRecovery();
+}
+void MainWindow::on_actionFirmwareUpdateAll_triggered() {}
+void MainWindow::on_actionSelfDiagnosis_triggered() {}
+void MainWindow::on_actionCalibration_triggered() {}
+void MainWindow::on_actionIdRecovery_triggered() {}
+void MainWindow::on_actionEncoderBatteryChange_triggered() {}
+void MainWindow::on_actionSaveControlTable_triggered() {}
+void MainWindow::on_actionLoadControlTable_triggered() {}
+void MainWindow::on_actionAuxBackup_triggered() {}
+void MainWindow::on_actionAuxRestore_triggered() {}
+void MainWindow::on_actionResultViewer_triggered() {}
+void MainWindow::on_actionTableViewer_triggered() {}
+void MainWindow::on_actionMultiturnClear_triggered() {}
+void MainWindow::on_actionFactoryReset_triggered() {}
+void MainWindow::on_actionReboot_triggered() {}
+void MainWindow::on_actionCheckForUpdates_triggered()
+{
+    m_autoUpdateCheck = false;
+}
+void MainWindow::on_actionKnowbase_triggered() {}

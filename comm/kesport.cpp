@@ -1,0 +1,266 @@
+#include "comm/kesport.h"
+
+#include "comm/kesprotocol2.h"
+#include "devmodel/constants.h"
+
+#include <QDateTime>
+#include <QMutexLocker>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+// The host always talks to a controller board at this rate; the board relays at its own.
+constexpr int kBoardHostBaudrate = 57600;
+constexpr uchar kBoardId = 200;
+constexpr ushort kBoardBaudAddress = 12;
+// Packets that pass through the board wait at least this long for their reply.
+constexpr int kBoardMinLatency = 200;
+// A freshly opened adapter gets this long to settle before the first packet.
+constexpr int kSettleMs = 100;
+constexpr int kPingRetryMs = 100;
+
+} // namespace
+
+KesPort::KesPort(QObject *parent)
+    : KesProtocolComm(parent)
+    , serialPort(new QSerialPort(this))
+{
+    connect(serialPort, &QSerialPort::readyRead, this, &KesPort::handleReadyRead);
+    connect(serialPort, &QSerialPort::errorOccurred, this, &KesPort::handleError);
+    setVersionText(kes::protocolVersion2);
+    KesProtocolComm::setProtocolVersion(kes::protocolVersion2);
+    bindProtocols(serialPort);
+
+    m_playTimer = new QTimer(this);
+    m_playTimer->setTimerType(Qt::PreciseTimer);
+    connect(m_playTimer, &QTimer::timeout, this, &KesPort::onPlayTimer);
+    m_modbusTimer = new QTimer(this);
+    m_modbusTimer->setTimerType(Qt::PreciseTimer);
+    m_modbusTimer->setSingleShot(true);
+    connect(m_modbusTimer, &QTimer::timeout, this, &KesPort::onModbusTimeoutTimer);
+}
+
+KesPort::~KesPort()
+{
+    close();
+}
+
+// --- medium -----------------------------------------------------------------------------------
+
+bool KesPort::isOpen()
+{
+    return openFlag();
+}
+
+QString KesPort::protocolVersion()
+{
+    QMutexLocker locker(&m_lock);
+    return m_versionText;
+}
+
+void KesPort::setVersionText(const QString &text)
+{
+    QMutexLocker locker(&m_lock);
+    m_versionText = text;
+}
+
+void KesPort::setProtocolVersion(QString version)
+{
+    setVersionText(version);
+    KesProtocolComm::setProtocolVersion(version);
+}
+
+bool KesPort::writeBoardBaudCode(int baud)
+{
+    // The board only understands protocol 2.0, whatever the devices behind it speak.
+    const QString previous = protocolVersion();
+    setProtocolVersion(kes::protocolVersion2);
+    const uchar code = uchar(kes::baudCode2.value(baud, 0));
+    uchar error = 0;
+    const int result = write(kBoardId, kBoardBaudAddress, 1, &code, &error);
+    setProtocolVersion(previous);
+    return result == kes::ResultSuccess && error == 0;
+}
+
+bool KesPort::openPort(int baud, bool settle)
+{
+    const bool viaBoard = controllerBridge != 0;
+    serialPort->setBaudRate(viaBoard ? kBoardHostBaudrate : baud);
+    // The packet time-outs follow the bus rate, also when the board relays at it.
+    configureCurrentProtocol(baud, viaBoard ? std::max(m_networkDelay, kBoardMinLatency)
+                                            : m_networkDelay);
+    if (!serialPort->open(QIODevice::ReadWrite))
+        return false;
+    setOpenFlag(true);
+    m_lostPortClosing = false;
+    serialPort->clear();
+    if (viaBoard && !writeBoardBaudCode(baud))
+        return false; // the port stays open at the host rate
+    if (settle || viaBoard)
+        QThread::msleep(kSettleMs);
+    return true;
+}
+
+bool KesPort::open(QString port_name, int baudrate)
+{
+    resetCycleTimes();
+    close();
+    serialPort->setPortName(port_name);
+    m_openedPortName = port_name;
+    if (!openPort(baudrate, true)) {
+        emit openFailed(port_name, baudrate);
+        return false;
+    }
+    emit openSucceed(port_name, baudrate);
+    return true;
+}
+
+bool KesPort::setBaudrate(int baud)
+{
+    // The stored rate stays as it is: the next periodic read compares the port against it.
+    close();
+    return openPort(baud, false);
+}
+
+void KesPort::stopTimersAndReplay()
+{
+    stopGraph();
+    stopUpdate();
+    m_playTimer->stop();
+    m_playing.store(false);
+    emit playStopped();
+}
+
+void KesPort::close()
+{
+    stopTimersAndReplay();
+    if (serialPort->isOpen()) {
+        serialPort->clear();
+        serialPort->close();
+        setOpenFlag(false);
+        emit closed();
+    }
+    clearCycleIntervals();
+    m_modbusBuffer.clear();
+    emitStateChanged(Disconnected);
+}
+
+bool KesPort::connectDevice(uchar id)
+{
+    if (!open(m_portName, m_baudrate)) {
+        close();
+        return false;
+    }
+    ushort model = 0;
+    uchar firmware = 0;
+    uchar error = 0;
+    if (ping(id, model, firmware, error) != kes::ResultSuccess) {
+        QThread::msleep(kPingRetryMs);
+        if (ping(id, model, firmware, error) != kes::ResultSuccess) {
+            close();
+            return false;
+        }
+    }
+    emitStateChanged(Connected);
+    return true;
+}
+
+void KesPort::disconnectDevice()
+{
+    close();
+}
+
+void KesPort::handleError(QSerialPort::SerialPortError error)
+{
+    // A removed adapter reports a resource error. A port whose far end vanished (a
+    // pseudo-terminal whose master closed) reports read errors instead, on every poll of the
+    // event loop; it is just as gone, and must be closed or it floods the worker thread.
+    if (error != QSerialPort::ResourceError && error != QSerialPort::ReadError)
+        return;
+    if (error == QSerialPort::ReadError && m_lostPortClosing)
+        return;
+    stopAging();
+    stopTimersAndReplay();
+    clearCycleIntervals();
+    m_modbusBuffer.clear();
+    emitStateChanged(Disconnected);
+    if (error == QSerialPort::ReadError) {
+        // Closed from the event loop, not from inside the port's own error report.
+        m_lostPortClosing = true;
+        QMetaObject::invokeMethod(this, &KesPort::closeLostPort, Qt::QueuedConnection);
+    }
+}
+
+void KesPort::closeLostPort()
+{
+    if (!m_lostPortClosing || !serialPort->isOpen())
+        return;
+    serialPort->close();
+    setOpenFlag(false);
+}
+
+// --- periodic reads ---------------------------------------------------------------------------
+
+bool KesPort::ensurePortReady()
+{
+    if (!serialPort->isOpen() && !open(m_portName, m_baudrate))
+        return false;
+    // The port reports a short name for a path under /dev, so the name given to open counts.
+    if (m_openedPortName != m_portName && !open(m_portName, m_baudrate))
+        return false;
+    // Through the board the port always runs at the host rate, so only direct links compare.
+    if (controllerBridge == 0 &&
+        (serialPort->baudRate(QSerialPort::Input) != m_baudrate ||
+         serialPort->baudRate(QSerialPort::Output) != m_baudrate) &&
+        !setBaudrate(m_baudrate))
+        return false;
+    return true;
+}
+
+int KesPort::updateRead(uchar id, ushort length)
+{
+    if (!ensurePortReady())
+        return kes::ResultPortNotOpen;
+    updateCycleTime();
+    // Sized per request: a description may describe a table of any length.
+    QByteArray data(length, '\0');
+    uchar error = 0;
+    const int result = read(id, 0, length, reinterpret_cast<uchar *>(data.data()), &error);
+    emit updateCompleted(result, id, length, data, error, QDateTime::currentMSecsSinceEpoch());
+    return result;
+}
+
+int KesPort::graphRead(uchar id, ushort address, ushort length)
+{
+    if (!ensurePortReady())
+        return kes::ResultPortNotOpen;
+    updateCycleTime();
+    QByteArray data(length, '\0');
+    uchar error = 0;
+    const int result = read(id, address, length, reinterpret_cast<uchar *>(data.data()), &error);
+    emit graphReadCompleted(result, id, address, length, data, error,
+                            QDateTime::currentMSecsSinceEpoch());
+    return result;
+}
+
+int KesPort::multiGraphRead(kes::MultiGraphReadParams)
+{
+    if (!ensurePortReady())
+        return kes::ResultPortNotOpen;
+    updateCycleTime();
+    kes::MultiGraphReadResults results;
+    const int result = bulkReadGraph(m_fast, results);
+    emit multiGraphReadCompleted(result, results, QDateTime::currentMSecsSinceEpoch());
+    return result;
+}
+
+int KesPort::readTxRx(uchar id, ushort address, ushort length, uchar *buffer, uchar &error)
+{
+    const int result = read(id, address, length, buffer, &error);
+    emit readCompleted(result, id, address, length,
+                       QByteArray(reinterpret_cast<const char *>(buffer), length), error);
+    return result;
+}

@@ -1,0 +1,165 @@
+#pragma once
+
+#include "comm/resultcodes.h"
+
+#include <QByteArray>
+#include <QMetaType>
+#include <QObject>
+#include <QString>
+#include <QVector>
+
+class QIODevice;
+
+// Abstract base of the two packet protocols. One operation is one blocking exchange on the I/O
+// device that the owning transport sets: build the instruction packet, write it, wait in the
+// calling thread for the status packet, check it and return a result code (kes::ResultCode) with
+// the device's error byte. Every packet sent or accepted is reported as a PacketItem.
+//
+// A protocol object lives in its transport's worker thread and is used only there.
+class KesProtocol : public QObject
+{
+    Q_OBJECT
+public:
+    // One packet for the logs, exactly as it went over the line.
+    struct PacketItem
+    {
+        qint64 tick = 0;   // ms since the epoch when written or accepted
+        int direction = 0; // 0 transmitted, 1 received
+        QString version;   // "1.0", "2.0" (or "MODBUS" from the serial transport)
+        QByteArray packet; // header to checksum/CRC, with the stuffing of protocol 2.0
+        QString note;      // empty, or "RX Corrupt"
+    };
+    // One request of a (fast) bulk read: the low byte of id, low 16 bits of address and length
+    // are sent.
+    struct BulkReadEntry
+    {
+        qint32 id = 0;
+        qint32 address = 0;
+        qint32 length = 0;
+    };
+    struct BulkReadResult
+    {
+        qint32 id = 0;
+        qint32 address = 0;
+        qint32 length = 0;
+        QByteArray data;
+        qint32 error = 0; // the device's error byte
+    };
+
+    explicit KesProtocol(QObject *parent = nullptr);
+    ~KesProtocol() override;
+
+    // connection, set by the owning transport
+    void setDevice(QIODevice *device) { m_device = device; }
+    QIODevice *device() const { return m_device; }
+    void setBaudrate(int baudrate) { m_baudrate = baudrate; }
+    int baudrate() const { return m_baudrate; }
+    void setLatency(int latency) { m_latency = latency; }
+    int latency() const { return m_latency; }
+    // True while an exchange waits for its reply or a collection runs: the serial transport must
+    // not call parseIncoming() then.
+    bool isReceiving() const { return m_receiving; }
+    // Bytes received and not yet consumed (left for the next receive or parseIncoming()).
+    QByteArray rxBuffer() const { return m_rxBuffer; }
+
+    // bus operations; out-parameters are left untouched when the exchange fails
+    virtual QString protocolVersion() const = 0;
+    virtual int ping(uchar id, ushort *model_number, uchar *firmware_version, uchar *error) = 0;
+    virtual int read(uchar id, ushort address, ushort length, uchar *data, uchar *error) = 0;
+    virtual int write(uchar id, ushort address, ushort length, const uchar *data, uchar *error) = 0;
+    virtual int regWrite(uchar id, ushort address, ushort length, const uchar *data) = 0;
+    virtual int action(uchar id) = 0;
+    virtual int reset(uchar id) = 0;
+    virtual int reboot(uchar id) = 0;
+    virtual int restart(uchar id) = 0;
+    virtual int clear(uchar id, uchar param) = 0;
+    virtual int sysWrite(uchar id, ushort address, ushort length, const uchar *data,
+                         uchar *error) = 0;
+    // Parses what arrived while no request waits and reports every whole packet.
+    virtual void parseIncoming() = 0;
+    virtual int broadcastPing(int timeout_ms) = 0;
+    virtual int bulkRead(const QVector<BulkReadEntry> &entries,
+                         QVector<BulkReadResult> *results) = 0;
+    virtual int bulkWrite(const QByteArray &param) = 0;
+    virtual int reservedWrite(const QByteArray &param) = 0;
+    virtual int syncWrite(ushort address, ushort data_length, const QByteArray &param) = 0;
+    virtual int shufflePing(int timeout_ms) = 0;
+    virtual int shuffleId(uchar id, const QByteArray &param, int timeout_ms, int count) = 0;
+    virtual int reservedShuffle(uchar id, const QByteArray &param, int timeout_ms, int count) = 0;
+    virtual int fastBulkRead(const QVector<BulkReadEntry> &entries,
+                             QVector<BulkReadResult> *results) = 0;
+    virtual int auxBackup(uchar id) = 0;
+    virtual int auxRestore(uchar id) = 0;
+    virtual int readDump(uchar id, ushort index, ushort size, uchar type, QByteArray *data) = 0;
+
+    // time-outs
+    // Milliseconds for a transfer of n bytes: ten bit times per byte, a fixed 34 ms, the latency.
+    int packetTimeout(int n) const;
+    void setPacketTimeout(int n);
+    void setTimeout(int ms);
+    qint64 elapsedTime();
+    bool isTimeout();
+
+signals:
+    void resetCompleted(int result, uchar id, uchar error);
+    void rebootCompleted(int result, uchar id, uchar error);
+    void clearCompleted(int result, uchar id, uchar error);
+    void updateRxStatus(bool status);
+    void updateTxStatus(bool status);
+    void outputPacket(PacketItem packet_item);
+    void kesFound(uchar id, ushort model_number, uchar firmware_version);
+    void shufflePingStatus(uchar id, uchar org_id, ushort model_number, uchar firmware_version);
+    void shuffleIdStatus(uchar id, uchar org_id, ushort model_number, uchar firmware_version);
+    void auxBackupCompleted(int result, uchar id, uchar error);
+    void auxRestoreCompleted(int result, uchar id, uchar error);
+
+protected slots:
+    // Flushes the receive buffer as "RX Corrupt" records of at most 20 bytes.
+    void onTimeout();
+
+protected:
+    // Clock of the time-out windows (ms since the epoch); tests replace it.
+    virtual qint64 currentMSecs() const;
+
+    // shared transmit/receive steps
+    // Writes a finished packet: 0, or ResultTxFailed when not written within its time-out.
+    int transmit(const QByteArray &packet);
+    // Reads what the device has into the receive buffer: at once when bytes are available,
+    // else after waiting up to 1 ms. Returns whether bytes were read.
+    bool readIncoming();
+    // Only waits up to 1 ms for new bytes (the collecting loops).
+    bool waitAndReadIncoming();
+    void emitPacket(int direction, const QByteArray &packet, const QString &note = QString());
+
+    // Marks the object as receiving for the lifetime of the guard.
+    class ReceivingGuard
+    {
+    public:
+        explicit ReceivingGuard(KesProtocol *p)
+            : m_p(p)
+            , m_old(p->m_receiving)
+        {
+            p->m_receiving = true;
+        }
+        ~ReceivingGuard() { m_p->m_receiving = m_old; }
+        ReceivingGuard(const ReceivingGuard &) = delete;
+        ReceivingGuard &operator=(const ReceivingGuard &) = delete;
+
+    private:
+        KesProtocol *m_p;
+        bool m_old;
+    };
+
+    QIODevice *m_device = nullptr;
+    QByteArray m_rxBuffer;
+    QByteArray m_corruptBuffer;
+    bool m_receiving = false;
+    int m_baudrate = 57600;
+    int m_latency = 0;
+    qint64 m_timeoutStart = 0;
+    double m_timeoutLength = 0;
+};
+
+Q_DECLARE_METATYPE(KesProtocol::PacketItem)
+Q_DECLARE_METATYPE(KesProtocol::BulkReadEntry)
+Q_DECLARE_METATYPE(KesProtocol::BulkReadResult)

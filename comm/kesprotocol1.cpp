@@ -1,0 +1,341 @@
+#include "comm/kesprotocol1.h"
+
+#include <QIODevice>
+
+#include <cstring>
+
+namespace {
+constexpr int maxRequest = 250; // bytes before the checksum
+constexpr int maxLen = 250;
+constexpr uchar broadcastId = 254;
+constexpr uchar instructionRead = 0x02;
+constexpr uchar instructionAction = 0x05;
+} // namespace
+
+KesProtocol1::KesProtocol1(QObject *parent)
+    : KesProtocol(parent)
+{
+}
+
+QString KesProtocol1::protocolVersion() const
+{
+    return QStringLiteral("1.0");
+}
+
+uchar KesProtocol1::checksum(const QByteArray &packet, int from, int to)
+{
+    uchar sum = 0;
+    for (int i = from; i < to && i < packet.size(); ++i)
+        sum = uchar(sum + uchar(packet[i]));
+    return uchar(~sum);
+}
+
+QByteArray KesProtocol1::request(uchar id, uchar instruction, const QByteArray &params)
+{
+    QByteArray p;
+    p.reserve(params.size() + 6);
+    p.append(char(0xFF)).append(char(0xFF)).append(char(id));
+    p.append(char(uchar(params.size() + 2))).append(char(instruction)).append(params);
+    return p;
+}
+
+int KesProtocol1::txPacket(QByteArray &packet)
+{
+    if (packet.size() > maxRequest)
+        return kes::ResultTooLong;
+    packet.append(char(checksum(packet, 2, packet.size())));
+    return transmit(packet);
+}
+
+int KesProtocol1::rxPacket(QByteArray &packet)
+{
+    ReceivingGuard guard(this);
+    int need = 5;
+    if (isTimeout()) {
+        m_rxBuffer.clear();
+        return kes::ResultTimeout;
+    }
+    for (;;) {
+        if (m_rxBuffer.size() < need) {
+            readIncoming();
+            if (isTimeout()) {
+                m_rxBuffer.clear();
+                return kes::ResultTimeout;
+            }
+            continue;
+        }
+        const int k = m_rxBuffer.indexOf(QByteArray("\xFF\xFF", 2));
+        if (k != 0) {
+            m_rxBuffer.remove(0, k < 0 ? 1 : k);
+            continue;
+        }
+        if (m_rxBuffer.size() < 3) {
+            need = 4;
+            continue;
+        }
+        if (uchar(m_rxBuffer[2]) > 253) { // also skips a third FF of a longer run
+            m_rxBuffer.remove(0, 1);
+            continue;
+        }
+        if (m_rxBuffer.size() < 4) {
+            need = 4;
+            continue;
+        }
+        const int len = uchar(m_rxBuffer[3]);
+        if (len > maxLen) {
+            m_rxBuffer.remove(0, 1);
+            continue;
+        }
+        need = len + 4;
+        if (m_rxBuffer.size() < need)
+            continue;
+        if (checksum(m_rxBuffer, 2, len + 3) != uchar(m_rxBuffer[len + 3])) {
+            m_rxBuffer.clear();
+            return kes::ResultCorrupt;
+        }
+        packet = m_rxBuffer.left(need);
+        m_rxBuffer.remove(0, need);
+        emitPacket(1, packet);
+        return kes::ResultSuccess;
+    }
+}
+
+int KesProtocol1::txRxPacket(QByteArray &request, QByteArray &reply, uchar *error)
+{
+    // A fast device can answer while the write is still being confirmed; keep the asynchronous
+    // parser away from those bytes from the start of the exchange.
+    ReceivingGuard guard(this);
+    int r = txPacket(request);
+    if (r != kes::ResultSuccess)
+        return r;
+    const uchar id = uchar(request[2]);
+    const uchar instruction = uchar(request[4]);
+    if (id == broadcastId || instruction == instructionAction)
+        return kes::ResultSuccess;
+    if (instruction == instructionRead && request.size() > 6)
+        setPacketTimeout(6 + uchar(request[6]));
+    else
+        setPacketTimeout(6);
+    for (;;) {
+        r = rxPacket(reply);
+        if (r != kes::ResultSuccess)
+            return r;
+        if (uchar(reply[2]) == id) {
+            if (error)
+                *error = reply.size() > 4 ? uchar(reply[4]) : 0;
+            return kes::ResultSuccess;
+        }
+    }
+}
+
+int KesProtocol1::simpleRequest(uchar instruction, uchar id, uchar *error)
+{
+    QByteArray req = request(id, instruction);
+    QByteArray reply;
+    uchar err = 0;
+    const int r = txRxPacket(req, reply, &err);
+    if (error)
+        *error = err;
+    return r;
+}
+
+int KesProtocol1::ping(uchar id, ushort *model_number, uchar *firmware_version, uchar *error)
+{
+    int r = simpleRequest(0x01, id, error);
+    if (r != kes::ResultSuccess)
+        return r;
+    uchar data[7] = {};
+    r = read(id, 0, 7, data, error);
+    if (r == kes::ResultSuccess) {
+        if (model_number)
+            *model_number = ushort(data[0] + 256 * data[1]);
+        if (firmware_version)
+            *firmware_version = data[2] != 0 ? data[2] : data[6];
+    }
+    return r;
+}
+
+int KesProtocol1::read(uchar id, ushort address, ushort length, uchar *data, uchar *error)
+{
+    QByteArray params;
+    params.append(char(uchar(address))).append(char(uchar(length)));
+    QByteArray req = request(id, instructionRead, params);
+    QByteArray reply;
+    uchar err = 0;
+    const int r = txRxPacket(req, reply, &err);
+    if (error)
+        *error = err;
+    if (r != kes::ResultSuccess || !data)
+        return r;
+    // A short status packet (an error reply without data, a broadcast without reply) must not
+    // make the copy run past it: the missing bytes read as 0.
+    const int available = qMax(0, reply.size() - 6); // parameters between error byte and checksum
+    const int n = qMin(int(length), available);
+    if (n > 0)
+        std::memcpy(data, reply.constData() + 5, size_t(n));
+    if (n < length)
+        std::memset(data + n, 0, size_t(length - n));
+    return r;
+}
+
+int KesProtocol1::writeInstruction(uchar instruction, uchar id, ushort address, ushort length,
+                                   const uchar *data, uchar *error)
+{
+    QByteArray params;
+    params.reserve(length + 1);
+    params.append(char(uchar(address)));
+    if (length > 0 && data)
+        params.append(reinterpret_cast<const char *>(data), length);
+    else if (length > 0)
+        params.append(QByteArray(length, '\0'));
+    QByteArray req = request(id, instruction, params);
+    req[3] = char(uchar(length + 3)); // the low byte, also for over-long requests
+    QByteArray reply;
+    uchar err = 0;
+    const int r = txRxPacket(req, reply, &err);
+    if (error)
+        *error = err;
+    return r;
+}
+
+int KesProtocol1::write(uchar id, ushort address, ushort length, const uchar *data, uchar *error)
+{
+    return writeInstruction(0x03, id, address, length, data, error);
+}
+
+int KesProtocol1::regWrite(uchar id, ushort address, ushort length, const uchar *data)
+{
+    return writeInstruction(0x04, id, address, length, data, nullptr);
+}
+
+int KesProtocol1::sysWrite(uchar id, ushort address, ushort length, const uchar *data, uchar *error)
+{
+    return writeInstruction(0x0D, id, address, length, data, error);
+}
+
+int KesProtocol1::action(uchar id)
+{
+    return simpleRequest(instructionAction, id, nullptr);
+}
+
+int KesProtocol1::reset(uchar id)
+{
+    uchar error = 0;
+    const int r = simpleRequest(0x06, id, &error);
+    emit resetCompleted(r, id, r == kes::ResultSuccess ? error : 0);
+    return r;
+}
+
+int KesProtocol1::restart(uchar id)
+{
+    uchar error = 0;
+    const int r = simpleRequest(0x07, id, &error);
+    emit resetCompleted(r, id, r == kes::ResultSuccess ? error : 0);
+    return r;
+}
+
+int KesProtocol1::reboot(uchar id)
+{
+    uchar error = 0;
+    const int r = simpleRequest(0x08, id, &error);
+    emit rebootCompleted(r, id, r == kes::ResultSuccess ? error : 0);
+    return r;
+}
+
+void KesProtocol1::parseIncoming()
+{
+    emit updateRxStatus(true);
+    m_rxBuffer.append(m_device->readAll());
+    emit updateRxStatus(false);
+    while (m_rxBuffer.size() >= 5) {
+        const int k = m_rxBuffer.indexOf(QByteArray("\xFF\xFF", 2));
+        if (k != 0) {
+            m_rxBuffer.remove(0, k < 0 ? 1 : k);
+            continue;
+        }
+        // Broadcast instructions of another master (ID 254) are logged too.
+        if (uchar(m_rxBuffer[2]) == 255) {
+            m_rxBuffer.remove(0, 1);
+            continue;
+        }
+        const int len = uchar(m_rxBuffer[3]);
+        if (len > maxLen) {
+            m_rxBuffer.remove(0, 1);
+            continue;
+        }
+        if (m_rxBuffer.size() < len + 4)
+            return;
+        if (checksum(m_rxBuffer, 2, len + 3) != uchar(m_rxBuffer[len + 3])) {
+            m_rxBuffer.clear();
+            return;
+        }
+        const QByteArray packet = m_rxBuffer.left(len + 4);
+        m_rxBuffer.remove(0, len + 4);
+        emitPacket(1, packet);
+    }
+}
+
+int KesProtocol1::clear(uchar, uchar)
+{
+    return kes::ResultNotSupported;
+}
+
+int KesProtocol1::broadcastPing(int)
+{
+    return kes::ResultNotSupported;
+}
+
+int KesProtocol1::bulkRead(const QVector<BulkReadEntry> &, QVector<BulkReadResult> *)
+{
+    return kes::ResultNotSupported;
+}
+
+int KesProtocol1::bulkWrite(const QByteArray &)
+{
+    return kes::ResultNotSupported;
+}
+
+int KesProtocol1::reservedWrite(const QByteArray &)
+{
+    return kes::ResultNotSupported;
+}
+
+int KesProtocol1::syncWrite(ushort, ushort, const QByteArray &)
+{
+    return kes::ResultNotSupported;
+}
+
+int KesProtocol1::shufflePing(int)
+{
+    return kes::ResultNotSupported;
+}
+
+int KesProtocol1::shuffleId(uchar, const QByteArray &, int, int)
+{
+    return kes::ResultNotSupported;
+}
+
+int KesProtocol1::reservedShuffle(uchar, const QByteArray &, int, int)
+{
+    return kes::ResultNotSupported;
+}
+
+int KesProtocol1::fastBulkRead(const QVector<BulkReadEntry> &, QVector<BulkReadResult> *)
+{
+    return kes::ResultNotSupported;
+}
+
+int KesProtocol1::auxBackup(uchar)
+{
+    return kes::ResultNotSupported;
+}
+
+int KesProtocol1::auxRestore(uchar)
+{
+    return kes::ResultNotSupported;
+}
+
+int KesProtocol1::readDump(uchar, ushort, ushort, uchar, QByteArray *)
+{
+    return kes::ResultNotSupported;
+}

@@ -1,0 +1,238 @@
+#include "comm/kesprotocol2.h"
+
+#include <QIODevice>
+
+#include <array>
+
+// Framing of protocol 2.0: CRC, stuffing, transmit, the status-packet receive and the
+// asynchronous parser. The instructions are in kesprotocol2ops.cpp, the collecting operations in
+// kesprotocol2collect.cpp and the bootloader dialect in kesprotocol2boot.cpp.
+
+namespace {
+constexpr int maxRequest = 4096; // after stuffing, without the CRC
+constexpr int maxReceived = 61440;
+constexpr uchar statusInstruction = 0x55;
+constexpr uchar broadcastId = 254;
+
+const ushort *crcTable()
+{
+    static const auto table = [] {
+        std::array<ushort, 256> t{};
+        for (int i = 0; i < 256; ++i) {
+            ushort crc = ushort(i << 8);
+            for (int bit = 0; bit < 8; ++bit)
+                crc = (crc & 0x8000) ? ushort((crc << 1) ^ 0x8005) : ushort(crc << 1);
+            t[size_t(i)] = crc;
+        }
+        return t;
+    }();
+    return table.data();
+}
+
+int lenField(const QByteArray &p)
+{
+    return uchar(p[5]) | (uchar(p[6]) << 8);
+}
+
+void setLenField(QByteArray &p, int len)
+{
+    p[5] = char(len & 0xFF);
+    p[6] = char((len >> 8) & 0xFF);
+}
+} // namespace
+
+KesProtocol2::KesProtocol2(QObject *parent)
+    : KesProtocol(parent)
+{
+}
+
+const QByteArray &KesProtocol2::packetHeader()
+{
+    static const QByteArray header("\xFF\xFF\xFD\x00", 4);
+    return header;
+}
+
+const QByteArray &KesProtocol2::bootHeader()
+{
+    static const QByteArray header("\xFF\xFF\xFD\x0A", 4);
+    return header;
+}
+
+QString KesProtocol2::protocolVersion() const
+{
+    return QStringLiteral("2.0");
+}
+
+ushort KesProtocol2::crc16(ushort crc, const uchar *bytes, int length)
+{
+    const ushort *table = crcTable();
+    for (int i = 0; i < length; ++i)
+        crc = ushort((crc << 8) ^ table[((crc >> 8) ^ bytes[i]) & 0xFF]);
+    return crc;
+}
+
+ushort KesProtocol2::crc16(ushort crc, const QByteArray &bytes, ushort length)
+{
+    const int n = qMin(int(length), bytes.size());
+    return crc16(crc, reinterpret_cast<const uchar *>(bytes.constData()), n);
+}
+
+void KesProtocol2::addStuffing(QByteArray &packet)
+{
+    static const QByteArray pattern("\xFF\xFF\xFD", 3);
+    int p = packet.indexOf(pattern, 7);
+    if (p < 0 || packet.size() < 7)
+        return;
+    int len = lenField(packet);
+    while (p >= 0) {
+        packet.insert(p + 3, char(0xFD));
+        ++len;
+        p = packet.indexOf(pattern, p + 4);
+    }
+    setLenField(packet, len);
+}
+
+void KesProtocol2::removeStuffing(QByteArray &packet)
+{
+    static const QByteArray pattern("\xFF\xFF\xFD\xFD", 4);
+    int p = packet.indexOf(pattern, 7);
+    if (p < 0 || packet.size() < 7)
+        return;
+    int len = lenField(packet);
+    while (p >= 0) {
+        packet.remove(p + 3, 1);
+        --len;
+        p = packet.indexOf(pattern, p + 3);
+    }
+    setLenField(packet, len);
+}
+
+int KesProtocol2::txPacket(QByteArray &packet)
+{
+    addStuffing(packet);
+    if (packet.size() > maxRequest)
+        return kes::ResultTooLong;
+    const ushort crc = crc16(0, packet, ushort(packet.size()));
+    packet.append(char(crc & 0xFF)).append(char(crc >> 8));
+    return transmit(packet);
+}
+
+int KesProtocol2::rxPacket(QByteArray &packet, bool raw)
+{
+    ReceivingGuard guard(this);
+    int need = 10;
+    for (;;) {
+        if (m_rxBuffer.size() < need) {
+            readIncoming();
+            if (isTimeout()) {
+                m_rxBuffer.clear();
+                return kes::ResultTimeout;
+            }
+            continue;
+        }
+        const int k = m_rxBuffer.indexOf(packetHeader());
+        if (k != 0) {
+            m_rxBuffer.remove(0, k < 0 ? 1 : k);
+            continue;
+        }
+        const int total = lenField(m_rxBuffer) + 7;
+        // Only status packets are taken; an echoed request in front of one is skipped.
+        if (total > maxReceived || uchar(m_rxBuffer[7]) != statusInstruction) {
+            m_rxBuffer.remove(0, 1);
+            continue;
+        }
+        if (m_rxBuffer.size() < total) {
+            need = total;
+            continue;
+        }
+        const ushort crc = crc16(0, m_rxBuffer, ushort(total - 2));
+        if (crc != (uchar(m_rxBuffer[total - 2]) | (uchar(m_rxBuffer[total - 1]) << 8))) {
+            m_rxBuffer.clear();
+            return kes::ResultCorrupt;
+        }
+        packet = m_rxBuffer.left(total);
+        m_rxBuffer.remove(0, total);
+        emitPacket(1, packet);
+        if (!raw)
+            removeStuffing(packet);
+        return kes::ResultSuccess;
+    }
+}
+
+int KesProtocol2::txRxPacket(QByteArray &request, QByteArray &reply, uchar *error, bool raw)
+{
+    // A fast device can answer while the write is still being confirmed; keep the asynchronous
+    // parser away from those bytes from the start of the exchange.
+    ReceivingGuard guard(this);
+    int r = txPacket(request);
+    if (r != kes::ResultSuccess)
+        return r;
+    const int n = request.size();
+    const uchar id = uchar(request[4]);
+    const uchar instruction = uchar(request[7]);
+    if (instruction == 0x9A) {
+        const int count = (n - 10) / 5;
+        int bytes = 8 + 10 * count;
+        for (int k = 0; k < count; ++k) {
+            const int at = 8 + 5 * k + 3;
+            bytes += (uchar(request[at]) | (uchar(request[at + 1]) << 8)) + 4;
+        }
+        setPacketTimeout(bytes);
+        do {
+            r = rxPacket(reply, raw);
+            if (r != kes::ResultSuccess)
+                return r;
+        } while (uchar(reply[4]) != id);
+        return kes::ResultSuccess;
+    }
+    if (id == broadcastId || instruction == 0x05)
+        return kes::ResultSuccess;
+    if (instruction == 0x02 && n >= 12)
+        setPacketTimeout(11 + (uchar(request[10]) | (uchar(request[11]) << 8)));
+    else if (instruction == 0x20)
+        setTimeout(2000);
+    else if (instruction == 0x10)
+        setTimeout(10000);
+    else
+        setPacketTimeout(11);
+    for (;;) {
+        r = rxPacket(reply, raw);
+        if (r != kes::ResultSuccess)
+            return r;
+        if (uchar(reply[4]) == id) {
+            if (error)
+                *error = reply.size() > 8 ? uchar(reply[8]) : 0;
+            return kes::ResultSuccess;
+        }
+    }
+}
+
+void KesProtocol2::parseIncoming()
+{
+    emit updateRxStatus(true);
+    m_rxBuffer.append(m_device->readAll());
+    emit updateRxStatus(false);
+    while (m_rxBuffer.size() >= 9) {
+        const int k = m_rxBuffer.indexOf(packetHeader());
+        if (k != 0) {
+            m_rxBuffer.remove(0, k < 0 ? 1 : k);
+            continue;
+        }
+        const int len = lenField(m_rxBuffer);
+        if (uchar(m_rxBuffer[4]) == 255 || len > maxReceived) {
+            m_rxBuffer.remove(0, 1);
+            continue;
+        }
+        const int total = len + 7;
+        if (m_rxBuffer.size() < total)
+            return;
+        const ushort crc = crc16(0, m_rxBuffer, ushort(total - 2));
+        if (crc != (uchar(m_rxBuffer[total - 2]) | (uchar(m_rxBuffer[total - 1]) << 8))) {
+            m_rxBuffer.clear();
+            return;
+        }
+        const QByteArray packet = m_rxBuffer.left(total);
+        m_rxBuffer.remove(0, total);
+        emitPacket(1, packet);
+    }
+}

@@ -1,0 +1,7 @@
+#include "diagnosis/tableviewdialog.h"
+
+TableViewDialog::TableViewDialog(kes::Options *options, QWidget *parent)
+    : QDialog(parent)
+    , m_options(options)
+{
+}

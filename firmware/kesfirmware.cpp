@@ -1,0 +1,6 @@
+#include "firmware/kesfirmware.h"
+
+KesFirmware::KesFirmware(QObject *parent)
+    : QObject(parent)
+{
+}

@@ -1,0 +1,379 @@
+#include "comm/kesport.h"
+#include "support/simbus.h"
+#include "support/simdevice.h"
+#include "support/simptyendpoint.h"
+#include "support/simrelaydevices.h"
+#include "support/temphome.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+using kestest::SimBus;
+using kestest::SimDevice;
+
+namespace {
+
+QByteArray hex(const char *text)
+{
+    return QByteArray::fromHex(text);
+}
+
+int countRequests(SimBus &bus, const QByteArray &prefix)
+{
+    int n = 0;
+    for (const QByteArray &request : bus.requests())
+        n += request.startsWith(prefix) ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+// The serial transport against the simulated bus on the far end of a pseudo-terminal pair.
+class tst_KesPort : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void connectDeviceOpensAndPings();
+    void connectDevicePingsTwiceThenGivesUp();
+    void reconnectReportsLossThenConnection();
+    void openOfMissingPortFails();
+    void portAtWrongRateHearsNothing();
+    void refreshAndGraphReadsReturnTheTable();
+    void refreshReadLongerThanTableIsNotAnOverflow();
+    void periodicRefreshMeasuresCycleTime();
+    void setBaudrateIsUndoneByNextRefresh();
+    void boardModeWritesBusRateCode_data();
+    void boardModeWritesBusRateCode();
+    void boardRefusingRateFailsOpenAndKeepsPort();
+    void multiGraphReadCollectsEveryDevice();
+    void writeRawReportsSentPacket();
+    void modbusMonitorFramesIncomingBytes_data();
+    void modbusMonitorFramesIncomingBytes();
+    void replaySendsOnlyRecordedInstructions();
+    void replayOfEmptyListStopsAtFirstTick();
+    void closeOfClosedPortStopsReplayOnly();
+    void farEndClosingEndsInDisconnectedState();
+
+private:
+    void makeBus();
+    std::unique_ptr<kestest::TempHome> m_home;
+    std::unique_ptr<SimBus> m_bus;
+    std::unique_ptr<kestest::SimPtyEndpoint> m_endpoint;
+    std::unique_ptr<KesPort> m_port;
+    SimDevice *m_kx20 = nullptr;
+};
+
+void tst_KesPort::init()
+{
+    m_home = std::make_unique<kestest::TempHome>();
+    m_bus = std::make_unique<SimBus>();
+    m_kx20 = m_bus->addDevice(SimBus::fixture("sim-kx20.xml"), 1);
+    QVERIFY(m_kx20);
+    m_endpoint = std::make_unique<kestest::SimPtyEndpoint>(m_bus.get());
+    QVERIFY(m_endpoint->isValid());
+    m_port = std::make_unique<KesPort>();
+    m_port->setParameter(KesComm::PortName, m_endpoint->portName());
+    m_port->setParameter(KesComm::BaudRate, 57600);
+}
+
+void tst_KesPort::cleanup()
+{
+    m_port.reset();
+    m_endpoint.reset();
+    m_bus.reset();
+    m_home.reset();
+}
+
+void tst_KesPort::connectDeviceOpensAndPings()
+{
+    QSignalSpy opened(m_port.get(), &KesComm::openSucceed);
+    QSignalSpy state(m_port.get(), &KesComm::stateChanged);
+    QVERIFY(m_port->connectDevice(1));
+    QCOMPARE(opened.count(), 1);
+    QCOMPARE(state.count(), 1);
+    QCOMPARE(state.at(0).at(0).value<KesComm::State>(), KesComm::Connected);
+    QVERIFY(m_port->isOpen());
+    QCOMPARE(m_endpoint->hostBaudrate(), 57600);
+    m_endpoint->withBus(
+        [](SimBus &bus) { QCOMPARE(countRequests(bus, hex("FFFFFD0001030001194E")), 1); });
+}
+
+void tst_KesPort::connectDevicePingsTwiceThenGivesUp()
+{
+    QSignalSpy state(m_port.get(), &KesComm::stateChanged);
+    QSignalSpy closed(m_port.get(), &KesComm::closed);
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!m_port->connectKes(7));
+    QVERIFY(clock.elapsed() >= 100); // the retry waits before the second ping
+    QCOMPARE(state.count(), 0);      // never connected: nothing to report
+    QCOMPARE(closed.count(), 1);
+    QVERIFY(!m_port->isOpen());
+    m_endpoint->withBus(
+        [](SimBus &bus) { QCOMPARE(countRequests(bus, hex("FFFFFD00070300")), 2); });
+}
+
+void tst_KesPort::reconnectReportsLossThenConnection()
+{
+    QVERIFY(m_port->connectDevice(1));
+    QSignalSpy state(m_port.get(), &KesComm::stateChanged);
+    QVERIFY(m_port->connectDevice(1));
+    QCOMPARE(state.count(), 2);
+    QCOMPARE(state.at(0).at(0).value<KesComm::State>(), KesComm::Disconnected);
+    QCOMPARE(state.at(1).at(0).value<KesComm::State>(), KesComm::Connected);
+}
+
+void tst_KesPort::openOfMissingPortFails()
+{
+    QSignalSpy failed(m_port.get(), &KesComm::openFailed);
+    QSignalSpy opened(m_port.get(), &KesComm::openSucceed);
+    QVERIFY(!m_port->open(QStringLiteral("/dev/no-such-port"), 57600));
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(failed.at(0).at(0).toString(), QStringLiteral("/dev/no-such-port"));
+    QCOMPARE(opened.count(), 0);
+    m_port->setParameter(KesComm::PortName, QStringLiteral("/dev/no-such-port"));
+    QSignalSpy update(m_port.get(), &KesComm::updateCompleted);
+    QCOMPARE(m_port->updateRead(1, 10), int(kes::ResultPortNotOpen));
+    QCOMPARE(update.count(), 0);
+}
+
+void tst_KesPort::portAtWrongRateHearsNothing()
+{
+    m_port->setParameter(KesComm::BaudRate, 115200);
+    QVERIFY(!m_port->connectDevice(1));
+    QCOMPARE(m_endpoint->hostBaudrate(), 115200);
+    QVERIFY(m_endpoint->ignoredBytes() == 0); // the bus got them, but the device listens at 57600
+}
+
+void tst_KesPort::refreshAndGraphReadsReturnTheTable()
+{
+    QVERIFY(m_port->connectDevice(1));
+    const QByteArray table =
+        m_endpoint->withBus([](SimBus &bus) { return bus.device(1)->table(); });
+    QSignalSpy update(m_port.get(), &KesComm::updateCompleted);
+    QSignalSpy graph(m_port.get(), &KesComm::graphReadCompleted);
+    QCOMPARE(m_port->updateRead(1, ushort(table.size())), 0);
+    QCOMPARE(m_port->graphRead(1, 116, 4), 0);
+    QCOMPARE(update.count(), 1);
+    QCOMPARE(update.at(0).at(3).toByteArray(), table);
+    QCOMPARE(graph.count(), 1);
+    QCOMPARE(graph.at(0).at(4).toByteArray(), table.mid(116, 4));
+    QVERIFY(graph.at(0).at(6).toLongLong() > 1600000000000LL); // ms since the epoch
+}
+
+void tst_KesPort::refreshReadLongerThanTableIsNotAnOverflow()
+{
+    // A description may describe a table far longer than any fixed buffer.
+    QVERIFY(m_port->connectDevice(1));
+    QSignalSpy update(m_port.get(), &KesComm::updateCompleted);
+    const ushort length = 5000;
+    m_port->updateRead(1, length);
+    QCOMPARE(update.count(), 1);
+    QCOMPARE(update.at(0).at(3).toByteArray().size(), int(length));
+}
+
+void tst_KesPort::periodicRefreshMeasuresCycleTime()
+{
+    QVERIFY(m_port->connectDevice(1));
+    QSignalSpy update(m_port.get(), &KesComm::updateCompleted);
+    m_port->startUpdate(1, 64, 20);
+    QTRY_VERIFY_WITH_TIMEOUT(update.count() >= 5, 5000);
+    m_port->stopUpdate();
+    QVERIFY(m_port->meanCycleTime() > 0.0);
+    for (const QList<QVariant> &args : qAsConst(update))
+        QCOMPARE(args.at(0).toInt(), 0);
+}
+
+void tst_KesPort::setBaudrateIsUndoneByNextRefresh()
+{
+    QVERIFY(m_port->open(m_endpoint->portName(), 57600));
+    QVERIFY(m_port->setBaudrate(115200));
+    QCOMPARE(m_port->serialPort->baudRate(), 115200);
+    QCOMPARE(m_port->baudrate(), 57600); // the stored rate is untouched
+    QCOMPARE(m_port->updateRead(1, 16), 0);
+    QCOMPARE(m_port->serialPort->baudRate(), 57600);
+}
+
+void tst_KesPort::boardModeWritesBusRateCode_data()
+{
+    QTest::addColumn<int>("baud");
+    QTest::addColumn<int>("code");
+    QTest::newRow("1000000") << 1000000 << 3;
+    QTest::newRow("115200") << 115200 << 2;
+    QTest::newRow("not in the map") << 250000 << 0;
+}
+
+void tst_KesPort::boardModeWritesBusRateCode()
+{
+    QFETCH(int, baud);
+    QFETCH(int, code);
+    SimDevice *board = m_endpoint->withBus(
+        [](SimBus &bus) { return bus.addDevice(kestest::simControllerBoardDescription(), 200); });
+    m_endpoint->setControllerBoard(board);
+    m_port->controllerBridge = 400;
+    m_port->setProtocolVersion(QStringLiteral("1.0"));
+    QSignalSpy opened(m_port.get(), &KesComm::openSucceed);
+    QVERIFY(m_port->open(m_endpoint->portName(), baud));
+    QCOMPARE(opened.count(), 1);
+    QCOMPARE(m_port->serialPort->baudRate(), 57600);
+    QCOMPARE(m_endpoint->hostBaudrate(), 57600);
+    QCOMPARE(m_port->protocolVersion(), QStringLiteral("1.0"));
+    QCOMPARE(m_port->currentProtocol()->latency(), 200);
+    QCOMPARE(m_port->currentProtocol()->baudrate(), baud);
+    m_endpoint->withBus([&](SimBus &bus) { QCOMPARE(int(bus.device(200)->value(12, 1)), code); });
+}
+
+void tst_KesPort::boardRefusingRateFailsOpenAndKeepsPort()
+{
+    SimDevice *board = m_endpoint->withBus([](SimBus &bus) {
+        SimDevice *d = bus.addDevice(kestest::simControllerBoardDescription(), 200);
+        d->faults().forcedError = 7;
+        return d;
+    });
+    m_endpoint->setControllerBoard(board);
+    m_port->controllerBridge = 400;
+    QSignalSpy failed(m_port.get(), &KesComm::openFailed);
+    QVERIFY(!m_port->open(m_endpoint->portName(), 1000000));
+    QCOMPARE(failed.count(), 1);
+    QVERIFY(m_port->isOpen());
+    QVERIFY(!m_port->setBaudrate(1000000));
+}
+
+void tst_KesPort::multiGraphReadCollectsEveryDevice()
+{
+    m_endpoint->withBus([](SimBus &bus) { bus.addDevice(SimBus::fixture("sim-kx20.xml"), 3); });
+    QVERIFY(m_port->connectDevice(1));
+    kes::MultiGraphReadParams params;
+    params.insert(3, {3, 116, 0, 4});
+    params.insert(1, {1, 132, 0, 4});
+    m_port->startMultiGraph(params, 1000, false);
+    m_port->stopMultiGraph();
+    QSignalSpy done(m_port.get(), &KesComm::multiGraphReadCompleted);
+    QCOMPARE(m_port->multiGraphRead({}), 0);
+    QCOMPARE(done.count(), 1);
+    const auto results = done.at(0).at(1).value<kes::MultiGraphReadResults>();
+    QCOMPARE(results.size(), 2);
+    QCOMPARE(results.at(0).id, quint8(1));
+    QCOMPARE(results.at(1).id, quint8(3));
+    QCOMPARE(results.at(1).data, hex("00080000")); // goal position 2048
+}
+
+void tst_KesPort::writeRawReportsSentPacket()
+{
+    QVERIFY(m_port->open(m_endpoint->portName(), 57600));
+    QSignalSpy packets(m_port.get(), &KesComm::outputPacket);
+    const QByteArray ping = hex("FFFFFD0001030001194E");
+    QCOMPARE(m_port->writeRaw(ping), 0);
+    QCOMPARE(packets.count(), 1);
+    const auto item = packets.at(0).at(0).value<KesProtocol::PacketItem>();
+    QCOMPARE(item.direction, 0);
+    QCOMPARE(item.packet, ping);
+    QCOMPARE(item.version, QStringLiteral("2.0"));
+    QTRY_VERIFY(m_endpoint->withBus([&](SimBus &bus) { return countRequests(bus, ping) == 1; }));
+}
+
+void tst_KesPort::modbusMonitorFramesIncomingBytes_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QList<QByteArray>>("frames");
+    QTest::newRow("read reply") << hex("010302000A3843")
+                                << QList<QByteArray>{hex("010302000A3843")};
+    // A five-byte exception reply is a whole frame on its own.
+    QTest::newRow("exception reply") << hex("018302C0F1") << QList<QByteArray>{hex("018302C0F1")};
+    QTest::newRow("two frames") << hex("010302000A3843018302C0F1")
+                                << QList<QByteArray>{hex("010302000A3843"), hex("018302C0F1")};
+}
+
+void tst_KesPort::modbusMonitorFramesIncomingBytes()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QList<QByteArray>, frames);
+    QVERIFY(m_port->open(m_endpoint->portName(), 57600));
+    m_port->setProtocolVersion(QStringLiteral("MODBUS"));
+    QSignalSpy packets(m_port.get(), &KesComm::outputPacket);
+    m_endpoint->inject(line);
+    QTRY_COMPARE(packets.count(), frames.size());
+    for (int i = 0; i < frames.size(); ++i) {
+        const auto item = packets.at(i).at(0).value<KesProtocol::PacketItem>();
+        QCOMPARE(item.packet, frames.at(i));
+        QCOMPARE(item.direction, 1);
+        QCOMPARE(item.version, QStringLiteral("MODBUS"));
+    }
+}
+
+void tst_KesPort::replaySendsOnlyRecordedInstructions()
+{
+    QVERIFY(m_port->open(m_endpoint->portName(), 57600));
+    auto packet = [](int direction, const char *version, const char *bytes, qint64 tick) {
+        KesProtocol::PacketItem item;
+        item.tick = tick;
+        item.direction = direction;
+        item.version = QString::fromLatin1(version);
+        item.packet = QByteArray::fromHex(bytes);
+        return item;
+    };
+    const QVector<KesProtocol::PacketItem> list = {
+        packet(0, "2.0", "FFFFFD0001030001194E", 1000),         // ping: sent again
+        packet(1, "2.0", "FFFFFD0001070055003408002DA1", 1002), // a status packet
+        packet(1, "2.0", "FFFFFD0001060003400001DB66", 1003),   // another master's write
+        packet(0, "MODBUS", "010300000001840A", 1004),          // Modbus: not replayed
+        packet(1, "1.0", "FFFF01020000FC", 1005),               // a clean 1.0 status
+        packet(0, "2.0", "FFFF", 1006),                         // too short
+    };
+    m_port->setPlayList(list);
+    QSignalSpy index(m_port.get(), &KesPort::playIndexChanged);
+    QSignalSpy stopped(m_port.get(), &KesPort::playStopped);
+    m_port->startPlay();
+    QVERIFY(m_port->isPlaying());
+    QTRY_COMPARE(stopped.count(), 1);
+    QVERIFY(!m_port->isPlaying());
+    QCOMPARE(index.count(), 1);
+    QCOMPARE(index.at(0).at(0).toInt(), 0);
+    QTRY_VERIFY(m_endpoint->withBus([](SimBus &bus) { return bus.requests().size() == 1; }));
+    m_endpoint->withBus([](SimBus &bus) {
+        QCOMPARE(bus.requests().at(0), hex("FFFFFD0001030001194E"));
+        QCOMPARE(bus.device(1)->value(64, 1), 0u); // the recorded write never reached it
+    });
+}
+
+void tst_KesPort::replayOfEmptyListStopsAtFirstTick()
+{
+    QSignalSpy stopped(m_port.get(), &KesPort::playStopped);
+    m_port->startPlay();
+    QVERIFY(stopped.wait(1000));
+    QVERIFY(!m_port->isPlaying());
+}
+
+void tst_KesPort::closeOfClosedPortStopsReplayOnly()
+{
+    QSignalSpy stopped(m_port.get(), &KesPort::playStopped);
+    QSignalSpy closed(m_port.get(), &KesComm::closed);
+    m_port->close();
+    QCOMPARE(stopped.count(), 1);
+    QCOMPARE(closed.count(), 0);
+}
+
+void tst_KesPort::farEndClosingEndsInDisconnectedState()
+{
+    QVERIFY(m_port->connectDevice(1));
+    QSignalSpy state(m_port.get(), &KesComm::stateChanged);
+    QSignalSpy closed(m_port.get(), &KesComm::closed);
+    QSignalSpy update(m_port.get(), &KesComm::updateCompleted);
+    m_port->startUpdate(1, 32, 20);
+    QTRY_VERIFY(update.count() >= 1);
+    m_endpoint->closeMaster();
+    QTRY_COMPARE_WITH_TIMEOUT(state.count(), 1, 5000);
+    QCOMPARE(state.at(0).at(0).value<KesComm::State>(), KesComm::Disconnected);
+    QTRY_VERIFY(!m_port->isOpen());
+    // The worker's event loop is free again: no flood of errors, no more reads.
+    const int reads = update.count();
+    QTest::qWait(200);
+    QCOMPARE(update.count(), reads);
+    QCOMPARE(closed.count(), 0);
+}
+
+QTEST_GUILESS_MAIN(tst_KesPort)
+#include "tst_kesport.moc"

@@ -1,0 +1,160 @@
+#include "comm/deviceconstants.h"
+#include "comm/kesprotocol2.h"
+#include "protocolrig.h"
+#include "support/temphome.h"
+
+#include <QSettings>
+#include <QtTest>
+
+class tst_KesProtocolCore : public QObject
+{
+    Q_OBJECT
+private slots:
+    void packetTimeoutFollowsRateAndLatency_data();
+    void packetTimeoutFollowsRateAndLatency();
+    void expiredWindowStaysExpiredUntilRestarted();
+    void clockSetBackRestartsTheWindow();
+    void corruptFlushSplitsIntoRecordsOf20Bytes_data();
+    void corruptFlushSplitsIntoRecordsOf20Bytes();
+    void unsupportedOperationsReturnMinusOneAndSendNothing();
+    void deviceConstantsComeFromSettingsOverDefaults();
+};
+
+void tst_KesProtocolCore::packetTimeoutFollowsRateAndLatency_data()
+{
+    QTest::addColumn<int>("baud");
+    QTest::addColumn<int>("latency");
+    QTest::addColumn<int>("bytes");
+    QTest::addColumn<int>("ms");
+    QTest::newRow("57600, 6") << 57600 << 0 << 6 << 35;
+    QTest::newRow("57600, 11") << 57600 << 0 << 11 << 35;
+    QTest::newRow("57600, 100") << 57600 << 0 << 100 << 51;
+    QTest::newRow("57600, 250") << 57600 << 0 << 250 << 77;
+    QTest::newRow("9600, 11") << 9600 << 0 << 11 << 45;
+    QTest::newRow("latency 50") << 57600 << 50 << 11 << 85;
+    QTest::newRow("latency 200") << 57600 << 200 << 11 << 235;
+    QTest::newRow("fast bulk read of two 4-byte entries") << 57600 << 0 << 44 << 41;
+}
+
+void tst_KesProtocolCore::packetTimeoutFollowsRateAndLatency()
+{
+    QFETCH(int, baud);
+    QFETCH(int, latency);
+    QFETCH(int, bytes);
+    QFETCH(int, ms);
+    KesProtocol2 p;
+    p.setBaudrate(baud);
+    p.setLatency(latency);
+    QCOMPARE(p.packetTimeout(bytes), ms);
+}
+
+void tst_KesProtocolCore::expiredWindowStaysExpiredUntilRestarted()
+{
+    ProtocolProbe<KesProtocol2> p;
+    p.fakeNow = 1000;
+    p.setTimeout(50);
+    p.fakeNow = 1050;
+    QVERIFY(!p.isTimeout());
+    p.fakeNow = 1051;
+    QVERIFY(p.isTimeout());
+    QCOMPARE(p.window(), 0.0);
+    p.fakeNow = 1052;
+    QVERIFY(p.isTimeout());
+    p.setPacketTimeout(11);
+    QVERIFY(!p.isTimeout());
+}
+
+void tst_KesProtocolCore::clockSetBackRestartsTheWindow()
+{
+    ProtocolProbe<KesProtocol2> p;
+    p.fakeNow = 100000;
+    p.setTimeout(50);
+    p.fakeNow = 40000; // set back a minute
+    QCOMPARE(p.elapsedTime(), qint64(-60000));
+    QVERIFY(!p.isTimeout());
+    p.fakeNow = 40050;
+    QVERIFY(!p.isTimeout());
+    p.fakeNow = 40051;
+    QVERIFY(p.isTimeout());
+}
+
+void tst_KesProtocolCore::corruptFlushSplitsIntoRecordsOf20Bytes_data()
+{
+    QTest::addColumn<int>("bytes");
+    QTest::addColumn<QList<int>>("sizes");
+    QTest::newRow("45 bytes") << 45 << QList<int>{20, 20, 5};
+    QTest::newRow("nothing") << 0 << QList<int>{};
+}
+
+void tst_KesProtocolCore::corruptFlushSplitsIntoRecordsOf20Bytes()
+{
+    QFETCH(int, bytes);
+    QFETCH(QList<int>, sizes);
+    ProtocolRig<KesProtocol1> rig;
+    rig.protocol.setBuffer(QByteArray(bytes, 'x'));
+    rig.protocol.flushCorrupt();
+    QCOMPARE(rig.packets.size(), sizes.size());
+    for (int i = 0; i < sizes.size(); ++i) {
+        QCOMPARE(rig.packet(i).packet.size(), sizes[i]);
+        QCOMPARE(rig.packet(i).note, QStringLiteral("RX Corrupt"));
+        QCOMPARE(rig.packet(i).direction, 1);
+        QCOMPARE(rig.packet(i).version, QStringLiteral("1.0"));
+    }
+    QVERIFY(rig.protocol.rxBuffer().isEmpty());
+}
+
+void tst_KesProtocolCore::unsupportedOperationsReturnMinusOneAndSendNothing()
+{
+    ProtocolRig<KesProtocol1> one;
+    QVector<KesProtocol::BulkReadResult> results;
+    QByteArray dump;
+    QCOMPARE(one.protocol.clear(1, 1), -1);
+    QCOMPARE(one.protocol.broadcastPing(100), -1);
+    QCOMPARE(one.protocol.bulkRead({{1, 0, 4}}, &results), -1);
+    QCOMPARE(one.protocol.bulkWrite("x"), -1);
+    QCOMPARE(one.protocol.reservedWrite("x"), -1);
+    QCOMPARE(one.protocol.syncWrite(0, 1, "x"), -1);
+    QCOMPARE(one.protocol.shufflePing(100), -1);
+    QCOMPARE(one.protocol.shuffleId(1, {}, 100, 1), -1);
+    QCOMPARE(one.protocol.reservedShuffle(1, {}, 100, 1), -1);
+    QCOMPARE(one.protocol.fastBulkRead({{1, 0, 4}}, &results), -1);
+    QCOMPARE(one.protocol.auxBackup(1), -1);
+    QCOMPARE(one.protocol.auxRestore(1), -1);
+    QCOMPARE(one.protocol.readDump(200, 0, 10, 0, &dump), -1);
+    QVERIFY(one.pipe.written().isEmpty());
+
+    ProtocolRig<KesProtocol2> two;
+    QSignalSpy resets(&two.protocol, &KesProtocol::resetCompleted);
+    QCOMPARE(two.protocol.restart(1), -1);
+    QCOMPARE(two.protocol.reservedWrite("x"), -1);
+    QCOMPARE(two.protocol.reservedShuffle(1, {}, 100, 1), -1);
+    QVERIFY(two.pipe.written().isEmpty());
+    QCOMPARE(resets.size(), 0);
+}
+
+void tst_KesProtocolCore::deviceConstantsComeFromSettingsOverDefaults()
+{
+    kestest::TempHome home;
+    const QString path = home.path() + "/constants.ini";
+    {
+        QSettings s(path, QSettings::IniFormat);
+        s.setValue("DeviceFirmware/ClearGuard1", "0x01020304");
+        s.setValue("DeviceFirmware/ScrambleKey", "12");
+        s.setValue("DeviceFirmware/BackupGuard", "41424344");
+        s.setValue("DeviceFirmware/ShuffleIdSelector", "not hex!");
+        s.setValue("DeviceFirmware/ScrambleAddend", "-5");
+    }
+    QSettings s(path, QSettings::IniFormat);
+    const kes::DeviceConstants c = kes::deviceConstantsFromSettings(s);
+    const kes::DeviceConstants d;
+    QCOMPARE(c.clearGuard1, 0x01020304u);
+    QCOMPARE(c.clearGuard2, d.clearGuard2);
+    QCOMPARE(c.scrambleKey, 12u);
+    QCOMPARE(c.backupGuard, (std::array<uchar, 4>{{'A', 'B', 'C', 'D'}}));
+    QCOMPARE(c.shuffleIdSelector, d.shuffleIdSelector);
+    QCOMPARE(c.scrambleAddend, d.scrambleAddend);
+    QVERIFY(kes::deviceConstants() == d);
+}
+
+QTEST_GUILESS_MAIN(tst_KesProtocolCore)
+#include "tst_kesprotocolcore.moc"

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "support/simdescription.h"
+
+#include <QByteArray>
+#include <QVector>
+
+namespace kestest {
+
+// Faults a simulated device applies to its replies. Counters count replies down; the other
+// fields hold until changed.
+struct SimFaults
+{
+    int dropReplies = 0;           // the next N replies are not sent
+    int corruptReplies = 0;        // the next N replies carry a wrong checksum or CRC
+    int extraDelayUs = 0;          // added to the return delay of every reply
+    QByteArray noiseBefore;        // bytes sent in front of every reply
+    int replyAsId = -1;            // >= 0: replies carry this ID instead of the device's
+    int forcedError = -1;          // >= 0: the error byte of every status packet
+    bool errorWithoutData = false; // status packets carry the error byte only (short replies)
+};
+
+// One device on the simulated bus, played from a description: a control table filled with the
+// items' initial values, a backup area, its ID, bus rate and protocol taken from the table. An
+// ID, baud-rate or protocol write is acknowledged under the old settings and takes effect after.
+class SimDevice
+{
+public:
+    enum Protocol { Protocol1 = 1, Protocol2 = 2 };
+
+    SimDevice(const SimDescription &description, int id);
+
+    const SimDescription &description() const { return m_description; }
+    int id() const { return m_id; }
+    void setId(int id); // also writes the ID item
+    Protocol protocol() const { return m_protocol; }
+    void setProtocol(Protocol protocol);
+    // The device's bus rate from its baud-rate item; 0 when the code is unknown.
+    int baudrate() const;
+    int modelNumber() const { return int(value(0, 2)); }
+
+    // control table (little-endian values; addresses beyond the table read 0)
+    QByteArray &table() { return m_table; }
+    const QByteArray &table() const { return m_table; }
+    quint32 value(int address, int length) const;
+    void setValue(int address, int length, quint32 value);
+    quint32 itemValue(const QString &name) const;
+    void setItemValue(const QString &name, quint32 value);
+    // Back to the initial values except ID and baud rate (what a factory reset does).
+    void factoryReset();
+    const QByteArray &backupArea() const { return m_backup; }
+
+    // behaviour
+    SimFaults &faults() { return m_faults; }
+    int returnDelayUs() const { return m_returnDelayUs; }
+    void setReturnDelayUs(int us) { m_returnDelayUs = us; }
+    // Temporary ID and seed this device reports in shuffle replies.
+    int shuffleId() const { return m_shuffleId; }
+    void setShuffleId(int id) { m_shuffleId = id; }
+    uchar nextSeed() { return m_seed++; }
+    void setSeed(uchar seed) { m_seed = seed; }
+    // The controller board's dump blocks (types 0 to 4), read with address index | 0x8000.
+    void setDumpBlock(int type, const QByteArray &bytes);
+    QByteArray dumpBlock(int type) const;
+
+    // bootloader
+    bool inBootloader() const { return m_bootloader; }
+    void setInBootloader(bool on) { m_bootloader = on; }
+    // The image received by the last transfer (start size, blocks placed by index).
+    const QByteArray &image() const { return m_image; }
+    bool imageComplete() const { return m_imageComplete; }
+
+    // Everything this device accepted, unstuffed, in order.
+    const QVector<QByteArray> &received() const { return m_received; }
+
+    // Used by the bus's request handlers, not by tests.
+    void applyWrite(int address, const QByteArray &data);
+    void applyPending();          // deferred ID / baud / protocol changes after the reply
+    QByteArray m_pendingRegWrite; // address (2) + data, applied by action
+    QByteArray m_backup;
+    QByteArray m_image;
+    bool m_imageComplete = false;
+    QVector<QByteArray> m_received;
+
+private:
+    SimDescription m_description;
+    QByteArray m_table;
+    int m_id = 1;
+    int m_pendingId = -1;
+    int m_pendingBaudItem = -1;
+    int m_pendingProtocol = -1;
+    Protocol m_protocol = Protocol2;
+    SimFaults m_faults;
+    int m_returnDelayUs = 0;
+    int m_shuffleId = -1;
+    uchar m_seed = 0x37;
+    QByteArray m_dump[5];
+    bool m_bootloader = false;
+};
+
+} // namespace kestest
