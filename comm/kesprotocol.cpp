@@ -1,6 +1,7 @@
 #include "comm/kesprotocol.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QIODevice>
 
 namespace {
@@ -60,6 +61,16 @@ bool KesProtocol::isTimeout()
 qint64 KesProtocol::currentMSecs() const
 {
     return QDateTime::currentMSecsSinceEpoch();
+}
+
+qint64 KesProtocol::monotonicMSecs() const
+{
+    static const QElapsedTimer clock = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return clock.elapsed();
 }
 
 int KesProtocol::transmit(const QByteArray &packet)

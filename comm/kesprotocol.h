@@ -120,6 +120,8 @@ protected slots:
 protected:
     // Clock of the time-out windows (ms since the epoch); tests replace it.
     virtual qint64 currentMSecs() const;
+    // Steady clock of the collecting loops, which must not jump with the wall clock.
+    virtual qint64 monotonicMSecs() const;
 
     // shared transmit/receive steps
     // Writes a finished packet: 0, or ResultTxFailed when not written within its time-out.

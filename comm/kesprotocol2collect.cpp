@@ -1,8 +1,6 @@
 #include "comm/deviceconstants.h"
 #include "comm/kesprotocol2.h"
 
-#include <QElapsedTimer>
-
 // Operations that send one request and take replies from any number of devices until their time
 // is up: broadcast ping, shuffle ping and shuffle ID.
 
@@ -68,13 +66,12 @@ int KesProtocol2::collect(QByteArray &request, Collect kind, int timeout_ms, int
     const int r = txPacket(request);
     if (r != kes::ResultSuccess)
         return r;
-    QElapsedTimer clock;
-    clock.start();
+    const qint64 start = monotonicMSecs();
     int minimum = minimumPacket;
     int accepted = 0;
     for (;;) {
         waitAndReadIncoming();
-        if (clock.elapsed() > timeout_ms) {
+        if (monotonicMSecs() - start > timeout_ms) {
             m_rxBuffer.clear();
             return kes::ResultTimeout;
         }

@@ -54,9 +54,9 @@ void tst_KesProtocol2Collect::collectionSkipsWhatItMustNotReport()
     rig.pipe.inject(packet2(header2(), 253, 0x55, hex("00 34 08 2D")) // ID 253
                     + packet2(header2(), 4, 0x01, {})                 // an instruction packet
                     + hex("00 11 22"));                               // noise
-    rig.pipe.inject(corrupt, 5);
-    rig.pipe.inject(packet2(header2(), 5, 0x55, hex("00 34 08 2D")), 10);
-    rig.pipe.inject(hex("FF FF FD 00 07 07 00 55"), 15); // cut off by the end of the window
+    // A corrupt reply empties the buffer, so it comes behind the good one here.
+    rig.pipe.inject(packet2(header2(), 5, 0x55, hex("00 34 08 2D")) + corrupt, 5);
+    rig.pipe.inject(hex("FF FF FD 00 07 07 00 55"), 10); // cut off by the end of the window
     QSignalSpy found(&rig.protocol, &KesProtocol::kesFound);
     QCOMPARE(rig.protocol.broadcastPing(60), -3001);
     QCOMPARE(found.size(), 1);

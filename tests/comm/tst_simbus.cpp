@@ -18,6 +18,8 @@ private slots:
     void factoryResetKeepsIdAndBaudRate();
     void repliesOfSeveralDevicesComeInTurn();
     void faultsShapeTheReply();
+    void shippedDescriptionsPlayAsDevices_data();
+    void shippedDescriptionsPlayAsDevices();
 };
 
 void tst_SimBus::descriptionGivesTheInitialTable()
@@ -193,6 +195,36 @@ void tst_SimBus::faultsShapeTheReply()
     d->faults() = SimFaults();
     QCOMPARE(bus.feed(broken).value(0).bytes,
              simwire::packet2(simwire::header2(), 1, 0x55, hex("03")));
+}
+
+void tst_SimBus::shippedDescriptionsPlayAsDevices_data()
+{
+    QTest::addColumn<QString>("path");
+    const QDir dir(QStringLiteral(KES_TEST_SOURCE_DIR "/resources/devices"));
+    for (const QFileInfo &f : dir.entryInfoList({"*.xml"}, QDir::Files))
+        QTest::newRow(qPrintable(f.fileName())) << f.filePath();
+}
+
+void tst_SimBus::shippedDescriptionsPlayAsDevices()
+{
+    QFETCH(QString, path);
+    SimBus bus;
+    SimDevice *d = bus.addDevice(path, 1);
+    QVERIFY(d);
+    SimPipe pipe(&bus);
+    KesProtocol1 p1;
+    KesProtocol2 p2;
+    KesProtocol *p = d->protocol() == SimDevice::Protocol1 ? static_cast<KesProtocol *>(&p1) : &p2;
+    p->setDevice(&pipe);
+    ushort model = 0;
+    uchar version = 0, error = 0xEE;
+    QCOMPARE(p->ping(1, &model, &version, &error), 0);
+    QCOMPARE(int(model), d->description().modelNumber);
+    QCOMPARE(error, uchar(0));
+    const int size = qMin(d->table().size(), d->protocol() == SimDevice::Protocol1 ? 200 : 4096);
+    QByteArray table(size, '\0');
+    QCOMPARE(p->read(1, 0, ushort(size), reinterpret_cast<uchar *>(table.data()), &error), 0);
+    QCOMPARE(table, d->table().left(size));
 }
 
 QTEST_GUILESS_MAIN(tst_SimBus)

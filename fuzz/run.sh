@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang (AddressSanitizer, UndefinedBehaviorSanitizer, libFuzzer)
+# and runs each for FUZZ_SECONDS (default 60). Installs clang and its runtime when missing.
+# Crashing inputs land in fuzz/artifacts/; copy them to tests/comm/data/fuzz/ to keep them as
+# regression inputs of tst_fuzzregression.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+missing=()
+for pkg in clang libclang-rt-14-dev; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    sudo=(); [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    "${sudo[@]}" apt-get update -q
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+build=build-fuzz
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DKES_SANITIZE=ON -DKES_FUZZ=ON -DKES_BUILD_TESTS=OFF -DKES_BUILD_BENCH=OFF
+cmake --build "$build" -j3 --target fuzz_status1 fuzz_status2 fuzz_boot fuzz_collect
+mkdir -p fuzz/artifacts
+seconds=${FUZZ_SECONDS:-60}
+status=0
+for target in fuzz_status1 fuzz_status2 fuzz_boot fuzz_collect; do
+    corpus="$build/corpus/$target"
+    mkdir -p "$corpus"
+    echo "== $target (${seconds}s)"
+    if ! ASAN_OPTIONS=detect_leaks=0 "$build/fuzz/$target" -max_total_time="$seconds" \
+        -max_len=512 -artifact_prefix=fuzz/artifacts/"$target"- "$corpus" fuzz/seeds; then
+        status=1
+    fi
+done
+exit $status
