@@ -175,9 +175,11 @@ void MainWindow::initStatusBar()
     statusBar()->addPermanentWidget(lights, 0);
 
     m_txTimer = new QTimer(this);
+    m_txTimer->setObjectName(QStringLiteral("txTimer"));
     m_txTimer->setSingleShot(true);
     connect(m_txTimer, &QTimer::timeout, m_txButton, [this] { m_txButton->setChecked(false); });
     m_rxTimer = new QTimer(this);
+    m_rxTimer->setObjectName(QStringLiteral("rxTimer"));
     m_rxTimer->setSingleShot(true);
     connect(m_rxTimer, &QTimer::timeout, m_rxButton, [this] { m_rxButton->setChecked(false); });
 

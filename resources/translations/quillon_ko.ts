@@ -1,4 +1,372 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="ko_KR">
+<context>
+    <name>GraphWidget</name>
+    <message>
+        <source>Graph</source>
+        <translation>그래프</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Kestrix Quillon 2.0</source>
+        <translation>Kestrix Quillon 2.0</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>장치</translation>
+    </message>
+    <message>
+        <source>Control</source>
+        <translation>제어</translation>
+    </message>
+    <message>
+        <source>Graph</source>
+        <translation>그래프</translation>
+    </message>
+    <message>
+        <source>Packet</source>
+        <translation>패킷</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>보기</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <translation>도구</translation>
+    </message>
+    <message>
+        <source>Control Table</source>
+        <translation>컨트롤 테이블</translation>
+    </message>
+    <message>
+        <source>Labs</source>
+        <translation>실험실</translation>
+    </message>
+    <message>
+        <source>DC</source>
+        <translation>DC</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>도움말</translation>
+    </message>
+    <message>
+        <source>Languages</source>
+        <translation>언어</translation>
+    </message>
+    <message>
+        <source>Main Menu</source>
+        <translation>메인 메뉴</translation>
+    </message>
+    <message>
+        <source>About Kestrix Quillon 2.0</source>
+        <translation>Kestrix Quillon 2.0 정보</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>옵션</translation>
+    </message>
+    <message>
+        <source>Firmware Recovery</source>
+        <translation>펌웨어 복구</translation>
+    </message>
+    <message>
+        <source>Firmware Update</source>
+        <translation>펌웨어 업데이트</translation>
+    </message>
+    <message>
+        <source>Self-Diagnosis</source>
+        <translation>자가 진단</translation>
+    </message>
+    <message>
+        <source>Scan</source>
+        <translation>검색</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>연결</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>종료</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>그룹</translation>
+    </message>
+    <message>
+        <source>Ungroup</source>
+        <translation>그룹 해제</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>시작</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>초기화</translation>
+    </message>
+    <message>
+        <source>Capture</source>
+        <translation>캡처</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>저장</translation>
+    </message>
+    <message>
+        <source>Preset</source>
+        <translation>프리셋</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>지우기</translation>
+    </message>
+    <message>
+        <source>Factory Reset</source>
+        <translation>공장 초기화</translation>
+    </message>
+    <message>
+        <source>Reboot</source>
+        <translation>재부팅</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>불러오기</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>필터</translation>
+    </message>
+    <message>
+        <source>Calibration</source>
+        <translation>보정</translation>
+    </message>
+    <message>
+        <source>Firmware Update All</source>
+        <translation>전체 펌웨어 업데이트</translation>
+    </message>
+    <message>
+        <source>Kestrix Firmware</source>
+        <translation>Kestrix 펌웨어</translation>
+    </message>
+    <message>
+        <source>Check for Updates</source>
+        <translation>업데이트 확인</translation>
+    </message>
+    <message>
+        <source>Knowbase</source>
+        <translation>지식 베이스</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>한국어</source>
+        <translation>한국어</translation>
+    </message>
+    <message>
+        <source>DC Settings</source>
+        <translation>DC 설정</translation>
+    </message>
+    <message>
+        <source>DC Error History</source>
+        <translation>DC 오류 기록</translation>
+    </message>
+    <message>
+        <source>Save File</source>
+        <translation>파일 저장</translation>
+    </message>
+    <message>
+        <source>Load File</source>
+        <translation>파일 불러오기</translation>
+    </message>
+    <message>
+        <source>ID Inspection</source>
+        <translation>ID 검사</translation>
+    </message>
+    <message>
+        <source>Backup</source>
+        <translation>백업</translation>
+    </message>
+    <message>
+        <source>Restore EEPROM</source>
+        <translation>EEPROM 복원</translation>
+    </message>
+    <message>
+        <source>Result Viewer</source>
+        <translation>결과 보기</translation>
+    </message>
+    <message>
+        <source>Table Viewer</source>
+        <translation>테이블 보기</translation>
+    </message>
+    <message>
+        <source>Decimal</source>
+        <translation>10진수</translation>
+    </message>
+    <message>
+        <source>Hexadecimal</source>
+        <translation>16진수</translation>
+    </message>
+    <message>
+        <source>Actual</source>
+        <translation>실제값</translation>
+    </message>
+    <message>
+        <source>Torque</source>
+        <translation>토크</translation>
+    </message>
+    <message>
+        <source>LED</source>
+        <translation>LED</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>위치</translation>
+    </message>
+    <message>
+        <source>Velocity/Speed</source>
+        <translation>속도</translation>
+    </message>
+    <message>
+        <source>Current</source>
+        <translation>전류</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>온도</translation>
+    </message>
+    <message>
+        <source>Voltage</source>
+        <translation>전압</translation>
+    </message>
+    <message>
+        <source>Scan All</source>
+        <translation>전체 검색</translation>
+    </message>
+    <message>
+        <source>Clear Multiturn</source>
+        <translation>멀티턴 초기화</translation>
+    </message>
+    <message>
+        <source>Multiturn Clear</source>
+        <translation>멀티턴 초기화</translation>
+    </message>
+    <message>
+        <source>Encoder Battery Change</source>
+        <translation>엔코더 배터리 교체</translation>
+    </message>
+    <message>
+        <source>Scan Kestrix</source>
+        <translation>Kestrix 검색</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>연결 해제</translation>
+    </message>
+    <message>
+        <source>Disconnect Kestrix</source>
+        <translation>Kestrix 연결 해제</translation>
+    </message>
+    <message>
+        <source>Connect to selected Kestrix</source>
+        <translation>선택한 Kestrix에 연결</translation>
+    </message>
+    <message>
+        <source>Show Graph window</source>
+        <translation>그래프 창 보기</translation>
+    </message>
+    <message>
+        <source>Show Packet window</source>
+        <translation>패킷 창 보기</translation>
+    </message>
+    <message>
+        <source>Recovery</source>
+        <translation>복구</translation>
+    </message>
+    <message>
+        <source>Kestrix Firmware Recovery</source>
+        <translation>Kestrix 펌웨어 복구</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>업데이트</translation>
+    </message>
+    <message>
+        <source>Kestrix Firmware Update</source>
+        <translation>Kestrix 펌웨어 업데이트</translation>
+    </message>
+    <message>
+        <source>Update All</source>
+        <translation>전체 업데이트</translation>
+    </message>
+    <message>
+        <source>Kestrix Firmware Update All</source>
+        <translation>Kestrix 전체 펌웨어 업데이트</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>정보</translation>
+    </message>
+    <message>
+        <source>News</source>
+        <translation>소식</translation>
+    </message>
+    <message>
+        <source>Clear error count</source>
+        <translation>오류 횟수 지우기</translation>
+    </message>
+    <message>
+        <source>Protocol version is not set.</source>
+        <translation>프로토콜 버전이 설정되지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>Port is not set.</source>
+        <translation>포트가 설정되지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>Baudrate is not set.</source>
+        <translation>통신 속도가 설정되지 않았습니다.</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsDialog</name>
+    <message>
+        <source>Options</source>
+        <translation>옵션</translation>
+    </message>
+    <message>
+        <source>Scan</source>
+        <translation>검색</translation>
+    </message>
+    <message>
+        <source>Control</source>
+        <translation>제어</translation>
+    </message>
+    <message>
+        <source>Graph</source>
+        <translation>그래프</translation>
+    </message>
+    <message>
+        <source>Shortcuts</source>
+        <translation>단축키</translation>
+    </message>
+    <message>
+        <source>Logging</source>
+        <translation>기록</translation>
+    </message>
+</context>
+<context>
+    <name>PacketWidget</name>
+    <message>
+        <source>Packet</source>
+        <translation>패킷</translation>
+    </message>
+</context>
 </TS>
