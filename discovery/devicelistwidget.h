@@ -5,10 +5,9 @@
 
 #include <QItemSelection>
 #include <QList>
+#include <QStandardItemModel>
 #include <QWidget>
 
-class QStandardItem;
-class QStandardItemModel;
 class QTreeView;
 
 // The tree of found devices beside the control panel: port rows, baud-rate rows, model rows
