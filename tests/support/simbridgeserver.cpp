@@ -11,7 +11,9 @@
 #include <QThread>
 #include <QTimer>
 
+#include <condition_variable>
 #include <deque>
+#include <functional>
 
 namespace kestest {
 
@@ -24,6 +26,36 @@ public:
         , m_bridge(bridge)
         , m_busLock(std::move(busLock))
     {
+    }
+
+    // In the worker thread: listen, then take commands from other threads. The commands go
+    // through a plain mutex rather than Qt's event queue, so ThreadSanitizer sees the hand-over.
+    void start()
+    {
+        const quint16 port = listen();
+        auto *poll = new QTimer(this);
+        QObject::connect(poll, &QTimer::timeout, this, [this] { runCommands(); });
+        poll->start(1);
+        std::lock_guard<std::mutex> guard(m_commandLock);
+        m_port = port;
+        m_started = true;
+        m_commandDone.notify_all();
+    }
+
+    quint16 waitUntilListening()
+    {
+        std::unique_lock<std::mutex> lock(m_commandLock);
+        m_commandDone.wait(lock, [this] { return m_started; });
+        return m_port;
+    }
+
+    // Runs command in the worker thread and waits for it.
+    void run(std::function<void(SimBridgeWorker &)> command)
+    {
+        std::unique_lock<std::mutex> lock(m_commandLock);
+        const quint64 ticket = ++m_commandsQueued;
+        m_commands.push_back(std::move(command));
+        m_commandDone.wait(lock, [this, ticket] { return m_commandsDone >= ticket; });
     }
 
     quint16 listen()
@@ -58,6 +90,20 @@ public:
     std::atomic<int> accepted{0};
 
 private:
+    void runCommands()
+    {
+        std::unique_lock<std::mutex> lock(m_commandLock);
+        while (!m_commands.empty()) {
+            std::function<void(SimBridgeWorker &)> command = std::move(m_commands.front());
+            m_commands.pop_front();
+            lock.unlock();
+            command(*this);
+            lock.lock();
+            ++m_commandsDone;
+            m_commandDone.notify_all();
+        }
+    }
+
     struct Pending
     {
         qint64 dueMs;
@@ -113,6 +159,13 @@ private:
     QElapsedTimer m_clock;
     QList<QPointer<QTcpSocket>> m_sockets;
     std::deque<Pending> m_pending;
+    std::mutex m_commandLock;
+    std::condition_variable m_commandDone;
+    std::deque<std::function<void(SimBridgeWorker &)>> m_commands;
+    quint64 m_commandsQueued = 0;
+    quint64 m_commandsDone = 0;
+    quint16 m_port = 0;
+    bool m_started = false;
 };
 
 SimBridgeServer::SimBridgeServer(SimBus *bus, SimDevice *bridge)
@@ -122,18 +175,17 @@ SimBridgeServer::SimBridgeServer(SimBus *bus, SimDevice *bridge)
 {
     m_worker = new SimBridgeWorker(bus, bridge, m_busLock);
     m_worker->moveToThread(m_thread.get());
+    // started is emitted in the new thread, so the worker sets itself up there directly.
+    QObject::connect(m_thread.get(), &QThread::started, m_worker, &SimBridgeWorker::start,
+                     Qt::DirectConnection);
     QObject::connect(m_thread.get(), &QThread::finished, m_worker, &QObject::deleteLater);
     m_thread->start();
-    quint16 port = 0;
-    QMetaObject::invokeMethod(
-        m_worker, [this, &port] { port = m_worker->listen(); }, Qt::BlockingQueuedConnection);
-    m_port = port;
+    m_port = m_worker->waitUntilListening();
 }
 
 SimBridgeServer::~SimBridgeServer()
 {
-    QMetaObject::invokeMethod(
-        m_worker, [this] { m_worker->shutDown(); }, Qt::BlockingQueuedConnection);
+    m_worker->run([](SimBridgeWorker &worker) { worker.shutDown(); });
     m_thread->quit();
     m_thread->wait();
 }
@@ -145,8 +197,7 @@ int SimBridgeServer::acceptedCount() const
 
 void SimBridgeServer::dropClients()
 {
-    QMetaObject::invokeMethod(
-        m_worker, [this] { m_worker->dropClients(); }, Qt::BlockingQueuedConnection);
+    m_worker->run([](SimBridgeWorker &worker) { worker.dropClients(); });
 }
 
 } // namespace kestest
