@@ -1,45 +1,136 @@
-#include "comm/kescomm.h"
+#include "comm/kescommroads.h"
 
-#include <QTimer>
+#include <algorithm>
 
-// The timed test roads (aging, multi-device aging, motion aging, dump read, error history).
-// Nothing in the program starts them yet; their requests are accepted and do nothing until the
-// roads themselves are built. The stop slots already behave as they must, because the
-// transports stop aging whenever a port closes or disappears.
+namespace {
 
-void KesComm::startAging(uchar, ushort, ushort, int, KesComm::AgingDatas, KesComm::AgingDatas) {}
+constexpr int agingCycleIntervals = 100;
 
-void KesComm::stopAging()
+void appendLittleEndian(QByteArray &out, quint32 value, int bytes)
 {
-    m_agingTimer->stop();
-    m_testRunning.store(false);
-    emit agingStopped();
+    for (int i = 0; i < bytes; ++i)
+        out.append(char((value >> (8 * i)) & 0xFF));
 }
 
-void KesComm::startMultiAging(KesComm::MultiAgingParams, kes::MultiAgingOption) {}
-
-void KesComm::stopMultiAging()
+void appendRecordHead(QByteArray &out, uchar id, ushort address, ushort length)
 {
-    m_multiAgingTimer->stop();
-    m_testRunning.store(false);
-    emit multiAgingStopped(0);
+    out.append(char(id));
+    appendLittleEndian(out, address, 2);
+    appendLittleEndian(out, length, 2);
 }
 
-void KesComm::startMotionAging(kes::MotionAgingOption) {}
+} // namespace
 
-void KesComm::stopMotionAging()
+KesCommRoads::KesCommRoads(QObject *parent)
+    : QObject(parent)
 {
-    m_motionAgingTimer->stop();
-    m_testRunning.store(false);
-    emit motionAgingStopped(0);
 }
 
-void KesComm::getErrorHistory(uchar, ushort, ushort, ushort) {}
+KesCommRoads &KesCommRoads::of(KesComm *comm)
+{
+    auto *roads = comm->findChild<KesCommRoads *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!roads)
+        roads = new KesCommRoads(comm);
+    return *roads;
+}
 
-void KesComm::dumpRead(KesComm::DumpType) {}
+void KesCommRoads::resetAgingCycleTime()
+{
+    m_agingPrevious = 0;
+    m_agingMean = 0.0;
+}
 
-void KesComm::onAgingTimer() {}
+void KesCommRoads::updateAgingCycleTime(qint64 now)
+{
+    if (m_agingPrevious != 0) {
+        m_agingIntervals.append(now - m_agingPrevious);
+        while (m_agingIntervals.size() > agingCycleIntervals)
+            m_agingIntervals.removeFirst();
+        qint64 sum = 0;
+        for (qint64 interval : qAsConst(m_agingIntervals))
+            sum += interval;
+        m_agingMean = double(sum) / m_agingIntervals.size();
+    }
+    m_agingPrevious = now;
+}
 
-void KesComm::onMultiAgingTimer() {}
+KesCommRoads::Timeline KesCommRoads::buildMultiAgingSteps(const Step &start,
+                                                          const KesComm::MultiAgingParams &params,
+                                                          const kes::MultiAgingOption &option)
+{
+    // An interval of 0 would divide by zero; the option editor never offers less than 1 ms.
+    const int interval = std::max(1, option.interval);
+    Timeline timeline{start};
+    for (const kes::MultiAgingItem &item : option.items) {
+        const Step current = timeline.last();
+        const int devices = std::min({option.idCount, int(params.size()), int(item.values.size())});
+        Step target;
+        target.time = current.time + item.playTime;
+        for (int i = 0; i < devices; ++i) {
+            const KesComm::MultiAgingParam &p = params.at(i);
+            target.entries.append(
+                {uchar(p.id), ushort(p.targetAddress), ushort(p.targetLength), item.values.at(i)});
+        }
+        if (item.playTime != 0) {
+            const int steps = item.playTime / interval;
+            for (int j = 0; j < steps; ++j) {
+                Step ramp;
+                ramp.time = current.time + qint64(interval) * j;
+                ramp.entries = target.entries;
+                for (int i = 0; i < devices; ++i) {
+                    const int from = current.entries.value(i).value;
+                    const int to = target.entries.at(i).value;
+                    ramp.entries[i].value = int(from + double(to - from) / steps * j);
+                }
+                timeline.append(ramp);
+            }
+        }
+        timeline.append(target);
+        if (item.delayTime != 0) {
+            const int holds = item.delayTime / interval;
+            for (int j = 0; j < holds; ++j) {
+                Step hold = target;
+                hold.time = target.time + qint64(interval) * j;
+                timeline.append(hold);
+            }
+        }
+    }
+    return timeline;
+}
 
-void KesComm::onMotionAgingTimer() {}
+QByteArray KesCommRoads::bulkWriteBlock(const Step &step, const Step *previous)
+{
+    QByteArray block;
+    for (int i = 0; i < step.entries.size(); ++i) {
+        const Entry &entry = step.entries.at(i);
+        if (previous && i < previous->entries.size() &&
+            previous->entries.at(i).value == entry.value)
+            continue;
+        appendRecordHead(block, entry.id, entry.address, entry.length);
+        if (entry.length == 1 || entry.length == 2 || entry.length == 4)
+            appendLittleEndian(block, quint32(entry.value), entry.length);
+    }
+    return block;
+}
+
+QVector<QByteArray> KesCommRoads::motionBlocks(const kes::MotionStep &step,
+                                               const kes::MotionAgingOption &option)
+{
+    const struct
+    {
+        int address;
+        const QVector<qint32> &values;
+    } parts[] = {{option.profileAccelerationAddress, step.profileAccelerations},
+                 {option.profileVelocityAddress, step.profileVelocities},
+                 {option.goalPositionAddress, step.goalPositions}};
+    QVector<QByteArray> blocks;
+    for (const auto &part : parts) {
+        QByteArray block;
+        for (int i = 0; i < option.ids.size() && i < part.values.size(); ++i) {
+            appendRecordHead(block, uchar(option.ids.at(i)), ushort(part.address), 4);
+            appendLittleEndian(block, quint32(part.values.at(i)), 4);
+        }
+        blocks.append(block);
+    }
+    return blocks;
+}
