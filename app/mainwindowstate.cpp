@@ -3,6 +3,7 @@
 #include "app/mainwindow.h"
 
 #include "app/configfile.h"
+#include "app/widgets/windowgeometry.h"
 #include "control/controlwidget.h"
 #include "devmodel/constants.h"
 #include "devmodel/modelregistry.h"
@@ -99,7 +100,7 @@ void MainWindow::readSettings()
     settings->endGroup();
 
     const QRect available = availableScreenRect();
-    if (!available.contains(this->geometry()))
+    if (!kes::liesInside(available, this->geometry(), geometry))
         move(0, 0);
 
     settings->beginGroup(QStringLiteral("packet"));
@@ -108,7 +109,7 @@ void MainWindow::readSettings()
         m_packet->restoreGeometry(packetGeometry);
     m_packet->setLastDir(settings->value(QStringLiteral("dir")).toString());
     settings->endGroup();
-    if (!available.contains(m_packet->geometry()))
+    if (!kes::liesInside(available, m_packet->geometry(), packetGeometry))
         m_packet->move(0, 0);
 
     m_graph->readSettings(*settings, available);
@@ -209,6 +210,11 @@ void MainWindow::setLanguage(const QString &language, bool application)
     if (application)
         qApp->setStyleSheet(style);
     m_news = korean ? &m_newsKo : &m_newsEn;
+    // The toolkit drops the language change it posts to a window that was never shown, which
+    // the main window is while its constructor applies the stored language; so the window
+    // retranslates itself here as well (the title is rebuilt, never appended twice).
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(this, &change);
 
     writeConfig();
     m_newsAction->setToolTip(m_news->title);

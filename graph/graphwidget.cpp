@@ -1,5 +1,7 @@
 #include "graph/graphwidget.h"
 
+#include "app/widgets/windowgeometry.h"
+
 #include <QCloseEvent>
 #include <QSettings>
 
@@ -35,7 +37,7 @@ void GraphWidget::readSettings(QSettings &settings, const QRect &available)
         restoreGeometry(saved);
     m_lastDir = settings.value(QStringLiteral("dir")).toString();
     settings.endGroup();
-    if (!available.contains(geometry()))
+    if (!kes::liesInside(available, geometry(), saved))
         move(0, 0);
 }
 

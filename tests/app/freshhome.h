@@ -48,15 +48,15 @@ inline bool runInFreshHome(char *argv[], int &rc)
 } // namespace kestest
 
 // QTEST_MAIN with the fresh home.
-#define KES_QTEST_MAIN_IN_FRESH_HOME(TestObject)                                                  \
-    int main(int argc, char *argv[])                                                             \
-    {                                                                                            \
-        int rc = 0;                                                                              \
-        if (kestest::runInFreshHome(argv, rc))                                                   \
-            return rc;                                                                           \
-        QApplication app(argc, argv);                                                            \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                                                 \
-        TestObject tc;                                                                           \
-        QTEST_SET_MAIN_SOURCE_PATH                                                               \
-        return QTest::qExec(&tc, argc, argv);                                                    \
+#define KES_QTEST_MAIN_IN_FRESH_HOME(TestObject)                                                   \
+    int main(int argc, char *argv[])                                                               \
+    {                                                                                              \
+        int rc = 0;                                                                                \
+        if (kestest::runInFreshHome(argv, rc))                                                     \
+            return rc;                                                                             \
+        QApplication app(argc, argv);                                                              \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
+        TestObject tc;                                                                             \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&tc, argc, argv);                                                      \
     }

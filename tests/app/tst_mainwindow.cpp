@@ -84,7 +84,9 @@ void tst_MainWindow::init()
 void tst_MainWindow::titleCarriesTheVersion()
 {
     MainWindow w;
+    w.show(); // a hidden window receives the language change when it is shown
     QTRY_COMPARE(w.windowTitle(), QStringLiteral("Kestrix Quillon 2.0 - v2.1.5.7"));
+    w.close();
 }
 
 void tst_MainWindow::menuBarOrderAndHiddenEntries()
@@ -109,11 +111,10 @@ void tst_MainWindow::menuBarOrderAndHiddenEntries()
 void tst_MainWindow::actionsDisabledAtStart()
 {
     MainWindow w;
-    for (const char *name :
-         {"actionConnect", "actionFactoryReset", "actionReboot", "actionStart",
-          "actionSelfDiagnosis", "actionFirmwareUpdate", "actionCalibration",
-          "actionSaveControlTable", "actionAuxBackup", "actionAuxRestore", "actionMultiturnClear",
-          "actionEncoderBatteryChange"})
+    for (const char *name : {"actionConnect", "actionFactoryReset", "actionReboot", "actionStart",
+                             "actionSelfDiagnosis", "actionFirmwareUpdate", "actionCalibration",
+                             "actionSaveControlTable", "actionAuxBackup", "actionAuxRestore",
+                             "actionMultiturnClear", "actionEncoderBatteryChange"})
         QVERIFY2(!action(w, name)->isEnabled(), name);
     for (const char *name : {"actionScan", "actionOptions", "actionGraph", "actionPacket",
                              "actionFirmwareRecovery", "actionAbout", "actionLoadControlTable"})
@@ -194,7 +195,8 @@ void tst_MainWindow::lightsGoDarkAfterTheLastReport()
         const char *timer;
         int ms;
     };
-    for (const Light &light : {Light{"rxButton", "rxTimer", 20}, Light{"txButton", "txTimer", 50}}) {
+    for (const Light &light :
+         {Light{"rxButton", "rxTimer", 20}, Light{"txButton", "txTimer", 50}}) {
         auto *button = w.findChild<QPushButton *>(light.button);
         auto *timer = w.findChild<QTimer *>(light.timer);
         QVERIFY(timer);
@@ -348,8 +350,9 @@ void tst_MainWindow::exitWritesNeither()
     w.show();
     QFile::remove(configPath());
     QSignalSpy closed(&w, &MainWindow::closed);
-    action(w, "actionExit")->trigger();
-    QCoreApplication::processEvents();
+    // Exit ends the running event loop, as it would end the program's.
+    QTimer::singleShot(0, &w, [&w] { action(w, "actionExit")->trigger(); });
+    QCOMPARE(QCoreApplication::exec(), 0);
     QCOMPARE(closed.count(), 0);
     QVERIFY(!QFile::exists(configPath()));
     QVERIFY(settings()->allKeys().isEmpty());

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+#include <QRect>
+
+namespace kes {
+
+// The frame rectangle a window had when its geometry was saved (QWidget::saveGeometry), or an
+// empty rectangle for bytes that are no saved geometry. Restoring a geometry already pulls an
+// off-screen window into view, so this is what tells that the window was saved on a screen
+// that is gone.
+QRect savedFrameGeometry(const QByteArray &geometry);
+
+// Whether a window restored from `geometry` and now at `current` lies wholly inside
+// `available`, both as saved and as restored.
+bool liesInside(const QRect &available, const QRect &current, const QByteArray &geometry);
+
+} // namespace kes
