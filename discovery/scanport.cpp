@@ -1,11 +1,13 @@
 #include "discovery/scanport.h"
 
+#include "comm/kesmodbus.h"
 #include "comm/kesport.h"
 #include "devmodel/constants.h"
 
 #include <QThread>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -171,14 +173,8 @@ void ScanPort::scanModbus(Run &run, const QString &port, int baud, int board)
         emit progress(run.version, port, baud, last, run.count);
         return;
     }
-    std::unique_ptr<KesComm> transport = newModbusTransport();
+    auto transport = std::make_unique<KesModbus>(this);
     run.version = kes::protocolModbus;
-    if (!transport) {
-        emit openFailed(port, baud);
-        run.count += run.ids;
-        emit progress(run.version, port, baud, first, run.count);
-        return;
-    }
     connect(transport.get(), &KesComm::openFailed, this, &ScanPort::openFailed);
     if (!transport->open(port, baud)) {
         run.count += run.ids;
@@ -223,10 +219,4 @@ void ScanPort::report(int connectionType, const QString &port, int baud, int id,
     d.protocolVersion = version;
     d.bridgeModelNumber = board;
     emit deviceFound(d);
-}
-
-std::unique_ptr<KesComm> ScanPort::newModbusTransport()
-{
-    // The Modbus RTU transport is not part of the build yet.
-    return nullptr;
 }

@@ -7,7 +7,6 @@
 #include <QString>
 
 #include <atomic>
-#include <memory>
 
 class KesComm;
 
@@ -69,7 +68,6 @@ private:
     void scanModbus(Run &run, const QString &port, int baud, int board);
     void report(int connectionType, const QString &port, int baud, int id, quint16 model,
                 quint8 firmware, const QString &version, int board);
-    std::unique_ptr<KesComm> newModbusTransport();
 
     std::atomic<bool> m_stop{false};
     // what the replies of a broadcast ping belong to (worker thread only)

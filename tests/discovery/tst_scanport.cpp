@@ -2,6 +2,7 @@
 #include "devmodel/metatypes.h"
 #include "discovery/scanport.h"
 #include "support/simbus.h"
+#include "support/simmodbusserver.h"
 #include "support/simptyendpoint.h"
 #include "support/temphome.h"
 
@@ -97,6 +98,9 @@ private slots:
     void controllerBoardIsListedAndScannedBehind_data();
     void controllerBoardIsListedAndScannedBehind();
     void broadcastModeSweepsEveryBaudrate();
+    void progressExampleOfProtocolOneAndModbus();
+    void modbusScanSkipsIdZeroAndDropsExceptions_data();
+    void modbusScanSkipsIdZeroAndDropsExceptions();
 
 private:
     void startBus();
@@ -344,6 +348,80 @@ void tst_ScanPort::broadcastModeSweepsEveryBaudrate()
                                     {"Protocol 2.0", 9600, 0, 253},
                                     {"Protocol 2.0", 9600, 253, 506}};
     QCOMPARE(first, expected);
+}
+
+void tst_ScanPort::progressExampleOfProtocolOneAndModbus()
+{
+    kestest::SimModbusServer line; // a Modbus line with no device on it
+    QVERIFY(line.isValid());
+    ScanPort worker;
+    QSignalSpy progress(&worker, &ScanPort::progress);
+    QSignalSpy failed(&worker, &ScanPort::openFailed);
+    const kes::ScanOption option =
+        scanOption({"1.0", "MODBUS"}, {line.portName()}, {57600, 1000000}, 1, 3);
+    worker.start(option, 0, false);
+    QVERIFY(failed.isEmpty());
+    const QString v1 = "Protocol 1.0", mb = "MODBUS";
+    const QVector<Step> expected = {
+        {v1, 57600, 1, 1},   {v1, 57600, 2, 2},    {v1, 57600, 3, 3},    {mb, 57600, 1, 4},
+        {mb, 57600, 2, 5},   {mb, 57600, 3, 6},    {v1, 1000000, 1, 7},  {v1, 1000000, 2, 8},
+        {v1, 1000000, 3, 9}, {mb, 1000000, 1, 10}, {mb, 1000000, 2, 11}, {mb, 1000000, 3, 12}};
+    QCOMPARE(steps(progress), expected);
+    QCOMPARE(ScanPort::progressTotal(option, false), 12);
+}
+
+void tst_ScanPort::modbusScanSkipsIdZeroAndDropsExceptions_data()
+{
+    QTest::addColumn<bool>("exception");
+    QTest::newRow("answering device") << false;
+    QTest::newRow("device answering with an exception") << true;
+}
+
+void tst_ScanPort::modbusScanSkipsIdZeroAndDropsExceptions()
+{
+    QFETCH(bool, exception);
+    kestest::SimModbusServer line;
+    QVERIFY(line.isValid());
+    QByteArray table(147, '\0');
+    table[0] = char(3130 & 0xFF); // model number, low-order byte first
+    table[1] = char(3130 >> 8);
+    table[6] = char(11); // firmware version
+    line.addDevice(2, table);
+    if (exception) {
+        kestest::SimModbusFault fault;
+        fault.kind = kestest::SimModbusFault::Exception;
+        fault.exceptionCode = 4;
+        fault.count = -1;
+        line.addFault(fault);
+    }
+    ScanPort worker;
+    QSignalSpy progress(&worker, &ScanPort::progress);
+    QSignalSpy found(&worker, &ScanPort::deviceFound);
+    worker.start(scanOption({"MODBUS"}, {line.portName()}, {57600}, 0, 3), 0, false);
+
+    const QVector<Step> expected = {{"MODBUS", 57600, 0, 1},
+                                    {"MODBUS", 57600, 1, 2},
+                                    {"MODBUS", 57600, 2, 3},
+                                    {"MODBUS", 57600, 3, 4}};
+    QCOMPARE(steps(progress), expected);
+    QSet<int> servers;
+    for (const kestest::SimModbusRequest &request : line.requests())
+        servers.insert(request.server);
+    QVERIFY(!servers.contains(0));
+    QVERIFY(servers.contains(1) && servers.contains(2) && servers.contains(3));
+
+    const QVector<kes::DeviceInfo> list = devices(found);
+    QCOMPARE(list.size(), exception ? 0 : 1);
+    if (!exception) {
+        const kes::DeviceInfo &d = list.at(0);
+        QCOMPARE(d.connectionType, 2);
+        QCOMPARE(d.portName, line.portName());
+        QCOMPARE(d.baudRate, 57600);
+        QCOMPARE(d.id, 2);
+        QCOMPARE(d.modelNumber, quint16(3130));
+        QCOMPARE(d.firmwareVersion, quint8(11));
+        QCOMPARE(d.protocolVersion, kes::protocolModbus);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_ScanPort)
