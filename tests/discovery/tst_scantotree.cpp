@@ -118,8 +118,12 @@ void tst_ScanToTree::scanFillsTheTree()
         QTimer skip;
         connect(&skip, &QTimer::timeout, &dialog, [&] {
             auto *button = dialog.findChild<QPushButton *>("skipButton");
-            if (button->text().startsWith(QStringLiteral("Completed")))
-                button->click();
+            if (!button->text().startsWith(QStringLiteral("Completed")))
+                return;
+            const QString shot = qEnvironmentVariable("KES_SCREENSHOT_DIR");
+            if (!shot.isEmpty())
+                dialog.grab().save(shot + QStringLiteral("/scan-dialog.png"));
+            button->click();
         });
         skip.start(50);
         dialog.exec();
