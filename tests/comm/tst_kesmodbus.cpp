@@ -60,6 +60,7 @@ void tst_KesModbus::writesMapBytesOntoRegisters()
     ModbusRig rig;
     QVERIFY(rig.connect());
     rig.server.setHoldingRegister(rig.id, 3, 0x1234);
+    rig.server.clearRequests();
     QSignalSpy one(&rig.modbus, &KesComm::write1ByteCompleted);
     QSignalSpy two(&rig.modbus, &KesComm::write2ByteCompleted);
     QSignalSpy four(&rig.modbus, &KesComm::write4ByteCompleted);
@@ -88,7 +89,7 @@ void tst_KesModbus::writesMapBytesOntoRegisters()
     for (int i = 0; i < registers.size(); i += 2)
         QCOMPARE(rig.server.holdingRegister(rig.id, registers.at(i)), quint16(registers.at(i + 1)));
     // a 1-byte write reads its register first; wider writes only write
-    QCOMPARE(rig.requests(0x03).size(), size == 1 ? 2 : 1);
+    QCOMPARE(rig.requests(0x03).size(), size == 1 ? 1 : 0);
 }
 
 void tst_KesModbus::readsMapRegistersOntoBytes_data()
