@@ -1,5 +1,7 @@
 #include "app/configfile.h"
 
+#include "comm/serialports.h"
+
 #include "devmodel/constants.h"
 
 #include <QDir>
@@ -8,7 +10,6 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QSaveFile>
-#include <QSerialPortInfo>
 #include <QXmlStreamWriter>
 
 namespace {
@@ -223,8 +224,7 @@ void setFirstRunDefaults(kes::Options &options)
 {
     options.scan.protocols = QStringList{kes::protocolVersion1, kes::protocolVersion2};
     options.scan.ports.clear();
-    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
-        options.scan.ports.append(info.portName());
+    options.scan.ports = kes::availableSerialPorts();
     options.scan.baudrates.clear();
     for (const auto rate : kes::baudRates)
         options.scan.baudrates.append(qint32(rate));

@@ -20,7 +20,6 @@ constexpr ushort kBoardBaudAddress = 12;
 constexpr int kBoardMinLatency = 200;
 // A freshly opened adapter gets this long to settle before the first packet.
 constexpr int kSettleMs = 100;
-constexpr int kPingRetryMs = 100;
 
 } // namespace
 
@@ -154,16 +153,10 @@ bool KesPort::connectDevice(uchar id)
         close();
         return false;
     }
-    ushort model = 0;
-    uchar firmware = 0;
-    uchar error = 0;
-    if (ping(id, model, firmware, error) != kes::ResultSuccess) {
-        QThread::msleep(kPingRetryMs);
-        if (ping(id, model, firmware, error) != kes::ResultSuccess) {
-            close();
-            emit connectFailed(id);
-            return false;
-        }
+    if (!pingWithRetry(id)) {
+        close();
+        emit connectFailed(id);
+        return false;
     }
     emitStateChanged(Connected);
     return true;

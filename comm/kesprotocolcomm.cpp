@@ -26,6 +26,7 @@ void toLittleEndian(quint32 value, uchar *bytes, int length)
 
 // The ID at which a controller board keeps its dump blocks.
 constexpr uchar kControllerBoardId = 200;
+constexpr int kPingRetryMs = 100;
 
 } // namespace
 
@@ -439,4 +440,15 @@ void KesProtocolComm::calibration_finish()
         emit calibration_finishSucceed();
     else
         emit calibration_finishFailed();
+}
+
+bool KesProtocolComm::pingWithRetry(uchar id)
+{
+    ushort model = 0;
+    uchar firmware = 0;
+    uchar error = 0;
+    if (ping(id, model, firmware, error) == kes::ResultSuccess)
+        return true;
+    QThread::msleep(kPingRetryMs);
+    return ping(id, model, firmware, error) == kes::ResultSuccess;
 }

@@ -89,6 +89,9 @@ protected:
     // Runs one bulk read (plain or fast) of the multi-device graph list; shared by the
     // subclasses' multi-device graph reads.
     int bulkReadGraph(bool fast, kes::MultiGraphReadResults &results);
+    // Pings the device once more after a short pause when the first ping fails: a device
+    // that was just powered or switched rate can miss the first packet.
+    bool pingWithRetry(uchar id);
 
     QVector<KesProtocol::BulkReadEntry> m_bulkReadList;
     int m_calibrationPositions[4] = {};

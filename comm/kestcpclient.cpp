@@ -18,7 +18,6 @@ constexpr ushort kBridgeBaudAddress = 8;
 constexpr int kBridgeMinLatency = 50;
 constexpr int kConnectMs = 100;
 constexpr int kDisconnectMs = 500;
-constexpr int kPingRetryMs = 100;
 
 } // namespace
 
@@ -142,16 +141,10 @@ bool KesTcpClient::connectDevice(uchar id)
         emit connectFailed(id);
         return false;
     }
-    ushort model = 0;
-    uchar firmware = 0;
-    uchar error = 0;
-    if (ping(id, model, firmware, error) != kes::ResultSuccess) {
-        QThread::msleep(kPingRetryMs);
-        if (ping(id, model, firmware, error) != kes::ResultSuccess) {
-            close();
-            emit connectFailed(id);
-            return false;
-        }
+    if (!pingWithRetry(id)) {
+        close();
+        emit connectFailed(id);
+        return false;
     }
     emitStateChanged(Connected);
     return true;

@@ -16,9 +16,12 @@ class QStandardItemModel;
 namespace kes {
 
 // One found device, or a group of devices of one model: how to reach it, what it is, its
-// control-table item model and its live state. Copies share the pointers (model, tree row,
-// item model and cells): the item model and the tree row belong to the device list, the
-// model to the registry. Copies that travel to other threads must not touch them.
+// control-table item model and its live state. The scan fills the reachability and identity
+// fields and sends the record by value; the device tree makes one heap record per row from it
+// (completing it from the registry), which the main window's device list holds and deletes.
+// Copies share the pointers (model, tree row, item model and cells): the item model and the
+// tree row belong to the device tree, the model to the registry. Copies that travel to other
+// threads must not touch them.
 struct DeviceInfo
 {
     // reachability and identity, filled by the scan
@@ -37,7 +40,7 @@ struct DeviceInfo
     // completed from the model registry and the model
     quint8 baudInit = 0;     // Init of "Baud Rate (Bus)"
     quint16 baudAddress = 0; // address of "Baud Rate (Bus)"
-    QString modelName;
+    QString modelName;       // "Unknown" without description; " (M)" added for Modbus rows
     quint8 latestFirmware = 0;
     QString firmwarePath;
     quint16 tableSize = 0;
@@ -48,6 +51,8 @@ struct DeviceInfo
     const ModelInfo *model = nullptr;
 
     std::array<qint32, 8> errorCounts{}; // per entry of the protocol's error-name list
+    // A model row of the tree: a group of devices whose id, protocol and connection type
+    // are copied from its first member each time it is selected.
     bool isGroup = false;
     QStandardItem *treeItem = nullptr;
 
@@ -63,7 +68,9 @@ struct DeviceInfo
     bool torqueEnable = false;
     bool mateTorqueEnable = false;
     bool lock = false;
-    bool firstUpdate = true; // until the first refresh has been shown
+    // The next decoded refresh derives and announces the whole device state: true until the
+    // first refresh has been shown, and set again whenever the panel shows the device.
+    bool firstUpdate = true;
     QString modeName;
     QColor ledColor;
     bool led = false;

@@ -1,9 +1,9 @@
 #include "app/configfile.h"
+#include "comm/serialports.h"
 #include "devmodel/constants.h"
 #include "support/temphome.h"
 
 #include <QFile>
-#include <QSerialPortInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -121,13 +121,14 @@ kes::Options tst_ConfigFile::readText(const QByteArray &xml, ConfigFile::ReadRes
 
 void tst_ConfigFile::firstRunSetsDefaults()
 {
+    // The first-run port list is whatever the system offers, asked through the one lister.
+    const auto previous = kes::setSerialPortLister([] { return QStringList{"ttyUSB3", "ttyS0"}; });
     kes::Options o;
-    QCOMPARE(ConfigFile::read(path(), o), ConfigFile::ReadResult::FirstRun);
+    const auto result = ConfigFile::read(path(), o);
+    kes::setSerialPortLister(previous);
+    QCOMPARE(result, ConfigFile::ReadResult::FirstRun);
     QCOMPARE(o.scan.protocols, (QStringList{"1.0", "2.0"}));
-    QStringList ports;
-    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
-        ports << info.portName();
-    QCOMPARE(o.scan.ports, ports);
+    QCOMPARE(o.scan.ports, (QStringList{"ttyUSB3", "ttyS0"}));
     QCOMPARE(o.scan.baudrates,
              (QVector<qint32>{9600, 57600, 115200, 1000000, 2000000, 3000000, 4000000, 4500000}));
     QCOMPARE(int(o.scan.idStart), 0);

@@ -341,7 +341,7 @@ void tst_MainWindow::closeWritesConfigAndWindowState()
                             "mainWindow/datDir", "mainWindow/ctdDir", "packet/geometry",
                             "packet/dir", "graph/geometry", "graph/dir"})
         QVERIFY2(store->contains(key), key);
-    QVERIFY(w.deviceList()->topLevelItemCount() == 0);
+    QVERIFY(w.deviceList()->itemModel()->rowCount() == 0);
 }
 
 void tst_MainWindow::exitWritesNeither()

@@ -1,0 +1,87 @@
+// How close a scan comes to the floor its time-outs set: an empty bus over a pseudo-terminal,
+// IDs 0 to 252, one baud rate and protocol 2.0, so every ID costs one ping time-out. Prints the
+// wall time of each run, the floor (253 ping time-outs) and what the scan adds on top of it
+// (the controller-board probe, opening the port, per-ping work).
+//   bench_scan [runs] [baudrate]        (defaults: 3 runs, 57600 bps)
+#include "comm/kesport.h"
+#include "comm/kesprotocol.h"
+#include "devmodel/metatypes.h"
+#include "discovery/scanport.h"
+#include "support/simbus.h"
+#include "support/simptyendpoint.h"
+#include "support/temphome.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTextStream>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// The bytes of a protocol 2.0 ping reply that the time-out waits for.
+constexpr int pingReplyBytes = 11;
+constexpr int ids = 253;
+
+int pingTimeoutMs(const QString &port, int baudrate)
+{
+    KesPort transport;
+    transport.setProtocolVersion(QStringLiteral("2.0"));
+    if (!transport.open(port, baudrate))
+        return -1;
+    return transport.currentProtocol()->packetTimeout(pingReplyBytes);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    kestest::TempHome home;
+    kes::registerMetaTypes();
+    const QStringList args = app.arguments();
+    const int runs = args.size() > 1 ? std::max(1, args.at(1).toInt()) : 3;
+    const int baudrate = args.size() > 2 ? args.at(2).toInt() : 57600;
+
+    kestest::SimBus bus;
+    kestest::SimPtyEndpoint line(&bus);
+    QTextStream out(stdout);
+    if (!line.isValid()) {
+        out << "no pseudo-terminal\n";
+        return 1;
+    }
+    const int timeout = pingTimeoutMs(line.portName(), baudrate);
+    const double floorMs = double(ids) * timeout;
+
+    kes::ScanOption option;
+    option.protocols = QStringList{QStringLiteral("2.0")};
+    option.ports = QStringList{line.portName()};
+    option.baudrates = {baudrate};
+    option.idStart = 0;
+    option.idEnd = 252;
+
+    out << "empty-bus scan, IDs 0..252, " << baudrate << " bps, protocol 2.0, pseudo-terminal\n";
+    out << "ping time-out " << timeout << " ms, floor " << floorMs << " ms\n";
+    std::vector<qint64> times;
+    for (int run = 0; run < runs; ++run) {
+        ScanPort worker;
+        int last = 0;
+        QObject::connect(&worker, &ScanPort::progress,
+                         [&](QString, QString, int, uchar, int count) { last = count; });
+        QElapsedTimer clock;
+        clock.start();
+        worker.start(option, 0, false);
+        const qint64 ms = clock.elapsed();
+        times.push_back(ms);
+        out << "run " << run + 1 << ": " << ms << " ms (" << last << " steps), overhead "
+            << ms - floorMs << " ms, " << QString::number((ms - floorMs) / ids, 'f', 2)
+            << " ms per ID\n";
+        out.flush();
+    }
+    std::sort(times.begin(), times.end());
+    const qint64 median = times.at(times.size() / 2);
+    out << "median " << median << " ms, overhead above the floor " << median - floorMs << " ms ("
+        << QString::number(100.0 * (median - floorMs) / floorMs, 'f', 1) << " %)\n";
+    return 0;
+}

@@ -1,0 +1,222 @@
+#include "discovery/scanport.h"
+
+#include "comm/kesmodbus.h"
+#include "comm/kesport.h"
+#include "devmodel/constants.h"
+
+#include <QThread>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// The controller board answers at this ID, always at 57600 bps on the host side.
+constexpr uchar boardId = 200;
+constexpr int boardBaudrate = 57600;
+// Boards that relay the bus; only the first one is listed itself.
+constexpr int listedBoardModel = 400;
+constexpr int silentBoardModel = 450;
+// A second try of the board probe follows after this pause.
+constexpr int probeRetryMs = 50;
+// IDs a broadcast ping covers (0 to 252).
+constexpr int broadcastIds = 253;
+
+} // namespace
+
+ScanPort::ScanPort(QObject *parent)
+    : QObject(parent)
+{
+}
+
+ScanPort::~ScanPort() = default;
+
+int ScanPort::broadcastTimeout(int baudrate)
+{
+    return baudrate <= 9600 ? 5000 : 3000;
+}
+
+int ScanPort::progressTotal(const kes::ScanOption &option, bool broadcast)
+{
+    const int ports = option.ports.size();
+    const int protocols = option.protocols.size();
+    if (broadcast)
+        return ports * kes::baudRates.size() * broadcastIds * protocols;
+    const int ids = std::max(0, int(option.idEnd) - int(option.idStart) + 1);
+    return ports * option.baudrates.size() * ids * protocols;
+}
+
+void ScanPort::start(kes::ScanOption option, int network_delay, bool broadcast)
+{
+    Run run;
+    run.option = option;
+    run.networkDelay = network_delay;
+    run.broadcast = broadcast;
+    run.ids = broadcast ? broadcastIds : std::max(0, int(option.idEnd) - int(option.idStart) + 1);
+    const QVector<int> baudrates = broadcast ? kes::baudRates : option.baudrates;
+
+    for (const QString &port : qAsConst(option.ports)) {
+        if (m_stop.load())
+            break;
+        const int board = probeController(port, network_delay);
+        for (int baud : baudrates) {
+            if (m_stop.load())
+                break;
+            scanPacketProtocols(run, port, baud, board);
+            if (option.protocols.contains(kes::protocolModbus) && !m_stop.load())
+                scanModbus(run, port, baud, board);
+        }
+    }
+    emit finished();
+}
+
+int ScanPort::probeController(const QString &port, int networkDelay)
+{
+    KesPort transport(this);
+    transport.setNetworkDelay(networkDelay);
+    if (!transport.open(port, boardBaudrate))
+        return 0;
+    transport.setProtocolVersion(kes::protocolVersion2);
+    ushort model = 0;
+    uchar firmware = 0;
+    uchar error = 0;
+    int result = transport.ping(boardId, model, firmware, error);
+    if (result != 0 || error != 0) {
+        QThread::msleep(probeRetryMs);
+        result = transport.ping(boardId, model, firmware, error);
+        if (result != 0 || error != 0)
+            return 0;
+    }
+    if (model == listedBoardModel) {
+        report(0, port, boardBaudrate, boardId, model, firmware, kes::protocolVersion2,
+               listedBoardModel);
+        return listedBoardModel;
+    }
+    return model == silentBoardModel ? silentBoardModel : 0;
+}
+
+void ScanPort::scanPacketProtocols(Run &run, const QString &port, int baud, int board)
+{
+    auto transport = std::make_unique<KesPort>(this);
+    transport->setNetworkDelay(run.networkDelay);
+    run.version = QStringLiteral("Protocol %1").arg(transport->protocolVersion());
+    connect(transport.get(), &KesComm::openFailed, this, &ScanPort::openFailed);
+    connect(transport.get(), &KesComm::kesFound, this, &ScanPort::onKesFound);
+
+    const QStringList &protocols = run.option.protocols;
+    QStringList stages;
+    if (protocols.contains(kes::protocolVersion1))
+        stages << kes::protocolVersion1;
+    if (protocols.contains(kes::protocolVersion2))
+        stages << kes::protocolVersion2;
+    if (board != 0) {
+        // Behind a board only broadcast pings of protocol 2.0 reach the bus.
+        transport->controllerBridge = board;
+        stages = QStringList{kes::protocolVersion2};
+        if (protocols.contains(kes::protocolVersion1))
+            run.count += run.ids;
+    }
+
+    if (!transport->open(port, baud)) {
+        run.count += stages.size() * run.ids;
+        emit progress(run.version, port, baud, run.option.idStart, run.count);
+        return;
+    }
+    for (const QString &stage : qAsConst(stages)) {
+        if (m_stop.load())
+            break;
+        if (!protocols.contains(stage))
+            continue;
+        transport->setProtocolVersion(stage);
+        run.version = QStringLiteral("Protocol %1").arg(transport->protocolVersion());
+        scanStage(run, *transport, port, baud, board);
+    }
+    transport->close();
+}
+
+void ScanPort::scanStage(Run &run, KesComm &transport, const QString &port, int baud, int board)
+{
+    const uchar first = run.option.idStart;
+    const uchar last = run.option.idEnd;
+    if (run.broadcast || board != 0) {
+        m_portName = port;
+        m_baudrate = baud;
+        m_protocolVersion = transport.protocolVersion();
+        m_bridgeModel = board;
+        emit progress(run.version, port, baud, run.broadcast ? 0 : first, run.count);
+        transport.broadcastPing(broadcastTimeout(baud));
+        run.count += run.ids;
+        emit progress(run.version, port, baud, run.broadcast ? broadcastIds : last, run.count);
+        return;
+    }
+    for (int id = first; id <= last; ++id) {
+        if (m_stop.load())
+            break;
+        ushort model = 0;
+        uchar firmware = 0;
+        uchar error = 0;
+        // A device that answers is listed whatever its status error byte says.
+        if (transport.ping(uchar(id), model, firmware, error) == 0)
+            report(0, port, baud, id, model, firmware, transport.protocolVersion(), 0);
+        ++run.count;
+        emit progress(run.version, port, baud, uchar(id), run.count);
+    }
+}
+
+void ScanPort::scanModbus(Run &run, const QString &port, int baud, int board)
+{
+    const uchar first = run.option.idStart;
+    const uchar last = run.option.idEnd;
+    if (board != 0) {
+        // A controller board relays packet protocols only.
+        run.count += run.ids;
+        emit progress(run.version, port, baud, last, run.count);
+        return;
+    }
+    auto transport = std::make_unique<KesModbus>(this);
+    run.version = kes::protocolModbus;
+    connect(transport.get(), &KesComm::openFailed, this, &ScanPort::openFailed);
+    if (!transport->open(port, baud)) {
+        run.count += run.ids;
+        emit progress(run.version, port, baud, first, run.count);
+        return;
+    }
+    for (int id = first; id <= last; ++id) {
+        if (id != 0) {
+            // Address 0 is the Modbus broadcast address: nothing answers there.
+            if (m_stop.load())
+                break;
+            ushort model = 0;
+            uchar firmware = 0;
+            uchar error = 0;
+            if (transport->ping(uchar(id), model, firmware, error) == 0 && error == 0)
+                report(2, port, baud, id, model, firmware, kes::protocolModbus, 0);
+        }
+        ++run.count;
+        emit progress(run.version, port, baud, uchar(id), run.count);
+    }
+    transport->close();
+}
+
+void ScanPort::onKesFound(uchar id, ushort model_number, uchar firmware_version)
+{
+    if (id == boardId)
+        return; // the board itself was listed by the probe
+    report(0, m_portName, m_baudrate, id, model_number, firmware_version, m_protocolVersion,
+           m_bridgeModel);
+}
+
+void ScanPort::report(int connectionType, const QString &port, int baud, int id, quint16 model,
+                      quint8 firmware, const QString &version, int board)
+{
+    kes::DeviceInfo d;
+    d.connectionType = connectionType;
+    d.portName = port;
+    d.baudRate = baud;
+    d.id = id;
+    d.modelNumber = model;
+    d.firmwareVersion = firmware;
+    d.protocolVersion = version;
+    d.bridgeModelNumber = board;
+    emit deviceFound(d);
+}
