@@ -1,0 +1,162 @@
+// The error status of the main window: status bytes counted on the status-bar buttons and the
+// device records, failure toasts of the completions, and the hardware-error read.
+#include "app/configfile.h"
+#include "connectionrig.h"
+#include "control/controlwidget.h"
+#include "freshhome.h"
+#include "graph/graphwidget.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+using kestest::DeviceTreeRig;
+using kestest::foundDevice;
+using kestest::PtyBus;
+
+namespace {
+constexpr int waitMs = 5000;
+} // namespace
+
+class tst_ErrorStatus : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void statusByteIsCountedByProtocol_data();
+    void statusByteIsCountedByProtocol();
+    void groupErrorCountsOnGroupAndMember();
+    void failedWriteShowsATimeOutOrErrorToast_data();
+    void failedWriteShowsATimeOutOrErrorToast();
+    void writeToASilentDeviceTimesOutEndToEnd();
+    void hardwareErrorStatusIsReadIntoThePanelModel();
+};
+
+void tst_ErrorStatus::init()
+{
+    QFile::remove(ConfigFile::defaultPath());
+}
+
+void tst_ErrorStatus::statusByteIsCountedByProtocol_data()
+{
+    QTest::addColumn<QString>("protocol");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QList<int>>("counted"); // button indexes
+    QTest::addColumn<bool>("failure");
+    QTest::newRow("2.0 CRC with alert bit") << "2.0" << 0x83 << QList<int>{2} << true;
+    QTest::newRow("2.0 alert bit alone") << "2.0" << 0x80 << QList<int>{} << false;
+    QTest::newRow("1.0 checksum and overload") << "1.0" << 0x30 << QList<int>{4, 5} << true;
+    QTest::newRow("1.0 overload alone") << "1.0" << 0x20 << QList<int>{5} << false;
+    QTest::newRow("Modbus address") << "MODBUS" << 102 << QList<int>{1} << false;
+    QTest::newRow("Modbus without exception") << "MODBUS" << 99 << QList<int>{} << false;
+}
+
+void tst_ErrorStatus::statusByteIsCountedByProtocol()
+{
+    QFETCH(QString, protocol);
+    QFETCH(int, error);
+    QFETCH(QList<int>, counted);
+    QFETCH(bool, failure);
+    MainWindow w;
+    kes::DeviceInfo device = foundDevice(7, "none", 57600, 5, 0, protocol);
+    w.onDeviceSelectionChanged(0, &device);
+    QCOMPARE(w.isDeviceError(uchar(error)), failure);
+
+    // A successful write whose status byte reports errors: counted, never a toast.
+    w.onWrite1ByteCompleted(0, 5, 999, 0, uchar(error));
+    const auto buttons = kestest::errorButtons(w);
+    for (int i = 0; i < buttons.size(); ++i) {
+        const int expected = counted.contains(i) ? 1 : 0;
+        QCOMPARE(buttons.at(i)->count(), expected);
+        QCOMPARE(device.errorCounts[size_t(i)], expected);
+        QCOMPARE(buttons.at(i)->isChecked(), expected == 1); // blinking
+    }
+    QVERIFY(kestest::toastTexts(w).isEmpty());
+    w.onDeviceSelectionChanged(0, nullptr);
+}
+
+void tst_ErrorStatus::groupErrorCountsOnGroupAndMember()
+{
+    MainWindow w;
+    DeviceTreeRig tree(w.registry());
+    kes::DeviceInfo *first = tree.add(foundDevice(7, "none", 57600, 1, 9999, "2.0"));
+    kes::DeviceInfo *third = tree.add(foundDevice(7, "none", 57600, 3, 9999, "2.0"));
+    kes::DeviceInfo *group = tree.groupOf(first);
+    w.onDeviceSelectionChanged(0, group);
+    w.updateErrorStatus(0x03, nullptr, nullptr, 3);
+    QCOMPARE(group->errorCounts[2], 1);
+    QCOMPARE(third->errorCounts[2], 1);
+    QCOMPARE(first->errorCounts[2], 0);
+
+    w.findChild<QPushButton *>("clearErrorButton")->click();
+    QCOMPARE(group->errorCounts[2], 0);
+    QCOMPARE(third->errorCounts[2], 0);
+    for (ErrorButton *button : kestest::errorButtons(w)) {
+        QCOMPARE(button->count(), 0);
+        QVERIFY(!button->isChecked());
+    }
+    w.onDeviceSelectionChanged(0, nullptr);
+}
+
+void tst_ErrorStatus::failedWriteShowsATimeOutOrErrorToast_data()
+{
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("time-out") << -3001 << "[ID:005] TIME OUT";
+    QTest::newRow("transmit failed") << -1001 << "[ID:005] ERROR";
+    QTest::newRow("corrupt reply") << -3002 << "[ID:005] ERROR";
+}
+
+void tst_ErrorStatus::failedWriteShowsATimeOutOrErrorToast()
+{
+    QFETCH(int, result);
+    QFETCH(QString, toast);
+    MainWindow w;
+    kes::DeviceInfo device = foundDevice(7, "none", 57600, 5, 0, "2.0");
+    w.onDeviceSelectionChanged(0, &device);
+    w.onWrite1ByteCompleted(result, 5, 65, 1, 0);
+    QCOMPARE(kestest::toastTexts(w), QStringList({toast}));
+    w.onWrite4ByteCompleted(result, 5, 116, 1, 0);
+    w.onSysWrite2ByteCompleted(result, 5, 116, 1, 0);
+    w.onRead1ByteCompleted(result, 5, 70, 1, 0);
+    QCOMPARE(kestest::toastTexts(w), QStringList({toast, toast, toast, toast}));
+    w.onClearCompleted(result, 5, 0); // the assistant reports its own clear
+    QCOMPARE(kestest::toastTexts(w).size(), 4);
+    w.onDeviceSelectionChanged(0, nullptr);
+}
+
+void tst_ErrorStatus::writeToASilentDeviceTimesOutEndToEnd()
+{
+    PtyBus bus;
+    kestest::SimDevice *sim = bus.add("brisk_b20.xml", 5);
+    bus.open();
+    MainWindow w;
+    DeviceTreeRig tree(w.registry());
+    kes::DeviceInfo *device = tree.add(foundDevice(0, bus.port(), 57600, 5, 2120, "2.0"));
+    w.onDeviceSelectionChanged(2120, device);
+    QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), waitMs);
+    bus.line->withBus([sim](kestest::SimBus &) { sim->faults().dropReplies = 1000; });
+    w.write("LED", 1);
+    QTRY_VERIFY_WITH_TIMEOUT(kestest::toastTexts(w).contains("[ID:005] TIME OUT"), waitMs);
+    bus.line->withBus([sim](kestest::SimBus &) { sim->faults().dropReplies = 0; });
+}
+
+void tst_ErrorStatus::hardwareErrorStatusIsReadIntoThePanelModel()
+{
+    PtyBus bus;
+    bus.add("brisk_b20.xml", 5)->setItemValue("Hardware Error Status", 0x24);
+    bus.open();
+    MainWindow w;
+    DeviceTreeRig tree(w.registry());
+    kes::DeviceInfo *device = tree.add(foundDevice(0, bus.port(), 57600, 5, 2120, "2.0"));
+    w.onDeviceSelectionChanged(2120, device);
+    QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), waitMs);
+    kes::Item *status =
+        w.controlWidget()->currentModel()->itemsByName.value("Hardware Error Status");
+    status->value = 0;
+    emit w.graphWidget()->readHwErrorStatus();
+    QTRY_COMPARE_WITH_TIMEOUT(status->value, 0x24, waitMs);
+}
+
+KES_QTEST_MAIN_IN_FRESH_HOME(tst_ErrorStatus)
+#include "tst_errorstatus.moc"
