@@ -39,6 +39,7 @@ private slots:
     void modelWithoutDescriptionReleasesThePortAndSendsNothing();
     void selectionWaitsOneAndAHalfRefreshIntervalsBeforeThePanelSwitches();
     void entryWithoutIdNeverConnects();
+    void firstDeviceOfTheTreeConnectsAndFollowsItsNewId();
 
     // transports
     void connectionTypeCreatesItsTransportAndPolls_data();
@@ -129,6 +130,27 @@ void tst_Connection::entryWithoutIdNeverConnects()
     w.openConnection(nullptr);
     QCOMPARE(connecting.count(), 0);
     QVERIFY(!w.transport());
+}
+
+void tst_Connection::firstDeviceOfTheTreeConnectsAndFollowsItsNewId()
+{
+    PtyBus bus;
+    bus.add("brisk_b20.xml", 5);
+    bus.open();
+    MainWindow w;
+    kes::DeviceInfo found = foundDevice(0, bus.port(), 57600, 5, 2120, "2.0");
+    found.firmwareVersion = 40; // as the ping answered
+    emit w.deviceFound(found);
+    QVERIFY(w.deviceList()->selectFirstDevice());
+    QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), connectMs);
+    kes::DeviceInfo *device = w.currentDevice();
+    QVERIFY(device && device->treeItem);
+    QCOMPARE(device->id, 5);
+
+    w.changeId(9);
+    QTRY_COMPARE_WITH_TIMEOUT(device->id, 9, connectMs);
+    QCOMPARE(device->treeItem->data(DeviceListWidget::SortRole).toInt(), 9);
+    QVERIFY(device->treeItem->text().contains("009"));
 }
 
 // --- transports -------------------------------------------------------------------------------
