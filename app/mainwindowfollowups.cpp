@@ -204,11 +204,10 @@ void MainWindow::followProtocolChange(kes::DeviceInfo *device, uchar id, const Q
         return;
     }
     kes::DeviceInfo *member = memberWithId(device, id);
-    if (!member)
-        return;
     kes::DeviceInfo *mate =
-        member->reserved != -1 ? memberWithId(device, member->reserved) : nullptr;
-    apply(member);
+        member && member->reserved != -1 ? memberWithId(device, member->reserved) : nullptr;
+    if (member)
+        apply(member);
     if (mate)
         apply(mate);
     if (device->id == id)
