@@ -6,9 +6,6 @@
 void MainWindow::scan() {}
 void MainWindow::scanAll() {}
 void MainWindow::connectKes() {}
-void MainWindow::firmwareRecovery() {}
-void MainWindow::firmwareUpdate() {}
-void MainWindow::showNews() {}
 void MainWindow::reset() {}
 void MainWindow::reboot() {}
 void MainWindow::changeId(int) {}
@@ -44,32 +41,8 @@ void MainWindow::on_actionConnect_triggered()
 {
     connectKes();
 }
-void MainWindow::on_actionFirmwareUpdate_triggered()
-{
-    firmwareUpdate();
-}
-void MainWindow::on_actionAbout_triggered() {}
-void MainWindow::on_actionAboutFirmware_triggered() {}
-void MainWindow::on_actionFirmwareRecovery_triggered()
-{
-    firmwareRecovery();
-}
-void MainWindow::on_actionFirmwareUpdateAll_triggered() {}
-void MainWindow::on_actionSelfDiagnosis_triggered() {}
-void MainWindow::on_actionCalibration_triggered() {}
-void MainWindow::on_actionIdRecovery_triggered() {}
-void MainWindow::on_actionEncoderBatteryChange_triggered() {}
-void MainWindow::on_actionSaveControlTable_triggered() {}
-void MainWindow::on_actionLoadControlTable_triggered() {}
 void MainWindow::on_actionAuxBackup_triggered() {}
 void MainWindow::on_actionAuxRestore_triggered() {}
-void MainWindow::on_actionResultViewer_triggered() {}
-void MainWindow::on_actionTableViewer_triggered() {}
 void MainWindow::on_actionMultiturnClear_triggered() {}
 void MainWindow::on_actionFactoryReset_triggered() {}
 void MainWindow::on_actionReboot_triggered() {}
-void MainWindow::on_actionCheckForUpdates_triggered()
-{
-    m_autoUpdateCheck = false;
-}
-void MainWindow::on_actionKnowbase_triggered() {}
