@@ -36,8 +36,7 @@ void tst_MaintenanceTool::checkerOutputIsRead_data()
     QTest::newRow("an end line before any begin line stands alone")
         << QByteArray("a\nb</updates>\n<updates>c") << 0 << true << "b</updates>";
     QTest::newRow("nothing collected") << QByteArray("hello\n") << 0 << false << "";
-    QTest::newRow("exit code 1") << QByteArray("<updates></updates>") << 1 << false
-                                 << "no updates";
+    QTest::newRow("exit code 1") << QByteArray("<updates></updates>") << 1 << false << "no updates";
     QTest::newRow("other exit code") << QByteArray("<updates></updates>") << 3 << false << "";
 }
 

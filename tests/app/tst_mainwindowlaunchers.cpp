@@ -209,10 +209,10 @@ void tst_MainWindowLaunchers::firmwareUpdateChecksComeFirst_data()
                                 "conflicting ID.";
     const QString rate57600 = "Same ID founded!!!\nAt update, there should be NO same ID at "
                               "57600 bps.\nPlease try again with non conflicting ID.";
-    QTest::newRow("special firmware, No") << 9 << 40 << -1 << "Kestrix2" << 57600 << 34 << 0
-                                          << "No" << QStringList(special) << false;
-    QTest::newRow("special firmware, Yes") << 9 << 40 << -1 << "Kestrix2" << 57600 << 34 << 0
-                                           << "Yes" << QStringList(special) << true;
+    QTest::newRow("special firmware, No")
+        << 9 << 40 << -1 << "Kestrix2" << 57600 << 34 << 0 << "No" << QStringList(special) << false;
+    QTest::newRow("special firmware, Yes")
+        << 9 << 40 << -1 << "Kestrix2" << 57600 << 34 << 0 << "Yes" << QStringList(special) << true;
     QTest::newRow("up to date") << 40 << 40 << -1 << "Kestrix2" << 57600 << 34 << 0 << ""
                                 << QStringList("Firmware is up to date.") << false;
     QTest::newRow("hardware error")
@@ -222,22 +222,21 @@ void tst_MainWindowLaunchers::firmwareUpdateChecksComeFirst_data()
         << false;
     QTest::newRow("hardware status normal")
         << 40 << 41 << 0 << "Controller2" << 57600 << 34 << 0 << "" << QStringList() << true;
-    QTest::newRow("another type, silently") << 40 << 41 << -1 << "Vantrel" << 57600 << 34 << 0
-                                            << "" << QStringList() << false;
+    QTest::newRow("another type, silently")
+        << 40 << 41 << -1 << "Vantrel" << 57600 << 34 << 0 << "" << QStringList() << false;
     QTest::newRow("Kestrix1 away from its default rate")
-        << 40 << 41 << -1 << "Kestrix1" << 1000000 << 34 << 57600 << ""
-        << QStringList(defaultRate) << false;
+        << 40 << 41 << -1 << "Kestrix1" << 1000000 << 34 << 57600 << "" << QStringList(defaultRate)
+        << false;
     QTest::newRow("Kestrix1 at 57600 beside its twin at its default 57600")
         << 40 << 41 << -1 << "Kestrix1" << 57600 << 34 << 57600 << "" << QStringList() << true;
     QTest::newRow("Kestrix1 at 57600, twin at its default 1000000")
-        << 40 << 41 << -1 << "Kestrix1" << 57600 << 1 << 1000000 << ""
-        << QStringList(defaultRate) << false;
+        << 40 << 41 << -1 << "Kestrix1" << 57600 << 1 << 1000000 << "" << QStringList(defaultRate)
+        << false;
     QTest::newRow("Kestrix2 away from 57600, twin at 57600")
-        << 40 << 41 << -1 << "Kestrix2" << 1000000 << 34 << 57600 << ""
-        << QStringList(rate57600) << false;
+        << 40 << 41 << -1 << "Kestrix2" << 1000000 << 34 << 57600 << "" << QStringList(rate57600)
+        << false;
     QTest::newRow("Kestrix2, twin at another rate")
-        << 40 << 41 << -1 << "Kestrix2" << 1000000 << 34 << 115200 << "" << QStringList()
-        << true;
+        << 40 << 41 << -1 << "Kestrix2" << 1000000 << 34 << 115200 << "" << QStringList() << true;
 }
 
 void tst_MainWindowLaunchers::firmwareUpdateChecksComeFirst()

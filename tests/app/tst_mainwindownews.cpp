@@ -10,8 +10,8 @@
 #include "devmodel/constants.h"
 
 #include <QAction>
-#include <QPushButton>
 #include <QEventLoop>
+#include <QPushButton>
 #include <QSettings>
 #include <QTimer>
 #include <QtTest>
@@ -213,9 +213,12 @@ void tst_MainWindowNews::newsIconTellsWhetherTheLatestNewsWasOpened_data()
     QTest::addColumn<QString>("storedNumber");
     QTest::addColumn<bool>("opened");
     // the last item (Korean) decides, not the record of the current language
-    QTest::newRow("the last item's date and number") << "2024-03-01" << "7" << true;
-    QTest::newRow("the English record's") << "2024-03-02" << "8" << false;
-    QTest::newRow("nothing opened yet") << "" << "" << false;
+    QTest::newRow("the last item's date and number") << "2024-03-01"
+                                                     << "7" << true;
+    QTest::newRow("the English record's") << "2024-03-02"
+                                          << "8" << false;
+    QTest::newRow("nothing opened yet") << ""
+                                        << "" << false;
 }
 
 void tst_MainWindowNews::newsIconTellsWhetherTheLatestNewsWasOpened()

@@ -45,8 +45,9 @@ void HttpServer::onNewConnection()
             const bool found = m_bodies.contains(path);
             const QByteArray body = found ? m_bodies.value(path) : QByteArray("not found");
             QByteArray answer = found ? "HTTP/1.0 200 OK\r\n" : "HTTP/1.0 404 Not Found\r\n";
-            answer += "Content-Type: text/xml\r\nContent-Length: " +
-                      QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+            answer +=
+                "Content-Type: text/xml\r\nContent-Length: " + QByteArray::number(body.size()) +
+                "\r\nConnection: close\r\n\r\n" + body;
             socket->write(answer);
             socket->disconnectFromHost();
             emit requested(path);
