@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 
+#include "app/maintenancetool.h"
 #include "app/widgets/notifymessagebox.h"
 #include "app/widgets/waitingspinnerwidget.h"
 #include "comm/kescomm.h"
@@ -31,7 +32,10 @@ Q_DECLARE_METATYPE(QVector<QPointF>)
 MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
     , ui(std::make_unique<Ui::MainWindow>())
+    , m_maintenanceTool(std::make_unique<MaintenanceTool>())
 {
+    readPlatformSettings();
+    m_autoUpdateCheck = true;
     kes::initResources();
     registerMetaTypes();
     ui->setupUi(this);
@@ -48,8 +52,7 @@ MainWindow::MainWindow(QWidget *parent)
     readSettings();
     ui->actionDCSettings->setVisible(false);
     ui->actionDcErrorHistory->setVisible(false);
-    // The update check and the news and tutorial downloads start here once the program has
-    // an application server to ask.
+    downloadUpdateList();
     ui->menuView->addSeparator();
     ui->menuView->addAction(ui->mainToolBar->toggleViewAction());
     for (QAction *action : {ui->actionConnect, ui->actionFactoryReset, ui->actionReboot,
@@ -57,6 +60,8 @@ MainWindow::MainWindow(QWidget *parent)
         action->setEnabled(false);
     ui->actionExit->setShortcut(QKeySequence(QStringLiteral("Alt+F4")));
     ui->actionExit->setShortcutVisibleInContextMenu(true);
+    downloadTutorialList();
+    downloadNewsList();
     for (QAction *action : {ui->actionCalibration, ui->actionSaveControlTable, ui->actionAuxBackup,
                             ui->actionAuxRestore})
         action->setEnabled(false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/platformsettings.h"
 #include "app/widgets/newsitem.h"
 #include "comm/kescomm.h"
 #include "comm/multigraphread.h"
@@ -18,9 +19,11 @@ class ControlWidget;
 class DeviceListWidget;
 class ErrorButton;
 class GraphWidget;
+class MaintenanceTool;
 class PacketWidget;
 class QAction;
 class QLabel;
+class QNetworkReply;
 class QPushButton;
 class QShortcut;
 class QSplitter;
@@ -374,4 +377,44 @@ private:
     bool m_refreshHold = false; // set while calibrating through the connection
     QStringList m_calibrationModels = kes::calibrationModels;
     // --- end of the connection block -------------------------------------------------------
+
+    // ---- tools, downloads and shortcuts: shortcut binding, tool launchers, control-table
+    // save, news, tutorial and update lists, maintenance tool, About dialogs ----
+public:
+    // the offered version is newer than the program's own
+    static bool isNewerVersion(const QString &version);
+    const kes::TutorialList &tutorials() const { return m_tutorials; }
+    const kes::NewsItem &currentNews() const { return *m_news; }
+    const kes::PlatformSettings &platform() const { return m_platform; }
+    MaintenanceTool *maintenanceTool() const { return m_maintenanceTool.get(); }
+    QList<QShortcut *> writeShortcuts() const { return m_shortcuts; }
+
+private slots:
+    void updateReady(QNetworkReply *reply);
+    void tutorialReady(QNetworkReply *reply);
+    void newsReady(QNetworkReply *reply);
+
+private:
+    void readPlatformSettings();
+    void applyShortcuts();
+    void downloadUpdateList();
+    void downloadTutorialList();
+    void downloadNewsList();
+    void offerUpdate(const QString &version);
+    void showUpToDate();
+    void setNewsIcon(bool opened);
+    // the port hand-over of the assistants that open the port themselves
+    bool askOpen() const;
+    // firmware update checks and hand-over
+    bool firmwareUpdateAllowed(const kes::DeviceInfo *device, const kes::ModelInfo *model);
+    bool sameIdListed(const kes::DeviceInfo *device, int baudRate) const;
+    void takeInstalledFirmware(kes::DeviceInfo *device, const kes::ModelInfo *model);
+    void calibrateThroughPort();
+    void calibrateThroughConnection();
+    bool writeControlTable(const QString &fileName, const kes::ModelInfo &model, QString *error);
+
+    kes::PlatformSettings m_platform;
+    std::unique_ptr<MaintenanceTool> m_maintenanceTool;
+    friend class tst_MainWindowLaunchers; // puts a stand-in transport in place
+    // ---- end of tools, downloads and shortcuts ----
 };

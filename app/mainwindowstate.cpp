@@ -74,7 +74,7 @@ void MainWindow::applyOptions()
     m_control->updateView();
     m_packet->applyOption();
     emit kes_setUpdateInterval(m_options.develop.readInterval);
-    // The keyboard shortcuts of the options are bound by the shortcut step.
+    applyShortcuts();
 }
 
 void MainWindow::readSettings()

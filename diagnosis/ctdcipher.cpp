@@ -1,18 +1,166 @@
 #include "diagnosis/ctdcipher.h"
 
+#include <QCryptographicHash>
+#include <QDataStream>
+#include <QDateTime>
+#include <QtDebug>
+
+#include <cstdlib>
+
+namespace {
+
+void seedRandom()
+{
+    // Only the random first byte of a body depends on this; readers drop it.
+    std::srand(uint(QDateTime::currentMSecsSinceEpoch() & 0xFFFF));
+}
+
+QByteArray crcBytes(const QByteArray &data)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setByteOrder(QDataStream::BigEndian);
+    stream << qint16(qChecksum(data.constData(), uint(data.size())));
+    return bytes;
+}
+
+} // namespace
+
+CtdCipher::CtdCipher()
+{
+    seedRandom();
+}
+
 CtdCipher::CtdCipher(quint64 key)
-    : m_key(key)
 {
+    seedRandom();
+    setKey(key);
 }
 
-// The enciphering itself comes with the control-table backup tools; until then the bytes pass
-// unchanged, so files written now read back with this same class.
-QByteArray CtdCipher::encrypt(const QByteArray &plain) const
+void CtdCipher::setKey(quint64 key)
 {
-    return plain;
+    m_key = key;
+    m_keyBytes.clear();
+    for (int i = 0; i < 8; ++i)
+        m_keyBytes.append(char((key >> (8 * i)) & 0xFF));
 }
 
-QByteArray CtdCipher::decrypt(const QByteArray &cipher) const
+void CtdCipher::chainEncipher(QByteArray &body) const
 {
-    return cipher;
+    char previous = 0;
+    for (int i = 0; i < body.size(); ++i) {
+        body[i] = char(body.at(i) ^ m_keyBytes.at(i % 8) ^ previous);
+        previous = body.at(i);
+    }
+}
+
+void CtdCipher::chainDecipher(QByteArray &body) const
+{
+    char previous = 0;
+    for (int i = 0; i < body.size(); ++i) {
+        const char enciphered = body.at(i);
+        body[i] = char(enciphered ^ previous ^ m_keyBytes.at(i % 8));
+        previous = enciphered;
+    }
+}
+
+QByteArray CtdCipher::encrypt(const QByteArray &plain)
+{
+    if (m_keyBytes.isEmpty()) {
+        qWarning("No key set.");
+        m_lastError = NoKeySet;
+        return QByteArray();
+    }
+    QByteArray data = plain;
+    char flags = 0;
+    if (m_compression == CompressAlways) {
+        data = qCompress(data, 9);
+        flags |= FlagCompressed;
+    } else if (m_compression == CompressWhenShorter) {
+        const QByteArray compressed = qCompress(data, 9);
+        if (compressed.size() < data.size()) {
+            data = compressed;
+            flags |= FlagCompressed;
+        }
+    }
+    QByteArray integrity;
+    if (m_integrity == IntegrityCrc) {
+        flags |= FlagCrc;
+        integrity = crcBytes(data);
+    } else if (m_integrity == IntegritySha1) {
+        flags |= FlagSha1;
+        integrity = QCryptographicHash::hash(data, QCryptographicHash::Sha1);
+    }
+    QByteArray body;
+    body.reserve(1 + integrity.size() + data.size());
+    body.append(char(std::rand() & 0xFF));
+    body.append(integrity);
+    body.append(data);
+    chainEncipher(body);
+
+    QByteArray result;
+    result.reserve(2 + body.size());
+    result.append(version);
+    result.append(flags);
+    result.append(body);
+    m_lastError = NoError;
+    return result;
+}
+
+QByteArray CtdCipher::decrypt(const QByteArray &cipher)
+{
+    if (m_keyBytes.isEmpty()) {
+        qWarning("No key set.");
+        m_lastError = NoKeySet;
+        return QByteArray();
+    }
+    if (cipher.size() < 3)
+        return QByteArray();
+    if (cipher.at(0) != version) {
+        qWarning("Invalid version or not a cyphertext.");
+        m_lastError = UnknownVersion;
+        return QByteArray();
+    }
+    const char flags = cipher.at(1);
+    QByteArray body = cipher.mid(2);
+    chainDecipher(body);
+    body.remove(0, 1);
+
+    if (flags & FlagCrc) {
+        if (body.size() < 2) {
+            m_lastError = IntegrityFailed;
+            return QByteArray();
+        }
+        const QByteArray stored = body.left(2);
+        body.remove(0, 2);
+        if (stored != crcBytes(body)) {
+            m_lastError = IntegrityFailed;
+            return QByteArray();
+        }
+    } else if (flags & FlagSha1) {
+        if (body.size() < 20) {
+            m_lastError = IntegrityFailed;
+            return QByteArray();
+        }
+        const QByteArray stored = body.left(20);
+        body.remove(0, 20);
+        if (stored != QCryptographicHash::hash(body, QCryptographicHash::Sha1)) {
+            m_lastError = IntegrityFailed;
+            return QByteArray();
+        }
+    }
+    if (flags & FlagCompressed)
+        body = qUncompress(body);
+    m_lastError = NoError;
+    return body;
+}
+
+QString CtdCipher::encryptToString(const QString &plain)
+{
+    return QString::fromLatin1(encrypt(plain.toUtf8()).toBase64());
+}
+
+QString CtdCipher::decryptToString(const QString &cipher)
+{
+    return QString::fromUtf8(decrypt(QByteArray::fromBase64(cipher.toLatin1())));
 }

@@ -2,6 +2,48 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
+    <name>AboutDialog</name>
+    <message>
+        <source>About Kestrix Quillon 2.0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copyright (C) Velmora. All rights reserved.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Release Notes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open Source</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AboutFirmwareDialog</name>
+    <message>
+        <source>About Kestrix Firmware</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select Kestrix</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;●&amp;nbsp;Version&amp;nbsp;:&amp;nbsp;%1&amp;nbsp;&amp;nbsp;&amp;nbsp;&amp;nbsp;●&amp;nbsp;Date&amp;nbsp;:&amp;nbsp;%2&lt;/b&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;●&amp;nbsp;Version&amp;nbsp;:&amp;nbsp;%1&lt;/b&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>GraphWidget</name>
     <message>
         <source>Graph</source>
@@ -332,6 +374,86 @@
     </message>
     <message>
         <source>Baudrate is not set.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kestrix Quillon 2.0 is up to date.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Updates for Kestrax Quillon 2.0 are available!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Version : %1
+Do you want to install now?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Install Now</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The maintenance tool could not be started.
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Special Firmware is installed.
+Do you want to continue?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Firmware is up to date.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hardware Error Status is not normal.
+Please try again with normal status.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Same ID founded!!!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>At update, there should be NO same ID at 57600 bps and default baudrate.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>At update, there should be NO same ID at 57600 bps.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please try again with non conflicting ID.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This function works only in Torque Off state.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ctd (*.ctd)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The control table could not be saved to %1.
+%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>NewsDialog</name>
+    <message>
+        <source>Kestrix Quillon 2.0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

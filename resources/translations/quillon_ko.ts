@@ -2,6 +2,48 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ko_KR">
 <context>
+    <name>AboutDialog</name>
+    <message>
+        <source>About Kestrix Quillon 2.0</source>
+        <translation>Kestrix Quillon 2.0 정보</translation>
+    </message>
+    <message>
+        <source>Copyright (C) Velmora. All rights reserved.</source>
+        <translation>Copyright (C) Velmora. All rights reserved.</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>버전</translation>
+    </message>
+    <message>
+        <source>Release Notes</source>
+        <translation>릴리스 노트</translation>
+    </message>
+    <message>
+        <source>Open Source</source>
+        <translation>오픈 소스</translation>
+    </message>
+</context>
+<context>
+    <name>AboutFirmwareDialog</name>
+    <message>
+        <source>About Kestrix Firmware</source>
+        <translation>Kestrix 펌웨어 정보</translation>
+    </message>
+    <message>
+        <source>Select Kestrix</source>
+        <translation>Kestrix를 선택하십시오</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;●&amp;nbsp;Version&amp;nbsp;:&amp;nbsp;%1&amp;nbsp;&amp;nbsp;&amp;nbsp;&amp;nbsp;●&amp;nbsp;Date&amp;nbsp;:&amp;nbsp;%2&lt;/b&gt;</source>
+        <translation>&lt;b&gt;●&amp;nbsp;버전&amp;nbsp;:&amp;nbsp;%1&amp;nbsp;&amp;nbsp;&amp;nbsp;&amp;nbsp;●&amp;nbsp;날짜&amp;nbsp;:&amp;nbsp;%2&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;●&amp;nbsp;Version&amp;nbsp;:&amp;nbsp;%1&lt;/b&gt;</source>
+        <translation>&lt;b&gt;●&amp;nbsp;버전&amp;nbsp;:&amp;nbsp;%1&lt;/b&gt;</translation>
+    </message>
+</context>
+<context>
     <name>GraphWidget</name>
     <message>
         <source>Graph</source>
@@ -333,6 +375,91 @@
     <message>
         <source>Baudrate is not set.</source>
         <translation>통신 속도가 설정되지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>Kestrix Quillon 2.0 is up to date.</source>
+        <translation>Kestrix Quillon 2.0이 최신 버전입니다.</translation>
+    </message>
+    <message>
+        <source>Updates for Kestrax Quillon 2.0 are available!</source>
+        <translation>Kestrix Quillon 2.0의 업데이트가 있습니다!</translation>
+    </message>
+    <message>
+        <source>New Version : %1
+Do you want to install now?</source>
+        <translation>새 버전 : %1
+지금 설치하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>Install Now</source>
+        <translation>지금 설치</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>나중에</translation>
+    </message>
+    <message>
+        <source>The maintenance tool could not be started.
+%1</source>
+        <translation>유지 관리 도구를 실행할 수 없습니다.
+%1</translation>
+    </message>
+    <message>
+        <source>Special Firmware is installed.
+Do you want to continue?</source>
+        <translation>특수 펌웨어가 설치되어 있습니다.
+계속하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>Firmware is up to date.</source>
+        <translation>펌웨어가 최신 버전입니다.</translation>
+    </message>
+    <message>
+        <source>Hardware Error Status is not normal.
+Please try again with normal status.</source>
+        <translation>하드웨어 오류 상태가 정상이 아닙니다.
+정상 상태에서 다시 시도해 주십시오.</translation>
+    </message>
+    <message>
+        <source>Same ID founded!!!</source>
+        <translation>같은 ID가 발견되었습니다!!!</translation>
+    </message>
+    <message>
+        <source>At update, there should be NO same ID at 57600 bps and default baudrate.</source>
+        <translation>업데이트 시에는 57600 bps와 기본 통신 속도에 같은 ID가 없어야 합니다.</translation>
+    </message>
+    <message>
+        <source>At update, there should be NO same ID at 57600 bps.</source>
+        <translation>업데이트 시에는 57600 bps에 같은 ID가 없어야 합니다.</translation>
+    </message>
+    <message>
+        <source>Please try again with non conflicting ID.</source>
+        <translation>겹치지 않는 ID로 다시 시도해 주십시오.</translation>
+    </message>
+    <message>
+        <source>This function works only in Torque Off state.</source>
+        <translation>이 기능은 토크가 꺼진 상태에서만 동작합니다.</translation>
+    </message>
+    <message>
+        <source>ctd (*.ctd)</source>
+        <translation>ctd (*.ctd)</translation>
+    </message>
+    <message>
+        <source>The control table could not be saved to %1.
+%2</source>
+        <translation>컨트롤 테이블을 %1에 저장할 수 없습니다.
+%2</translation>
+    </message>
+</context>
+<context>
+    <name>NewsDialog</name>
+    <message>
+        <source>Kestrix Quillon 2.0</source>
+        <translation>Kestrix Quillon 2.0</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>확인</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,277 @@
+// The lists the main window downloads from the maker's application server (program updates,
+// tutorials, news), the update offer with the maintenance tool, the news and About dialogs
+// and the online manual. Everything here fails silently: none of it is needed to work with
+// devices. Nothing downloaded is ever run; links from the lists open only as web addresses.
+#include "app/mainwindow.h"
+
+#include "app/aboutdialog.h"
+#include "app/aboutfirmwaredialog.h"
+#include "app/maintenancetool.h"
+#include "app/messageboxes.h"
+#include "app/newsdialog.h"
+#include "app/widgets/weblink.h"
+#include "control/controlwidget.h"
+#include "devmodel/constants.h"
+#include "diagnosis/ctdfile.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCoreApplication>
+#include <QDomDocument>
+#include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSettings>
+
+namespace {
+const QString updatesPath = QStringLiteral("/kes_quillon2/win32/Updates.xml");
+const QString tutorialPath = QStringLiteral("/kes_quillon2/Tutorial.xml");
+const QString newsPath = QStringLiteral("/kes_quillon2/News.xml");
+const QString manualPath =
+    QStringLiteral("/docs/%1/software/kestrix/kestrix_quillon2/?utm_source=kes_quillon2&"
+                   "utm_medium=link");
+
+// Parts 0 to 3 of a dotted version; a missing or non-numeric part reads as 0.
+int versionPart(const QStringList &parts, int index)
+{
+    return index < parts.size() ? parts.at(index).toInt(nullptr, 10) : 0;
+}
+
+// The first element of that name below the given node, or a null element.
+QDomElement firstElement(const QDomElement &parent, const QString &tag)
+{
+    const QDomNodeList nodes = parent.elementsByTagName(tag);
+    if (nodes.isEmpty() || !nodes.at(0).isElement())
+        return QDomElement();
+    return nodes.at(0).toElement();
+}
+
+bool parseList(QNetworkReply *reply, const QString &rootTag, QDomElement *root)
+{
+    if (reply->error() != QNetworkReply::NoError)
+        return false;
+    QDomDocument document;
+    if (!document.setContent(QString::fromUtf8(reply->readAll())))
+        return false;
+    *root = document.documentElement();
+    return root->tagName() == rootTag;
+}
+} // namespace
+
+void MainWindow::readPlatformSettings()
+{
+    const std::unique_ptr<QSettings> store = kes::openPlatformSettings();
+    m_platform = kes::readPlatformSettings(*store);
+    kes::setCtdFileKey(kes::ctdFileKeyFromSettings(*store));
+    m_maintenanceTool->setProgramName(m_platform.maintenanceTool);
+}
+
+void MainWindow::downloadUpdateList()
+{
+    auto *manager = new QNetworkAccessManager(this);
+    connect(manager, &QNetworkAccessManager::finished, this, &MainWindow::updateReady);
+    manager->get(QNetworkRequest(kes::serverUrl(m_platform.applicationServer, updatesPath)));
+}
+
+void MainWindow::downloadTutorialList()
+{
+    auto *manager = new QNetworkAccessManager(this);
+    connect(manager, &QNetworkAccessManager::finished, this, &MainWindow::tutorialReady);
+    manager->get(QNetworkRequest(kes::serverUrl(m_platform.applicationServer, tutorialPath)));
+}
+
+void MainWindow::downloadNewsList()
+{
+    auto *manager = new QNetworkAccessManager(this);
+    connect(manager, &QNetworkAccessManager::finished, this, &MainWindow::newsReady);
+    manager->get(QNetworkRequest(kes::serverUrl(m_platform.applicationServer, newsPath)));
+}
+
+void MainWindow::on_actionCheckForUpdates_triggered()
+{
+    m_autoUpdateCheck = false;
+    downloadUpdateList();
+}
+
+bool MainWindow::isNewerVersion(const QString &version)
+{
+    const QStringList offered = version.split(QLatin1Char('.'));
+    const QStringList own = MainWindow::version().split(QLatin1Char('.'));
+    for (int i = 0; i < 4; ++i) {
+        const int a = versionPart(offered, i);
+        const int b = versionPart(own, i);
+        if (a != b)
+            return a > b;
+    }
+    return false;
+}
+
+void MainWindow::updateReady(QNetworkReply *reply)
+{
+    // A failed download has an empty body and ends at the parse.
+    QDomDocument document;
+    if (!document.setContent(QString::fromUtf8(reply->readAll())))
+        return;
+    const QDomElement root = document.documentElement();
+    if (root.tagName() != QLatin1String("Updates"))
+        return;
+    const QDomElement package = firstElement(root, QStringLiteral("PackageUpdate"));
+    if (package.isNull())
+        return;
+    const QDomElement version = firstElement(package, QStringLiteral("Version"));
+    if (version.isNull())
+        return;
+    if (isNewerVersion(version.text()))
+        offerUpdate(version.text());
+    else if (!m_autoUpdateCheck)
+        showUpToDate();
+}
+
+void MainWindow::showUpToDate()
+{
+    kes::runProductBox(this, tr("Check for Updates"), tr("Kestrix Quillon 2.0 is up to date."));
+}
+
+void MainWindow::offerUpdate(const QString &version)
+{
+    QMessageBox box(QMessageBox::NoIcon, tr("Check for Updates"),
+                    tr("Updates for Kestrax Quillon 2.0 are available!"),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setStyleSheet(kes::messageBoxStyle);
+    box.setIconPixmap(kes::productPicture());
+    box.setTextFormat(Qt::PlainText);
+    box.setInformativeText(tr("New Version : %1\nDo you want to install now?").arg(version));
+    // The version comes from the server: shown as it stands, never as markup.
+    if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
+        label->setTextFormat(Qt::PlainText);
+    box.button(QMessageBox::Yes)->setText(tr("Install Now"));
+    box.button(QMessageBox::No)->setText(tr("Later"));
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::No);
+    if (box.exec() != QMessageBox::Yes)
+        return;
+    if (!m_maintenanceTool->startMaintenanceTool(MaintenanceTool::Updater)) {
+        QMessageBox failed(
+            QMessageBox::Warning, tr("Check for Updates"),
+            tr("The maintenance tool could not be started.\n%1").arg(m_maintenanceTool->program()),
+            QMessageBox::Ok, this);
+        failed.setStyleSheet(kes::messageBoxStyle);
+        failed.exec();
+        return;
+    }
+    // Ends like the Exit action: the installer replaces the program next.
+    QCoreApplication::quit();
+}
+
+void MainWindow::tutorialReady(QNetworkReply *reply)
+{
+    QDomElement root;
+    if (!parseList(reply, QStringLiteral("TutorialList"), &root))
+        return;
+    m_tutorials.clear();
+    const QDomNodeList items = root.elementsByTagName(QStringLiteral("TutorialItem"));
+    for (int i = 0; i < items.size(); ++i) {
+        kes::TutorialItem entry;
+        const QDomNodeList contents =
+            items.at(i).toElement().elementsByTagName(QStringLiteral("TutorialContents"));
+        for (int c = 0; c < contents.size(); ++c) {
+            if (!contents.at(c).isElement())
+                continue;
+            const QDomElement content = contents.at(c).toElement();
+            const QString lang = content.attribute(QStringLiteral("lang"));
+            kes::TutorialHalf *half = lang == kes::languageKorean    ? &entry.korean
+                                      : lang == kes::languageEnglish ? &entry.english
+                                                                     : nullptr;
+            if (!half)
+                continue;
+            half->icon = content.attribute(QStringLiteral("icon")).toInt(nullptr, 10);
+            for (QDomNode n = content.firstChild(); !n.isNull(); n = n.nextSibling()) {
+                const QDomElement field = n.toElement();
+                if (field.tagName() == QLatin1String("Title"))
+                    half->title = field.text();
+                else if (field.tagName() == QLatin1String("Link"))
+                    half->link = field.text();
+            }
+        }
+        m_tutorials.append(entry);
+    }
+    if (!m_tutorials.isEmpty())
+        m_control->setTutorials(m_tutorials);
+}
+
+void MainWindow::newsReady(QNetworkReply *reply)
+{
+    QDomElement root;
+    if (!parseList(reply, QStringLiteral("NewsList"), &root))
+        return;
+    const QDomElement news = firstElement(root, QStringLiteral("News"));
+    if (news.isNull())
+        return;
+    const kes::NewsItem *last = nullptr;
+    const QDomNodeList items = news.elementsByTagName(QStringLiteral("Item"));
+    for (int i = 0; i < items.size(); ++i) {
+        if (!items.at(i).isElement())
+            continue;
+        const QDomElement item = items.at(i).toElement();
+        const bool korean = item.attribute(QStringLiteral("lang")) == kes::languageKorean;
+        kes::NewsItem *target = korean ? &m_newsKo : &m_newsEn;
+        target->date = item.attribute(QStringLiteral("date"));
+        target->number = item.attribute(QStringLiteral("num"));
+        for (QDomNode n = item.firstChild(); !n.isNull(); n = n.nextSibling()) {
+            const QDomElement field = n.toElement();
+            if (field.tagName() == QLatin1String("Title"))
+                target->title = field.text();
+            else if (field.tagName() == QLatin1String("Text"))
+                target->text = field.text();
+            else if (field.tagName() == QLatin1String("Link"))
+                target->link = field.text();
+        }
+        last = target;
+    }
+    if (!last)
+        return;
+    setNewsIcon(m_options.news.date == last->date && m_options.news.num == last->number);
+    m_newsAction->setToolTip(m_news->title);
+    m_newsAction->setVisible(true);
+    if (!m_news->text.isEmpty())
+        m_control->setNews(*m_news);
+}
+
+void MainWindow::setNewsIcon(bool opened)
+{
+    m_newsAction->setIcon(QIcon(opened ? QStringLiteral(":image/image/ico_push_off.png")
+                                       : QStringLiteral(":image/image/ico_push_on.png")));
+}
+
+void MainWindow::showNews()
+{
+    if (!m_news)
+        return;
+    setNewsIcon(true);
+    m_options.news.date = m_news->date;
+    m_options.news.num = m_news->number;
+    writeConfig();
+    NewsDialog dialog(this);
+    dialog.setNews(*m_news);
+    dialog.exec();
+}
+
+void MainWindow::on_actionKnowbase_triggered()
+{
+    const QString language =
+        m_options.language == kes::languageKorean ? QStringLiteral("kr") : QStringLiteral("en");
+    kes::openUrl(kes::serverUrl(m_platform.manualServer, manualPath.arg(language)));
+}
+
+void MainWindow::on_actionAbout_triggered()
+{
+    AboutDialog dialog(this);
+    dialog.exec();
+}
+
+void MainWindow::on_actionAboutFirmware_triggered()
+{
+    AboutFirmwareDialog dialog(&m_registry, this);
+    dialog.exec();
+}

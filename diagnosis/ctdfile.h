@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+
+class QSettings;
+
+// Control-table files (.ctd): the nine header bytes "CTDVER001" followed by the enciphered
+// JSON object of item name to value. The writer of the main window and the readers of the
+// restore assistant and the table viewer all go through these functions, so they share one
+// key.
+namespace kes {
+
+extern const QByteArray ctdHeader; // "CTDVER001"
+
+// The key of the control-table file cipher in use (the built-in default until replaced).
+// Thread-safe: the restore worker reads it in its own thread.
+quint64 ctdFileKey();
+void setCtdFileKey(quint64 key);
+quint64 defaultCtdFileKey();
+
+// Reads the key "Key" of the group "ControlTableFile" (an unsigned number, "0x" hex allowed)
+// over the built-in default; a missing or malformed value keeps the default.
+quint64 ctdFileKeyFromSettings(QSettings &settings);
+
+// The whole file: header, then the object as indented UTF-8 JSON, enciphered.
+QByteArray encodeCtdFile(const QJsonObject &object);
+
+// The object of a file's bytes. False (and an empty object) when the header is missing;
+// a body that does not decipher or parse gives true and an object without members.
+bool decodeCtdFile(const QByteArray &bytes, QJsonObject *object);
+
+} // namespace kes
