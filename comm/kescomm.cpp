@@ -102,7 +102,8 @@ bool KesComm::setParameter(int key, const QVariant &value)
 
 bool KesComm::isModbus() const
 {
-    return m_transportType == ModbusRtu || m_transportType == ModbusTcp;
+    const int type = m_transportType.load();
+    return type == ModbusRtu || type == ModbusTcp;
 }
 
 void KesComm::emitStateChanged(KesComm::State state)

@@ -273,7 +273,8 @@ protected:
     void setBusy(bool busy) { m_busy = busy; }
     bool isBusy() const { return m_busy; }
 
-    int m_transportType = SerialPort;
+    // set again by the Modbus transport in its thread when it builds its client; read by isModbus()
+    std::atomic<int> m_transportType{SerialPort};
     QString m_portName;
     int m_baudrate = 0;
     int m_dataBits = 8;

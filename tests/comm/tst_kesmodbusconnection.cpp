@@ -176,7 +176,9 @@ void tst_KesModbusConnection::writeArrivingDuringUpdateRunsAfterIt()
     QStringList order;
     connect(&rig.modbus, &KesComm::updateCompleted, this,
             [&](int result, uchar, ushort, QByteArray data) {
-                order << QStringLiteral("update %1 %2").arg(result).arg(quint8(data.at(6)));
+                // a failed read carries no bytes
+                const int byte6 = data.size() > 6 ? quint8(data.at(6)) : -1;
+                order << QStringLiteral("update %1 %2").arg(result).arg(byte6);
             });
     connect(&rig.modbus, &KesComm::write1ByteCompleted, this,
             [&](int result) { order << QStringLiteral("write %1").arg(result); });

@@ -140,8 +140,12 @@ void SimModbusServer::clearFaults()
 
 QVector<SimModbusRequest> SimModbusServer::requests() const
 {
+    // A deep copy: an implicitly shared one would leave the server thread and the test
+    // sharing one buffer, whose hand-over Qt checks with relaxed atomics only.
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_requests;
+    QVector<SimModbusRequest> copy = m_requests;
+    copy.detach();
+    return copy;
 }
 
 void SimModbusServer::clearRequests()
