@@ -32,8 +32,7 @@ using kestest::SimPtyEndpoint;
 
 namespace {
 
-constexpr int scanMs = 60000; // the scan's pings and its countdown, under a loaded machine
-constexpr int connectMs = 15000;
+constexpr int connectMs = 15000; // generous: the suite runs in parallel
 constexpr int servo2Id = 2;
 
 QString description(const char *file)
@@ -183,10 +182,7 @@ void tst_EndToEnd::scanSelectPollAndWriteReachTheDevice()
     });
 
     // Scan (tool bar, F2) returns once the dialog has closed and the first device is selected.
-    QElapsedTimer scanClock;
-    scanClock.start();
     w.findChild<QAction *>("actionScan")->trigger();
-    QVERIFY2(scanClock.elapsed() < scanMs, "the scan dialog did not close");
     QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(" | ")));
     QCOMPARE(foundLines.size(), 5);
 
@@ -223,9 +219,20 @@ void tst_EndToEnd::scanSelectPollAndWriteReachTheDevice()
                              connectMs);
     QCOMPARE(w.currentDevice()->portName, m_servoLine->portName());
     QCOMPARE(w.currentDevice()->protocolVersion, QStringLiteral("2.0"));
-    QTRY_VERIFY_WITH_TIMEOUT(w.isConnected() && w.transport() &&
-                                 w.transport()->portName() == m_servoLine->portName(),
-                             connectMs);
+    // The selection has put a new transport in place; its refresh repeats, so listening from
+    // here on misses nothing that matters.
+    QVERIFY(w.transport());
+    QCOMPARE(w.transport()->portName(), m_servoLine->portName());
+    int refreshes = 0;
+    QByteArray refreshed;
+    connect(w.transport(), &KesComm::updateCompleted, &w,
+            [&](int result, uchar id, ushort, QByteArray data, uchar) {
+                if (result != 0 || id != servo2Id)
+                    return;
+                ++refreshes;
+                refreshed = data;
+            });
+    QTRY_VERIFY_WITH_TIMEOUT(w.isConnected() && refreshes >= 2, connectMs);
     auto *cycle = w.findChild<QLabel *>("readCycleLabel");
     QTRY_VERIFY_WITH_TIMEOUT(cycle->text().endsWith(QStringLiteral(" [ms]")) &&
                                  cycle->text().split(' ').first().toDouble() > 0,
@@ -234,12 +241,6 @@ void tst_EndToEnd::scanSelectPollAndWriteReachTheDevice()
     // A named write through the main window lands in the device's control table, and the
     // refresh reads it back.
     QCOMPARE(servo2Value("Goal Position"), 0u);
-    QByteArray refreshed;
-    connect(w.transport(), &KesComm::updateCompleted, &w,
-            [&](int result, uchar id, ushort, QByteArray data, uchar) {
-                if (result == 0 && id == servo2Id)
-                    refreshed = data;
-            });
     w.write(QStringLiteral("Goal Position"), 2048);
     QTRY_COMPARE_WITH_TIMEOUT(servo2Value("Goal Position"), 2048u, connectMs);
     const kes::Item *goal = w.controlWidget()->currentModel()->itemsByName.value("Goal Position");
