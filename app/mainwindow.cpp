@@ -75,6 +75,8 @@ MainWindow::MainWindow(QWidget *parent)
 MainWindow::~MainWindow()
 {
     stopTransportThread();
+    // The device records are the window's own; the tree that points at them goes first.
+    clearDevices();
     ui.reset();
 }
 
