@@ -29,7 +29,8 @@ function(kes_add_test name)
     # Debian's Qt is not built for ThreadSanitizer; the suppressions cover only its
     # queued-argument copies, which it cannot see are handed over safely.
     set(env "QT_QPA_PLATFORM=offscreen;KES_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-        "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"
+        "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1"
+        "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0"
         "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
         "TSAN_OPTIONS=ignore_noninstrumented_modules=1:halt_on_error=1:suppressions=${PROJECT_SOURCE_DIR}/tests/support/sim-tsan.supp")
     set_tests_properties(${name} PROPERTIES
