@@ -10,6 +10,7 @@
 #include "app/messageboxes.h"
 #include "app/newsdialog.h"
 #include "app/widgets/weblink.h"
+#include "comm/deviceconstants.h"
 #include "control/controlwidget.h"
 #include "devmodel/constants.h"
 #include "diagnosis/ctdfile.h"
@@ -64,6 +65,7 @@ void MainWindow::readPlatformSettings()
     const std::unique_ptr<QSettings> store = kes::openPlatformSettings();
     m_platform = kes::readPlatformSettings(*store);
     kes::setCtdFileKey(kes::ctdFileKeyFromSettings(*store));
+    kes::setDeviceConstants(kes::deviceConstantsFromSettings(*store));
     m_maintenanceTool->setProgramName(m_platform.maintenanceTool);
 }
 

@@ -7,6 +7,7 @@
 #include "stubtool.h"
 #include "support/httpserver.h"
 
+#include "comm/deviceconstants.h"
 #include "devmodel/constants.h"
 
 #include <QAction>
@@ -38,6 +39,7 @@ private slots:
     void newsWithoutItemsLeavesTheActionHidden();
     void showNewsStoresWhatWasOpened();
     void knowbaseOpensTheManualOfTheLanguage();
+    void deviceFirmwareConstantsComeFromThePlatformStore();
     // these two end with the program asked to quit, so they run last
     void installThatCannotStartWarnsAndKeepsRunning();
     void installNowStartsTheToolAndQuits();
@@ -317,6 +319,23 @@ void tst_MainWindowNews::knowbaseOpensTheManualOfTheLanguage()
              QStringLiteral("http://manual.test/docs/en/software/kestrix/kestrix_quillon2/"
                             "?utm_source=kes_quillon2&utm_medium=link"));
     QCOMPARE(opened.at(1).path(), QStringLiteral("/docs/kr/software/kestrix/kestrix_quillon2/"));
+}
+
+// The firmware guard words the packets carry can be replaced in the platform store; the main
+// window puts them in force at start, for every transport it creates afterwards.
+void tst_MainWindowNews::deviceFirmwareConstantsComeFromThePlatformStore()
+{
+    const kes::DeviceConstants before = kes::deviceConstants();
+    {
+        auto store = kes::openPlatformSettings();
+        store->setValue(QStringLiteral("DeviceFirmware/ClearGuard1"), QStringLiteral("0x12345678"));
+        store->sync();
+    }
+    MainWindow w;
+    const kes::DeviceConstants inForce = kes::deviceConstants();
+    kes::setDeviceConstants(before);
+    QCOMPARE(inForce.clearGuard1, 0x12345678u);
+    QCOMPARE(inForce.clearGuard2, kes::DeviceConstants().clearGuard2);
 }
 
 void tst_MainWindowNews::installThatCannotStartWarnsAndKeepsRunning()
