@@ -130,6 +130,12 @@ private:
     Outcome writeByte(uchar id, ushort address, int data);
     Outcome writeWord(uchar id, ushort address, int data);
     Outcome writeLong(uchar id, ushort address, int data);
+    // The 1-, 2- and 4-byte accesses differ only in their width (1, 2 or 4 bytes).
+    Outcome readWidth(uchar id, ushort address, int width);
+    Outcome writeWidth(uchar id, ushort address, int width, int data);
+    static int valueOf(const Outcome &out, ushort address, int width);
+    int blockingRead(uchar id, ushort address, int width, int &data, uchar &error);
+    int blockingWrite(uchar id, ushort address, int width, int data, uchar &error);
     void resetLink();
     // True (and `later` kept) when called from inside a request's wait.
     bool deferred(std::function<void()> later);

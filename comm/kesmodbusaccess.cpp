@@ -90,82 +90,88 @@ KesModbus::Outcome KesModbus::writeLong(uchar id, ushort address, int data)
     return out;
 }
 
-int KesModbus::read1Byte(uchar id, ushort address, int &data, uchar &error)
+KesModbus::Outcome KesModbus::readWidth(uchar id, ushort address, int width)
+{
+    return readOne(id, address, width == 4 ? 2 : 1);
+}
+
+KesModbus::Outcome KesModbus::writeWidth(uchar id, ushort address, int width, int data)
+{
+    if (width == 1)
+        return writeByte(id, address, data);
+    if (width == 2)
+        return writeWord(id, address, data);
+    return writeLong(id, address, data);
+}
+
+// The value a successful read brings, 0 when it brought none.
+int KesModbus::valueOf(const Outcome &out, ushort address, int width)
+{
+    if (out.result != 0 || out.exception || out.values.isEmpty())
+        return 0;
+    if (width == 1)
+        return byteOf(out.values.at(0), address);
+    if (width == 2)
+        return out.values.at(0);
+    return longOf(out.values);
+}
+
+// A read whose value the caller waits for: `data` is cleared once a reply was awaited and
+// set when it succeeded; `error` is set only by a protocol error of the device.
+int KesModbus::blockingRead(uchar id, ushort address, int width, int &data, uchar &error)
 {
     if (!m_client)
         return kes::ResultPortNotOpen;
     Operation operation(this);
-    const Outcome out = readOne(id, address, 1);
+    const Outcome out = readWidth(id, address, width);
     if (out.awaited)
         data = 0;
     if (out.exception)
         error = out.error;
     else if (out.result == 0 && !out.values.isEmpty())
-        data = byteOf(out.values.at(0), address);
+        data = valueOf(out, address, width);
     return out.result;
+}
+
+int KesModbus::blockingWrite(uchar id, ushort address, int width, int data, uchar &error)
+{
+    if (!m_client)
+        return kes::ResultPortNotOpen;
+    Operation operation(this);
+    const Outcome out = writeWidth(id, address, width, data);
+    if (out.exception)
+        error = out.error;
+    return out.result;
+}
+
+int KesModbus::read1Byte(uchar id, ushort address, int &data, uchar &error)
+{
+    return blockingRead(id, address, 1, data, error);
 }
 
 int KesModbus::read2Byte(uchar id, ushort address, int &data, uchar &error)
 {
-    if (!m_client)
-        return kes::ResultPortNotOpen;
-    Operation operation(this);
-    const Outcome out = readOne(id, address, 1);
-    if (out.awaited)
-        data = 0;
-    if (out.exception)
-        error = out.error;
-    else if (out.result == 0 && !out.values.isEmpty())
-        data = out.values.at(0);
-    return out.result;
+    return blockingRead(id, address, 2, data, error);
 }
 
 int KesModbus::read4Byte(uchar id, ushort address, int &data, uchar &error)
 {
-    if (!m_client)
-        return kes::ResultPortNotOpen;
-    Operation operation(this);
-    const Outcome out = readOne(id, address, 2);
-    if (out.awaited)
-        data = 0;
-    if (out.exception)
-        error = out.error;
-    else if (out.result == 0 && !out.values.isEmpty())
-        data = longOf(out.values);
-    return out.result;
+    return blockingRead(id, address, 4, data, error);
 }
 
 int KesModbus::write1Byte(uchar id, ushort address, int data, uchar &error)
 {
-    if (!m_client)
-        return kes::ResultPortNotOpen;
-    Operation operation(this);
-    const Outcome out = writeByte(id, address, data);
-    if (out.exception)
-        error = out.error;
-    return out.result;
+    return blockingWrite(id, address, 1, data, error);
 }
 
 int KesModbus::write2Byte(uchar id, ushort address, int data, uchar &error)
 {
-    if (!m_client)
-        return kes::ResultPortNotOpen;
-    Operation operation(this);
-    const Outcome out = writeWord(id, address, data);
-    if (out.exception)
-        error = out.error;
-    return out.result;
+    return blockingWrite(id, address, 2, data, error);
 }
 
 int KesModbus::write4Byte(uchar id, ushort address, int data, uchar &error)
 {
-    if (!m_client)
-        return kes::ResultPortNotOpen;
-    Operation operation(this);
-    const Outcome out = writeLong(id, address, data);
-    if (out.exception)
-        error = out.error;
-    return out.result;
+    return blockingWrite(id, address, 4, data, error);
 }
 
 // --- requests with a completion signal ------------------------------------------------------
@@ -215,10 +221,8 @@ int KesModbus::read1ByteTxRx(uchar id, ushort address, QString protocol_version)
     if (deferred([=] { read1ByteTxRx(id, address, protocol_version); }))
         return 0;
     Operation operation(this);
-    const Outcome out = readOne(id, address, 1);
-    const bool ok = out.result == 0 && !out.exception && !out.values.isEmpty();
-    emit read1ByteCompleted(out.result, id, address,
-                            uchar(ok ? byteOf(out.values.at(0), address) : 0), out.error);
+    const Outcome out = readWidth(id, address, 1);
+    emit read1ByteCompleted(out.result, id, address, uchar(valueOf(out, address, 1)), out.error);
     return out.result;
 }
 
@@ -229,9 +233,8 @@ int KesModbus::read2ByteTxRx(uchar id, ushort address, QString protocol_version)
     if (deferred([=] { read2ByteTxRx(id, address, protocol_version); }))
         return 0;
     Operation operation(this);
-    const Outcome out = readOne(id, address, 1);
-    const bool ok = out.result == 0 && !out.exception && !out.values.isEmpty();
-    emit read2ByteCompleted(out.result, id, address, ushort(ok ? out.values.at(0) : 0), out.error);
+    const Outcome out = readWidth(id, address, 2);
+    emit read2ByteCompleted(out.result, id, address, ushort(valueOf(out, address, 2)), out.error);
     return out.result;
 }
 
@@ -242,9 +245,8 @@ int KesModbus::read4ByteTxRx(uchar id, ushort address, QString protocol_version)
     if (deferred([=] { read4ByteTxRx(id, address, protocol_version); }))
         return 0;
     Operation operation(this);
-    const Outcome out = readOne(id, address, 2);
-    const bool ok = out.result == 0 && !out.exception && !out.values.isEmpty();
-    emit read4ByteCompleted(out.result, id, address, uint(ok ? longOf(out.values) : 0), out.error);
+    const Outcome out = readWidth(id, address, 4);
+    emit read4ByteCompleted(out.result, id, address, uint(valueOf(out, address, 4)), out.error);
     return out.result;
 }
 
