@@ -78,15 +78,15 @@ public slots:
     void stopUpdate();
 
     // writes requested by the control panel and the write shortcuts
-    void write1Byte(uchar id, ushort address, uchar data, QString protocol_version, bool system);
-    void write2Byte(uchar id, ushort address, ushort data, QString protocol_version, bool system);
-    void write4Byte(uchar id, ushort address, uint data, QString protocol_version, bool system);
-    void write1Byte(uchar id, ushort address, uchar data, QString protocol_version);
-    void write2Byte(uchar id, ushort address, ushort data, QString protocol_version);
-    void write4Byte(uchar id, ushort address, uint data, QString protocol_version);
-    void write1Byte(uchar id, ushort address, uchar data);
-    void write2Byte(uchar id, ushort address, ushort data);
-    void write4Byte(uchar id, ushort address, uint data);
+    void write1Byte(uchar id, ushort address, uchar value, QString protocol_version, bool system);
+    void write2Byte(uchar id, ushort address, ushort value, QString protocol_version, bool system);
+    void write4Byte(uchar id, ushort address, uint value, QString protocol_version, bool system);
+    void write1Byte(uchar id, ushort address, uchar value, QString protocol_version);
+    void write2Byte(uchar id, ushort address, ushort value, QString protocol_version);
+    void write4Byte(uchar id, ushort address, uint value, QString protocol_version);
+    void write1Byte(uchar id, ushort address, uchar value);
+    void write2Byte(uchar id, ushort address, ushort value);
+    void write4Byte(uchar id, ushort address, uint value);
 
     // device operations, connection and tools: filled in by the connection and tool steps
     void scan();
@@ -99,8 +99,8 @@ public slots:
     void reboot();
     void changeId(int new_id);
     void changeBaudrate(int new_baudrate);
-    void changeProtocolVersion(int data);
-    void changeProtocolType(int data);
+    void changeProtocolVersion(int value);
+    void changeProtocolType(int value);
     void vantrel_changeBaudrate(int new_baudrate);
     void vantrel_changePort(int new_port);
     void write(QString name, int value);
@@ -122,10 +122,10 @@ signals:
     void kes_stopUpdate();
     void kes_setUpdateInterval(int interval);
     void kes_clear(uchar id, uchar param);
-    void kes_write1Byte(uchar id, ushort address, uchar data, QString protocol_version = QString());
-    void kes_write2Byte(uchar id, ushort address, ushort data,
+    void kes_write1Byte(uchar id, ushort address, uchar value, QString protocol_version = QString());
+    void kes_write2Byte(uchar id, ushort address, ushort value,
                         QString protocol_version = QString());
-    void kes_write4Byte(uchar id, ushort address, uint data, QString protocol_version = QString());
+    void kes_write4Byte(uchar id, ushort address, uint value, QString protocol_version = QString());
 
     // to the device tree and the control panel
     void deviceFound(kes::DeviceInfo device_info);
@@ -305,13 +305,13 @@ public slots:
     void onDisconnected(QString message);
 
     // completions of the transport
-    void onWrite1ByteCompleted(int result, uchar id, ushort address, uchar data, uchar error);
-    void onWrite2ByteCompleted(int result, uchar id, ushort address, ushort data, uchar error);
-    void onWrite4ByteCompleted(int result, uchar id, ushort address, uint data, uchar error);
-    void onRead1ByteCompleted(int result, uchar id, ushort address, uchar data, uchar error);
-    void onSysWrite1ByteCompleted(int result, uchar id, ushort address, uchar data, uchar error);
-    void onSysWrite2ByteCompleted(int result, uchar id, ushort address, ushort data, uchar error);
-    void onSysWrite4ByteCompleted(int result, uchar id, ushort address, uint data, uchar error);
+    void onWrite1ByteCompleted(int result, uchar id, ushort address, uchar value, uchar error);
+    void onWrite2ByteCompleted(int result, uchar id, ushort address, ushort value, uchar error);
+    void onWrite4ByteCompleted(int result, uchar id, ushort address, uint value, uchar error);
+    void onRead1ByteCompleted(int result, uchar id, ushort address, uchar value, uchar error);
+    void onSysWrite1ByteCompleted(int result, uchar id, ushort address, uchar value, uchar error);
+    void onSysWrite2ByteCompleted(int result, uchar id, ushort address, ushort value, uchar error);
+    void onSysWrite4ByteCompleted(int result, uchar id, ushort address, uint value, uchar error);
     void onResetCompleted(int result, uchar id, uchar error);
     void onRebootCompleted(int result, uchar id, uchar error);
     void onClearCompleted(int result, uchar id, uchar error);
@@ -337,11 +337,11 @@ signals:
     void kes_stopMotionAging();
     void kes_read1Byte(uchar id, ushort address, QString protocol_version = QString());
     void kes_setVersion(QString version);
-    void kes_sysWrite1Byte(uchar id, ushort address, uchar data,
+    void kes_sysWrite1Byte(uchar id, ushort address, uchar value,
                            QString protocol_version = QString());
-    void kes_sysWrite2Byte(uchar id, ushort address, ushort data,
+    void kes_sysWrite2Byte(uchar id, ushort address, ushort value,
                            QString protocol_version = QString());
-    void kes_sysWrite4Byte(uchar id, ushort address, uint data,
+    void kes_sysWrite4Byte(uchar id, ushort address, uint value,
                            QString protocol_version = QString());
     void kes_getErrorHistory(uchar id, ushort count_address, ushort index_address,
                              ushort data_address);
@@ -361,8 +361,8 @@ private:
     void groupWrite(const kes::Item *item, int value);
     bool canRunDeviceOperation() const;
     void runScan(bool broadcast);
-    void followBaudrateChange(kes::DeviceInfo *device, uchar data);
-    void followGroupBaudrateChange(kes::DeviceInfo *group, uchar id, uchar data);
+    void followBaudrateChange(kes::DeviceInfo *device, uchar value);
+    void followGroupBaudrateChange(kes::DeviceInfo *group, uchar id, uchar value);
     void followProtocolChange(kes::DeviceInfo *device, uchar id, const QString &version,
                               bool modbusSwitch);
     void followVantrelAddressChange(kes::DeviceInfo *device);

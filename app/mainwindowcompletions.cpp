@@ -140,7 +140,7 @@ bool MainWindow::completionFailed(int result, uchar id, uchar error)
 
 // --- reads and system writes ------------------------------------------------------------------
 
-void MainWindow::onRead1ByteCompleted(int result, uchar id, ushort address, uchar data, uchar error)
+void MainWindow::onRead1ByteCompleted(int result, uchar id, ushort address, uchar value, uchar error)
 {
     if (completionFailed(result, id, error))
         return;
@@ -150,10 +150,10 @@ void MainWindow::onRead1ByteCompleted(int result, uchar id, ushort address, ucha
     kes::Item *status = model->itemsByName.value(kes::itemHardwareErrorStatus);
     const kes::Item *mate = model->itemsByName.value(kes::itemMateId);
     if (status && status->address == address) {
-        status->value = data;
+        status->value = value;
         m_control->showErrorStatus(status);
     } else if (mate && mate->address == address) {
-        m_lastMateId = data;
+        m_lastMateId = value;
     }
 }
 

@@ -90,7 +90,7 @@ int addressOf(const kes::ModelInfo *model, const QString &name)
 
 // --- write completions ------------------------------------------------------------------------
 
-void MainWindow::onWrite1ByteCompleted(int result, uchar id, ushort address, uchar data,
+void MainWindow::onWrite1ByteCompleted(int result, uchar id, ushort address, uchar value,
                                        uchar error)
 {
     if (completionFailed(result, id, error))
@@ -104,7 +104,7 @@ void MainWindow::onWrite1ByteCompleted(int result, uchar id, ushort address, uch
         if (address != addressOf(model, kes::itemBaudRateBus) ||
             device->connectionType == KesComm::TcpBridge)
             return;
-        device->baudRate = kes::baudRegister2.value(data, 0);
+        device->baudRate = kes::baudRegister2.value(value, 0);
         emit updateDevice(device);
         openConnection(device);
         return;
@@ -112,58 +112,58 @@ void MainWindow::onWrite1ByteCompleted(int result, uchar id, ushort address, uch
     int protocolAddress = -1;
     bool modbusSwitch = false;
     if (const kes::Item *protocol = model->itemsByName.value(kes::itemProtocolType)) {
-        if (data == 1 || data == 2 || data == modbusProtocolType) {
+        if (value == 1 || value == 2 || value == modbusProtocolType) {
             protocolAddress = protocol->address;
             modbusSwitch =
                 !(protocol->min.toInt(nullptr, 10) > 10 || protocol->max.toInt(nullptr, 10) <= 9);
         }
     }
     if (address == addressOf(model, kes::itemId)) {
-        device->id = data;
+        device->id = value;
         if (device->treeItem)
-            device->treeItem->setData(int(data), DeviceListWidget::SortRole);
+            device->treeItem->setData(int(value), DeviceListWidget::SortRole);
         emit updateDevice(device);
-        emit idChanged(data);
+        emit idChanged(value);
         startUpdate(m_options.develop.readInterval);
     } else if (address == addressOf(model, kes::itemBaudRateBus)) {
         if (device->isGroup)
-            followGroupBaudrateChange(device, id, data);
+            followGroupBaudrateChange(device, id, value);
         else
-            followBaudrateChange(device, data);
+            followBaudrateChange(device, value);
     } else if (address == protocolAddress) {
         QString version;
-        if (modbusSwitch && (data == 2 || data == modbusProtocolType))
-            version = data == 2 ? kes::protocolVersion2 : kes::protocolModbus;
-        else if (!modbusSwitch && (data == 1 || data == 2))
-            version = data == 1 ? kes::protocolVersion1 : kes::protocolVersion2;
+        if (modbusSwitch && (value == 2 || value == modbusProtocolType))
+            version = value == 2 ? kes::protocolVersion2 : kes::protocolModbus;
+        else if (!modbusSwitch && (value == 1 || value == 2))
+            version = value == 1 ? kes::protocolVersion1 : kes::protocolVersion2;
         if (version.isEmpty())
             return;
         followProtocolChange(device, id, version, modbusSwitch);
-        emit protocolChanged(data);
+        emit protocolChanged(value);
         startUpdate(m_options.develop.readInterval);
     }
 }
 
-void MainWindow::followBaudrateChange(kes::DeviceInfo *device, uchar data)
+void MainWindow::followBaudrateChange(kes::DeviceInfo *device, uchar value)
 {
     int baudrate = 0;
     if (const kes::Item *mateItem = panelItem(kes::itemMateId)) {
         if (kes::DeviceInfo *mate = siblingWithId(device, mateItem->value)) {
-            if (!baudrateOfCode(mate, data, baudrate))
+            if (!baudrateOfCode(mate, value, baudrate))
                 return;
             mate->baudRate = baudrate;
             emit updateDevice(mate);
         }
     }
-    if (!baudrateOfCode(device, data, baudrate))
+    if (!baudrateOfCode(device, value, baudrate))
         return;
     device->baudRate = baudrate;
     emit updateDevice(device);
-    emit baudrateChanged(data);
+    emit baudrateChanged(value);
     openConnection(device);
 }
 
-void MainWindow::followGroupBaudrateChange(kes::DeviceInfo *group, uchar id, uchar data)
+void MainWindow::followGroupBaudrateChange(kes::DeviceInfo *group, uchar id, uchar value)
 {
     kes::DeviceInfo *member = memberWithId(group, id);
     if (!member)
@@ -171,13 +171,13 @@ void MainWindow::followGroupBaudrateChange(kes::DeviceInfo *group, uchar id, uch
     int baudrate = 0;
     if (member->reserved != -1) {
         if (kes::DeviceInfo *mate = memberWithId(group, member->reserved)) {
-            if (!baudrateOfCode(mate, data, baudrate))
+            if (!baudrateOfCode(mate, value, baudrate))
                 return;
             mate->baudRate = baudrate;
             emit updateDevice(mate);
         }
     }
-    if (!baudrateOfCode(member, data, baudrate))
+    if (!baudrateOfCode(member, value, baudrate))
         return;
     member->baudRate = baudrate;
     emit updateDevice(member);
@@ -214,7 +214,7 @@ void MainWindow::followProtocolChange(kes::DeviceInfo *device, uchar id, const Q
         apply(device);
 }
 
-void MainWindow::onWrite2ByteCompleted(int result, uchar id, ushort address, ushort data,
+void MainWindow::onWrite2ByteCompleted(int result, uchar id, ushort address, ushort value,
                                        uchar error)
 {
     if (completionFailed(result, id, error))
@@ -224,12 +224,12 @@ void MainWindow::onWrite2ByteCompleted(int result, uchar id, ushort address, ush
     if (!device || !item || device->deviceType != kes::bridgeType || address != item->address ||
         device->connectionType == KesComm::SerialPort)
         return;
-    device->tcpPort = data;
-    forEachRecordBelow(device->treeItem, [data](kes::DeviceInfo *r) { r->tcpPort = data; });
+    device->tcpPort = value;
+    forEachRecordBelow(device->treeItem, [value](kes::DeviceInfo *r) { r->tcpPort = value; });
     followVantrelAddressChange(device);
 }
 
-void MainWindow::onWrite4ByteCompleted(int result, uchar id, ushort address, uint data, uchar error)
+void MainWindow::onWrite4ByteCompleted(int result, uchar id, ushort address, uint value, uchar error)
 {
     if (completionFailed(result, id, error))
         return;
@@ -239,10 +239,10 @@ void MainWindow::onWrite4ByteCompleted(int result, uchar id, ushort address, uin
         device->connectionType == KesComm::SerialPort)
         return;
     const QString ip = QStringLiteral("%1.%2.%3.%4")
-                           .arg(data & 0xFF)
-                           .arg((data >> 8) & 0xFF)
-                           .arg((data >> 16) & 0xFF)
-                           .arg((data >> 24) & 0xFF);
+                           .arg(value & 0xFF)
+                           .arg((value >> 8) & 0xFF)
+                           .arg((value >> 16) & 0xFF)
+                           .arg((value >> 24) & 0xFF);
     device->ipAddress = ip;
     forEachRecordBelow(device->treeItem, [&ip](kes::DeviceInfo *r) { r->ipAddress = ip; });
     followVantrelAddressChange(device);

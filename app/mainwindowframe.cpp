@@ -367,42 +367,42 @@ void MainWindow::on_actionVoltage_triggered(bool c)
 // --- writes from the control panel ----------------------------------------------------------
 
 // The system flag is not passed on: panel writes always go out as ordinary writes.
-void MainWindow::write1Byte(uchar id, ushort address, uchar data, QString version, bool)
+void MainWindow::write1Byte(uchar id, ushort address, uchar value, QString version, bool)
 {
-    write1Byte(id, address, data, version);
+    write1Byte(id, address, value, version);
 }
-void MainWindow::write2Byte(uchar id, ushort address, ushort data, QString version, bool)
+void MainWindow::write2Byte(uchar id, ushort address, ushort value, QString version, bool)
 {
-    write2Byte(id, address, data, version);
+    write2Byte(id, address, value, version);
 }
-void MainWindow::write4Byte(uchar id, ushort address, uint data, QString version, bool)
+void MainWindow::write4Byte(uchar id, ushort address, uint value, QString version, bool)
 {
-    write4Byte(id, address, data, version);
+    write4Byte(id, address, value, version);
 }
-void MainWindow::write1Byte(uchar id, ushort address, uchar data, QString version)
+void MainWindow::write1Byte(uchar id, ushort address, uchar value, QString version)
 {
     if (m_currentDevice)
-        emit kes_write1Byte(id, address, data, version);
+        emit kes_write1Byte(id, address, value, version);
 }
-void MainWindow::write2Byte(uchar id, ushort address, ushort data, QString version)
+void MainWindow::write2Byte(uchar id, ushort address, ushort value, QString version)
 {
     if (m_currentDevice)
-        emit kes_write2Byte(id, address, data, version);
+        emit kes_write2Byte(id, address, value, version);
 }
-void MainWindow::write4Byte(uchar id, ushort address, uint data, QString version)
+void MainWindow::write4Byte(uchar id, ushort address, uint value, QString version)
 {
     if (m_currentDevice)
-        emit kes_write4Byte(id, address, data, version);
+        emit kes_write4Byte(id, address, value, version);
 }
-void MainWindow::write1Byte(uchar id, ushort address, uchar data)
+void MainWindow::write1Byte(uchar id, ushort address, uchar value)
 {
-    write1Byte(id, address, data, QString());
+    write1Byte(id, address, value, QString());
 }
-void MainWindow::write2Byte(uchar id, ushort address, ushort data)
+void MainWindow::write2Byte(uchar id, ushort address, ushort value)
 {
-    write2Byte(id, address, data, QString());
+    write2Byte(id, address, value, QString());
 }
-void MainWindow::write4Byte(uchar id, ushort address, uint data)
+void MainWindow::write4Byte(uchar id, ushort address, uint value)
 {
-    write4Byte(id, address, data, QString());
+    write4Byte(id, address, value, QString());
 }

@@ -116,33 +116,33 @@ void MainWindow::changeBaudrate(int new_baudrate)
                             QString());
 }
 
-void MainWindow::changeProtocolType(int data)
+void MainWindow::changeProtocolType(int value)
 {
     const kes::Item *item = panelItem(kes::itemProtocolType);
     if (!m_currentDevice || !item || !m_kes)
         return;
     emit kes_stopUpdate();
     if (m_currentDevice->isGroup)
-        groupWrite(item, data);
+        groupWrite(item, value);
     else
-        emit kes_write1Byte(uchar(m_currentDevice->id), item->address, uchar(data), QString());
+        emit kes_write1Byte(uchar(m_currentDevice->id), item->address, uchar(value), QString());
 }
 
-void MainWindow::changeProtocolVersion(int data)
+void MainWindow::changeProtocolVersion(int value)
 {
     const kes::Item *item = panelItem(kes::itemProtocolType);
     if (!m_currentDevice || !item || !m_kes)
         return;
-    if (data != 1 && data != 2)
+    if (value != 1 && value != 2)
         return;
-    const QString target = data == 1 ? kes::protocolVersion1 : kes::protocolVersion2;
+    const QString target = value == 1 ? kes::protocolVersion1 : kes::protocolVersion2;
     if (m_kes->protocolVersion() == target)
         return;
     emit kes_stopUpdate();
     if (m_currentDevice->isGroup)
-        groupWrite(item, data);
+        groupWrite(item, value);
     else
-        emit kes_write1Byte(uchar(m_currentDevice->id), item->address, uchar(data), QString());
+        emit kes_write1Byte(uchar(m_currentDevice->id), item->address, uchar(value), QString());
 }
 
 void MainWindow::vantrel_changeBaudrate(int new_baudrate)

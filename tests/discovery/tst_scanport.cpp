@@ -64,19 +64,6 @@ QVector<kes::DeviceInfo> devices(const QSignalSpy &spy)
 
 } // namespace
 
-namespace QTest {
-template <> char *toString(const Step &s)
-{
-    return qstrdup(QStringLiteral("(%1, %2 bps, ID %3, count %4)")
-                       .arg(s.version)
-                       .arg(s.baudrate)
-                       .arg(s.id)
-                       .arg(s.count)
-                       .toUtf8()
-                       .constData());
-}
-} // namespace QTest
-
 class tst_ScanPort : public QObject
 {
     Q_OBJECT

@@ -60,10 +60,10 @@ int SimDescription::tableSize() const
     return size;
 }
 
-const SimItem *SimDescription::item(const QString &name) const
+const SimItem *SimDescription::item(const QString &itemName) const
 {
     for (const SimItem &i : items)
-        if (i.name == name)
+        if (i.name == itemName)
             return &i;
     return nullptr;
 }

@@ -27,7 +27,7 @@ struct SimDescription
 
     bool isValid() const { return !items.isEmpty(); }
     int tableSize() const; // highest address + its length
-    const SimItem *item(const QString &name) const;
+    const SimItem *item(const QString &itemName) const;
 
     static SimDescription fromXml(const QByteArray &xml, QString *error = nullptr);
     static SimDescription fromFile(const QString &path, QString *error = nullptr);
