@@ -17,6 +17,7 @@
 
 class ControlWidget;
 class DeviceListWidget;
+class DeviceStore;
 class ErrorButton;
 class GraphWidget;
 class MaintenanceTool;
@@ -56,6 +57,7 @@ public:
 
     // the window's own parts, for the tools that use them
     DeviceListWidget *deviceList() const { return m_deviceList; }
+    DeviceStore *deviceStore() const { return m_store; }
     ControlWidget *controlWidget() const { return m_control; }
     GraphWidget *graphWidget() const { return m_graph; }
     PacketWidget *packetWidget() const { return m_packet; }
@@ -122,7 +124,8 @@ signals:
     void kes_stopUpdate();
     void kes_setUpdateInterval(int interval);
     void kes_clear(uchar id, uchar param);
-    void kes_write1Byte(uchar id, ushort address, uchar value, QString protocol_version = QString());
+    void kes_write1Byte(uchar id, ushort address, uchar value,
+                        QString protocol_version = QString());
     void kes_write2Byte(uchar id, ushort address, ushort value,
                         QString protocol_version = QString());
     void kes_write4Byte(uchar id, ushort address, uint value, QString protocol_version = QString());
@@ -224,7 +227,7 @@ private:
     std::unique_ptr<Ui::MainWindow> ui;
     kes::Options m_options;
     kes::ModelRegistry m_registry;
-    QList<kes::DeviceInfo *> m_devices;
+    DeviceStore *m_store = nullptr;
     kes::DeviceInfo *m_currentDevice = nullptr;
 
     DeviceListWidget *m_deviceList = nullptr;
@@ -407,7 +410,6 @@ private:
     bool askOpen() const;
     // firmware update checks and hand-over
     bool firmwareUpdateAllowed(const kes::DeviceInfo *device, const kes::ModelInfo *model);
-    bool sameIdListed(const kes::DeviceInfo *device, int baudRate) const;
     void takeInstalledFirmware(kes::DeviceInfo *device, const kes::ModelInfo *model);
     void calibrateThroughPort();
     void calibrateThroughConnection();

@@ -8,8 +8,8 @@
 #include "app/widgets/notifymessagebox.h"
 #include "control/controlwidget.h"
 #include "devmodel/constants.h"
+#include "devmodel/devicestore.h"
 #include "devmodel/itemnames.h"
-#include "discovery/devicelistwidget.h"
 
 #include <QEventLoop>
 #include <QStandardItem>
@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr quint16 controllerBoardModel = 400;
 constexpr int settleMs = 500;
 constexpr int bridgeSettleMs = 2000;
 
@@ -29,30 +28,32 @@ bool MainWindow::isDeviceError(uchar error) const
 {
     if (!m_currentDevice)
         return false;
-    const QString &version = m_currentDevice->protocolVersion;
-    if (version == kes::protocolVersion1)
+    switch (kes::protocolOf(m_currentDevice->protocolVersion)) {
+    case kes::Protocol::Version1:
         return (error & (0x08 | 0x10 | 0x40)) != 0; // range, checksum, instruction
-    if (version == kes::protocolVersion2)
+    case kes::Protocol::Version2:
         return (error & 0x7F) != 0; // bit 7 only flags a hardware alert
-    return false;
+    default:
+        return false;
+    }
 }
 
 void MainWindow::countDeviceError(int error, int id)
 {
     if (!m_currentDevice)
         return;
-    const QString &version = m_currentDevice->protocolVersion;
+    const kes::Protocol protocol = kes::protocolOf(m_currentDevice->protocolVersion);
     const int buttons = m_errorButtons.size();
     QList<int> indices;
-    if (version == kes::protocolVersion1) {
+    if (protocol == kes::Protocol::Version1) {
         for (int i = 0; i < buttons; ++i)
             if ((error & 0xFF) & (1 << i))
                 indices.append(i);
-    } else if (version == kes::protocolVersion2) {
+    } else if (protocol == kes::Protocol::Version2) {
         const int number = error & ~0x80;
         if (number >= 1 && number <= buttons)
             indices.append(number - 1);
-    } else if (version == kes::protocolModbus) {
+    } else if (protocol == kes::Protocol::Modbus) {
         // A Modbus exception code c arrives as 100 + c.
         if (error >= 101 && error - 100 <= buttons)
             indices.append(error - 101);
@@ -71,17 +72,10 @@ void MainWindow::incrementErrorCounter(int index, int id)
     if (!device || index < 0 || index >= int(device->errorCounts.size()))
         return;
     ++device->errorCounts[size_t(index)];
-    if (!device->isGroup || !device->treeItem)
+    if (!device->isGroup)
         return;
-    for (int row = 0; row < device->treeItem->rowCount(); ++row) {
-        auto *member = device->treeItem->child(row)
-                           ->data(DeviceListWidget::DeviceRole)
-                           .value<kes::DeviceInfo *>();
-        if (member && member->id == id) {
-            ++member->errorCounts[size_t(index)];
-            return;
-        }
-    }
+    if (kes::DeviceInfo *member = DeviceStore::memberWithId(device, id))
+        ++member->errorCounts[size_t(index)];
 }
 
 void MainWindow::updateErrorStatus(int error, const kes::Item *error_item, const kes::Item *ec_item,
@@ -102,15 +96,10 @@ void MainWindow::clearErrorCount()
     if (!device)
         return;
     device->errorCounts.fill(0);
-    if (!device->isGroup || !device->treeItem)
+    if (!device->isGroup)
         return;
-    for (int row = 0; row < device->treeItem->rowCount(); ++row) {
-        auto *member = device->treeItem->child(row)
-                           ->data(DeviceListWidget::DeviceRole)
-                           .value<kes::DeviceInfo *>();
-        if (member)
-            member->errorCounts.fill(0);
-    }
+    for (kes::DeviceInfo *member : DeviceStore::membersOf(device))
+        member->errorCounts.fill(0);
 }
 
 void MainWindow::readHwErrorStatus()
@@ -140,7 +129,8 @@ bool MainWindow::completionFailed(int result, uchar id, uchar error)
 
 // --- reads and system writes ------------------------------------------------------------------
 
-void MainWindow::onRead1ByteCompleted(int result, uchar id, ushort address, uchar value, uchar error)
+void MainWindow::onRead1ByteCompleted(int result, uchar id, ushort address, uchar value,
+                                      uchar error)
 {
     if (completionFailed(result, id, error))
         return;
@@ -215,7 +205,7 @@ void MainWindow::onResetCompleted(int result, uchar id, uchar error)
         stopSpinner();
         return;
     }
-    if (device->modelNumber == controllerBoardModel) {
+    if (device->modelNumber == kes::boardModelNumber) {
         // A reset board has forgotten the bus rate of its devices: look for them again.
         stopSpinner();
         scan();

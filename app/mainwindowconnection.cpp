@@ -24,19 +24,22 @@
 
 namespace {
 
-constexpr quint16 controllerBoardModel = 400;
 constexpr int threadQuitWaitMs = 2000;
 constexpr int statusTimerMs = 100;
 
 // The error names that label the status-bar buttons for a protocol; none for an unknown one.
 const QStringList *errorNamesOf(const QString &version)
 {
-    if (version == kes::protocolVersion1)
+    switch (kes::protocolOf(version)) {
+    case kes::Protocol::Version1:
         return &kes::protocol1ErrorNames;
-    if (version == kes::protocolVersion2)
+    case kes::Protocol::Version2:
         return &kes::protocol2ErrorNames;
-    if (version == kes::protocolModbus)
+    case kes::Protocol::Modbus:
         return &kes::modbusErrorNames;
+    case kes::Protocol::Unknown:
+        break;
+    }
     return nullptr;
 }
 
@@ -151,8 +154,8 @@ void MainWindow::openConnection(kes::DeviceInfo *device)
         return;
     }
     // The board itself is spoken to directly; devices behind it through its relay.
-    kes->controllerBridge =
-        device->modelNumber == controllerBoardModel ? 0 : device->bridgeModelNumber;
+    kes->setControllerBridge(
+        device->modelNumber == kes::boardModelNumber ? 0 : device->bridgeModelNumber);
 
     m_kes = kes;
     m_kesThread = new QThread(this);
@@ -318,7 +321,7 @@ void MainWindow::onKesConnectionSucceed()
     if (!device)
         return;
     const kes::ModelInfo *model = registryModel(device->modelNumber);
-    if (device->deviceType == kes::bridgeType || device->modelNumber == controllerBoardModel) {
+    if (device->deviceType == kes::bridgeType || device->modelNumber == kes::boardModelNumber) {
         ui->actionSaveControlTable->setEnabled(model != nullptr);
     } else {
         ui->actionStart->setEnabled(true);
@@ -338,7 +341,7 @@ void MainWindow::onKesConnectionSucceed()
         ui->actionFactoryReset->setEnabled(true);
         ui->actionReboot->setEnabled(true);
     }
-    if (device->modelNumber == controllerBoardModel) {
+    if (device->modelNumber == kes::boardModelNumber) {
         ui->actionStart->setEnabled(false);
         ui->actionFactoryReset->setEnabled(true);
         ui->actionReboot->setEnabled(false);

@@ -5,50 +5,11 @@
 #include "app/messageboxes.h"
 #include "control/controlwidget.h"
 #include "devmodel/constants.h"
+#include "devmodel/devicestore.h"
 #include "devmodel/itemnames.h"
-#include "discovery/devicelistwidget.h"
 #include "firmware/firmwaredialog.h"
 
 #include <QStandardItem>
-
-namespace {
-
-QStandardItem *childWithSortKey(QStandardItem *parent, int key)
-{
-    for (int i = 0; i < parent->rowCount(); ++i) {
-        QStandardItem *child = parent->child(i);
-        if (child && child->data(DeviceListWidget::SortRole).toInt() == key)
-            return child;
-    }
-    return nullptr;
-}
-
-kes::DeviceInfo *recordOf(const QStandardItem *row)
-{
-    return row ? row->data(DeviceListWidget::DeviceRole).value<kes::DeviceInfo *>() : nullptr;
-}
-
-} // namespace
-
-// Another device with the same ID listed under the device's port at the given baud rate
-// (the tree: port rows, baud-rate rows, model rows, device rows).
-bool MainWindow::sameIdListed(const kes::DeviceInfo *device, int baudRate) const
-{
-    QStandardItem *port = device->treeItem;
-    if (!port)
-        return false;
-    while (port->parent())
-        port = port->parent();
-    QStandardItem *baud = childWithSortKey(port, baudRate);
-    if (!baud)
-        return false;
-    for (int m = 0; m < baud->rowCount(); ++m) {
-        QStandardItem *model = baud->child(m);
-        if (model && childWithSortKey(model, device->id))
-            return true;
-    }
-    return false;
-}
 
 bool MainWindow::firmwareUpdateAllowed(const kes::DeviceInfo *device, const kes::ModelInfo *model)
 {
@@ -76,7 +37,7 @@ bool MainWindow::firmwareUpdateAllowed(const kes::DeviceInfo *device, const kes:
     // default rate: a second device with the same ID there would answer too.
     if (type == QLatin1String("Kestrix1")) {
         const int defaultBaud = kes::baudRegister1.value(int(device->baudInit), 0);
-        if (device->baudRate != defaultBaud && sameIdListed(device, defaultBaud)) {
+        if (device->baudRate != defaultBaud && DeviceStore::sameIdListed(device, defaultBaud)) {
             kes::runMessageBox(
                 this, QMessageBox::Warning,
                 tr("Same ID founded!!!") + QLatin1Char('\n') +
@@ -86,7 +47,8 @@ bool MainWindow::firmwareUpdateAllowed(const kes::DeviceInfo *device, const kes:
             return false;
         }
     }
-    if (device->baudRate != 57600 && sameIdListed(device, 57600)) {
+    if (device->baudRate != kes::hostBaudRate &&
+        DeviceStore::sameIdListed(device, kes::hostBaudRate)) {
         kes::runMessageBox(this, QMessageBox::Warning,
                            tr("Same ID founded!!!") + QLatin1Char('\n') +
                                tr("At update, there should be NO same ID at 57600 bps.") +
@@ -148,12 +110,11 @@ void MainWindow::takeInstalledFirmware(kes::DeviceInfo *device, const kes::Model
     device->firmwareVersion = device->latestFirmware;
     emit updateDevice(device);
     const kes::Item *mate = model->itemsByName.value(kes::itemMateId);
-    if (!mate || !device->treeItem || !device->treeItem->parent())
+    if (!mate || !device->treeItem)
         return;
-    QStandardItem *modelRow = device->treeItem->parent();
-    for (int i = 0; i < modelRow->rowCount(); ++i) {
-        kes::DeviceInfo *other = recordOf(modelRow->child(i));
-        if (!other || other->id != mate->value)
+    const kes::DeviceInfo *group = DeviceStore::recordOf(device->treeItem->parent());
+    for (kes::DeviceInfo *other : DeviceStore::membersOf(group)) {
+        if (other->id != mate->value)
             continue;
         other->firmwareVersion = device->latestFirmware;
         emit updateDevice(other);

@@ -5,6 +5,7 @@
 
 #include "control/controlwidget.h"
 #include "devmodel/constants.h"
+#include "devmodel/devicestore.h"
 #include "devmodel/itemnames.h"
 #include "discovery/devicelistwidget.h"
 #include "ui_mainwindow.h"
@@ -13,59 +14,11 @@
 #include <QStandardItem>
 #include <QTimer>
 
-#include <functional>
-
 namespace {
 
 constexpr int switchDisconnectWaitMs = 500;
 constexpr int bridgeReconnectWaitMs = 2000;
 constexpr int protocol1ReadLimit = 199; // a protocol 1.0 refresh ends at address 199
-constexpr int modbusProtocolType = 10;
-
-kes::DeviceInfo *recordOf(const QStandardItem *row)
-{
-    return row ? row->data(DeviceListWidget::DeviceRole).value<kes::DeviceInfo *>() : nullptr;
-}
-
-// Calls f for the record of every row below `row`, at any depth.
-void forEachRecordBelow(const QStandardItem *row, const std::function<void(kes::DeviceInfo *)> &f)
-{
-    if (!row)
-        return;
-    for (int i = 0; i < row->rowCount(); ++i) {
-        const QStandardItem *child = row->child(i);
-        if (kes::DeviceInfo *record = recordOf(child))
-            f(record);
-        forEachRecordBelow(child, f);
-    }
-}
-
-// The device of the same port and bus rate whose ID is `id`: a device's mate is listed under
-// the same baud-rate row.
-kes::DeviceInfo *siblingWithId(const kes::DeviceInfo *device, int id)
-{
-    const QStandardItem *baudRow = device->treeItem;
-    while (baudRow && baudRow->parent() && baudRow->parent()->parent())
-        baudRow = baudRow->parent();
-    kes::DeviceInfo *found = nullptr;
-    forEachRecordBelow(baudRow, [&](kes::DeviceInfo *record) {
-        if (!found && record != device && !record->isGroup && record->id == id)
-            found = record;
-    });
-    return found;
-}
-
-kes::DeviceInfo *memberWithId(const kes::DeviceInfo *group, int id)
-{
-    if (!group->treeItem)
-        return nullptr;
-    for (int row = 0; row < group->treeItem->rowCount(); ++row) {
-        kes::DeviceInfo *member = recordOf(group->treeItem->child(row));
-        if (member && member->id == id)
-            return member;
-    }
-    return nullptr;
-}
 
 // The bit rate of a baud-rate code as the device's type reads it; false for a type whose codes
 // are not known.
@@ -112,16 +65,14 @@ void MainWindow::onWrite1ByteCompleted(int result, uchar id, ushort address, uch
     int protocolAddress = -1;
     bool modbusSwitch = false;
     if (const kes::Item *protocol = model->itemsByName.value(kes::itemProtocolType)) {
-        if (value == 1 || value == 2 || value == modbusProtocolType) {
+        if (value == 1 || value == 2 || value == kes::modbusProtocolType) {
             protocolAddress = protocol->address;
             modbusSwitch =
                 !(protocol->min.toInt(nullptr, 10) > 10 || protocol->max.toInt(nullptr, 10) <= 9);
         }
     }
     if (address == addressOf(model, kes::itemId)) {
-        device->id = value;
-        if (device->treeItem)
-            device->treeItem->setData(int(value), DeviceListWidget::SortRole);
+        m_store->setId(device, value);
         emit updateDevice(device);
         emit idChanged(value);
         startUpdate(m_options.develop.readInterval);
@@ -132,7 +83,7 @@ void MainWindow::onWrite1ByteCompleted(int result, uchar id, ushort address, uch
             followBaudrateChange(device, value);
     } else if (address == protocolAddress) {
         QString version;
-        if (modbusSwitch && (value == 2 || value == modbusProtocolType))
+        if (modbusSwitch && (value == 2 || value == kes::modbusProtocolType))
             version = value == 2 ? kes::protocolVersion2 : kes::protocolModbus;
         else if (!modbusSwitch && (value == 1 || value == 2))
             version = value == 1 ? kes::protocolVersion1 : kes::protocolVersion2;
@@ -148,7 +99,7 @@ void MainWindow::followBaudrateChange(kes::DeviceInfo *device, uchar value)
 {
     int baudrate = 0;
     if (const kes::Item *mateItem = panelItem(kes::itemMateId)) {
-        if (kes::DeviceInfo *mate = siblingWithId(device, mateItem->value)) {
+        if (kes::DeviceInfo *mate = DeviceStore::mateOf(device, mateItem->value)) {
             if (!baudrateOfCode(mate, value, baudrate))
                 return;
             mate->baudRate = baudrate;
@@ -165,12 +116,12 @@ void MainWindow::followBaudrateChange(kes::DeviceInfo *device, uchar value)
 
 void MainWindow::followGroupBaudrateChange(kes::DeviceInfo *group, uchar id, uchar value)
 {
-    kes::DeviceInfo *member = memberWithId(group, id);
+    kes::DeviceInfo *member = DeviceStore::memberWithId(group, id);
     if (!member)
         return;
     int baudrate = 0;
     if (member->reserved != -1) {
-        if (kes::DeviceInfo *mate = memberWithId(group, member->reserved)) {
+        if (kes::DeviceInfo *mate = DeviceStore::memberWithId(group, member->reserved)) {
             if (!baudrateOfCode(mate, value, baudrate))
                 return;
             mate->baudRate = baudrate;
@@ -197,15 +148,16 @@ void MainWindow::followProtocolChange(kes::DeviceInfo *device, uchar id, const Q
     if (!device->isGroup) {
         // A switch may rebuild the connection; the mate is looked up first.
         const kes::Item *mateItem = panelItem(kes::itemMateId);
-        kes::DeviceInfo *mate = mateItem ? siblingWithId(device, mateItem->value) : nullptr;
+        kes::DeviceInfo *mate = mateItem ? DeviceStore::mateOf(device, mateItem->value) : nullptr;
         apply(device);
         if (mate)
             apply(mate);
         return;
     }
-    kes::DeviceInfo *member = memberWithId(device, id);
-    kes::DeviceInfo *mate =
-        member && member->reserved != -1 ? memberWithId(device, member->reserved) : nullptr;
+    kes::DeviceInfo *member = DeviceStore::memberWithId(device, id);
+    kes::DeviceInfo *mate = member && member->reserved != -1
+                                ? DeviceStore::memberWithId(device, member->reserved)
+                                : nullptr;
     if (member)
         apply(member);
     if (mate)
@@ -224,12 +176,12 @@ void MainWindow::onWrite2ByteCompleted(int result, uchar id, ushort address, ush
     if (!device || !item || device->deviceType != kes::bridgeType || address != item->address ||
         device->connectionType == KesComm::SerialPort)
         return;
-    device->tcpPort = value;
-    forEachRecordBelow(device->treeItem, [value](kes::DeviceInfo *r) { r->tcpPort = value; });
+    m_store->setBridgeAddress(device, device->ipAddress, value);
     followVantrelAddressChange(device);
 }
 
-void MainWindow::onWrite4ByteCompleted(int result, uchar id, ushort address, uint value, uchar error)
+void MainWindow::onWrite4ByteCompleted(int result, uchar id, ushort address, uint value,
+                                       uchar error)
 {
     if (completionFailed(result, id, error))
         return;
@@ -243,18 +195,13 @@ void MainWindow::onWrite4ByteCompleted(int result, uchar id, ushort address, uin
                            .arg((value >> 8) & 0xFF)
                            .arg((value >> 16) & 0xFF)
                            .arg((value >> 24) & 0xFF);
-    device->ipAddress = ip;
-    forEachRecordBelow(device->treeItem, [&ip](kes::DeviceInfo *r) { r->ipAddress = ip; });
+    m_store->setBridgeAddress(device, ip, device->tcpPort);
     followVantrelAddressChange(device);
 }
 
 // The bridge restarts its network side at the new address: rename its entry and reach it there.
 void MainWindow::followVantrelAddressChange(kes::DeviceInfo *device)
 {
-    if (device->treeItem)
-        device->treeItem->setText(QStringLiteral("%1 (%2:%3)")
-                                      .arg(device->modelName, device->ipAddress)
-                                      .arg(device->tcpPort));
     m_deviceList->sortAndExpand();
     releasePort();
     waitWithSpinner(bridgeReconnectWaitMs);
@@ -274,10 +221,7 @@ void MainWindow::applyProtocolVersion(kes::DeviceInfo *device, QString version)
         const bool two = version == kes::protocolVersion2;
         ui->actionFactoryReset->setEnabled(two);
         ui->actionReboot->setEnabled(two);
-        if (!device->isGroup && device->treeItem)
-            device->treeItem->setIcon(
-                QIcon(two ? QStringLiteral(":image/image/ico_protocol2.png")
-                          : QStringLiteral(":image/image/ico_protocol1.png")));
+        DeviceStore::setProtocolIcon(device, version);
         shadeUnrefreshedRows(device, version);
     }
     showErrorButtons(version);
@@ -332,10 +276,7 @@ void MainWindow::switchProtocol(kes::DeviceInfo *device, QString version)
     if (modbus || version == kes::protocolVersion2) {
         ui->actionFactoryReset->setEnabled(!modbus);
         ui->actionReboot->setEnabled(!modbus);
-        if (!device->isGroup && device->treeItem)
-            device->treeItem->setIcon(
-                QIcon(modbus ? QStringLiteral(":image/image/ico_modbus.png")
-                             : QStringLiteral(":image/image/ico_protocol2.png")));
+        DeviceStore::setProtocolIcon(device, version);
     }
     showErrorButtons(version);
     clearErrorCount();

@@ -36,7 +36,8 @@ void MainWindow::initUpdateTimer()
 
 void MainWindow::initCentralArea()
 {
-    m_deviceList = new DeviceListWidget(&m_registry, &m_devices, this);
+    m_store = new DeviceStore(&m_registry, this);
+    m_deviceList = new DeviceListWidget(m_store, this);
     connect(this, &MainWindow::updateDevice, m_deviceList, &DeviceListWidget::updateDevice);
     connect(this, &MainWindow::deviceFound, m_deviceList, &DeviceListWidget::onDeviceFound);
     connect(this, &MainWindow::vantrelFound, m_deviceList, &DeviceListWidget::onVantrelFound);
@@ -239,13 +240,11 @@ void MainWindow::updateTxStatus(bool status)
 
 void MainWindow::clearDevices()
 {
-    m_deviceList->clear();
     m_control->clearDevice();
     if (m_graph)
         m_graph->clearDevice();
-    qDeleteAll(m_devices);
-    m_devices.clear();
     m_currentDevice = nullptr;
+    m_store->clear();
 }
 
 // --- forwarding actions ---------------------------------------------------------------------

@@ -47,7 +47,8 @@ void MainWindow::on_actionFirmwareUpdateAll_triggered()
 {
     const bool wasOpen = askOpen();
     releasePort();
-    FirmwareUpdateDialog dialog(&m_devices, m_options.backup.restoreAfterUpdate, this);
+    QList<kes::DeviceInfo *> devices = m_store->records();
+    FirmwareUpdateDialog dialog(&devices, m_options.backup.restoreAfterUpdate, this);
     connect(&dialog, &FirmwareUpdateDialog::updateDevice, m_deviceList,
             &DeviceListWidget::updateDevice);
     dialog.exec();

@@ -6,6 +6,7 @@
 #include "app/mainwindowmessage.h"
 #include "control/controlwidget.h"
 #include "devmodel/constants.h"
+#include "devmodel/devicestore.h"
 #include "devmodel/itemnames.h"
 #include "discovery/devicelistwidget.h"
 #include "discovery/scandialog.h"
@@ -17,28 +18,10 @@
 
 namespace {
 
-constexpr quint16 controllerBoardModel = 400;
-constexpr uchar bridgeId = 252;
 constexpr int mateReadWaitMs = 500;
 constexpr int groupWriteGapMs = 50;
 constexpr int scanDisconnectWaitMs = 500;
 constexpr int scanSettleMs = 500;
-
-// The member records of a group entry, in the order of its rows.
-QList<kes::DeviceInfo *> membersOf(const kes::DeviceInfo *group)
-{
-    QList<kes::DeviceInfo *> members;
-    if (!group || !group->treeItem)
-        return members;
-    for (int row = 0; row < group->treeItem->rowCount(); ++row) {
-        const QStandardItem *child = group->treeItem->child(row);
-        auto *member =
-            child ? child->data(DeviceListWidget::DeviceRole).value<kes::DeviceInfo *>() : nullptr;
-        if (member)
-            members.append(member);
-    }
-    return members;
-}
 
 // The IDs a whole-device operation goes to: every member of a group, or the device itself.
 QList<int> targetIds(const kes::DeviceInfo *device)
@@ -46,7 +29,7 @@ QList<int> targetIds(const kes::DeviceInfo *device)
     if (!device->isGroup)
         return {device->id};
     QList<int> ids;
-    for (const kes::DeviceInfo *member : membersOf(device))
+    for (const kes::DeviceInfo *member : DeviceStore::membersOf(device))
         ids.append(member->id);
     return ids;
 }
@@ -69,7 +52,7 @@ void MainWindow::changeId(int new_id)
 void MainWindow::groupWrite(const kes::Item *item, int value)
 {
     kes::DeviceInfo *group = m_currentDevice;
-    const QList<kes::DeviceInfo *> members = membersOf(group);
+    const QList<kes::DeviceInfo *> members = DeviceStore::membersOf(group);
     QList<kes::DeviceInfo *> targets;
     const kes::Item *mateItem = panelItem(kes::itemMateId);
     if (!mateItem) {
@@ -151,7 +134,7 @@ void MainWindow::vantrel_changeBaudrate(int new_baudrate)
     if (!m_currentDevice || !item)
         return;
     emit kes_stopUpdate();
-    emit kes_write1Byte(bridgeId, item->address, uchar(new_baudrate), QString());
+    emit kes_write1Byte(uchar(kes::bridgeId), item->address, uchar(new_baudrate), QString());
 }
 
 void MainWindow::vantrel_changePort(int new_port)
@@ -160,7 +143,7 @@ void MainWindow::vantrel_changePort(int new_port)
     if (!m_currentDevice || !item)
         return;
     emit kes_stopUpdate();
-    emit kes_write2Byte(bridgeId, item->address, ushort(new_port), QString());
+    emit kes_write2Byte(uchar(kes::bridgeId), item->address, ushort(new_port), QString());
 }
 
 void MainWindow::write(QString name, int value)
@@ -214,7 +197,7 @@ void MainWindow::reset()
 void MainWindow::reboot()
 {
     const kes::DeviceInfo *device = m_currentDevice;
-    if (!device || device->id == -1 || device->modelNumber == controllerBoardModel ||
+    if (!device || device->id == -1 || device->modelNumber == kes::boardModelNumber ||
         !canRunDeviceOperation())
         return;
     emit kes_stopUpdate();

@@ -3,6 +3,7 @@
 #include "comm/kesprotocol.h"
 #include "comm/multigraphread.h"
 #include "comm/resultcodes.h"
+#include "devmodel/constants.h"
 #include "devmodel/options.h"
 
 #include <QByteArray>
@@ -36,7 +37,13 @@ public:
     enum State { Disconnected = 0, Connected = 1 };
     Q_ENUM(State)
 
-    enum TransportType { SerialPort = 0, TcpBridge = 1, ModbusRtu = 2, ModbusTcp = 3 };
+    // the connection types of the found-device records
+    enum TransportType {
+        SerialPort = kes::SerialConnection,
+        TcpBridge = kes::TcpBridgeConnection,
+        ModbusRtu = kes::ModbusRtuConnection,
+        ModbusTcp = kes::ModbusTcpConnection,
+    };
 
     // keys of setParameter
     enum ParameterKey {
@@ -118,8 +125,9 @@ public:
     void setClock(Clock clock);
 
     // Non-zero when the serial bus is reached through a controller board at ID 200 that relays
-    // at its own bus rate; written by the creator before the object moves to its thread.
-    int controllerBridge = 0;
+    // at its own bus rate; set by the creator before the object moves to its thread.
+    int controllerBridge() const { return m_controllerBridge; }
+    void setControllerBridge(int boardModel) { m_controllerBridge = boardModel; }
 
     // bus operations, blocking, called in the worker thread
     virtual int ping(uchar id, ushort &model_number, uchar &firmware_version, uchar &error) = 0;
@@ -323,6 +331,7 @@ private:
     static void addInterval(CycleStatistic &statistic, std::atomic<double> &mean, qint64 now);
 
     Clock m_clock;
+    int m_controllerBridge = 0;
     CycleStatistic m_cycle;
     CycleStatistic m_agingCycle;
     std::atomic<double> m_meanCycleTime{0.0};

@@ -3,6 +3,7 @@
 // transport's worker thread like every other operation.
 #include "comm/kescomm.h"
 #include "comm/kescommroads.h"
+#include "devmodel/constants.h"
 
 #include <QThread>
 #include <QTimer>
@@ -12,7 +13,6 @@ namespace {
 constexpr int agingTickMs = 1;
 constexpr int motionTickMs = 10;
 constexpr int motionSettleMs = 10;
-constexpr int dumpBoardId = 200;
 constexpr ushort dumpSizeAddress = 8;
 constexpr int dumpBlock = 100;
 constexpr int watchdogUnitMs = 20; // the device's bus watchdog counts in 20 ms units
@@ -271,7 +271,7 @@ void KesComm::dumpRead(KesComm::DumpType type)
     setBusy(true);
     int size = 0;
     uchar error = 0;
-    if (read2Byte(dumpBoardId, dumpSizeAddress, size, error) != 0) {
+    if (read2Byte(uchar(kes::boardId), dumpSizeAddress, size, error) != 0) {
         setBusy(false);
         return;
     }

@@ -12,9 +12,8 @@
 
 namespace {
 
-// The host always talks to a controller board at this rate; the board relays at its own.
-constexpr int kBoardHostBaudrate = 57600;
-constexpr uchar kBoardId = 200;
+// The host always talks to a controller board at kes::hostBaudRate; the board relays at the
+// bus rate kept at this address.
 constexpr ushort kBoardBaudAddress = 12;
 // Packets that pass through the board wait at least this long for their reply.
 constexpr int kBoardMinLatency = 200;
@@ -25,13 +24,13 @@ constexpr int kSettleMs = 100;
 
 KesPort::KesPort(QObject *parent)
     : KesProtocolComm(parent)
-    , serialPort(new QSerialPort(this))
+    , m_serialPort(new QSerialPort(this))
 {
-    connect(serialPort, &QSerialPort::readyRead, this, &KesPort::handleReadyRead);
-    connect(serialPort, &QSerialPort::errorOccurred, this, &KesPort::handleError);
+    connect(m_serialPort, &QSerialPort::readyRead, this, &KesPort::handleReadyRead);
+    connect(m_serialPort, &QSerialPort::errorOccurred, this, &KesPort::handleError);
     setVersionText(kes::protocolVersion2);
     KesProtocolComm::setProtocolVersion(kes::protocolVersion2);
-    bindProtocols(serialPort);
+    bindProtocols(m_serialPort);
 
     m_playTimer = new QTimer(this);
     m_playTimer->setTimerType(Qt::PreciseTimer);
@@ -79,23 +78,23 @@ bool KesPort::writeBoardBaudCode(int baud)
     setProtocolVersion(kes::protocolVersion2);
     const uchar code = uchar(kes::baudCode2.value(baud, 0));
     uchar error = 0;
-    const int result = write(kBoardId, kBoardBaudAddress, 1, &code, &error);
+    const int result = write(uchar(kes::boardId), kBoardBaudAddress, 1, &code, &error);
     setProtocolVersion(previous);
     return result == kes::ResultSuccess && error == 0;
 }
 
 bool KesPort::openPort(int baud, bool settle)
 {
-    const bool viaBoard = controllerBridge != 0;
-    serialPort->setBaudRate(viaBoard ? kBoardHostBaudrate : baud);
+    const bool viaBoard = controllerBridge() != 0;
+    m_serialPort->setBaudRate(viaBoard ? kes::hostBaudRate : baud);
     // The packet time-outs follow the bus rate, also when the board relays at it.
     configureCurrentProtocol(baud, viaBoard ? std::max(m_networkDelay, kBoardMinLatency)
                                             : m_networkDelay);
-    if (!serialPort->open(QIODevice::ReadWrite))
+    if (!m_serialPort->open(QIODevice::ReadWrite))
         return false;
     setOpenFlag(true);
     m_lostPortClosing = false;
-    serialPort->clear();
+    m_serialPort->clear();
     if (viaBoard && !writeBoardBaudCode(baud))
         return false; // the port stays open at the host rate
     if (settle || viaBoard)
@@ -107,7 +106,7 @@ bool KesPort::open(QString port_name, int baudrate)
 {
     resetCycleTimes();
     close();
-    serialPort->setPortName(port_name);
+    m_serialPort->setPortName(port_name);
     m_openedPortName = port_name;
     if (!openPort(baudrate, true)) {
         emit openFailed(port_name, baudrate);
@@ -136,9 +135,9 @@ void KesPort::stopTimersAndReplay()
 void KesPort::close()
 {
     stopTimersAndReplay();
-    if (serialPort->isOpen()) {
-        serialPort->clear();
-        serialPort->close();
+    if (m_serialPort->isOpen()) {
+        m_serialPort->clear();
+        m_serialPort->close();
         setOpenFlag(false);
         emit closed();
     }
@@ -190,9 +189,9 @@ void KesPort::handleError(QSerialPort::SerialPortError error)
 
 void KesPort::closeLostPort()
 {
-    if (!m_lostPortClosing || !serialPort->isOpen())
+    if (!m_lostPortClosing || !m_serialPort->isOpen())
         return;
-    serialPort->close();
+    m_serialPort->close();
     setOpenFlag(false);
 }
 
@@ -200,15 +199,15 @@ void KesPort::closeLostPort()
 
 bool KesPort::ensurePortReady()
 {
-    if (!serialPort->isOpen() && !open(m_portName, m_baudrate))
+    if (!m_serialPort->isOpen() && !open(m_portName, m_baudrate))
         return false;
     // The port reports a short name for a path under /dev, so the name given to open counts.
     if (m_openedPortName != m_portName && !open(m_portName, m_baudrate))
         return false;
     // Through the board the port always runs at the host rate, so only direct links compare.
-    if (controllerBridge == 0 &&
-        (serialPort->baudRate(QSerialPort::Input) != m_baudrate ||
-         serialPort->baudRate(QSerialPort::Output) != m_baudrate) &&
+    if (controllerBridge() == 0 &&
+        (m_serialPort->baudRate(QSerialPort::Input) != m_baudrate ||
+         m_serialPort->baudRate(QSerialPort::Output) != m_baudrate) &&
         !setBaudrate(m_baudrate))
         return false;
     return true;

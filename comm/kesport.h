@@ -44,7 +44,7 @@ public:
 
     // The port itself, for workers in the same thread that talk to it directly (firmware
     // engine, self-diagnosis, ID recovery, packet tool).
-    QSerialPort *const serialPort;
+    QSerialPort *serialPort() const { return m_serialPort; }
 
 public slots:
     bool open(QString port_name, int baudrate) override;
@@ -66,6 +66,7 @@ private slots:
     void onModbusTimeoutTimer();
 
 private:
+    QSerialPort *const m_serialPort;
     // Opens the port for a bus rate, directly or through the controller board.
     bool openPort(int baud, bool settle);
     // Tells the controller board the bus rate it relays at.

@@ -41,8 +41,8 @@ int KesPort::writeRaw(QByteArray write_data)
     const KesProtocol *protocol = currentProtocol();
     const int timeout =
         protocol ? protocol->packetTimeout(write_data.size()) : kRawMsPerByte * write_data.size();
-    if (serialPort->write(write_data) != write_data.size() ||
-        !serialPort->waitForBytesWritten(timeout))
+    if (m_serialPort->write(write_data) != write_data.size() ||
+        !m_serialPort->waitForBytesWritten(timeout))
         return kes::ResultTxFailed;
     KesProtocol::PacketItem item;
     item.tick = QDateTime::currentMSecsSinceEpoch();
@@ -126,7 +126,7 @@ void KesPort::onPlayTimer()
 
 void KesPort::handleReadyRead()
 {
-    if (bootloaderMode)
+    if (isBootloaderMode())
         return; // the firmware engine reads the port itself
     if (protocolVersion() != kes::protocolModbus) {
         // A request that waits for its reply reads the bytes itself.
@@ -137,7 +137,7 @@ void KesPort::handleReadyRead()
     }
     m_modbusTimer->stop();
     emit updateRxStatus(true);
-    m_modbusBuffer.append(serialPort->readAll());
+    m_modbusBuffer.append(m_serialPort->readAll());
     emit updateRxStatus(false);
     scanModbusFrames();
 }

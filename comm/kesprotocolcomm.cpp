@@ -1,5 +1,7 @@
 #include "comm/kesprotocolcomm.h"
 
+#include "devmodel/constants.h"
+
 #include "comm/kesprotocol1.h"
 #include "comm/kesprotocol2.h"
 
@@ -25,7 +27,6 @@ void toLittleEndian(quint32 value, uchar *bytes, int length)
 }
 
 // The ID at which a controller board keeps its dump blocks.
-constexpr uchar kControllerBoardId = 200;
 constexpr int kPingRetryMs = 100;
 
 } // namespace
@@ -336,7 +337,7 @@ bool KesProtocolComm::isMoving(kes::MotionAgingOption option)
 int KesProtocolComm::dumpReadData(uchar type, ushort index, ushort size)
 {
     QByteArray data;
-    const int result = currentProtocol()->readDump(kControllerBoardId, index, size, type, &data);
+    const int result = currentProtocol()->readDump(uchar(kes::boardId), index, size, type, &data);
     emit dumpReadDataCompleted(result, 0, type, data);
     return result;
 }

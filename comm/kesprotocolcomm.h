@@ -50,7 +50,8 @@ public:
     int write4Byte(uchar id, ushort address, int data, uchar &error) override;
 
     // Set while the firmware engine talks to a bootloader and reads the port itself.
-    bool bootloaderMode = false;
+    bool isBootloaderMode() const { return m_bootloaderMode; }
+    void setBootloaderMode(bool on) { m_bootloaderMode = on; }
 
 public slots:
     int write1ByteTxRx(uchar id, ushort address, uchar data,
@@ -97,6 +98,7 @@ protected:
     int m_calibrationPositions[4] = {};
 
 private:
+    bool m_bootloaderMode = false;
     // Runs `transaction` on the protocol named by `version` (the current one when empty) and
     // puts the previous protocol back afterwards, whatever the result.
     template <typename Transaction> int onProtocol(const QString &version, Transaction transaction);

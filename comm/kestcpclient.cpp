@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr uchar kBridgeId = 252;
 constexpr ushort kBridgeBaudAddress = 8;
 // The network path adds at least this much to every packet time-out.
 constexpr int kBridgeMinLatency = 50;
@@ -120,7 +119,7 @@ bool KesTcpClient::setBaudrate(int baud)
 {
     const uchar code = uchar(kes::baudCode2.value(baud, 0));
     uchar error = 0;
-    const int result = write(kBridgeId, kBridgeBaudAddress, 1, &code, &error);
+    const int result = write(kes::bridgeId, kBridgeBaudAddress, 1, &code, &error);
     if (result != kes::ResultSuccess || error != 0) {
         m_bridgeBaudrate = -1;
         return false;
@@ -136,7 +135,7 @@ bool KesTcpClient::connectDevice(uchar id)
         close();
         return false;
     }
-    if (id != kBridgeId && !setBaudrate(m_baudrate)) {
+    if (id != kes::bridgeId && !setBaudrate(m_baudrate)) {
         close();
         emit connectFailed(id);
         return false;
@@ -165,7 +164,7 @@ bool KesTcpClient::ensureLink(uchar id, bool checkBaudrate)
         !open(m_ipAddress, m_tcpPort))
         return false;
     // The bridge itself answers at any bus rate.
-    if (checkBaudrate && id != kBridgeId && m_bridgeBaudrate != m_baudrate &&
+    if (checkBaudrate && id != kes::bridgeId && m_bridgeBaudrate != m_baudrate &&
         !setBaudrate(m_baudrate))
         return false;
     return true;

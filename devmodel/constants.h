@@ -26,10 +26,30 @@ inline const QString languageEnglish = QStringLiteral("en");
 inline const QVector<int> baudRates = {9600,    57600,   115200,  1000000,
                                        2000000, 3000000, 4000000, 4500000};
 
-// packet protocols
+// packet protocols: the texts are what config.xml, the scan and the records carry
 inline const QString protocolVersion1 = QStringLiteral("1.0");
 inline const QString protocolVersion2 = QStringLiteral("2.0");
 inline const QString protocolModbus = QStringLiteral("MODBUS");
+
+// The protocol a record's text names, for code that decides by it.
+enum class Protocol { Unknown, Version1, Version2, Modbus };
+Protocol protocolOf(const QString &text);
+QString protocolText(Protocol protocol);
+
+// How a found device is reached; the numbers are those of the record and the scan.
+enum ConnectionType : qint32 {
+    SerialConnection = 0,
+    TcpBridgeConnection = 1,
+    ModbusRtuConnection = 2,
+    ModbusTcpConnection = 3,
+};
+
+// fixed bus IDs, model numbers and rates
+constexpr int boardId = 200;              // the controller board's own ID on the bus
+constexpr int bridgeId = 252;             // the Ethernet bridge's own ID
+constexpr quint16 boardModelNumber = 400; // the controller board when it is listed as a device
+constexpr int hostBaudRate = 57600;       // host to controller board, and every bootloader
+constexpr int modbusProtocolType = 10;    // the "Protocol Type" value that selects Modbus RTU
 
 // baud-rate register codes; a code or rate missing from a map reads as 0 through value()
 inline const QMap<int, int> baudRegister1 = {{0, 2000000}, {1, 1000000}, {16, 115200},

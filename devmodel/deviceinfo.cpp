@@ -8,9 +8,6 @@ namespace kes {
 
 namespace {
 
-// The value that selects Modbus in a "Protocol Type" item.
-constexpr int modbusProtocolType = 10;
-
 // Fields 1 to 21 of the record, in declaration order.
 auto identity(const DeviceInfo &d)
 {
@@ -59,8 +56,8 @@ void completeFromRegistry(DeviceInfo &device, const ModelRegistry &registry)
     device.modbusProtocolTypeAddress = 0;
     if (const Item *protocol = model.itemsByName.value(itemProtocolType)) {
         // Min and Max are plain numbers for this item; a text that is not reads as 0.
-        const bool offersModbus = protocol->min.toInt() <= modbusProtocolType &&
-                                  modbusProtocolType <= protocol->max.toInt();
+        const bool offersModbus = protocol->min.toInt() <= kes::modbusProtocolType &&
+                                  kes::modbusProtocolType <= protocol->max.toInt();
         (offersModbus ? device.modbusProtocolTypeAddress : device.protocolTypeAddress) =
             protocol->address;
     }

@@ -11,11 +11,7 @@
 
 namespace {
 
-// The controller board answers at this ID, always at 57600 bps on the host side.
-constexpr uchar boardId = 200;
-constexpr int boardBaudrate = 57600;
 // Boards that relay the bus; only the first one is listed itself.
-constexpr int listedBoardModel = 400;
 constexpr int silentBoardModel = 450;
 // A second try of the board probe follows after this pause.
 constexpr int probeRetryMs = 50;
@@ -74,23 +70,23 @@ int ScanPort::probeController(const QString &port, int networkDelay)
 {
     KesPort transport(this);
     transport.setNetworkDelay(networkDelay);
-    if (!transport.open(port, boardBaudrate))
+    if (!transport.open(port, kes::hostBaudRate))
         return 0;
     transport.setProtocolVersion(kes::protocolVersion2);
     ushort model = 0;
     uchar firmware = 0;
     uchar error = 0;
-    int result = transport.ping(boardId, model, firmware, error);
+    int result = transport.ping(uchar(kes::boardId), model, firmware, error);
     if (result != 0 || error != 0) {
         QThread::msleep(probeRetryMs);
-        result = transport.ping(boardId, model, firmware, error);
+        result = transport.ping(uchar(kes::boardId), model, firmware, error);
         if (result != 0 || error != 0)
             return 0;
     }
-    if (model == listedBoardModel) {
-        report(0, port, boardBaudrate, boardId, model, firmware, kes::protocolVersion2,
-               listedBoardModel);
-        return listedBoardModel;
+    if (model == kes::boardModelNumber) {
+        report(0, port, kes::hostBaudRate, uchar(kes::boardId), model, firmware,
+               kes::protocolVersion2, kes::boardModelNumber);
+        return kes::boardModelNumber;
     }
     return model == silentBoardModel ? silentBoardModel : 0;
 }
@@ -111,7 +107,7 @@ void ScanPort::scanPacketProtocols(Run &run, const QString &port, int baud, int 
         stages << kes::protocolVersion2;
     if (board != 0) {
         // Behind a board only broadcast pings of protocol 2.0 reach the bus.
-        transport->controllerBridge = board;
+        transport->setControllerBridge(board);
         stages = QStringList{kes::protocolVersion2};
         if (protocols.contains(kes::protocolVersion1))
             run.count += run.ids;
@@ -200,7 +196,7 @@ void ScanPort::scanModbus(Run &run, const QString &port, int baud, int board)
 
 void ScanPort::onKesFound(uchar id, ushort model_number, uchar firmware_version)
 {
-    if (id == boardId)
+    if (id == uchar(kes::boardId))
         return; // the board itself was listed by the probe
     report(0, m_portName, m_baudrate, id, model_number, firmware_version, m_protocolVersion,
            m_bridgeModel);

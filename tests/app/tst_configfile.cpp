@@ -1,6 +1,7 @@
 #include "app/configfile.h"
 #include "comm/serialports.h"
 #include "devmodel/constants.h"
+#include "support/simwire.h"
 #include "support/temphome.h"
 
 #include <QFile>
@@ -29,17 +30,6 @@ QByteArray configWith(const QByteArray &body, const QByteArray &rootAttributes =
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Config" + rootAttributes + ">\n" + body +
            "\n</Config>\n";
-}
-
-quint16 crc16(const QByteArray &bytes)
-{
-    quint16 crc = 0;
-    for (char c : bytes) {
-        crc ^= quint16(quint8(c)) << 8;
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc & 0x8000) ? quint16((crc << 1) ^ 0x8005) : quint16(crc << 1);
-    }
-    return crc;
 }
 
 // Sets the limit on the size of files this process writes for its lifetime, so a write
@@ -173,7 +163,7 @@ void tst_ConfigFile::defaultPresetsAreValidPackets()
             QCOMPARE(bytes.left(4), QByteArray::fromHex("FFFFFD00"));
             QCOMPARE(quint8(bytes[5]) | quint8(bytes[6]) << 8, bytes.size() - 7);
             const quint16 crc = quint8(bytes[bytes.size() - 2]) | quint8(bytes.back()) << 8;
-            QCOMPARE(crc16(bytes.left(bytes.size() - 2)), crc);
+            QCOMPARE(kestest::simwire::crc16(bytes.left(bytes.size() - 2)), crc);
         } else {
             QCOMPARE(bytes.left(2), QByteArray::fromHex("FFFF"));
             QCOMPARE(int(quint8(bytes[3])), bytes.size() - 4);

@@ -86,7 +86,7 @@ void tst_Connection::modelWithoutDescriptionReleasesThePortAndSendsNothing()
     bus.add("brisk_b20.xml", 5);
     bus.open();
     MainWindow w;
-    DeviceTreeRig tree(w.registry());
+    DeviceTreeRig tree(*w.deviceStore());
     kes::DeviceInfo *unknown = tree.add(foundDevice(0, bus.port(), 57600, 5, 9999, "2.0"));
     QSignalSpy released(&w, &MainWindow::kes_disconnectFromKes);
     QSignalSpy stopped(&w, &MainWindow::kes_stopUpdate);
@@ -104,7 +104,7 @@ void tst_Connection::modelWithoutDescriptionReleasesThePortAndSendsNothing()
 void tst_Connection::selectionWaitsOneAndAHalfRefreshIntervalsBeforeThePanelSwitches()
 {
     MainWindow w;
-    DeviceTreeRig tree(w.registry());
+    DeviceTreeRig tree(*w.deviceStore());
     // A type outside 0 to 2 builds no transport, so only the selection's wait is seen.
     kes::DeviceInfo *device = tree.add(foundDevice(7, "none", 57600, 5, 2120, "2.0"));
     kes::DeviceInfo *seenAt100 = device;
@@ -122,7 +122,7 @@ void tst_Connection::selectionWaitsOneAndAHalfRefreshIntervalsBeforeThePanelSwit
 void tst_Connection::entryWithoutIdNeverConnects()
 {
     MainWindow w;
-    DeviceTreeRig tree(w.registry());
+    DeviceTreeRig tree(*w.deviceStore());
     kes::DeviceInfo *row = tree.add(foundDevice(0, "/dev/null", 57600, -1, 2120, "2.0"));
     QSignalSpy connecting(&w, &MainWindow::kes_connectToKes);
     w.onDeviceSelectionChanged(2120, row);
@@ -189,7 +189,7 @@ void tst_Connection::connectionTypeCreatesItsTransportAndPolls()
         found = foundDevice(2, modbus->portName(), 57600, 4, 3130, "MODBUS");
     }
     MainWindow w;
-    DeviceTreeRig tree(w.registry());
+    DeviceTreeRig tree(*w.deviceStore());
     if (modbus) {
         QByteArray table(w.registry().value(3130).tableSize + 2, '\0');
         table[0] = char(3130 & 0xFF);
@@ -252,13 +252,13 @@ void tst_Connection::controllerBoardSetsTheBridgeFlag()
     bus.open();
     bus.line->setControllerBoard(board);
     MainWindow w;
-    DeviceTreeRig tree(w.registry());
+    DeviceTreeRig tree(*w.deviceStore());
     kes::DeviceInfo found = foundDevice(0, bus.port(), 57600, id, quint16(modelNumber), "2.0");
     found.bridgeModelNumber = 400;
     kes::DeviceInfo *device = tree.add(found);
     w.onDeviceSelectionChanged(quint16(modelNumber), device);
     QVERIFY(w.transport());
-    QCOMPARE(w.transport()->controllerBridge, flag);
+    QCOMPARE(w.transport()->controllerBridge(), flag);
     QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), connectMs);
     if (modelNumber != 400)
         return;
@@ -294,7 +294,7 @@ void tst_Connection::protocolDecidesFactoryResetAndReboot()
         sim->setItemValue("Baud Rate (Bus)", 34); // 57600 for a protocol 1.0 device
     bus.open();
     MainWindow w;
-    DeviceTreeRig tree(w.registry());
+    DeviceTreeRig tree(*w.deviceStore());
     kes::DeviceInfo *device =
         tree.add(foundDevice(0, bus.port(), 57600, 3, quint16(modelNumber), protocol));
     w.onDeviceSelectionChanged(quint16(modelNumber), device);
@@ -316,7 +316,7 @@ void tst_Connection::selectingAnotherDeviceReplacesTheTransport()
     second.add("brisk_b20.xml", 2);
     second.open();
     MainWindow w;
-    DeviceTreeRig tree(w.registry());
+    DeviceTreeRig tree(*w.deviceStore());
     kes::DeviceInfo *a = tree.add(foundDevice(0, first.port(), 57600, 1, 2120, "2.0"));
     kes::DeviceInfo *b = tree.add(foundDevice(0, second.port(), 57600, 2, 2120, "2.0"));
     w.onDeviceSelectionChanged(2120, a);
@@ -337,7 +337,7 @@ void tst_Connection::afterDisconnectASelectionOnlyShowsTheDevice()
     bus.add("brisk_b20.xml", 2);
     bus.open();
     MainWindow w;
-    DeviceTreeRig tree(w.registry());
+    DeviceTreeRig tree(*w.deviceStore());
     kes::DeviceInfo *a = tree.add(foundDevice(0, bus.port(), 57600, 1, 2120, "2.0"));
     kes::DeviceInfo *b = tree.add(foundDevice(0, bus.port(), 57600, 2, 2120, "2.0"));
     w.onDeviceSelectionChanged(2120, a);
@@ -369,7 +369,7 @@ void tst_Connection::silentDeviceIsReportedAsFailedConnection()
     bus.add("brisk_b20.xml", 1);
     bus.open();
     MainWindow w;
-    DeviceTreeRig tree(w.registry());
+    DeviceTreeRig tree(*w.deviceStore());
     kes::DeviceInfo *absent = tree.add(foundDevice(0, bus.port(), 57600, 9, 2120, "2.0"));
     w.onDeviceSelectionChanged(2120, absent);
     QVERIFY(w.transport());
@@ -389,7 +389,7 @@ void tst_Connection::silentDeviceIsReportedAsFailedConnection()
 void tst_Connection::missingPortIsReportedAsFailedConnection()
 {
     MainWindow w;
-    DeviceTreeRig tree(w.registry());
+    DeviceTreeRig tree(*w.deviceStore());
     kes::DeviceInfo *device =
         tree.add(foundDevice(0, "/dev/kes-no-such-port", 57600, 1, 2120, "2.0"));
     w.onDeviceSelectionChanged(2120, device);
@@ -407,7 +407,7 @@ void tst_Connection::cycleTimeLabelShowsTheMeanReadInterval()
     bus.add("brisk_b20.xml", 1);
     bus.open();
     MainWindow w;
-    DeviceTreeRig tree(w.registry());
+    DeviceTreeRig tree(*w.deviceStore());
     kes::DeviceInfo *device = tree.add(foundDevice(0, bus.port(), 57600, 1, 2120, "2.0"));
     auto *label = w.findChild<QLabel *>("readCycleLabel");
     w.onUpdateTimer(); // no transport yet: nothing shown
@@ -446,7 +446,7 @@ void tst_Connection::graphStartAndStopSwitchTheReads()
         sim->setItemValue("Baud Rate (Bus)", 34);
     bus.open();
     MainWindow w;
-    DeviceTreeRig tree(w.registry());
+    DeviceTreeRig tree(*w.deviceStore());
     kes::DeviceInfo *device = tree.add(foundDevice(0, bus.port(), 57600, 1, modelNumber, protocol));
     w.onDeviceSelectionChanged(modelNumber, device);
     QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), connectMs);

@@ -68,7 +68,7 @@ void tst_ConnectionFaults::serialRefreshSurvivesFaults()
     kestest::SimDevice *sim = bus.add("brisk_b20.xml", 5);
     bus.open();
     MainWindow w;
-    DeviceTreeRig tree(w.registry());
+    DeviceTreeRig tree(*w.deviceStore());
     kes::DeviceInfo *device = tree.add(foundDevice(0, bus.port(), 57600, 5, 2120, "2.0"));
     w.onDeviceSelectionChanged(2120, device);
     QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), waitMs);
@@ -105,7 +105,7 @@ void tst_ConnectionFaults::modbusRefreshRecoversAfterSilence()
     table[0] = char(3130 & 0xFF);
     table[1] = char(3130 >> 8);
     line.addDevice(4, table);
-    DeviceTreeRig tree(w.registry());
+    DeviceTreeRig tree(*w.deviceStore());
     kes::DeviceInfo *device = tree.add(foundDevice(2, line.portName(), 57600, 4, 3130, "MODBUS"));
     w.onDeviceSelectionChanged(3130, device);
     QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), waitMs);
@@ -132,7 +132,7 @@ void tst_ConnectionFaults::closedLineWhilePollingDisconnects()
     bus.add("brisk_b20.xml", 5);
     bus.open();
     MainWindow w;
-    DeviceTreeRig tree(w.registry());
+    DeviceTreeRig tree(*w.deviceStore());
     kes::DeviceInfo *device = tree.add(foundDevice(0, bus.port(), 57600, 5, 2120, "2.0"));
     w.onDeviceSelectionChanged(2120, device);
     QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), waitMs);
@@ -158,7 +158,7 @@ void tst_ConnectionFaults::droppedBridgeLinkWhilePollingDisconnects()
     bus.add("brisk_b20.xml", 5);
     kestest::SimBridgeServer bridge(bus.bus.get(), vantrel);
     MainWindow w;
-    DeviceTreeRig tree(w.registry());
+    DeviceTreeRig tree(*w.deviceStore());
     kes::DeviceInfo found = foundDevice(1, QString(), 57600, 5, 2120, "2.0");
     found.ipAddress = bridge.address();
     found.tcpPort = bridge.port();

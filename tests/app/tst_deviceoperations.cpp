@@ -93,7 +93,7 @@ void tst_DeviceOperations::idChangeSendsOneWriteAndTheRecordFollows()
     bus.add("brisk_b20.xml", 5);
     bus.open();
     MainWindow w;
-    DeviceTreeRig tree(w.registry());
+    DeviceTreeRig tree(*w.deviceStore());
     kes::DeviceInfo *device = tree.add(foundDevice(0, bus.port(), 57600, 5, 2120, "2.0"));
     QVERIFY(connectTo(w, device));
     QSignalSpy updated(&w, &MainWindow::updateDevice);
@@ -145,7 +145,7 @@ void tst_DeviceOperations::baudrateChangeReconnectsAtTheNewRate()
     bus.add(qPrintable(file), 3)->setItemValue("Baud Rate (Bus)", quint32(startCode));
     bus.open();
     MainWindow w;
-    DeviceTreeRig tree(w.registry());
+    DeviceTreeRig tree(*w.deviceStore());
     const quint16 number = quint16(modelNumber);
     kes::DeviceInfo *device = tree.add(foundDevice(0, bus.port(), startRate, 3, number, protocol));
     kes::DeviceInfo *mate = tree.add(foundDevice(0, bus.port(), startRate, 4, number, protocol));
@@ -170,7 +170,7 @@ void tst_DeviceOperations::protocolTypeTenMovesTheDeviceToModbus()
     bus.add("corvan_d30.xml", 2)->setItemValue("Baud Rate (Bus)", 1);
     bus.open();
     MainWindow w;
-    DeviceTreeRig tree(w.registry());
+    DeviceTreeRig tree(*w.deviceStore());
     kes::DeviceInfo *device = tree.add(foundDevice(0, bus.port(), 57600, 2, 3130, "2.0"));
     QVERIFY(connectTo(w, device));
     QVERIFY(action(w, "actionReboot")->isEnabled());
@@ -197,7 +197,7 @@ void tst_DeviceOperations::protocolVersionOneShadesRowsAndRelabelsTheButtons()
     bus.add("brisk_b20.xml", 1);
     bus.open();
     MainWindow w;
-    DeviceTreeRig tree(w.registry());
+    DeviceTreeRig tree(*w.deviceStore());
     kes::DeviceInfo *device = tree.add(foundDevice(0, bus.port(), 57600, 1, 2120, "2.0"));
     QVERIFY(connectTo(w, device));
     w.updateErrorStatus(0x03, nullptr, nullptr, 1); // one "CRC" on the counters
@@ -249,7 +249,7 @@ void tst_DeviceOperations::protocolVersionChangeIgnoresCurrentAndUnknownTargets(
     bus.add("brisk_b20.xml", 1);
     bus.open();
     MainWindow w;
-    DeviceTreeRig tree(w.registry());
+    DeviceTreeRig tree(*w.deviceStore());
     kes::DeviceInfo *device = tree.add(foundDevice(0, bus.port(), 57600, 1, 2120, "2.0"));
     QVERIFY(connectTo(w, device));
     QSignalSpy stopped(&w, &MainWindow::kes_stopUpdate);
@@ -288,7 +288,7 @@ void tst_DeviceOperations::groupBaudrateChangeWritesOnlyWhatNoMateCovers()
     }
     bus.open();
     MainWindow w;
-    DeviceTreeRig tree(w.registry());
+    DeviceTreeRig tree(*w.deviceStore());
     QList<kes::DeviceInfo *> members;
     for (int id = 1; id <= 4; ++id)
         members << tree.add(foundDevice(0, bus.port(), 57600, id, quint16(modelNumber), "2.0"));
@@ -328,7 +328,7 @@ void tst_DeviceOperations::bridgeAddressChangeRenamesAndReconnects()
 {
     QFETCH(bool, port);
     MainWindow w;
-    DeviceTreeRig tree(w.registry());
+    DeviceTreeRig tree(*w.deviceStore());
     kes::DeviceInfo found = foundDevice(1, QString(), 57600, 252, 3300, "2.0");
     found.ipAddress = "127.0.0.1";
     found.tcpPort = 1; // nothing listens: the attempts fail quietly for the test
@@ -380,7 +380,7 @@ void tst_DeviceOperations::resetAsksFirst()
     bus.add("brisk_b20.xml", 1);
     bus.open();
     MainWindow w;
-    DeviceTreeRig tree(w.registry());
+    DeviceTreeRig tree(*w.deviceStore());
     kes::DeviceInfo *device = tree.add(foundDevice(0, bus.port(), 57600, 1, 2120, "2.0"));
     QVERIFY(connectTo(w, device));
     QSignalSpy refresh(&w, &MainWindow::kes_startUpdate);
@@ -409,7 +409,7 @@ void tst_DeviceOperations::boardIsNeverRebootedAndRescansAfterReset()
     bus.open();
     bus.line->setControllerBoard(board);
     MainWindow w;
-    DeviceTreeRig tree(w.registry());
+    DeviceTreeRig tree(*w.deviceStore());
     kes::DeviceInfo *device = tree.add(foundDevice(0, bus.port(), 57600, 200, 400, "2.0"));
     QVERIFY(connectTo(w, device));
     QSignalSpy reboots(&w, &MainWindow::kes_reboot);
@@ -435,7 +435,7 @@ void tst_DeviceOperations::restoreNeedsTorqueOff()
 {
     QFETCH(QString, item);
     MainWindow w;
-    DeviceTreeRig tree(w.registry());
+    DeviceTreeRig tree(*w.deviceStore());
     kes::DeviceInfo *device = tree.add(foundDevice(7, "none", 57600, 1, 2120, "2.0"));
     w.onDeviceSelectionChanged(2120, device);
     // A transport that would answer: a serial one that is not connected.
@@ -476,7 +476,7 @@ void tst_DeviceOperations::backupAndRestoreReportTheirResult()
     kestest::SimDevice *sim = bus.add("brisk_b20.xml", 1);
     bus.open();
     MainWindow w;
-    DeviceTreeRig tree(w.registry());
+    DeviceTreeRig tree(*w.deviceStore());
     kes::DeviceInfo *device = tree.add(foundDevice(0, bus.port(), 57600, 1, 2120, "2.0"));
     QVERIFY(connectTo(w, device));
     bus.line->withBus([sim, fail](kestest::SimBus &) {
@@ -509,7 +509,7 @@ void tst_DeviceOperations::operationsWithoutACompletionAreNotStarted()
 {
     QFETCH(bool, modbus);
     MainWindow w;
-    DeviceTreeRig tree(w.registry());
+    DeviceTreeRig tree(*w.deviceStore());
     const int type = modbus ? 2 : 7;
     kes::DeviceInfo *device =
         tree.add(foundDevice(type, "/dev/kes-no-such-port", 57600, 1, 2120, "2.0"));
@@ -547,7 +547,7 @@ void tst_DeviceOperations::writeByNameFollowsTheItemLength()
     QFETCH(bool, group);
     QFETCH(QStringList, sent);
     MainWindow w;
-    DeviceTreeRig tree(w.registry());
+    DeviceTreeRig tree(*w.deviceStore());
     kes::DeviceInfo *first = tree.add(foundDevice(7, "none", 57600, 1, 2120, "2.0"));
     tree.add(foundDevice(7, "none", 57600, 2, 2120, "2.0"));
     kes::DeviceInfo *device = group ? tree.groupOf(first) : first;
@@ -570,7 +570,7 @@ void tst_DeviceOperations::multiturnClearSendsClearOne()
     MainWindow w;
     QSignalSpy clears(&w, &MainWindow::kes_clear);
     QMetaObject::invokeMethod(&w, "on_actionMultiturnClear_triggered"); // no device
-    DeviceTreeRig tree(w.registry());
+    DeviceTreeRig tree(*w.deviceStore());
     kes::DeviceInfo *device = tree.add(foundDevice(7, "none", 57600, 9, 2120, "2.0"));
     w.onDeviceSelectionChanged(2120, device);
     QMetaObject::invokeMethod(&w, "on_actionMultiturnClear_triggered");

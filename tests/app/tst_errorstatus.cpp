@@ -78,7 +78,7 @@ void tst_ErrorStatus::statusByteIsCountedByProtocol()
 void tst_ErrorStatus::groupErrorCountsOnGroupAndMember()
 {
     MainWindow w;
-    DeviceTreeRig tree(w.registry());
+    DeviceTreeRig tree(*w.deviceStore());
     kes::DeviceInfo *first = tree.add(foundDevice(7, "none", 57600, 1, 9999, "2.0"));
     kes::DeviceInfo *third = tree.add(foundDevice(7, "none", 57600, 3, 9999, "2.0"));
     kes::DeviceInfo *group = tree.groupOf(first);
@@ -131,7 +131,7 @@ void tst_ErrorStatus::writeToASilentDeviceTimesOutEndToEnd()
     kestest::SimDevice *sim = bus.add("brisk_b20.xml", 5);
     bus.open();
     MainWindow w;
-    DeviceTreeRig tree(w.registry());
+    DeviceTreeRig tree(*w.deviceStore());
     kes::DeviceInfo *device = tree.add(foundDevice(0, bus.port(), 57600, 5, 2120, "2.0"));
     w.onDeviceSelectionChanged(2120, device);
     QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), waitMs);
@@ -147,7 +147,7 @@ void tst_ErrorStatus::hardwareErrorStatusIsReadIntoThePanelModel()
     bus.add("brisk_b20.xml", 5)->setItemValue("Hardware Error Status", 0x24);
     bus.open();
     MainWindow w;
-    DeviceTreeRig tree(w.registry());
+    DeviceTreeRig tree(*w.deviceStore());
     kes::DeviceInfo *device = tree.add(foundDevice(0, bus.port(), 57600, 5, 2120, "2.0"));
     w.onDeviceSelectionChanged(2120, device);
     QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), waitMs);

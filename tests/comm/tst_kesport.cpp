@@ -192,10 +192,10 @@ void tst_KesPort::setBaudrateIsUndoneByNextRefresh()
 {
     QVERIFY(m_port->open(m_endpoint->portName(), 57600));
     QVERIFY(m_port->setBaudrate(115200));
-    QCOMPARE(m_port->serialPort->baudRate(), 115200);
+    QCOMPARE(m_port->serialPort()->baudRate(), 115200);
     QCOMPARE(m_port->baudrate(), 57600); // the stored rate is untouched
     QCOMPARE(m_port->updateRead(1, 16), 0);
-    QCOMPARE(m_port->serialPort->baudRate(), 57600);
+    QCOMPARE(m_port->serialPort()->baudRate(), 57600);
 }
 
 void tst_KesPort::boardModeWritesBusRateCode_data()
@@ -214,13 +214,13 @@ void tst_KesPort::boardModeWritesBusRateCode()
     SimDevice *board = m_endpoint->withBus(
         [](SimBus &bus) { return bus.addDevice(kestest::simControllerBoardDescription(), 200); });
     m_endpoint->setControllerBoard(board);
-    m_port->controllerBridge = 400;
+    m_port->setControllerBridge(400);
     m_port->setNetworkDelay(0); // the board's floor alone
     m_port->setProtocolVersion(QStringLiteral("1.0"));
     QSignalSpy opened(m_port.get(), &KesComm::openSucceed);
     QVERIFY(m_port->open(m_endpoint->portName(), baud));
     QCOMPARE(opened.count(), 1);
-    QCOMPARE(m_port->serialPort->baudRate(), 57600);
+    QCOMPARE(m_port->serialPort()->baudRate(), 57600);
     QCOMPARE(m_endpoint->hostBaudrate(), 57600);
     QCOMPARE(m_port->protocolVersion(), QStringLiteral("1.0"));
     QCOMPARE(m_port->currentProtocol()->latency(), 200);
@@ -236,7 +236,7 @@ void tst_KesPort::boardRefusingRateFailsOpenAndKeepsPort()
         return d;
     });
     m_endpoint->setControllerBoard(board);
-    m_port->controllerBridge = 400;
+    m_port->setControllerBridge(400);
     QSignalSpy failed(m_port.get(), &KesComm::openFailed);
     QVERIFY(!m_port->open(m_endpoint->portName(), 1000000));
     QCOMPARE(failed.count(), 1);

@@ -75,7 +75,7 @@ private:
 
     kestest::TempHome m_home;
     kes::ModelRegistry m_registry;
-    QList<kes::DeviceInfo *> m_devices;
+    std::unique_ptr<DeviceStore> m_store;
     std::unique_ptr<DeviceListWidget> m_tree;
     quint8 m_briskLatest = 0;
 };
@@ -92,15 +92,15 @@ void tst_DeviceListWidget::initTestCase()
 
 void tst_DeviceListWidget::init()
 {
-    m_tree = std::make_unique<DeviceListWidget>(&m_registry, &m_devices);
+    m_store = std::make_unique<DeviceStore>(&m_registry);
+    m_tree = std::make_unique<DeviceListWidget>(m_store.get());
 }
 
 void tst_DeviceListWidget::cleanup()
 {
     m_tree->clear();
     m_tree.reset();
-    qDeleteAll(m_devices);
-    m_devices.clear();
+    m_store.reset();
     m_registry[brisk].external = false;
     m_registry[brisk].latestFirmware = m_briskLatest;
 }
@@ -238,7 +238,7 @@ void tst_DeviceListWidget::devicesThatCannotBeListedAreDropped()
     d.ipAddress = "10.0.0.2";
     d.tcpPort = 4001;
     m_tree->onDeviceFound(d);
-    QVERIFY(m_devices.isEmpty());
+    QVERIFY(m_store->records().isEmpty());
     QCOMPARE(m_tree->selectFirstDevice(), false);
 }
 
@@ -248,9 +248,9 @@ void tst_DeviceListWidget::recordsAreCompletedFromTheRegistry()
     d.bridgeModelNumber = 450;
     d.errorCounts.fill(3);
     m_tree->onDeviceFound(d);
-    QCOMPARE(m_devices.size(), 2); // the model row's group record, then the device record
+    QCOMPARE(m_store->records().size(), 2); // the model row's group record, then the device record
     const kes::ModelInfo &model = m_registry[corvan];
-    for (kes::DeviceInfo *r : qAsConst(m_devices)) {
+    for (kes::DeviceInfo *r : m_store->records()) {
         QCOMPARE(r->portName, QStringLiteral("COM4"));
         QCOMPARE(r->baudRate, 1000000);
         QCOMPARE(r->id, 5);
@@ -267,8 +267,8 @@ void tst_DeviceListWidget::recordsAreCompletedFromTheRegistry()
         QCOMPARE(r->latestFirmware, model.latestFirmware);
         QCOMPARE(r->treeItem->data(DeviceListWidget::DeviceRole).value<kes::DeviceInfo *>(), r);
     }
-    kes::DeviceInfo *group = m_devices.at(0);
-    kes::DeviceInfo *device = m_devices.at(1);
+    kes::DeviceInfo *group = m_store->records().at(0);
+    kes::DeviceInfo *device = m_store->records().at(1);
     QVERIFY(group->isGroup && !device->isGroup);
     QCOMPARE(group->model, nullptr);
     QCOMPARE(device->model, &model);
@@ -280,8 +280,8 @@ void tst_DeviceListWidget::recordsAreCompletedFromTheRegistry()
 void tst_DeviceListWidget::unknownModelIsListedWithoutTable()
 {
     m_tree->onDeviceFound(found("COM1", 57600, 9, 4242, 1));
-    QCOMPARE(m_devices.size(), 2);
-    const kes::DeviceInfo *device = m_devices.at(1);
+    QCOMPARE(m_store->records().size(), 2);
+    const kes::DeviceInfo *device = m_store->records().at(1);
     QCOMPARE(device->modelName, QStringLiteral("Unknown"));
     QCOMPARE(device->tableSize, quint16(0));
     QCOMPARE(device->tableModel, nullptr);
@@ -301,7 +301,7 @@ void tst_DeviceListWidget::bridgeRowTakesItsDevices()
     QStandardItem *row = m_tree->itemModel()->item(0);
     QCOMPARE(row->text(), QStringLiteral("Vantrel E1 (10.0.0.2:4001)"));
     QCOMPARE(row->data(DeviceListWidget::SortRole).toInt(), 252);
-    const kes::DeviceInfo *own = m_devices.at(0);
+    const kes::DeviceInfo *own = m_store->records().at(0);
     QCOMPARE(own->connectionType, 1);
     QCOMPARE(own->id, 252);
     QCOMPARE(own->baudRate, 57600);
@@ -405,7 +405,7 @@ void tst_DeviceListWidget::updateDeviceRefilesTheRowAndKeepsItSelected()
 void tst_DeviceListWidget::clearEmptiesTreeAndReleasesItemModels()
 {
     m_tree->onDeviceFound(found("COM1", 57600, 3, brisk, latest(brisk)));
-    QPointer<QStandardItemModel> table = m_devices.at(1)->tableModel;
+    QPointer<QStandardItemModel> table = m_store->records().at(1)->tableModel;
     QVERIFY(table);
     m_tree->clear();
     QCOMPARE(m_tree->itemModel()->rowCount(), 0);
@@ -417,9 +417,9 @@ void tst_DeviceListWidget::languageChangeRetranslatesHeadersAndTooltips()
 {
     m_registry[brisk].latestFirmware = 45;
     m_tree->onDeviceFound(found("COM1", 57600, 3, brisk, latest(brisk)));
-    QStandardItemModel *table = m_devices.at(1)->tableModel;
+    QStandardItemModel *table = m_store->records().at(1)->tableModel;
     table->setHorizontalHeaderLabels({"a", "b", "c", "d", "e"});
-    QStandardItem *row = m_devices.at(1)->treeItem;
+    QStandardItem *row = m_store->records().at(1)->treeItem;
     row->setToolTip("stale");
     QEvent change(QEvent::LanguageChange);
     QCoreApplication::sendEvent(m_tree.get(), &change);

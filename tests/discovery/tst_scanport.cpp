@@ -1,6 +1,7 @@
 #include "devmodel/constants.h"
 #include "devmodel/metatypes.h"
 #include "discovery/scanport.h"
+#include "support/ptybus.h"
 #include "support/simbus.h"
 #include "support/simmodbusserver.h"
 #include "support/simptyendpoint.h"
@@ -14,11 +15,6 @@ using kestest::SimDevice;
 using kestest::SimPtyEndpoint;
 
 namespace {
-
-QString description(const char *file)
-{
-    return QStringLiteral(KES_TEST_SOURCE_DIR "/resources/devices/") + QLatin1String(file);
-}
 
 kes::ScanOption scanOption(const QStringList &protocols, const QStringList &ports,
                            const QVector<int> &baudrates, int first, int last)
@@ -165,11 +161,11 @@ void tst_ScanPort::broadcastTimeoutDependsOnBaudrate()
 
 void tst_ScanPort::pingScanFindsDevicesOfBothProtocols()
 {
-    SimDevice *arvo = m_bus->addDevice(description("arvo_a10.xml"), 2);
+    SimDevice *arvo = m_bus->addDevice(kestest::deviceDescription("arvo_a10.xml"), 2);
     arvo->setItemValue("Baud Rate (Bus)", 34); // 57600 bps
     arvo->faults().forcedError = 0x20;         // answers with an overload bit set
-    SimDevice *brisk = m_bus->addDevice(description("brisk_b20.xml"), 4);
-    SimDevice *fast = m_bus->addDevice(description("brisk_b20.xml"), 1);
+    SimDevice *brisk = m_bus->addDevice(kestest::deviceDescription("brisk_b20.xml"), 4);
+    SimDevice *fast = m_bus->addDevice(kestest::deviceDescription("brisk_b20.xml"), 1);
     fast->setItemValue("Baud Rate (Bus)", 3); // 1 Mbps: not at the scanned rate
     startBus();
 
@@ -237,7 +233,7 @@ void tst_ScanPort::unopenablePortFailsOncePerBaudrate()
 
 void tst_ScanPort::stopEndsScanAfterCurrentPing()
 {
-    m_bus->addDevice(description("brisk_b20.xml"), 100); // past the stop
+    m_bus->addDevice(kestest::deviceDescription("brisk_b20.xml"), 100); // past the stop
     startBus();
     ScanPort worker;
     QSignalSpy found(&worker, &ScanPort::deviceFound);
@@ -261,8 +257,8 @@ void tst_ScanPort::controllerBoardIsListedAndScannedBehind_data()
 {
     QTest::addColumn<QString>("board");
     QTest::addColumn<int>("model");
-    QTest::newRow("board 400") << description("nivero.xml") << 400;
-    QTest::newRow("board 450") << description("nivero_mini.xml") << 450;
+    QTest::newRow("board 400") << kestest::deviceDescription("nivero.xml") << 400;
+    QTest::newRow("board 450") << kestest::deviceDescription("nivero_mini.xml") << 450;
 }
 
 void tst_ScanPort::controllerBoardIsListedAndScannedBehind()
@@ -271,7 +267,7 @@ void tst_ScanPort::controllerBoardIsListedAndScannedBehind()
     QFETCH(int, model);
     SimDevice *boardDevice = m_bus->addDevice(board, 200);
     QVERIFY(boardDevice);
-    SimDevice *behind = m_bus->addDevice(description("brisk_b20.xml"), 5);
+    SimDevice *behind = m_bus->addDevice(kestest::deviceDescription("brisk_b20.xml"), 5);
     behind->setItemValue("Baud Rate (Bus)", 3); // 1 Mbps
     startBus();
     m_endpoint->setControllerBoard(boardDevice);
@@ -306,7 +302,7 @@ void tst_ScanPort::controllerBoardIsListedAndScannedBehind()
 
 void tst_ScanPort::broadcastModeSweepsEveryBaudrate()
 {
-    m_bus->addDevice(description("brisk_b20.xml"), 9); // at 57600
+    m_bus->addDevice(kestest::deviceDescription("brisk_b20.xml"), 9); // at 57600
     startBus();
     ScanPort worker;
     QSignalSpy found(&worker, &ScanPort::deviceFound);

@@ -6,6 +6,7 @@
 #include "discovery/devicelistwidget.h"
 #include "discovery/scandialog.h"
 #include "resources/kesresources.h"
+#include "support/ptybus.h"
 #include "support/simbus.h"
 #include "support/simmodbusserver.h"
 #include "support/simptyendpoint.h"
@@ -15,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QTreeView>
 #include <QtTest>
 
@@ -23,11 +25,6 @@ using kestest::SimDevice;
 using kestest::SimPtyEndpoint;
 
 namespace {
-
-QString description(const char *file)
-{
-    return QStringLiteral(KES_TEST_SOURCE_DIR "/resources/devices/") + QLatin1String(file);
-}
 
 // The texts of every row below `parent`, indented by level, in tree order.
 void collect(const QStandardItem *parent, int level, QStringList &out)
@@ -70,13 +67,14 @@ void tst_ScanToTree::initTestCase()
     kes::loadDevices(m_registry, QStringLiteral(":/device/xml/"), names, false);
 
     m_servoBus = std::make_unique<SimBus>();
-    m_servoBus->addDevice(description("arvo_a10.xml"), 1)->setItemValue("Baud Rate (Bus)", 34);
-    m_servoBus->addDevice(description("brisk_b20.xml"), 2);
+    m_servoBus->addDevice(kestest::deviceDescription("arvo_a10.xml"), 1)
+        ->setItemValue("Baud Rate (Bus)", 34);
+    m_servoBus->addDevice(kestest::deviceDescription("brisk_b20.xml"), 2);
     m_servoLine = std::make_unique<SimPtyEndpoint>(m_servoBus.get());
 
     m_boardBus = std::make_unique<SimBus>();
-    SimDevice *board = m_boardBus->addDevice(description("nivero.xml"), 200);
-    m_boardBus->addDevice(description("brisk_b20.xml"), 7);
+    SimDevice *board = m_boardBus->addDevice(kestest::deviceDescription("nivero.xml"), 200);
+    m_boardBus->addDevice(kestest::deviceDescription("brisk_b20.xml"), 7);
     m_boardLine = std::make_unique<SimPtyEndpoint>(m_boardBus.get());
     m_boardLine->setControllerBoard(board);
 
@@ -98,8 +96,8 @@ void tst_ScanToTree::cleanupTestCase()
 
 void tst_ScanToTree::scanFillsTheTree()
 {
-    QList<kes::DeviceInfo *> records;
-    DeviceListWidget tree(&m_registry, &records);
+    DeviceStore store(&m_registry);
+    DeviceListWidget tree(&store);
     tree.resize(320, 520);
 
     kes::ScanOption option;
@@ -165,6 +163,7 @@ void tst_ScanToTree::scanFillsTheTree()
     for (const auto &port : sorted)
         expected << port.first << port.second;
     QCOMPARE(rows, expected);
+    const QList<kes::DeviceInfo *> records = store.records();
     const auto behind = std::find_if(records.begin(), records.end(),
                                      [](kes::DeviceInfo *r) { return r->id == 7 && !r->isGroup; });
     QVERIFY(behind != records.end());
@@ -182,7 +181,6 @@ void tst_ScanToTree::scanFillsTheTree()
         QVERIFY(tree.grab().save(shot + QStringLiteral("/device-tree.png")));
     }
     tree.clear();
-    qDeleteAll(records);
 }
 
 QTEST_MAIN(tst_ScanToTree)
