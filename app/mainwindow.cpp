@@ -6,6 +6,7 @@
 #include "comm/kescomm.h"
 #include "comm/kesprotocol.h"
 #include "comm/multigraphread.h"
+#include "connection/deviceconnection.h"
 #include "control/controlwidget.h"
 #include "devmodel/constants.h"
 #include "discovery/devicelistwidget.h"
@@ -20,7 +21,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QPointF>
-#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -40,7 +40,9 @@ MainWindow::MainWindow(QWidget *parent)
     registerMetaTypes();
     ui->setupUi(this);
     initUpdateTimer();
+    initConnection();
     initCentralArea();
+    wireConnection();
     initToolBar();
     initStatusBar();
     readConfig();
@@ -74,7 +76,9 @@ MainWindow::MainWindow(QWidget *parent)
 
 MainWindow::~MainWindow()
 {
-    stopTransportThread();
+    // The window stops listening before the worker thread is asked to quit.
+    disconnect(m_connection, nullptr, this, nullptr);
+    m_connection->shutDown();
     // The device records are the window's own; the tree that points at them goes first.
     clearDevices();
     ui.reset();
@@ -192,18 +196,4 @@ void MainWindow::on_actionExit_triggered()
 void MainWindow::stopUpdate()
 {
     emit kes_stopUpdate();
-}
-
-void MainWindow::stopTransportThread()
-{
-    if (!m_kesThread)
-        return;
-    m_kesThread->quit();
-    // A worker can be inside one exchange longer than the 2000 ms wait (a clear waits up to
-    // 10 s). At exit nothing would be left to delete the thread later, and destroying a
-    // running thread aborts the program, so the exchange, which is bounded, is waited for.
-    if (!m_kesThread->wait(2000))
-        m_kesThread->wait();
-    delete m_kesThread;
-    m_kesThread = nullptr;
 }

@@ -16,6 +16,7 @@
 #include <memory>
 
 class ControlWidget;
+class DeviceConnection;
 class DeviceListWidget;
 class DeviceStore;
 class ErrorButton;
@@ -28,7 +29,6 @@ class QNetworkReply;
 class QPushButton;
 class QShortcut;
 class QSplitter;
-class QThread;
 class QTimer;
 class WaitingSpinnerWidget;
 
@@ -206,6 +206,7 @@ private:
     // construction steps
     void registerMetaTypes();
     void initUpdateTimer();
+    void initConnection();
     void initCentralArea();
     void initToolBar();
     void initStatusBar();
@@ -222,7 +223,6 @@ private:
     void clearDevices();
     void setViewFlag(bool kes::ControlOption::*flag, bool checked);
     bool loadTranslator(QTranslator &translator, const QString &name);
-    void stopTransportThread();
 
     std::unique_ptr<Ui::MainWindow> ui;
     kes::Options m_options;
@@ -246,8 +246,7 @@ private:
     QAction *m_aboutAction = nullptr;
     QAction *m_newsAction = nullptr;
 
-    KesComm *m_kes = nullptr;
-    QThread *m_kesThread = nullptr;
+    DeviceConnection *m_connection = nullptr;
     QTimer *m_updateTimer = nullptr;
 
     QPushButton *m_txButton = nullptr;
@@ -260,7 +259,6 @@ private:
     QLabel *m_readCycleLabel = nullptr;
     QLabel *m_writeCycleLabel = nullptr;
 
-    bool m_connected = false;
     QSplitter *m_splitter = nullptr;
     QTranslator m_translator;
     QTranslator m_qtTranslator;
@@ -280,9 +278,12 @@ private:
     // mainwindowconnection.cpp, mainwindowoperations.cpp and mainwindowcompletions.cpp.
 public:
     // the connection as it stands
-    KesComm *transport() const { return m_kes; }
+    DeviceConnection *connection() const { return m_connection; }
+    KesComm *transport() const;
     kes::DeviceInfo *currentDevice() const { return m_currentDevice; }
-    bool isConnected() const { return m_connected; }
+    bool isConnected() const;
+    // set while an assistant drives the device through the connection
+    bool isRefreshHeld() const { return m_refreshHold; }
 
     // connection steps, also used by the tool launchers
     void openConnection(kes::DeviceInfo *device);
@@ -354,8 +355,7 @@ signals:
     void kes_dumpRead(KesComm::DumpType type);
 
 private:
-    void wireTransport();
-    void retireTransport();
+    void wireConnection();
     void showErrorButtons(const QString &version);
     void setPanelErrorItems();
     void setStartAction(bool running);
@@ -417,6 +417,5 @@ private:
 
     kes::PlatformSettings m_platform;
     std::unique_ptr<MaintenanceTool> m_maintenanceTool;
-    friend class tst_MainWindowLaunchers; // puts a stand-in transport in place
     // ---- end of tools, downloads and shortcuts ----
 };

@@ -5,9 +5,7 @@
 
 #include "app/widgets/errorbutton.h"
 #include "app/widgets/notifymessagebox.h"
-#include "comm/kesmodbus.h"
-#include "comm/kesport.h"
-#include "comm/kestcpclient.h"
+#include "connection/deviceconnection.h"
 #include "control/controlwidget.h"
 #include "devmodel/constants.h"
 #include "devmodel/itemnames.h"
@@ -18,13 +16,11 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QStandardItem>
-#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 
 namespace {
 
-constexpr int threadQuitWaitMs = 2000;
 constexpr int statusTimerMs = 100;
 
 // The error names that label the status-bar buttons for a protocol; none for an unknown one.
@@ -96,7 +92,8 @@ void MainWindow::onDeviceSelectionChanged(ushort model_number, kes::DeviceInfo *
         m_errorButtons.at(i)->setCount(device_info->errorCounts[size_t(i)]);
     showErrorButtons(device_info->protocolVersion);
     setPanelErrorItems();
-    if (!m_connectAction->isEnabled() || m_connected)
+    m_connection->setRefreshTarget(device_info, model);
+    if (!m_connectAction->isEnabled() || isConnected())
         openConnection(device_info);
 }
 
@@ -121,145 +118,107 @@ void MainWindow::setPanelErrorItems()
     m_control->setErrorStatusItem(panelItem(kes::itemHardwareErrorStatus));
 }
 
-// --- the transport ----------------------------------------------------------------------------
+// --- the connection ---------------------------------------------------------------------------
+
+KesComm *MainWindow::transport() const
+{
+    return m_connection->transport();
+}
+
+bool MainWindow::isConnected() const
+{
+    return m_connection->isConnected();
+}
+
+void MainWindow::initConnection()
+{
+    m_connection = new DeviceConnection(this);
+    // The window's request signals are the connection's requests.
+    DeviceConnection *c = m_connection;
+    connect(this, &MainWindow::kes_connectToKes, c, &DeviceConnection::connectDevice);
+    connect(this, &MainWindow::kes_disconnectFromKes, c, &DeviceConnection::disconnectDevice);
+    connect(this, &MainWindow::kes_reset, c, &DeviceConnection::reset);
+    connect(this, &MainWindow::kes_reboot, c, &DeviceConnection::reboot);
+    connect(this, &MainWindow::kes_clear, c, &DeviceConnection::clear);
+    connect(this, &MainWindow::kes_startGraph, c, &DeviceConnection::startGraph);
+    connect(this, &MainWindow::kes_stopGraph, c, &DeviceConnection::stopGraph);
+    connect(this, &MainWindow::kes_startUpdate, c, &DeviceConnection::startUpdate);
+    connect(this, &MainWindow::kes_stopUpdate, c, &DeviceConnection::stopUpdate);
+    connect(this, &MainWindow::kes_setUpdateInterval, c, &DeviceConnection::setUpdateInterval);
+    connect(this, &MainWindow::kes_setVersion, c, &DeviceConnection::setProtocolVersion);
+    connect(this, &MainWindow::kes_getErrorHistory, c, &DeviceConnection::getErrorHistory);
+    connect(this, &MainWindow::kes_auxBackup, c, &DeviceConnection::auxBackup);
+    connect(this, &MainWindow::kes_auxRestore, c, &DeviceConnection::auxRestore);
+    connect(this, &MainWindow::kes_write1Byte, c,
+            [c](uchar id, ushort address, uchar value, QString version) {
+                c->write(id, address, 1, value, version);
+            });
+    connect(this, &MainWindow::kes_write2Byte, c,
+            [c](uchar id, ushort address, ushort value, QString version) {
+                c->write(id, address, 2, value, version);
+            });
+    connect(this, &MainWindow::kes_write4Byte, c,
+            [c](uchar id, ushort address, uint value, QString version) {
+                c->write(id, address, 4, value, version);
+            });
+    connect(this, &MainWindow::kes_read1Byte, c,
+            [c](uchar id, ushort address, QString version) { c->read(id, address, 1, version); });
+    connect(this, &MainWindow::kes_sysWrite1Byte, c,
+            [c](uchar id, ushort address, uchar value, QString version) {
+                c->sysWrite(id, address, 1, value, version);
+            });
+    connect(this, &MainWindow::kes_sysWrite2Byte, c,
+            [c](uchar id, ushort address, ushort value, QString version) {
+                c->sysWrite(id, address, 2, value, version);
+            });
+    connect(this, &MainWindow::kes_sysWrite4Byte, c,
+            [c](uchar id, ushort address, uint value, QString version) {
+                c->sysWrite(id, address, 4, value, version);
+            });
+}
+
+// What the window itself does with the connection's reports; the control panel and the graph
+// observe the connection on their own.
+void MainWindow::wireConnection()
+{
+    DeviceConnection *c = m_connection;
+    connect(c, &DeviceConnection::rxActivity, this, [this] { updateRxStatus(true); });
+    connect(c, &DeviceConnection::txActivity, this, [this] { updateTxStatus(true); });
+    connect(c, &DeviceConnection::stateChanged, this, &MainWindow::onStateChanged);
+    connect(c, &DeviceConnection::resetCompleted, this, &MainWindow::onResetCompleted);
+    connect(c, &DeviceConnection::rebootCompleted, this, &MainWindow::onRebootCompleted);
+    connect(c, &DeviceConnection::clearCompleted, this, &MainWindow::onClearCompleted);
+    connect(c, &DeviceConnection::connectFailed, this, &MainWindow::onKesConnectionFailed);
+    connect(c, &DeviceConnection::write1ByteCompleted, this, &MainWindow::onWrite1ByteCompleted);
+    connect(c, &DeviceConnection::write2ByteCompleted, this, &MainWindow::onWrite2ByteCompleted);
+    connect(c, &DeviceConnection::write4ByteCompleted, this, &MainWindow::onWrite4ByteCompleted);
+    connect(c, &DeviceConnection::readCompleted, this,
+            [this](int result, uchar id, ushort address, int width, quint32 value, uchar error) {
+                if (width == 1)
+                    onRead1ByteCompleted(result, id, address, uchar(value), error);
+            });
+    connect(c, &DeviceConnection::sysWriteCompleted, this,
+            [this](int result, uchar id, ushort, int, quint32, uchar error) {
+                completionFailed(result, id, error);
+            });
+    connect(c, &DeviceConnection::auxBackupCompleted, this, &MainWindow::onAuxBackupCompleted);
+    connect(c, &DeviceConnection::auxRestoreCompleted, this, &MainWindow::onAuxRestoreCompleted);
+    m_control->setConnection(c);
+    if (m_graph)
+        m_graph->setConnection(c);
+}
 
 void MainWindow::openConnection(kes::DeviceInfo *device)
 {
     if (!device || device->id == -1)
         return;
     emit kes_stopUpdate();
-    retireTransport();
-
-    KesComm *kes = nullptr;
-    switch (device->connectionType) {
-    case KesComm::SerialPort:
-        kes = new KesPort;
-        kes->setProtocolVersion(device->protocolVersion);
-        kes->setParameter(KesComm::PortName, device->portName);
-        kes->setParameter(KesComm::BaudRate, device->baudRate);
-        break;
-    case KesComm::TcpBridge:
-        // The TCP transport keeps the protocol it was built with.
-        kes = new KesTcpClient;
-        kes->setParameter(KesComm::IpAddress, device->ipAddress);
-        kes->setParameter(KesComm::TcpPort, device->tcpPort);
-        kes->setParameter(KesComm::BaudRate, device->baudRate);
-        break;
-    case KesComm::ModbusRtu:
-        kes = new KesModbus;
-        kes->setParameter(KesComm::PortName, device->portName);
-        kes->setParameter(KesComm::BaudRate, device->baudRate);
-        break;
-    default:
-        return;
-    }
-    // The board itself is spoken to directly; devices behind it through its relay.
-    kes->setControllerBridge(
-        device->modelNumber == kes::boardModelNumber ? 0 : device->bridgeModelNumber);
-
-    m_kes = kes;
-    m_kesThread = new QThread(this);
-    kes->moveToThread(m_kesThread);
-    connect(m_kesThread, &QThread::finished, kes, &QObject::deleteLater);
-    m_kesThread->start(QThread::InheritPriority);
-    wireTransport();
-    emit kes_connectToKes(uchar(device->id));
-}
-
-// Forgets the current transport. Its own result signals stay connected until it is deleted by
-// its finished thread; a thread still inside a long exchange after the wait is left to delete
-// itself, since destroying a running thread would end the program.
-void MainWindow::retireTransport()
-{
-    if (!m_kes)
-        return;
-    disconnect(this, nullptr, m_kes, nullptr);
-    QThread *thread = m_kesThread;
-    m_kes = nullptr;
-    m_kesThread = nullptr;
-    thread->quit();
-    if (thread->wait(threadQuitWaitMs)) {
-        delete thread;
-        return;
-    }
-    thread->setParent(nullptr);
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-}
-
-void MainWindow::wireTransport()
-{
-    KesComm *kes = m_kes;
-    connect(this, &MainWindow::kes_connectToKes, kes, &KesComm::connectKes);
-    connect(this, &MainWindow::kes_disconnectFromKes, kes, &KesComm::disconnectKes);
-    connect(this, &MainWindow::kes_reset, kes, &KesComm::reset);
-    connect(this, &MainWindow::kes_reboot, kes, &KesComm::reboot);
-    connect(this, &MainWindow::kes_clear, kes, &KesComm::clear);
-    connect(this, &MainWindow::kes_startGraph, kes, &KesComm::startGraph);
-    connect(this, &MainWindow::kes_stopGraph, kes, &KesComm::stopGraph);
-    connect(this, &MainWindow::kes_startMultiGraph, kes, &KesComm::startMultiGraph);
-    connect(this, &MainWindow::kes_stopMultiGraph, kes, &KesComm::stopMultiGraph);
-    connect(this, &MainWindow::kes_startUpdate, kes, &KesComm::startUpdate);
-    connect(this, &MainWindow::kes_stopUpdate, kes, &KesComm::stopUpdate);
-    connect(this, &MainWindow::kes_setUpdateInterval, kes, &KesComm::setUpdateInterval);
-    connect(this, &MainWindow::kes_startAging, kes, &KesComm::startAging);
-    connect(this, &MainWindow::kes_stopAging, kes, &KesComm::stopAging);
-    connect(this, &MainWindow::kes_startMultiAging, kes, &KesComm::startMultiAging);
-    connect(this, &MainWindow::kes_stopMultiAging, kes, &KesComm::stopMultiAging);
-    connect(this, &MainWindow::kes_startMotionAging, kes, &KesComm::startMotionAging);
-    connect(this, &MainWindow::kes_stopMotionAging, kes, &KesComm::stopMotionAging);
-    connect(this, &MainWindow::kes_setVersion, kes, &KesComm::setProtocolVersion);
-
-    connect(kes, &KesComm::updateRxStatus, this, &MainWindow::updateRxStatus);
-    connect(kes, &KesComm::updateTxStatus, this, &MainWindow::updateTxStatus);
-    connect(kes, &KesComm::stateChanged, this, &MainWindow::onStateChanged);
-    connect(kes, &KesComm::resetCompleted, this, &MainWindow::onResetCompleted);
-    connect(kes, &KesComm::rebootCompleted, this, &MainWindow::onRebootCompleted);
-    connect(kes, &KesComm::clearCompleted, this, &MainWindow::onClearCompleted);
-    connect(kes, &KesComm::graphReadCompleted, m_control, &ControlWidget::onGraphReadCompleted);
-    connect(kes, &KesComm::updateCompleted, m_control, &ControlWidget::onUpdateCompleted);
-    connect(kes, &KesComm::stateChanged, m_control, &ControlWidget::onStateChanged);
-    if (m_graph) {
-        connect(kes, &KesComm::updateCompleted, m_graph, &GraphWidget::onUpdateCompleted);
-        connect(kes, &KesComm::graphReadCompleted, m_graph, &GraphWidget::onGraphReadCompleted);
-        connect(kes, &KesComm::stateChanged, m_graph, &GraphWidget::onKesStateChanged);
-    }
-    connect(kes, &KesComm::openFailed, this, &MainWindow::onKesConnectionFailed);
-    connect(kes, &KesComm::openFailed, m_control, &ControlWidget::onKesConnectionFailed);
-    if (m_graph)
-        connect(kes, &KesComm::openFailed, m_graph, &GraphWidget::onKesConnectionFailed);
-    // A port that opens on a silent device is a failed attempt as well.
-    connect(kes, &KesComm::connectFailed, this, &MainWindow::onKesConnectionFailed);
-    connect(kes, &KesComm::connectFailed, m_control, &ControlWidget::onKesConnectionFailed);
-    if (m_graph)
-        connect(kes, &KesComm::connectFailed, m_graph, &GraphWidget::onKesConnectionFailed);
-
-    connect(this, &MainWindow::kes_write1Byte, kes, &KesComm::write1ByteTxRx);
-    connect(this, &MainWindow::kes_write2Byte, kes, &KesComm::write2ByteTxRx);
-    connect(this, &MainWindow::kes_write4Byte, kes, &KesComm::write4ByteTxRx);
-    connect(this, &MainWindow::kes_read1Byte, kes, &KesComm::read1ByteTxRx);
-    connect(this, &MainWindow::kes_sysWrite1Byte, kes, &KesComm::sysWrite1ByteTxRx);
-    connect(this, &MainWindow::kes_sysWrite2Byte, kes, &KesComm::sysWrite2ByteTxRx);
-    connect(this, &MainWindow::kes_sysWrite4Byte, kes, &KesComm::sysWrite4ByteTxRx);
-    connect(this, &MainWindow::kes_getErrorHistory, kes, &KesComm::getErrorHistory);
-    connect(kes, &KesComm::write1ByteCompleted, this, &MainWindow::onWrite1ByteCompleted);
-    connect(kes, &KesComm::write2ByteCompleted, this, &MainWindow::onWrite2ByteCompleted);
-    connect(kes, &KesComm::write4ByteCompleted, this, &MainWindow::onWrite4ByteCompleted);
-    connect(kes, &KesComm::read1ByteCompleted, this, &MainWindow::onRead1ByteCompleted);
-    connect(kes, &KesComm::sysWrite1ByteCompleted, this, &MainWindow::onSysWrite1ByteCompleted);
-    connect(kes, &KesComm::sysWrite2ByteCompleted, this, &MainWindow::onSysWrite2ByteCompleted);
-    connect(kes, &KesComm::sysWrite4ByteCompleted, this, &MainWindow::onSysWrite4ByteCompleted);
-    connect(kes, &KesComm::write1ByteCompleted, m_control, &ControlWidget::onWrite1ByteCompleted);
-    connect(kes, &KesComm::write2ByteCompleted, m_control, &ControlWidget::onWrite2ByteCompleted);
-    connect(kes, &KesComm::write4ByteCompleted, m_control, &ControlWidget::onWrite4ByteCompleted);
-    connect(this, &MainWindow::kes_auxBackup, kes, &KesComm::auxBackup);
-    connect(this, &MainWindow::kes_auxRestore, kes, &KesComm::auxRestore);
-    connect(kes, &KesComm::auxBackupCompleted, this, &MainWindow::onAuxBackupCompleted);
-    connect(kes, &KesComm::auxRestoreCompleted, this, &MainWindow::onAuxRestoreCompleted);
+    m_connection->open(*device);
 }
 
 void MainWindow::connectKes()
 {
-    if (m_connected)
+    if (isConnected())
         releasePort();
     else
         openConnection(m_currentDevice);
@@ -306,7 +265,6 @@ void MainWindow::onKesDisconnected()
 
 void MainWindow::onKesConnectionSucceed()
 {
-    m_connected = true;
     showDeviceMessage(tr("Connected"));
     const QIcon disconnectIcon(QStringLiteral(":image/image/ico_disconnect.png"));
     m_connectAction->setEnabled(true);
@@ -357,7 +315,6 @@ void MainWindow::onKesConnectionSucceed()
 void MainWindow::onDisconnected(QString message)
 {
     showDeviceMessage(message);
-    m_connected = false;
     emit kes_stopUpdate();
     m_updateTimer->stop();
 
@@ -397,14 +354,14 @@ void MainWindow::onDisconnected(QString message)
 
 void MainWindow::onUpdateTimer()
 {
-    if (!m_currentDevice || !m_kes)
+    if (!m_currentDevice || !m_connection->hasTransport())
         return;
-    const QString read = QString::asprintf("%.01f", m_kes->meanCycleTime());
-    if (m_kes->isTestRunning()) {
+    const QString read = QString::asprintf("%.01f", m_connection->meanCycleTime());
+    if (m_connection->isTestRunning()) {
         m_readCycleLabel->setText(QStringLiteral("%1 [ms](R)").arg(read));
         m_writeCycleLabel->setText(
             QStringLiteral("%1 [ms](W)")
-                .arg(QString::asprintf("%.01f", m_kes->meanAgingCycleTime())));
+                .arg(QString::asprintf("%.01f", m_connection->meanAgingCycleTime())));
         return;
     }
     m_readCycleLabel->setText(QStringLiteral("%1 [ms]").arg(read));

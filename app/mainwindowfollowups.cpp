@@ -3,6 +3,7 @@
 // protocol or Ethernet bridge address.
 #include "app/mainwindow.h"
 
+#include "connection/deviceconnection.h"
 #include "control/controlwidget.h"
 #include "devmodel/constants.h"
 #include "devmodel/devicestore.h"
@@ -213,7 +214,7 @@ void MainWindow::followVantrelAddressChange(kes::DeviceInfo *device)
 
 void MainWindow::applyProtocolVersion(kes::DeviceInfo *device, QString version)
 {
-    if (!device || !panelModel() || !m_kes)
+    if (!device || !panelModel() || !m_connection->hasTransport())
         return;
     device->protocolVersion = version;
     emit kes_setVersion(version);
@@ -262,8 +263,8 @@ void MainWindow::switchProtocol(kes::DeviceInfo *device, QString version)
         QTimer timer;
         timer.setSingleShot(true);
         connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-        if (m_kes)
-            connect(m_kes, &KesComm::stateChanged, &loop, &QEventLoop::quit);
+        if (m_connection->hasTransport())
+            connect(m_connection, &DeviceConnection::stateChanged, &loop, &QEventLoop::quit);
         emit kes_disconnectFromKes();
         timer.start(switchDisconnectWaitMs);
         loop.exec();

@@ -129,7 +129,7 @@ void MainWindow::retranslateToolBar()
 {
     m_scanAction->setText(tr("Scan"));
     m_scanAction->setToolTip(tr("Scan Kestrix"));
-    if (m_connected) {
+    if (isConnected()) {
         m_connectAction->setText(tr("Disconnect"));
         m_connectAction->setToolTip(tr("Disconnect Kestrix"));
     } else {

@@ -5,6 +5,7 @@
 
 #include "app/messageboxes.h"
 #include "comm/kescomm.h"
+#include "connection/deviceconnection.h"
 #include "control/controlwidget.h"
 #include "devmodel/itemnames.h"
 #include "diagnosis/resultviewdialog.h"
@@ -25,7 +26,7 @@
 // the transport keeps it in an atomic for this.
 bool MainWindow::askOpen() const
 {
-    return m_kes && m_kes->isOpen();
+    return m_connection->isOpen();
 }
 
 void MainWindow::firmwareRecovery()
@@ -60,7 +61,7 @@ void MainWindow::on_actionFirmwareUpdateAll_triggered()
 
 void MainWindow::on_actionSelfDiagnosis_triggered()
 {
-    if (!m_currentDevice || !m_kes)
+    if (!m_currentDevice || !m_connection->hasTransport())
         return;
     const bool wasOpen = askOpen();
     releasePort();
@@ -68,7 +69,7 @@ void MainWindow::on_actionSelfDiagnosis_triggered()
     SelfDiagnosisDialog dialog(this);
     dialog.setLastDir(m_datDir);
     dialog.setDevice(m_currentDevice, model != m_registry.end() ? &*model : nullptr,
-                     m_kes->protocolVersion());
+                     m_connection->protocolVersion());
     dialog.exec();
     m_datDir = dialog.lastDir();
     emit updateDevice(m_currentDevice);
@@ -137,8 +138,8 @@ void MainWindow::on_actionEncoderBatteryChange_triggered()
     emit kes_stopUpdate();
     KsClearDialog dialog(this);
     connect(&dialog, &KsClearDialog::clear, this, &MainWindow::on_actionMultiturnClear_triggered);
-    if (m_kes)
-        connect(m_kes, &KesComm::clearCompleted, &dialog, &KsClearDialog::onClearCompleted);
+    connect(m_connection, &DeviceConnection::clearCompleted, &dialog,
+            &KsClearDialog::onClearCompleted);
     dialog.exec();
     startUpdate(m_options.develop.readInterval);
 }
@@ -175,7 +176,8 @@ void MainWindow::calibrateThroughPort()
 void MainWindow::calibrateThroughConnection()
 {
     const kes::ModelInfo *model = m_currentDevice->model;
-    if (!model || model->calibrationKind != 1 || !m_connected || !m_kes || m_kes->isModbus())
+    KesComm *kes = m_connection->transport();
+    if (!model || model->calibrationKind != 1 || !isConnected() || !kes || kes->isModbus())
         return;
     m_refreshHold = true;
     emit kes_stopUpdate();
@@ -195,21 +197,21 @@ void MainWindow::calibrateThroughConnection()
     }
     CalibrationDialog dialog(this);
     dialog.setCalibrationParam(param);
-    connect(&dialog, &CalibrationDialog::calibration_ready, m_kes, &KesComm::calibration_ready);
-    connect(&dialog, &CalibrationDialog::calibration_next_step, m_kes,
+    connect(&dialog, &CalibrationDialog::calibration_ready, kes, &KesComm::calibration_ready);
+    connect(&dialog, &CalibrationDialog::calibration_next_step, kes,
             &KesComm::calibration_next_step);
-    connect(&dialog, &CalibrationDialog::calibration_finish, m_kes, &KesComm::calibration_finish);
-    connect(m_kes, &KesComm::calibration_readyFaild, &dialog,
+    connect(&dialog, &CalibrationDialog::calibration_finish, kes, &KesComm::calibration_finish);
+    connect(kes, &KesComm::calibration_readyFaild, &dialog,
             &CalibrationDialog::onCalibrationReadyFaild);
-    connect(m_kes, &KesComm::calibration_readySucceed, &dialog,
+    connect(kes, &KesComm::calibration_readySucceed, &dialog,
             &CalibrationDialog::onCalibrationReadySucceed);
-    connect(m_kes, &KesComm::calibration_nextFailed, &dialog,
+    connect(kes, &KesComm::calibration_nextFailed, &dialog,
             &CalibrationDialog::onCalibrationNextFailed);
-    connect(m_kes, &KesComm::calibration_nextSucceed, &dialog,
+    connect(kes, &KesComm::calibration_nextSucceed, &dialog,
             &CalibrationDialog::onCalibrationNextSucceed);
-    connect(m_kes, &KesComm::calibration_finishFailed, &dialog,
+    connect(kes, &KesComm::calibration_finishFailed, &dialog,
             &CalibrationDialog::onCalibrationFinishFailed);
-    connect(m_kes, &KesComm::calibration_finishSucceed, &dialog,
+    connect(kes, &KesComm::calibration_finishSucceed, &dialog,
             &CalibrationDialog::onCalibrationFinishSucceed);
     dialog.exec();
     m_refreshHold = false;

@@ -4,6 +4,7 @@
 #include "app/mainwindow.h"
 
 #include "app/mainwindowmessage.h"
+#include "connection/deviceconnection.h"
 #include "control/controlwidget.h"
 #include "devmodel/constants.h"
 #include "devmodel/devicestore.h"
@@ -65,8 +66,8 @@ void MainWindow::groupWrite(const kes::Item *item, int value)
             m_lastMateId = -1;
             QEventLoop loop;
             // The read completion, connected first, stores the answer before the loop ends.
-            if (m_kes)
-                connect(m_kes, &KesComm::read1ByteCompleted, &loop, &QEventLoop::quit);
+            if (m_connection->hasTransport())
+                connect(m_connection, &DeviceConnection::readCompleted, &loop, &QEventLoop::quit);
             QTimer::singleShot(mateReadWaitMs, &loop, &QEventLoop::quit);
             emit kes_read1Byte(uchar(member->id), mateItem->address, member->protocolVersion);
             loop.exec();
@@ -102,7 +103,7 @@ void MainWindow::changeBaudrate(int new_baudrate)
 void MainWindow::changeProtocolType(int value)
 {
     const kes::Item *item = panelItem(kes::itemProtocolType);
-    if (!m_currentDevice || !item || !m_kes)
+    if (!m_currentDevice || !item || !m_connection->hasTransport())
         return;
     emit kes_stopUpdate();
     if (m_currentDevice->isGroup)
@@ -114,12 +115,12 @@ void MainWindow::changeProtocolType(int value)
 void MainWindow::changeProtocolVersion(int value)
 {
     const kes::Item *item = panelItem(kes::itemProtocolType);
-    if (!m_currentDevice || !item || !m_kes)
+    if (!m_currentDevice || !item || !m_connection->hasTransport())
         return;
     if (value != 1 && value != 2)
         return;
     const QString target = value == 1 ? kes::protocolVersion1 : kes::protocolVersion2;
-    if (m_kes->protocolVersion() == target)
+    if (m_connection->protocolVersion() == target)
         return;
     emit kes_stopUpdate();
     if (m_currentDevice->isGroup)
@@ -175,7 +176,7 @@ void MainWindow::write(QString name, int value)
 // they start would keep the window disabled for good; so they are not started.
 bool MainWindow::canRunDeviceOperation() const
 {
-    return m_kes && !m_kes->isModbus();
+    return m_connection->hasTransport() && !m_connection->isModbus();
 }
 
 void MainWindow::reset()
@@ -307,8 +308,8 @@ void MainWindow::runScan(bool broadcast)
         QTimer timer;
         timer.setSingleShot(true);
         connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-        if (m_kes)
-            connect(m_kes, &KesComm::stateChanged, &loop, &QEventLoop::quit);
+        if (m_connection->hasTransport())
+            connect(m_connection, &DeviceConnection::stateChanged, &loop, &QEventLoop::quit);
         emit kes_disconnectFromKes();
         timer.start(scanDisconnectWaitMs);
         loop.exec();

@@ -1,5 +1,7 @@
 #include "control/controlwidget.h"
 
+#include "connection/deviceconnection.h"
+
 ControlWidget::ControlWidget(const kes::ModelRegistry *registry, kes::ControlOption *control,
                              kes::GroupOption *group, int writeInterval, QWidget *parent)
     : QWidget(parent)
@@ -9,6 +11,29 @@ ControlWidget::ControlWidget(const kes::ModelRegistry *registry, kes::ControlOpt
     , m_writeInterval(writeInterval)
 {
     setObjectName(QStringLiteral("controlWidget"));
+}
+
+void ControlWidget::setConnection(DeviceConnection *connection)
+{
+    if (m_connection)
+        disconnect(m_connection, nullptr, this, nullptr);
+    m_connection = connection;
+    if (!connection)
+        return;
+    connect(connection, &DeviceConnection::graphReadCompleted, this,
+            &ControlWidget::onGraphReadCompleted);
+    connect(connection, &DeviceConnection::updateCompleted, this,
+            &ControlWidget::onUpdateCompleted);
+    connect(connection, &DeviceConnection::refreshed, this, &ControlWidget::onRefreshed);
+    connect(connection, &DeviceConnection::stateChanged, this, &ControlWidget::onStateChanged);
+    connect(connection, &DeviceConnection::connectFailed, this,
+            &ControlWidget::onKesConnectionFailed);
+    connect(connection, &DeviceConnection::write1ByteCompleted, this,
+            &ControlWidget::onWrite1ByteCompleted);
+    connect(connection, &DeviceConnection::write2ByteCompleted, this,
+            &ControlWidget::onWrite2ByteCompleted);
+    connect(connection, &DeviceConnection::write4ByteCompleted, this,
+            &ControlWidget::onWrite4ByteCompleted);
 }
 
 void ControlWidget::setDevice(kes::ModelInfo *model, kes::DeviceInfo *device)
@@ -57,3 +82,4 @@ void ControlWidget::onGraphReadCompleted(int, uchar, ushort, ushort, QByteArray,
 void ControlWidget::onWrite1ByteCompleted(int, uchar, ushort, uchar, uchar) {}
 void ControlWidget::onWrite2ByteCompleted(int, uchar, ushort, ushort, uchar) {}
 void ControlWidget::onWrite4ByteCompleted(int, uchar, ushort, uint, uchar) {}
+void ControlWidget::onRefreshed(kes::DeviceInfo *, uchar, qint64) {}

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QWidget>
 
+class DeviceConnection;
 class GraphWidget;
 namespace kes {
 struct DeviceInfo;
@@ -39,6 +40,8 @@ public:
     void setErrorStatusItem(const kes::Item *item);
     void showErrorStatus(const kes::Item *item);
     void setGraphWidget(GraphWidget *graph) { m_graph = graph; }
+    // The connection whose state, refresh, graph reads and write completions the panel follows.
+    void setConnection(DeviceConnection *connection);
 
     // start page
     void setLanguage(const QString &language);
@@ -56,6 +59,8 @@ public slots:
     void onWrite1ByteCompleted(int result, uchar id, ushort address, uchar data, uchar error);
     void onWrite2ByteCompleted(int result, uchar id, ushort address, ushort data, uchar error);
     void onWrite4ByteCompleted(int result, uchar id, ushort address, uint data, uchar error);
+    // The shown device's items and cells hold a new refresh.
+    void onRefreshed(kes::DeviceInfo *device, uchar error, qint64 elapsedMs);
 
 signals:
     void updateErrorStatus(int error, const kes::Item *error_item, const kes::Item *ec_item,
@@ -89,6 +94,7 @@ private:
     kes::ModelInfo *m_model = nullptr;
     kes::DeviceInfo *m_device = nullptr;
     GraphWidget *m_graph = nullptr;
+    DeviceConnection *m_connection = nullptr;
     QString m_language;
     kes::NewsItem m_news;
     kes::TutorialList m_tutorials;

@@ -1,6 +1,7 @@
 #include "graph/graphwidget.h"
 
 #include "app/widgets/windowgeometry.h"
+#include "connection/deviceconnection.h"
 
 #include <QCloseEvent>
 #include <QSettings>
@@ -13,6 +14,22 @@ GraphWidget::GraphWidget(const kes::ModelRegistry *registry, kes::Options *optio
     setObjectName(QStringLiteral("graphWidget"));
     setWindowTitle(tr("Graph"));
     resize(800, 600);
+}
+
+void GraphWidget::setConnection(DeviceConnection *connection)
+{
+    if (m_connection)
+        disconnect(m_connection, nullptr, this, nullptr);
+    m_connection = connection;
+    if (!connection)
+        return;
+    connect(connection, &DeviceConnection::updateCompleted, this, &GraphWidget::onUpdateCompleted);
+    connect(connection, &DeviceConnection::graphReadCompleted, this,
+            &GraphWidget::onGraphReadCompleted);
+    connect(connection, &DeviceConnection::refreshed, this, &GraphWidget::onRefreshed);
+    connect(connection, &DeviceConnection::stateChanged, this, &GraphWidget::onKesStateChanged);
+    connect(connection, &DeviceConnection::connectFailed, this,
+            &GraphWidget::onKesConnectionFailed);
 }
 
 void GraphWidget::setDevice(kes::ModelInfo *model, kes::DeviceInfo *device)
@@ -70,6 +87,7 @@ void GraphWidget::onKesStateChanged(int state)
 void GraphWidget::onKesConnectionFailed() {}
 void GraphWidget::onUpdateCompleted(int, uchar, ushort, QByteArray, uchar, qlonglong) {}
 void GraphWidget::onGraphReadCompleted(int, uchar, ushort, ushort, QByteArray, uchar, qlonglong) {}
+void GraphWidget::onRefreshed(kes::DeviceInfo *, uchar, qint64) {}
 
 void GraphWidget::closeEvent(QCloseEvent *event)
 {

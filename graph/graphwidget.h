@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QWidget>
 
+class DeviceConnection;
 class QSettings;
 namespace kes {
 struct DeviceInfo;
@@ -24,6 +25,8 @@ public:
     void setDevice(kes::ModelInfo *model, kes::DeviceInfo *device);
     void clearDevice();
     bool isRunning() const { return m_running; }
+    // The connection whose state, refresh and graph reads the graph follows.
+    void setConnection(DeviceConnection *connection);
 
     // window state, group "graph" of the settings store
     void readSettings(QSettings &settings, const QRect &available);
@@ -42,6 +45,8 @@ public slots:
                            qlonglong tick);
     void onGraphReadCompleted(int result, uchar id, ushort address, ushort length, QByteArray data,
                               uchar error, qlonglong tick);
+    // The shown device's items hold a new refresh; the time axis is `elapsedMs`.
+    void onRefreshed(kes::DeviceInfo *device, uchar error, qint64 elapsedMs);
 
 signals:
     void startGraph();
@@ -61,5 +66,6 @@ private:
     kes::DeviceInfo *m_device = nullptr;
     bool m_running = false;
     int m_state = 0;
+    DeviceConnection *m_connection = nullptr;
     QString m_lastDir;
 };

@@ -5,6 +5,7 @@
 #include "comm/kesmodbus.h"
 #include "comm/kesport.h"
 #include "comm/kestcpclient.h"
+#include "connection/deviceconnection.h"
 #include "connectionrig.h"
 #include "control/controlwidget.h"
 #include "freshhome.h"
@@ -124,7 +125,7 @@ void tst_Connection::entryWithoutIdNeverConnects()
     MainWindow w;
     DeviceTreeRig tree(*w.deviceStore());
     kes::DeviceInfo *row = tree.add(foundDevice(0, "/dev/null", 57600, -1, 2120, "2.0"));
-    QSignalSpy connecting(&w, &MainWindow::kes_connectToKes);
+    QSignalSpy connecting(w.connection(), &DeviceConnection::connectRequested);
     w.onDeviceSelectionChanged(2120, row);
     w.openConnection(row);
     w.openConnection(nullptr);
@@ -350,7 +351,7 @@ void tst_Connection::afterDisconnectASelectionOnlyShowsTheDevice()
     QCOMPARE(toolBarConnect(w)->toolTip(), QStringLiteral("Connect to selected Kestrix"));
     QVERIFY(!action(w, "actionAuxBackup")->isEnabled());
 
-    QSignalSpy connecting(&w, &MainWindow::kes_connectToKes);
+    QSignalSpy connecting(w.connection(), &DeviceConnection::connectRequested);
     w.onDeviceSelectionChanged(2120, b);
     QCOMPARE(w.controlWidget()->currentDevice(), b);
     QCOMPARE(connecting.count(), 0);

@@ -3,6 +3,7 @@
 #include "app/configfile.h"
 #include "app/widgets/waitingspinnerwidget.h"
 #include "comm/kesmodbus.h"
+#include "connection/deviceconnection.h"
 #include "connectionrig.h"
 #include "control/controlwidget.h"
 #include "freshhome.h"
@@ -344,7 +345,7 @@ void tst_DeviceOperations::bridgeAddressChangeRenamesAndReconnects()
     bridge->treeItem->appendRow(baudRow);
     w.onDeviceSelectionChanged(3300, bridge);
     QSignalSpy released(&w, &MainWindow::kes_disconnectFromKes);
-    QSignalSpy connecting(&w, &MainWindow::kes_connectToKes);
+    QSignalSpy connecting(w.connection(), &DeviceConnection::connectRequested);
     bool spunDuringWait = false;
     QTimer::singleShot(1000, &w, [&] { spunDuringWait = w.spinner()->isSpinning(); });
 

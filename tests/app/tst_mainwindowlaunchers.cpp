@@ -2,11 +2,13 @@
 #include "app/widgets/waitingspinnerwidget.h"
 #include "boxrecorder.h"
 #include "comm/kesprotocolcomm.h"
+#include "connection/deviceconnection.h"
 #include "control/controlwidget.h"
 #include "discovery/devicelistwidget.h"
 #include "freshhome.h"
 #include "testmodel.h"
 
+#include <QPointer>
 #include <QStandardItemModel>
 #include <QThread>
 #include <QTimer>
@@ -23,15 +25,23 @@ public:
     {
     }
     bool portOpen = false;
+    // Asked by the window before it releases the port; the worker's own calls are not logged.
     bool isOpen() override
     {
-        m_log->append(QStringLiteral("isOpen"));
+        if (QThread::currentThread() == qApp->thread())
+            m_log->append(QStringLiteral("isOpen"));
         return portOpen;
     }
     bool setBaudrate(int) override { return true; }
     bool open(QString, int) override { return true; }
     void close() override {}
-    bool connectDevice(uchar) override { return false; }
+    bool answers = false; // the device answers the connect
+    bool connectDevice(uchar) override
+    {
+        if (answers)
+            emitStateChanged(Connected);
+        return answers;
+    }
     void disconnectDevice() override {}
     int updateRead(uchar, ushort) override { return 0; }
     int graphRead(uchar, ushort, ushort) override { return 0; }
@@ -77,10 +87,11 @@ private slots:
     void calibrationRoadFollowsTheModel();
 
 private:
-    void setUpWindow(bool portOpen);
+    void setUpWindow(bool portOpen, bool answers = false);
 
     std::unique_ptr<MainWindow> m_window;
-    std::unique_ptr<FakeComm> m_comm;
+    QPointer<FakeComm> m_comm; // the last stand-in made; the connection owns it
+    int m_made = 0;
     QStringList m_log;
     kestest::TestModel m_model;
     kes::DeviceInfo m_device;
@@ -101,26 +112,27 @@ void tst_MainWindowLaunchers::init()
 
 void tst_MainWindowLaunchers::cleanup()
 {
-    if (m_window) {
-        // A launcher that reconnected replaced the stand-in with a transport of the window's own.
-        if (m_window->m_kes == m_comm.get()) {
-            m_window->m_kes = nullptr;
-            m_window->m_kesThread = nullptr;
-        }
-        m_window.reset();
-    }
-    m_comm.reset();
+    m_window.reset();
 }
 
-void tst_MainWindowLaunchers::setUpWindow(bool portOpen)
+void tst_MainWindowLaunchers::setUpWindow(bool portOpen, bool answers)
 {
     m_window = std::make_unique<MainWindow>();
-    m_comm = std::make_unique<FakeComm>(&m_log);
-    m_comm->portOpen = portOpen;
-    m_window->m_kes = m_comm.get();
-    // never started; a launcher that reconnects retires it as it would a real worker thread
-    m_window->m_kesThread = new QThread(m_window.get());
+    m_made = 0;
+    // Every transport the window makes is a stand-in; it never reaches a device.
+    m_window->connection()->setTransportFactory([=](const kes::DeviceInfo &) {
+        auto *comm = new FakeComm(&m_log);
+        comm->portOpen = portOpen;
+        comm->answers = answers;
+        m_comm = comm;
+        ++m_made;
+        return comm;
+    });
+    m_window->openConnection(&m_device);
+    QCOMPARE(m_made, 1);
     m_window->onDeviceSelectionChanged(m_device.modelNumber, &m_device);
+    if (answers)
+        QTRY_VERIFY(m_window->isConnected());
     m_window->controlWidget()->setDevice(&m_model.model, &m_device);
     connect(m_window.get(), &MainWindow::kes_stopUpdate, this, [this] { m_log << "stop"; });
     connect(m_window.get(), &MainWindow::kes_disconnectFromKes, this,
@@ -179,7 +191,7 @@ void tst_MainWindowLaunchers::launcherHandsThePortOver()
     else
         QVERIFY(m_log.isEmpty());
     // reconnecting builds a new transport for the same device; otherwise the old one stays
-    const bool reconnected = m_window->transport() != m_comm.get();
+    const bool reconnected = m_made > 1;
     QCOMPARE(reconnected, portOpen && after == "reconnect");
 }
 
@@ -366,12 +378,11 @@ void tst_MainWindowLaunchers::calibrationRoadFollowsTheModel()
     for (const char *name : {"Position Raw", "QC Command", "QC Response", "QC Address", "QC Data"})
         if (complete || QLatin1String(name) != QLatin1String("QC Data"))
             m_model.add(QString::fromLatin1(name), address++, 2, 0);
-    setUpWindow(false);
-    m_window->m_connected = true;
+    setUpWindow(false, true);
     bool heldDuringDialog = false;
     bool spunDuringDialog = false;
     kestest::BoxRecorder boxes(QString(), [&](QWidget *dialog) {
-        heldDuringDialog = m_window->m_refreshHold;
+        heldDuringDialog = m_window->isRefreshHeld();
         spunDuringDialog = m_window->spinner()->isSpinning();
         dialog->close();
     });
@@ -380,7 +391,7 @@ void tst_MainWindowLaunchers::calibrationRoadFollowsTheModel()
     QCOMPARE(m_log, log);
     QCOMPARE(heldDuringDialog, kind == 1 && complete);
     QCOMPARE(spunDuringDialog, kind != 1);
-    QVERIFY(!m_window->m_refreshHold);
+    QVERIFY(!m_window->isRefreshHeld());
     QVERIFY(!m_window->spinner()->isSpinning());
 }
 

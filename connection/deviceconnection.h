@@ -1,0 +1,166 @@
+#pragma once
+
+#include "comm/kescomm.h"
+#include "devmodel/deviceinfo.h"
+#include "devmodel/modelinfo.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QThread;
+
+// The connection to the selected device: at most one transport (KesPort, KesTcpClient or
+// KesModbus) in a worker thread of its own, created by the device's connection type. The
+// features send their requests here and observe the completions, the refresh and the
+// connection state here; nothing talks to a transport past this object. The refresh block of
+// the device being refreshed is decoded here, once, into the model's item values and the
+// record's cells. Lives in the user-interface thread; see docs/threading.md.
+class DeviceConnection : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Makes the transport for a device, configured but not yet moved to a thread; none for a
+    // connection type without a transport.
+    using TransportFactory = std::function<KesComm *(const kes::DeviceInfo &device)>;
+    static KesComm *createTransport(const kes::DeviceInfo &device);
+
+    explicit DeviceConnection(QObject *parent = nullptr);
+    ~DeviceConnection() override;
+
+    void setTransportFactory(TransportFactory factory);
+
+    // the transport and its thread
+    // Retires the current transport and builds one for the device; false when its connection
+    // type has none. The transport connects in its thread and reports through stateChanged.
+    bool open(const kes::DeviceInfo &device);
+    // Forgets the transport: its thread is asked to quit and waited for a while; a thread still
+    // inside a long exchange then deletes itself (and the transport) when it finishes.
+    void retire();
+    // At exit: like retire, but waits for the worker's current exchange, which is bounded.
+    void shutDown();
+    KesComm *transport() const { return m_transport; }
+    bool hasTransport() const { return m_transport != nullptr; }
+    bool isModbus() const { return m_transport && m_transport->isModbus(); }
+    // read directly from the worker's atomics
+    bool isOpen() const { return m_transport && m_transport->isOpen(); }
+    double meanCycleTime() const { return m_transport ? m_transport->meanCycleTime() : 0.0; }
+    double meanAgingCycleTime() const;
+    bool isTestRunning() const { return m_transport && m_transport->isTestRunning(); }
+    QString protocolVersion() const;
+
+    // state: true between the transport's reports of Connected and Disconnected
+    bool isConnected() const { return m_connected; }
+
+    // the device whose refresh blocks are decoded, with the model its items belong to
+    void setRefreshTarget(kes::DeviceInfo *device, kes::ModelInfo *model);
+    kes::DeviceInfo *refreshDevice() const { return m_refreshDevice; }
+    // Decodes a block read from address 0 into the items it holds whole; the items behind the
+    // block keep their values. Any other place that gets a block calls this too.
+    static void decodeBlock(const QByteArray &block, kes::DeviceInfo *device,
+                            kes::ModelInfo *model);
+
+public slots:
+    // requests (each travels to the transport as a queued call)
+    void connectDevice(uchar id);
+    void disconnectDevice();
+    void startUpdate(uchar id, ushort length, int interval);
+    // the refresh of a record: its whole table, protocol 1.0 at most 200 bytes
+    void startRefresh(const kes::DeviceInfo *device, int interval);
+    void stopUpdate();
+    void setUpdateInterval(int interval);
+    void startGraph(uchar id, ushort address, ushort length, int interval);
+    void stopGraph();
+    void write(uchar id, ushort address, int width, quint32 value,
+               const QString &protocolVersion = QString());
+    void read(uchar id, ushort address, int width, const QString &protocolVersion = QString());
+    void sysWrite(uchar id, ushort address, int width, quint32 value,
+                  const QString &protocolVersion = QString());
+    void reset(uchar id);
+    void reboot(uchar id);
+    void clear(uchar id, uchar param);
+    void auxBackup(uchar id);
+    void auxRestore(uchar id);
+    void setProtocolVersion(const QString &version);
+    void getErrorHistory(uchar id, ushort countAddress, ushort indexAddress, ushort dataAddress);
+
+signals:
+    // requests as they leave for the transport
+    void connectRequested(uchar id);
+    void disconnectRequested();
+    void startUpdateRequested(uchar id, ushort length, int interval);
+    void stopUpdateRequested();
+    void setUpdateIntervalRequested(int interval);
+    void startGraphRequested(uchar id, ushort address, ushort length, int interval);
+    void stopGraphRequested();
+    void write1ByteRequested(uchar id, ushort address, uchar value, QString protocolVersion);
+    void write2ByteRequested(uchar id, ushort address, ushort value, QString protocolVersion);
+    void write4ByteRequested(uchar id, ushort address, uint value, QString protocolVersion);
+    void read1ByteRequested(uchar id, ushort address, QString protocolVersion);
+    void read2ByteRequested(uchar id, ushort address, QString protocolVersion);
+    void read4ByteRequested(uchar id, ushort address, QString protocolVersion);
+    void sysWrite1ByteRequested(uchar id, ushort address, uchar value, QString protocolVersion);
+    void sysWrite2ByteRequested(uchar id, ushort address, ushort value, QString protocolVersion);
+    void sysWrite4ByteRequested(uchar id, ushort address, uint value, QString protocolVersion);
+    void resetRequested(uchar id);
+    void rebootRequested(uchar id);
+    void clearRequested(uchar id, uchar param);
+    void auxBackupRequested(uchar id);
+    void auxRestoreRequested(uchar id);
+    void setVersionRequested(QString version);
+    void getErrorHistoryRequested(uchar id, ushort countAddress, ushort indexAddress,
+                                  ushort dataAddress);
+
+    // connection state
+    void stateChanged(int state);
+    void connected();
+    void disconnected();
+    // the port did not open, or the device did not answer the connect's pings
+    void connectFailed();
+    void rxActivity();
+    void txActivity();
+
+    // completions, by width (value as sent or read)
+    void writeCompleted(int result, uchar id, ushort address, int width, quint32 value,
+                        uchar error);
+    void readCompleted(int result, uchar id, ushort address, int width, quint32 value, uchar error);
+    void sysWriteCompleted(int result, uchar id, ushort address, int width, quint32 value,
+                           uchar error);
+    // the same completions in the transport's own form
+    void write1ByteCompleted(int result, uchar id, ushort address, uchar value, uchar error);
+    void write2ByteCompleted(int result, uchar id, ushort address, ushort value, uchar error);
+    void write4ByteCompleted(int result, uchar id, ushort address, uint value, uchar error);
+    void resetCompleted(int result, uchar id, uchar error);
+    void rebootCompleted(int result, uchar id, uchar error);
+    void clearCompleted(int result, uchar id, uchar error);
+    void auxBackupCompleted(int result, uchar id, uchar error);
+    void auxRestoreCompleted(int result, uchar id, uchar error);
+
+    // refresh and graph reads
+    void updateCompleted(int result, uchar id, ushort length, QByteArray data, uchar error,
+                         qlonglong tick);
+    void graphReadCompleted(int result, uchar id, ushort address, ushort length, QByteArray data,
+                            uchar error, qlonglong tick);
+    // The refresh target's items and cells hold a new block; `elapsedMs` counts on a monotonic
+    // clock from the connection's start, for time axes.
+    void refreshed(kes::DeviceInfo *device, uchar error, qint64 elapsedMs);
+
+private:
+    void wire(KesComm *transport);
+    void onUpdateCompleted(int result, uchar id, ushort length, const QByteArray &data,
+                           uchar error);
+    void onStateChanged(int state);
+    void onConnectFailed();
+
+    TransportFactory m_factory;
+    KesComm *m_transport = nullptr;
+    QThread *m_thread = nullptr;
+    bool m_connected = false;
+    kes::DeviceInfo *m_refreshDevice = nullptr;
+    kes::ModelInfo *m_refreshModel = nullptr;
+    QElapsedTimer m_clock;
+};

@@ -1,0 +1,237 @@
+// The connection object on its own, without a window: transports made by connection type, a
+// real connection to a simulated device, the one decode of the refresh and the retiring of a
+// transport whose thread still runs.
+#include "comm/kesmodbus.h"
+#include "comm/kesport.h"
+#include "comm/kestcpclient.h"
+#include "connection/deviceconnection.h"
+#include "devmodel/constants.h"
+#include "devmodel/devicestore.h"
+#include "devmodel/metatypes.h"
+#include "devmodel/modelregistry.h"
+#include "support/ptybus.h"
+
+#include <QPointer>
+#include <QSignalSpy>
+#include <QStandardItem>
+#include <QThread>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+constexpr int waitMs = 5000;
+constexpr quint16 brisk = 2120;
+constexpr quint16 arvo = 1110;
+
+kes::DeviceInfo found(const QString &port, int id, quint16 model, const QString &protocol)
+{
+    kes::DeviceInfo d;
+    d.connectionType = kes::SerialConnection;
+    d.portName = port;
+    d.baudRate = kes::hostBaudRate;
+    d.id = id;
+    d.modelNumber = model;
+    d.firmwareVersion = 40;
+    d.protocolVersion = protocol;
+    return d;
+}
+
+} // namespace
+
+class tst_DeviceConnection : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void transportFollowsTheConnectionType_data();
+    void transportFollowsTheConnectionType();
+    void connectingRefreshingAndWritingReachTheDevice();
+    void refreshDecodesOnlyWhatTheBlockHolds_data();
+    void refreshDecodesOnlyWhatTheBlockHolds();
+    void protocolOneRefreshAsksForAtMost200Bytes();
+    void retiredTransportGoesWithItsThread();
+    void factoryReplacesTheTransport();
+
+private:
+    kes::ModelRegistry m_registry;
+};
+
+void tst_DeviceConnection::initTestCase()
+{
+    kes::registerMetaTypes();
+    QStringList names;
+    kes::loadDevices(m_registry, QStringLiteral(KES_TEST_SOURCE_DIR "/resources/devices/"), names,
+                     false);
+    QVERIFY(m_registry.contains(brisk) && m_registry.contains(arvo));
+}
+
+void tst_DeviceConnection::transportFollowsTheConnectionType_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("modelNumber");
+    QTest::addColumn<QString>("className"); // empty: no transport
+    QTest::addColumn<int>("bridge");
+    QTest::newRow("serial behind a board") << 0 << int(brisk) << "KesPort" << 450;
+    QTest::newRow("the board itself") << 0 << int(kes::boardModelNumber) << "KesPort" << 0;
+    QTest::newRow("TCP bridge") << 1 << int(brisk) << "KesTcpClient" << 450;
+    QTest::newRow("Modbus RTU") << 2 << int(brisk) << "KesModbus" << 450;
+    QTest::newRow("unknown type") << 7 << int(brisk) << "" << 0;
+}
+
+void tst_DeviceConnection::transportFollowsTheConnectionType()
+{
+    QFETCH(int, type);
+    QFETCH(int, modelNumber);
+    QFETCH(QString, className);
+    QFETCH(int, bridge);
+    kes::DeviceInfo device =
+        found(QStringLiteral("/dev/kes-none"), 1, quint16(modelNumber), kes::protocolVersion2);
+    device.connectionType = type;
+    device.bridgeModelNumber = 450;
+    std::unique_ptr<KesComm> transport(DeviceConnection::createTransport(device));
+    QCOMPARE(transport ? QString::fromLatin1(transport->metaObject()->className()) : QString(),
+             className);
+    if (transport)
+        QCOMPARE(transport->controllerBridge(), bridge);
+}
+
+void tst_DeviceConnection::connectingRefreshingAndWritingReachTheDevice()
+{
+    kestest::PtyBus bus;
+    bus.add("brisk_b20.xml", 5)->setItemValue("Present Position", 1234);
+    bus.open();
+    DeviceStore store(&m_registry);
+    kes::DeviceInfo *device = store.addFound(found(bus.port(), 5, brisk, kes::protocolVersion2));
+    QVERIFY(device);
+    kes::ModelInfo *model = &m_registry[brisk];
+
+    DeviceConnection connection;
+    QSignalSpy connected(&connection, &DeviceConnection::connected);
+    QVERIFY(connection.open(*device));
+    QVERIFY(connection.transport());
+    QVERIFY(connected.wait(waitMs));
+    QVERIFY(connection.isConnected());
+
+    connection.setRefreshTarget(device, model);
+    QSignalSpy refreshed(&connection, &DeviceConnection::refreshed);
+    connection.startRefresh(device, 20);
+    QVERIFY(refreshed.wait(waitMs));
+    QCOMPARE(refreshed.first().at(0).value<kes::DeviceInfo *>(), device);
+    const kes::Item *position = model->itemsByName.value(QStringLiteral("Present Position"));
+    QCOMPARE(position->value, 1234);
+    QCOMPARE(device->decimalCells.value(position->address)->text().trimmed(),
+             QStringLiteral("1234"));
+    const qint64 first = refreshed.first().at(2).toLongLong();
+    QTRY_VERIFY_WITH_TIMEOUT(refreshed.count() > 2, waitMs);
+    QVERIFY(refreshed.last().at(2).toLongLong() >= first);
+    connection.stopUpdate();
+
+    QSignalSpy written(&connection, &DeviceConnection::writeCompleted);
+    const kes::Item *led = model->itemsByName.value(QStringLiteral("LED"));
+    QVERIFY(led);
+    connection.write(5, led->address, 1, 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!written.isEmpty(), waitMs);
+    const QList<QVariant> done = written.first();
+    QCOMPARE(done.at(0).toInt(), 0);
+    QCOMPARE(int(done.at(1).value<uchar>()), 5);
+    QCOMPARE(int(done.at(2).value<ushort>()), int(led->address));
+    QCOMPARE(done.at(3).toInt(), 1);
+    QCOMPARE(done.at(4).toUInt(), 1u);
+
+    QSignalSpy disconnected(&connection, &DeviceConnection::disconnected);
+    connection.disconnectDevice();
+    QVERIFY(disconnected.wait(waitMs));
+    QVERIFY(!connection.isConnected());
+}
+
+void tst_DeviceConnection::refreshDecodesOnlyWhatTheBlockHolds_data()
+{
+    QTest::addColumn<int>("blockSize");
+    QTest::addColumn<bool>("decoded"); // "Present Position" (address 132, 4 bytes)
+    QTest::newRow("whole item") << 136 << true;
+    QTest::newRow("block ends inside the item") << 134 << false;
+    QTest::newRow("block ends before the item") << 100 << false;
+    QTest::newRow("empty block") << 0 << false;
+}
+
+void tst_DeviceConnection::refreshDecodesOnlyWhatTheBlockHolds()
+{
+    QFETCH(int, blockSize);
+    QFETCH(bool, decoded);
+    DeviceStore store(&m_registry);
+    kes::DeviceInfo *device = store.addFound(found("COM1", 5, brisk, kes::protocolVersion2));
+    kes::ModelInfo *model = &m_registry[brisk];
+    kes::Item *position = model->itemsByName.value(QStringLiteral("Present Position"));
+    position->value = -7;
+    QByteArray block(blockSize, '\0');
+    if (blockSize >= 136)
+        block[132] = char(42);
+    DeviceConnection::decodeBlock(block, device, model);
+    QCOMPARE(position->value, decoded ? 42 : -7);
+}
+
+void tst_DeviceConnection::protocolOneRefreshAsksForAtMost200Bytes()
+{
+    DeviceStore store(&m_registry);
+    kes::DeviceInfo *one = store.addFound(found("COM1", 1, arvo, kes::protocolVersion1));
+    kes::DeviceInfo *two = store.addFound(found("COM1", 2, brisk, kes::protocolVersion2));
+    QVERIFY(one && two);
+    one->tableSize = 250;
+    DeviceConnection connection;
+    QSignalSpy asked(&connection, &DeviceConnection::startUpdateRequested);
+    connection.startRefresh(one, 30);
+    connection.startRefresh(two, 30);
+    QCOMPARE(asked.count(), 2);
+    QCOMPARE(int(asked.at(0).at(1).value<ushort>()), 200);
+    QCOMPARE(int(asked.at(1).at(1).value<ushort>()), int(two->tableSize));
+    QCOMPARE(asked.at(1).at(2).toInt(), 30);
+}
+
+void tst_DeviceConnection::retiredTransportGoesWithItsThread()
+{
+    kestest::PtyBus bus;
+    bus.add("brisk_b20.xml", 5);
+    bus.open();
+    DeviceStore store(&m_registry);
+    kes::DeviceInfo *device = store.addFound(found(bus.port(), 5, brisk, kes::protocolVersion2));
+    DeviceConnection connection;
+    QSignalSpy connected(&connection, &DeviceConnection::connected);
+    QVERIFY(connection.open(*device));
+    QVERIFY(connected.wait(waitMs));
+    QPointer<KesComm> old = connection.transport();
+    QThread *oldThread = old->thread();
+    QVERIFY(oldThread->isRunning());
+    QVERIFY(connection.open(*device));
+    QVERIFY(connection.transport() != old.data());
+    QTRY_VERIFY_WITH_TIMEOUT(old.isNull(), waitMs);
+    QVERIFY(connected.wait(waitMs));
+    connection.retire();
+    QVERIFY(!connection.transport());
+    QVERIFY(!connection.isOpen());
+}
+
+void tst_DeviceConnection::factoryReplacesTheTransport()
+{
+    DeviceConnection connection;
+    int made = 0;
+    connection.setTransportFactory([&made](const kes::DeviceInfo &) -> KesComm * {
+        ++made;
+        return nullptr;
+    });
+    kes::DeviceInfo device =
+        found(QStringLiteral("/dev/kes-none"), 1, brisk, kes::protocolVersion2);
+    QVERIFY(!connection.open(device));
+    QCOMPARE(made, 1);
+    QVERIFY(!connection.hasTransport());
+    connection.setTransportFactory(nullptr); // back to the transports by connection type
+    device.connectionType = 7;
+    QVERIFY(!connection.open(device));
+    QCOMPARE(made, 1);
+}
+
+QTEST_MAIN(tst_DeviceConnection)
+#include "tst_deviceconnection.moc"
