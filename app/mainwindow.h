@@ -17,6 +17,7 @@
 
 class ControlWidget;
 class DeviceConnection;
+class DeviceOperations;
 class DeviceListWidget;
 class DeviceStore;
 class ErrorButton;
@@ -279,11 +280,12 @@ private:
 public:
     // the connection as it stands
     DeviceConnection *connection() const { return m_connection; }
+    DeviceOperations *operations() const { return m_ops; }
     KesComm *transport() const;
     kes::DeviceInfo *currentDevice() const { return m_currentDevice; }
     bool isConnected() const;
     // set while an assistant drives the device through the connection
-    bool isRefreshHeld() const { return m_refreshHold; }
+    bool isRefreshHeld() const;
 
     // connection steps, also used by the tool launchers
     void openConnection(kes::DeviceInfo *device);
@@ -356,28 +358,19 @@ signals:
 
 private:
     void wireConnection();
+    void initOperations();
+    void showProtocol(const QString &version, bool switched);
     void showErrorButtons(const QString &version);
     void setPanelErrorItems();
     void setStartAction(bool running);
-    void resumeAfterDeviceOperation(kes::DeviceInfo *device);
-    bool completionFailed(int result, uchar id, uchar error);
-    void groupWrite(const kes::Item *item, int value);
-    bool canRunDeviceOperation() const;
     void runScan(bool broadcast);
-    void followBaudrateChange(kes::DeviceInfo *device, uchar value);
-    void followGroupBaudrateChange(kes::DeviceInfo *group, uchar id, uchar value);
-    void followProtocolChange(kes::DeviceInfo *device, uchar id, const QString &version,
-                              bool modbusSwitch);
-    void followVantrelAddressChange(kes::DeviceInfo *device);
-    void shadeUnrefreshedRows(kes::DeviceInfo *device, const QString &version);
     kes::ModelInfo *panelModel() const;
     const kes::Item *panelItem(const QString &name) const;
     kes::ModelInfo *registryModel(quint16 modelNumber);
     static void waitInLoop(int ms);
 
-    int m_lastMateId = -1;      // the answer of the last mate-ID read, -1 for none
+    DeviceOperations *m_ops = nullptr;
     bool m_scanRunning = false; // keeps a second scan from starting inside the first
-    bool m_refreshHold = false; // set while calibrating through the connection
     QStringList m_calibrationModels = kes::calibrationModels;
     // --- end of the connection block -------------------------------------------------------
 

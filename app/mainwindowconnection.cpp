@@ -6,6 +6,7 @@
 #include "app/widgets/errorbutton.h"
 #include "app/widgets/notifymessagebox.h"
 #include "connection/deviceconnection.h"
+#include "connection/deviceoperations.h"
 #include "control/controlwidget.h"
 #include "devmodel/constants.h"
 #include "devmodel/itemnames.h"
@@ -71,6 +72,7 @@ const kes::Item *MainWindow::panelItem(const QString &name) const
 void MainWindow::onDeviceSelectionChanged(ushort model_number, kes::DeviceInfo *device_info)
 {
     m_currentDevice = device_info;
+    m_ops->setDevice(device_info);
     kes::ModelInfo *model = registryModel(model_number);
     if (!model) {
         releasePort();
@@ -185,24 +187,9 @@ void MainWindow::wireConnection()
     connect(c, &DeviceConnection::rxActivity, this, [this] { updateRxStatus(true); });
     connect(c, &DeviceConnection::txActivity, this, [this] { updateTxStatus(true); });
     connect(c, &DeviceConnection::stateChanged, this, &MainWindow::onStateChanged);
-    connect(c, &DeviceConnection::resetCompleted, this, &MainWindow::onResetCompleted);
-    connect(c, &DeviceConnection::rebootCompleted, this, &MainWindow::onRebootCompleted);
-    connect(c, &DeviceConnection::clearCompleted, this, &MainWindow::onClearCompleted);
     connect(c, &DeviceConnection::connectFailed, this, &MainWindow::onKesConnectionFailed);
-    connect(c, &DeviceConnection::write1ByteCompleted, this, &MainWindow::onWrite1ByteCompleted);
-    connect(c, &DeviceConnection::write2ByteCompleted, this, &MainWindow::onWrite2ByteCompleted);
-    connect(c, &DeviceConnection::write4ByteCompleted, this, &MainWindow::onWrite4ByteCompleted);
-    connect(c, &DeviceConnection::readCompleted, this,
-            [this](int result, uchar id, ushort address, int width, quint32 value, uchar error) {
-                if (width == 1)
-                    onRead1ByteCompleted(result, id, address, uchar(value), error);
-            });
-    connect(c, &DeviceConnection::sysWriteCompleted, this,
-            [this](int result, uchar id, ushort, int, quint32, uchar error) {
-                completionFailed(result, id, error);
-            });
-    connect(c, &DeviceConnection::auxBackupCompleted, this, &MainWindow::onAuxBackupCompleted);
-    connect(c, &DeviceConnection::auxRestoreCompleted, this, &MainWindow::onAuxRestoreCompleted);
+    // The operations follow the completions before the panel sees them.
+    initOperations();
     m_control->setConnection(c);
     if (m_graph)
         m_graph->setConnection(c);

@@ -3,6 +3,8 @@
 #include "app/mainwindow.h"
 
 #include "app/widgets/errorbutton.h"
+#include "connection/deviceconnection.h"
+#include "connection/deviceoperations.h"
 #include "control/controlwidget.h"
 #include "devmodel/constants.h"
 #include "discovery/devicelistwidget.h"
@@ -244,6 +246,8 @@ void MainWindow::clearDevices()
     if (m_graph)
         m_graph->clearDevice();
     m_currentDevice = nullptr;
+    m_ops->setDevice(nullptr);
+    m_connection->setRefreshTarget(nullptr, nullptr);
     m_store->clear();
 }
 

@@ -6,6 +6,7 @@
 #include "app/messageboxes.h"
 #include "comm/kescomm.h"
 #include "connection/deviceconnection.h"
+#include "connection/deviceoperations.h"
 #include "control/controlwidget.h"
 #include "devmodel/itemnames.h"
 #include "diagnosis/resultviewdialog.h"
@@ -179,7 +180,7 @@ void MainWindow::calibrateThroughConnection()
     KesComm *kes = m_connection->transport();
     if (!model || model->calibrationKind != 1 || !isConnected() || !kes || kes->isModbus())
         return;
-    m_refreshHold = true;
+    m_ops->setRefreshHold(true);
     emit kes_stopUpdate();
     KesComm::CalibrationParam param;
     param.id = quint16(m_currentDevice->id);
@@ -188,7 +189,7 @@ void MainWindow::calibrateThroughConnection()
     for (int i = 0; i < 5; ++i) {
         const kes::Item *item = model->itemsByName.value(names[i]);
         if (!item) {
-            m_refreshHold = false;
+            m_ops->setRefreshHold(false);
             startUpdate(m_options.develop.readInterval);
             return;
         }
@@ -214,6 +215,6 @@ void MainWindow::calibrateThroughConnection()
     connect(kes, &KesComm::calibration_finishSucceed, &dialog,
             &CalibrationDialog::onCalibrationFinishSucceed);
     dialog.exec();
-    m_refreshHold = false;
+    m_ops->setRefreshHold(false);
     startUpdate(m_options.develop.readInterval);
 }

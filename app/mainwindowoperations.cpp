@@ -1,210 +1,142 @@
-// Device operations of the main window: identity and communication changes, factory reset,
-// reboot, the backup kept inside the device, multi-turn clear, named writes and the scans.
-// Each stops the refresh and sends its requests; the completions follow them up.
+// The main window's side of the device operations: its named slots hand each operation to the
+// device-operations object, and what the operations report shows up in the window (spinner,
+// toasts, boxes, error buttons, the tree and the panel). The scans run from here too.
 #include "app/mainwindow.h"
 
 #include "app/mainwindowmessage.h"
+#include "app/widgets/errorbutton.h"
+#include "app/widgets/notifymessagebox.h"
 #include "connection/deviceconnection.h"
+#include "connection/deviceoperations.h"
 #include "control/controlwidget.h"
-#include "devmodel/constants.h"
-#include "devmodel/devicestore.h"
-#include "devmodel/itemnames.h"
 #include "discovery/devicelistwidget.h"
 #include "discovery/scandialog.h"
 #include "ui_mainwindow.h"
 
 #include <QEventLoop>
-#include <QStandardItem>
 #include <QTimer>
 
 namespace {
 
-constexpr int mateReadWaitMs = 500;
-constexpr int groupWriteGapMs = 50;
 constexpr int scanDisconnectWaitMs = 500;
 constexpr int scanSettleMs = 500;
 
-// The IDs a whole-device operation goes to: every member of a group, or the device itself.
-QList<int> targetIds(const kes::DeviceInfo *device)
+QMessageBox::Icon iconOf(DeviceOperations::Notice kind)
 {
-    if (!device->isGroup)
-        return {device->id};
-    QList<int> ids;
-    for (const kes::DeviceInfo *member : DeviceStore::membersOf(device))
-        ids.append(member->id);
-    return ids;
+    switch (kind) {
+    case DeviceOperations::Notice::Warning:
+        return QMessageBox::Warning;
+    case DeviceOperations::Notice::Question:
+        return QMessageBox::Question;
+    case DeviceOperations::Notice::Information:
+        break;
+    }
+    return QMessageBox::Information;
 }
 
 } // namespace
 
-// --- identity and communication ---------------------------------------------------------------
+void MainWindow::initOperations()
+{
+    m_ops = new DeviceOperations(m_connection, m_store, &m_options, this);
+    m_ops->setModelSource([this] { return m_control->currentModel(); });
+    m_ops->setAsker(
+        [this](DeviceOperations::Notice kind, const QString &text, const QString &detail) {
+            return kes::mainWindowBox(this, iconOf(kind), text, detail,
+                                      QMessageBox::Yes | QMessageBox::No,
+                                      QMessageBox::Yes) != QMessageBox::No;
+        });
+    connect(m_ops, &DeviceOperations::notice, this,
+            [this](DeviceOperations::Notice kind, const QString &text) {
+                kes::mainWindowNotice(this, iconOf(kind), text);
+            });
+    connect(m_ops, &DeviceOperations::requestFailed, this, [this](const QString &text) {
+        NotifyMessageBox::showMessage(text, font(), NotifyMessageBox::defaultDuration, this);
+    });
+    connect(m_ops, &DeviceOperations::busyChanged, this,
+            [this](bool busy) { busy ? startSpinner() : stopSpinner(); });
+    connect(m_ops, &DeviceOperations::deviceChanged, this, &MainWindow::updateDevice);
+    connect(m_ops, &DeviceOperations::idChanged, this, &MainWindow::idChanged);
+    connect(m_ops, &DeviceOperations::baudrateChanged, this, &MainWindow::baudrateChanged);
+    connect(m_ops, &DeviceOperations::protocolChanged, this, &MainWindow::protocolChanged);
+    connect(m_ops, &DeviceOperations::treeChanged, m_deviceList, &DeviceListWidget::sortAndExpand);
+    connect(m_ops, &DeviceOperations::reconnectRequested, this, &MainWindow::openConnection);
+    connect(m_ops, &DeviceOperations::releaseRequested, this, &MainWindow::releasePort);
+    connect(m_ops, &DeviceOperations::rescanRequested, this, &MainWindow::scan);
+    connect(m_ops, &DeviceOperations::errorCounted, this, [this](int index) {
+        if (ErrorButton *button = m_errorButtons.value(index)) {
+            button->setCount(button->count() + 1);
+            button->blink();
+        }
+    });
+    connect(m_ops, &DeviceOperations::hardwareStatusRead, m_control,
+            &ControlWidget::showErrorStatus);
+    connect(m_ops, &DeviceOperations::protocolApplied, this, &MainWindow::showProtocol);
+}
+
+// What the window shows of the protocol the device speaks now.
+void MainWindow::showProtocol(const QString &version, bool switched)
+{
+    const kes::Protocol protocol = kes::protocolOf(version);
+    if (protocol == kes::Protocol::Version2 || protocol == kes::Protocol::Modbus ||
+        (!switched && protocol == kes::Protocol::Version1)) {
+        const bool two = protocol == kes::Protocol::Version2;
+        ui->actionFactoryReset->setEnabled(two);
+        ui->actionReboot->setEnabled(two);
+    }
+    showErrorButtons(version);
+    clearErrorCount();
+    setPanelErrorItems();
+    m_control->updateEnabled();
+    if (switched)
+        m_control->updateRowColors();
+}
+
+// --- operations named on the window -----------------------------------------------------------
 
 void MainWindow::changeId(int new_id)
 {
-    const kes::Item *item = panelItem(kes::itemId);
-    if (!m_currentDevice || !item)
-        return;
-    emit kes_stopUpdate();
-    emit kes_write1Byte(uchar(m_currentDevice->id), item->address, uchar(new_id), QString());
-}
-
-// Writes `value` to `item` of every member of the current group. Two-axis devices answer for
-// their mate as well, so a member that another member named as its mate is not written.
-void MainWindow::groupWrite(const kes::Item *item, int value)
-{
-    kes::DeviceInfo *group = m_currentDevice;
-    const QList<kes::DeviceInfo *> members = DeviceStore::membersOf(group);
-    QList<kes::DeviceInfo *> targets;
-    const kes::Item *mateItem = panelItem(kes::itemMateId);
-    if (!mateItem) {
-        targets = members;
-    } else {
-        QList<int> covered;
-        for (kes::DeviceInfo *member : members) {
-            if (covered.contains(member->id))
-                continue;
-            m_lastMateId = -1;
-            QEventLoop loop;
-            // The read completion, connected first, stores the answer before the loop ends.
-            if (m_connection->hasTransport())
-                connect(m_connection, &DeviceConnection::readCompleted, &loop, &QEventLoop::quit);
-            QTimer::singleShot(mateReadWaitMs, &loop, &QEventLoop::quit);
-            emit kes_read1Byte(uchar(member->id), mateItem->address, member->protocolVersion);
-            loop.exec();
-            if (m_currentDevice != group)
-                return;
-            member->reserved = m_lastMateId; // the mate ID of the member
-            covered.append(m_lastMateId);
-            targets.append(member);
-        }
-    }
-    for (kes::DeviceInfo *member : targets) {
-        emit kes_write1Byte(uchar(member->id), item->address, uchar(value & 0xFF),
-                            member->protocolVersion);
-        waitInLoop(groupWriteGapMs);
-        if (m_currentDevice != group)
-            return;
-    }
+    m_ops->changeId(new_id);
 }
 
 void MainWindow::changeBaudrate(int new_baudrate)
 {
-    const kes::Item *item = panelItem(kes::itemBaudRateBus);
-    if (!m_currentDevice || !item)
-        return;
-    emit kes_stopUpdate();
-    if (m_currentDevice->isGroup)
-        groupWrite(item, new_baudrate);
-    else
-        emit kes_write1Byte(uchar(m_currentDevice->id), item->address, uchar(new_baudrate),
-                            QString());
+    m_ops->changeBaudrate(new_baudrate);
 }
 
 void MainWindow::changeProtocolType(int value)
 {
-    const kes::Item *item = panelItem(kes::itemProtocolType);
-    if (!m_currentDevice || !item || !m_connection->hasTransport())
-        return;
-    emit kes_stopUpdate();
-    if (m_currentDevice->isGroup)
-        groupWrite(item, value);
-    else
-        emit kes_write1Byte(uchar(m_currentDevice->id), item->address, uchar(value), QString());
+    m_ops->changeProtocolType(value);
 }
 
 void MainWindow::changeProtocolVersion(int value)
 {
-    const kes::Item *item = panelItem(kes::itemProtocolType);
-    if (!m_currentDevice || !item || !m_connection->hasTransport())
-        return;
-    if (value != 1 && value != 2)
-        return;
-    const QString target = value == 1 ? kes::protocolVersion1 : kes::protocolVersion2;
-    if (m_connection->protocolVersion() == target)
-        return;
-    emit kes_stopUpdate();
-    if (m_currentDevice->isGroup)
-        groupWrite(item, value);
-    else
-        emit kes_write1Byte(uchar(m_currentDevice->id), item->address, uchar(value), QString());
+    m_ops->changeProtocolVersion(value);
 }
 
 void MainWindow::vantrel_changeBaudrate(int new_baudrate)
 {
-    const kes::Item *item = panelItem(kes::itemBaudRateBus);
-    if (!m_currentDevice || !item)
-        return;
-    emit kes_stopUpdate();
-    emit kes_write1Byte(uchar(kes::bridgeId), item->address, uchar(new_baudrate), QString());
+    m_ops->changeBridgeBaudrate(new_baudrate);
 }
 
 void MainWindow::vantrel_changePort(int new_port)
 {
-    const kes::Item *item = panelItem(kes::itemLocalPort);
-    if (!m_currentDevice || !item)
-        return;
-    emit kes_stopUpdate();
-    emit kes_write2Byte(uchar(kes::bridgeId), item->address, ushort(new_port), QString());
+    m_ops->changeBridgePort(new_port);
 }
 
 void MainWindow::write(QString name, int value)
 {
-    const kes::Item *item = panelItem(name);
-    if (!m_currentDevice || !item)
-        return;
-    const QList<int> ids = targetIds(m_currentDevice);
-    for (int id : ids) {
-        switch (item->length) {
-        case 1:
-            emit kes_write1Byte(uchar(id), item->address, uchar(value), QString());
-            break;
-        case 2:
-            emit kes_write2Byte(uchar(id), item->address, ushort(value), QString());
-            break;
-        case 4:
-            emit kes_write4Byte(uchar(id), item->address, uint(value), QString());
-            break;
-        default:
-            return;
-        }
-    }
-}
-
-// --- whole-device operations ------------------------------------------------------------------
-
-// Without a transport, or over Modbus, these operations get no completion, and the spinner
-// they start would keep the window disabled for good; so they are not started.
-bool MainWindow::canRunDeviceOperation() const
-{
-    return m_connection->hasTransport() && !m_connection->isModbus();
+    m_ops->writeByName(name, value);
 }
 
 void MainWindow::reset()
 {
-    kes::DeviceInfo *device = m_currentDevice;
-    if (!device || device->id == -1 || !canRunDeviceOperation())
-        return;
-    const auto answer = kes::mainWindowBox(
-        this, QMessageBox::Warning, tr("All values except ID and baudrate are initialized"),
-        tr("Do you want to continue?"), QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
-    if (answer == QMessageBox::No || m_currentDevice != device || !canRunDeviceOperation())
-        return;
-    emit kes_stopUpdate();
-    for (int id : targetIds(device))
-        emit kes_reset(uchar(id));
-    startSpinner();
+    m_ops->reset();
 }
 
 void MainWindow::reboot()
 {
-    const kes::DeviceInfo *device = m_currentDevice;
-    if (!device || device->id == -1 || device->modelNumber == kes::boardModelNumber ||
-        !canRunDeviceOperation())
-        return;
-    emit kes_stopUpdate();
-    for (int id : targetIds(device))
-        emit kes_reboot(uchar(id));
-    startSpinner();
+    m_ops->reboot();
 }
 
 void MainWindow::on_actionFactoryReset_triggered()
@@ -219,58 +151,27 @@ void MainWindow::on_actionReboot_triggered()
 
 void MainWindow::on_actionAuxBackup_triggered()
 {
-    kes::DeviceInfo *device = m_currentDevice;
-    if (!device || device->id == -1 || !canRunDeviceOperation())
-        return;
-    if (device->protocolVersion != kes::protocolVersion2) {
-        kes::mainWindowNotice(this, QMessageBox::Information,
-                              tr("This function works only in Protocol 2.0."));
-        return;
-    }
-    const auto answer = kes::mainWindowBox(
-        this, QMessageBox::Question, tr("Previously saved data will be deleted."),
-        tr("Do you want to continue?"), QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
-    if (answer == QMessageBox::No || m_currentDevice != device || !canRunDeviceOperation())
-        return;
-    emit kes_stopUpdate();
-    for (int id : targetIds(device))
-        emit kes_auxBackup(uchar(id));
-    startSpinner();
+    m_ops->backup();
 }
 
 void MainWindow::on_actionAuxRestore_triggered()
 {
-    const kes::DeviceInfo *device = m_currentDevice;
-    if (!device || device->id == -1 || !panelModel() || !canRunDeviceOperation())
-        return;
-    for (const QString &name : {kes::itemTorqueEnable, kes::itemMateTorqueEnable}) {
-        const kes::Item *torque = panelItem(name);
-        if (torque && torque->value == 1) {
-            kes::mainWindowNotice(this, QMessageBox::Information,
-                                  tr("This function works only in Torque Off state."));
-            return;
-        }
-    }
-    if (device->protocolVersion != kes::protocolVersion2) {
-        kes::mainWindowNotice(this, QMessageBox::Information,
-                              tr("This function works only in Protocol 2.0."));
-        return;
-    }
-    if (device->isGroup) {
-        kes::mainWindowNotice(this, QMessageBox::Information,
-                              tr("This function only works on ONE Kestrix.\nPlease try again after "
-                                 "select only one."));
-        return;
-    }
-    emit kes_stopUpdate();
-    emit kes_auxRestore(uchar(device->id));
-    startSpinner();
+    m_ops->restore();
 }
 
 void MainWindow::on_actionMultiturnClear_triggered()
 {
-    if (m_currentDevice)
-        emit kes_clear(uchar(m_currentDevice->id), 1);
+    m_ops->clearMultiturn();
+}
+
+void MainWindow::applyProtocolVersion(kes::DeviceInfo *device, QString version)
+{
+    m_ops->applyProtocolVersion(device, version);
+}
+
+void MainWindow::switchProtocol(kes::DeviceInfo *device, QString version)
+{
+    m_ops->switchProtocol(device, version);
 }
 
 // --- scans ------------------------------------------------------------------------------------

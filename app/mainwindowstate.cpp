@@ -4,6 +4,7 @@
 
 #include "app/configfile.h"
 #include "app/widgets/windowgeometry.h"
+#include "connection/deviceconnection.h"
 #include "control/controlwidget.h"
 #include "devmodel/constants.h"
 #include "devmodel/modelregistry.h"
@@ -177,14 +178,7 @@ bool MainWindow::checkScanOptions(QString &message) const
 
 void MainWindow::startUpdate(int interval)
 {
-    const kes::DeviceInfo *device = m_currentDevice;
-    if (!device || device->id == -1 || device->tableSize == 0)
-        return;
-    ushort length = device->tableSize;
-    // A protocol 1.0 status packet carries at most 200 bytes of the table.
-    if (device->protocolVersion == kes::protocolVersion1 && length >= 200)
-        length = 200;
-    emit kes_startUpdate(uchar(device->id), length, interval);
+    m_connection->startRefresh(m_currentDevice, interval);
 }
 
 bool MainWindow::loadTranslator(QTranslator &translator, const QString &name)

@@ -89,8 +89,8 @@ void tst_Connection::modelWithoutDescriptionReleasesThePortAndSendsNothing()
     MainWindow w;
     DeviceTreeRig tree(*w.deviceStore());
     kes::DeviceInfo *unknown = tree.add(foundDevice(0, bus.port(), 57600, 5, 9999, "2.0"));
-    QSignalSpy released(&w, &MainWindow::kes_disconnectFromKes);
-    QSignalSpy stopped(&w, &MainWindow::kes_stopUpdate);
+    QSignalSpy released(w.connection(), &DeviceConnection::disconnectRequested);
+    QSignalSpy stopped(w.connection(), &DeviceConnection::stopUpdateRequested);
 
     w.onDeviceSelectionChanged(9999, unknown);
     QCOMPARE(released.count(), 1);
@@ -198,7 +198,7 @@ void tst_Connection::connectionTypeCreatesItsTransportAndPolls()
         modbus->addDevice(4, table);
     }
     kes::DeviceInfo *device = tree.add(found);
-    QSignalSpy refresh(&w, &MainWindow::kes_startUpdate);
+    QSignalSpy refresh(w.connection(), &DeviceConnection::startUpdateRequested);
     w.onDeviceSelectionChanged(found.modelNumber, device);
     QVERIFY(w.transport());
     switch (type) {
@@ -459,13 +459,16 @@ void tst_Connection::graphStartAndStopSwitchTheReads()
     QList<QString> order;
     QList<QVariantList> graphReads;
     QList<int> refreshIntervals;
-    connect(&w, &MainWindow::kes_stopUpdate, &w, [&] { order << "stopUpdate"; });
-    connect(&w, &MainWindow::kes_stopGraph, &w, [&] { order << "stopGraph"; });
-    connect(&w, &MainWindow::kes_startUpdate, &w, [&](uchar, ushort, int interval) {
-        order << "startUpdate";
-        refreshIntervals << interval;
-    });
-    connect(&w, &MainWindow::kes_startGraph, &w,
+    connect(w.connection(), &DeviceConnection::stopUpdateRequested, &w,
+            [&] { order << "stopUpdate"; });
+    connect(w.connection(), &DeviceConnection::stopGraphRequested, &w,
+            [&] { order << "stopGraph"; });
+    connect(w.connection(), &DeviceConnection::startUpdateRequested, &w,
+            [&](uchar, ushort, int interval) {
+                order << "startUpdate";
+                refreshIntervals << interval;
+            });
+    connect(w.connection(), &DeviceConnection::startGraphRequested, &w,
             [&](uchar id, ushort address, ushort length, int interval) {
                 order << "startGraph";
                 graphReads << QVariantList{int(id), int(address), int(length), interval};

@@ -3,6 +3,7 @@
 #include "app/widgets/errorbutton.h"
 #include "app/widgets/notifymessagebox.h"
 #include "app/widgets/waitingspinnerwidget.h"
+#include "connection/deviceconnection.h"
 #include "control/controlwidget.h"
 #include "discovery/devicelistwidget.h"
 #include "freshhome.h"
@@ -272,7 +273,7 @@ void tst_MainWindow::viewActionStoresItsFlag()
 void tst_MainWindow::panelWritesNeedACurrentDeviceAndDropTheSystemFlag()
 {
     MainWindow w;
-    QSignalSpy writes(&w, &MainWindow::kes_write2Byte);
+    QSignalSpy writes(w.connection(), &DeviceConnection::write2ByteRequested);
     emit w.controlWidget()->write2Byte(1, 116, 2048, "2.0", true);
     QCOMPARE(writes.count(), 0);
 
@@ -493,7 +494,7 @@ void tst_MainWindow::startUpdateCapsProtocol1Reads()
     QFETCH(int, tableSize);
     QFETCH(int, requested);
     MainWindow w;
-    QSignalSpy spy(&w, &MainWindow::kes_startUpdate);
+    QSignalSpy spy(w.connection(), &DeviceConnection::startUpdateRequested);
     w.startUpdate(100); // no current device
     QCOMPARE(spy.count(), 0);
 

@@ -134,10 +134,12 @@ void tst_MainWindowLaunchers::setUpWindow(bool portOpen, bool answers)
     if (answers)
         QTRY_VERIFY(m_window->isConnected());
     m_window->controlWidget()->setDevice(&m_model.model, &m_device);
-    connect(m_window.get(), &MainWindow::kes_stopUpdate, this, [this] { m_log << "stop"; });
-    connect(m_window.get(), &MainWindow::kes_disconnectFromKes, this,
+    connect(m_window->connection(), &DeviceConnection::stopUpdateRequested, this,
+            [this] { m_log << "stop"; });
+    connect(m_window->connection(), &DeviceConnection::disconnectRequested, this,
             [this] { m_log << "release"; });
-    connect(m_window.get(), &MainWindow::kes_startUpdate, this, [this] { m_log << "start"; });
+    connect(m_window->connection(), &DeviceConnection::startUpdateRequested, this,
+            [this] { m_log << "start"; });
 }
 
 void tst_MainWindowLaunchers::launcherHandsThePortOver_data()

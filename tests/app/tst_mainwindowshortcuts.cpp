@@ -1,5 +1,6 @@
 #include "app/configfile.h"
 #include "app/mainwindow.h"
+#include "connection/deviceconnection.h"
 #include "control/controlwidget.h"
 #include "freshhome.h"
 #include "support/modalanswerer.h"
@@ -146,7 +147,7 @@ void tst_MainWindowShortcuts::writeShortcutWritesItsValue()
     kes::DeviceInfo device = kestest::makeDevice(&model.model);
     w.onDeviceSelectionChanged(device.modelNumber, &device);
     w.controlWidget()->setDevice(&model.model, &device);
-    QSignalSpy writes(&w, &MainWindow::kes_write4Byte);
+    QSignalSpy writes(w.connection(), &DeviceConnection::write4ByteRequested);
     emit w.writeShortcuts().at(0)->activated();
     QCOMPARE(writes.count(), 1);
     QCOMPARE(writes.at(0).at(0).value<uchar>(), uchar(1));

@@ -33,7 +33,7 @@ QImage iconImage(const QIcon &icon)
 }
 } // namespace
 
-class tst_DeviceOperations : public QObject
+class tst_MainWindowOperations : public QObject
 {
     Q_OBJECT
 
@@ -81,14 +81,14 @@ private:
     }
 };
 
-void tst_DeviceOperations::init()
+void tst_MainWindowOperations::init()
 {
     QFile::remove(ConfigFile::defaultPath());
 }
 
 // --- identity and communication changes -------------------------------------------------------
 
-void tst_DeviceOperations::idChangeSendsOneWriteAndTheRecordFollows()
+void tst_MainWindowOperations::idChangeSendsOneWriteAndTheRecordFollows()
 {
     PtyBus bus;
     bus.add("brisk_b20.xml", 5);
@@ -99,7 +99,7 @@ void tst_DeviceOperations::idChangeSendsOneWriteAndTheRecordFollows()
     QVERIFY(connectTo(w, device));
     QSignalSpy updated(&w, &MainWindow::updateDevice);
     QSignalSpy changed(&w, &MainWindow::idChanged);
-    QSignalSpy refresh(&w, &MainWindow::kes_startUpdate);
+    QSignalSpy refresh(w.connection(), &DeviceConnection::startUpdateRequested);
 
     w.changeId(7);
     QTRY_COMPARE_WITH_TIMEOUT(device->id, 7, waitMs);
@@ -114,7 +114,7 @@ void tst_DeviceOperations::idChangeSendsOneWriteAndTheRecordFollows()
     QVERIFY(bus.requests2(0x02).first().startsWith("7:0:"));
 }
 
-void tst_DeviceOperations::baudrateChangeReconnectsAtTheNewRate_data()
+void tst_MainWindowOperations::baudrateChangeReconnectsAtTheNewRate_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("modelNumber");
@@ -132,7 +132,7 @@ void tst_DeviceOperations::baudrateChangeReconnectsAtTheNewRate_data()
         << "arvo_a10.xml" << 1110 << "1.0" << 1 << 1000000 << 34 << 57600 << false;
 }
 
-void tst_DeviceOperations::baudrateChangeReconnectsAtTheNewRate()
+void tst_MainWindowOperations::baudrateChangeReconnectsAtTheNewRate()
 {
     QFETCH(QString, file);
     QFETCH(int, modelNumber);
@@ -165,7 +165,7 @@ void tst_DeviceOperations::baudrateChangeReconnectsAtTheNewRate()
     QCOMPARE(bus.line->hostBaudrate(), newRate);
 }
 
-void tst_DeviceOperations::protocolTypeTenMovesTheDeviceToModbus()
+void tst_MainWindowOperations::protocolTypeTenMovesTheDeviceToModbus()
 {
     PtyBus bus;
     bus.add("corvan_d30.xml", 2)->setItemValue("Baud Rate (Bus)", 1);
@@ -192,7 +192,7 @@ void tst_DeviceOperations::protocolTypeTenMovesTheDeviceToModbus()
     QVERIFY(!buttons.last()->isHidden());
 }
 
-void tst_DeviceOperations::protocolVersionOneShadesRowsAndRelabelsTheButtons()
+void tst_MainWindowOperations::protocolVersionOneShadesRowsAndRelabelsTheButtons()
 {
     PtyBus bus;
     bus.add("brisk_b20.xml", 1);
@@ -236,14 +236,14 @@ void tst_DeviceOperations::protocolVersionOneShadesRowsAndRelabelsTheButtons()
     QVERIFY(w.isConnected());
 }
 
-void tst_DeviceOperations::protocolVersionChangeIgnoresCurrentAndUnknownTargets_data()
+void tst_MainWindowOperations::protocolVersionChangeIgnoresCurrentAndUnknownTargets_data()
 {
     QTest::addColumn<int>("data");
     QTest::newRow("already 2.0") << 2;
     QTest::newRow("no such version") << 3;
 }
 
-void tst_DeviceOperations::protocolVersionChangeIgnoresCurrentAndUnknownTargets()
+void tst_MainWindowOperations::protocolVersionChangeIgnoresCurrentAndUnknownTargets()
 {
     QFETCH(int, data);
     PtyBus bus;
@@ -253,14 +253,14 @@ void tst_DeviceOperations::protocolVersionChangeIgnoresCurrentAndUnknownTargets(
     DeviceTreeRig tree(*w.deviceStore());
     kes::DeviceInfo *device = tree.add(foundDevice(0, bus.port(), 57600, 1, 2120, "2.0"));
     QVERIFY(connectTo(w, device));
-    QSignalSpy stopped(&w, &MainWindow::kes_stopUpdate);
-    QSignalSpy writes(&w, &MainWindow::kes_write1Byte);
+    QSignalSpy stopped(w.connection(), &DeviceConnection::stopUpdateRequested);
+    QSignalSpy writes(w.connection(), &DeviceConnection::write1ByteRequested);
     w.changeProtocolVersion(data);
     QCOMPARE(stopped.count(), 0);
     QCOMPARE(writes.count(), 0);
 }
 
-void tst_DeviceOperations::groupBaudrateChangeWritesOnlyWhatNoMateCovers_data()
+void tst_MainWindowOperations::groupBaudrateChangeWritesOnlyWhatNoMateCovers_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("modelNumber");
@@ -273,7 +273,7 @@ void tst_DeviceOperations::groupBaudrateChangeWritesOnlyWhatNoMateCovers_data()
                                          << QStringList({"1:8:3", "2:8:3", "3:8:3", "4:8:3"});
 }
 
-void tst_DeviceOperations::groupBaudrateChangeWritesOnlyWhatNoMateCovers()
+void tst_MainWindowOperations::groupBaudrateChangeWritesOnlyWhatNoMateCovers()
 {
     QFETCH(QString, file);
     QFETCH(int, modelNumber);
@@ -299,7 +299,8 @@ void tst_DeviceOperations::groupBaudrateChangeWritesOnlyWhatNoMateCovers()
     QList<qint64> writeTimes;
     QElapsedTimer clock;
     clock.start();
-    connect(&w, &MainWindow::kes_write1Byte, &w, [&] { writeTimes << clock.elapsed(); });
+    connect(w.connection(), &DeviceConnection::write1ByteRequested, &w,
+            [&] { writeTimes << clock.elapsed(); });
     bus.clearRequests();
 
     w.changeBaudrate(3);
@@ -318,14 +319,14 @@ void tst_DeviceOperations::groupBaudrateChangeWritesOnlyWhatNoMateCovers()
     QCOMPARE(w.transport(), transport.data()); // a group change keeps the connection
 }
 
-void tst_DeviceOperations::bridgeAddressChangeRenamesAndReconnects_data()
+void tst_MainWindowOperations::bridgeAddressChangeRenamesAndReconnects_data()
 {
     QTest::addColumn<bool>("port");
     QTest::newRow("local port") << true;
     QTest::newRow("local IP") << false;
 }
 
-void tst_DeviceOperations::bridgeAddressChangeRenamesAndReconnects()
+void tst_MainWindowOperations::bridgeAddressChangeRenamesAndReconnects()
 {
     QFETCH(bool, port);
     MainWindow w;
@@ -333,18 +334,14 @@ void tst_DeviceOperations::bridgeAddressChangeRenamesAndReconnects()
     kes::DeviceInfo found = foundDevice(1, QString(), 57600, 252, 3300, "2.0");
     found.ipAddress = "127.0.0.1";
     found.tcpPort = 1; // nothing listens: the attempts fail quietly for the test
-    kes::DeviceInfo *bridge = tree.add(found);
+    kes::DeviceInfo *bridge = w.deviceStore()->addBridge(found);
     kes::DeviceInfo behindFound = foundDevice(1, QString(), 57600, 3, 2120, "2.0");
     behindFound.ipAddress = found.ipAddress;
     behindFound.tcpPort = found.tcpPort;
-    auto *behindRow = new QStandardItem("servo");
-    auto *behind = new kes::DeviceInfo(behindFound);
-    behindRow->setData(QVariant::fromValue(behind), DeviceListWidget::DeviceRole);
-    auto *baudRow = new QStandardItem("57600 bps");
-    baudRow->appendRow(behindRow);
-    bridge->treeItem->appendRow(baudRow);
+    kes::DeviceInfo *behind = w.deviceStore()->addFound(behindFound);
+    QVERIFY(bridge && behind);
     w.onDeviceSelectionChanged(3300, bridge);
-    QSignalSpy released(&w, &MainWindow::kes_disconnectFromKes);
+    QSignalSpy released(w.connection(), &DeviceConnection::disconnectRequested);
     QSignalSpy connecting(w.connection(), &DeviceConnection::connectRequested);
     bool spunDuringWait = false;
     QTimer::singleShot(1000, &w, [&] { spunDuringWait = w.spinner()->isSpinning(); });
@@ -357,24 +354,24 @@ void tst_DeviceOperations::bridgeAddressChangeRenamesAndReconnects()
     QCOMPARE(bridge->treeItem->text(), QStringLiteral("Vantrel E1 (%1)").arg(address));
     QCOMPARE(QStringLiteral("%1:%2").arg(behind->ipAddress).arg(behind->tcpPort), address);
     QCOMPARE(released.count(), 1);
+    // the bridge restarts its network side: reached anew after the wait
+    QTRY_COMPARE_WITH_TIMEOUT(connecting.count(), 1, waitMs);
     QVERIFY(spunDuringWait);
     QVERIFY(!w.spinner()->isSpinning());
-    QCOMPARE(connecting.count(), 1);
     QCOMPARE(w.transport()->tcpPort(), quint16(port ? 9000 : 1));
     QCOMPARE(w.transport()->ipAddress(), port ? QStringLiteral("127.0.0.1") : "192.168.1.2");
-    delete behind;
 }
 
 // --- whole-device operations ------------------------------------------------------------------
 
-void tst_DeviceOperations::resetAsksFirst_data()
+void tst_MainWindowOperations::resetAsksFirst_data()
 {
     QTest::addColumn<QString>("answer");
     QTest::newRow("No sends nothing") << "No";
     QTest::newRow("Yes resets and resumes") << "Yes";
 }
 
-void tst_DeviceOperations::resetAsksFirst()
+void tst_MainWindowOperations::resetAsksFirst()
 {
     QFETCH(QString, answer);
     PtyBus bus;
@@ -384,7 +381,7 @@ void tst_DeviceOperations::resetAsksFirst()
     DeviceTreeRig tree(*w.deviceStore());
     kes::DeviceInfo *device = tree.add(foundDevice(0, bus.port(), 57600, 1, 2120, "2.0"));
     QVERIFY(connectTo(w, device));
-    QSignalSpy refresh(&w, &MainWindow::kes_startUpdate);
+    QSignalSpy refresh(w.connection(), &DeviceConnection::startUpdateRequested);
     Answers answers(answer);
 
     action(w, "actionFactoryReset")->trigger();
@@ -403,7 +400,7 @@ void tst_DeviceOperations::resetAsksFirst()
     QCOMPARE(refresh.at(0).at(2).toInt(), 100);
 }
 
-void tst_DeviceOperations::boardIsNeverRebootedAndRescansAfterReset()
+void tst_MainWindowOperations::boardIsNeverRebootedAndRescansAfterReset()
 {
     PtyBus bus;
     kestest::SimDevice *board = bus.add("nivero.xml", 200);
@@ -413,7 +410,7 @@ void tst_DeviceOperations::boardIsNeverRebootedAndRescansAfterReset()
     DeviceTreeRig tree(*w.deviceStore());
     kes::DeviceInfo *device = tree.add(foundDevice(0, bus.port(), 57600, 200, 400, "2.0"));
     QVERIFY(connectTo(w, device));
-    QSignalSpy reboots(&w, &MainWindow::kes_reboot);
+    QSignalSpy reboots(w.connection(), &DeviceConnection::rebootRequested);
     w.reboot();
     QCOMPARE(reboots.count(), 0);
     QVERIFY(!w.spinner()->isSpinning());
@@ -425,14 +422,14 @@ void tst_DeviceOperations::boardIsNeverRebootedAndRescansAfterReset()
     QTRY_VERIFY(!w.spinner()->isSpinning());
 }
 
-void tst_DeviceOperations::restoreNeedsTorqueOff_data()
+void tst_MainWindowOperations::restoreNeedsTorqueOff_data()
 {
     QTest::addColumn<QString>("item");
     QTest::newRow("torque") << "Torque Enable";
     QTest::newRow("mate torque") << "Mate Torque Enable";
 }
 
-void tst_DeviceOperations::restoreNeedsTorqueOff()
+void tst_MainWindowOperations::restoreNeedsTorqueOff()
 {
     QFETCH(QString, item);
     MainWindow w;
@@ -444,7 +441,7 @@ void tst_DeviceOperations::restoreNeedsTorqueOff()
     reachable.connectionType = 0;
     reachable.portName = "/dev/kes-no-such-port";
     w.openConnection(&reachable);
-    QSignalSpy restores(&w, &MainWindow::kes_auxRestore);
+    QSignalSpy restores(w.connection(), &DeviceConnection::auxRestoreRequested);
     panelItem(w, item)->value = 1;
     Answers answers;
     QMetaObject::invokeMethod(&w, "on_actionAuxRestore_triggered");
@@ -454,7 +451,7 @@ void tst_DeviceOperations::restoreNeedsTorqueOff()
     QVERIFY(!w.spinner()->isSpinning());
 }
 
-void tst_DeviceOperations::backupAndRestoreReportTheirResult_data()
+void tst_MainWindowOperations::backupAndRestoreReportTheirResult_data()
 {
     QTest::addColumn<bool>("restore");
     QTest::addColumn<bool>("fail");
@@ -468,7 +465,7 @@ void tst_DeviceOperations::backupAndRestoreReportTheirResult_data()
     QTest::newRow("restore fails") << true << true << QStringList({"Restore EEPROM is failed."});
 }
 
-void tst_DeviceOperations::backupAndRestoreReportTheirResult()
+void tst_MainWindowOperations::backupAndRestoreReportTheirResult()
 {
     QFETCH(bool, restore);
     QFETCH(bool, fail);
@@ -499,14 +496,14 @@ void tst_DeviceOperations::backupAndRestoreReportTheirResult()
         QVERIFY(w.isConnected());
 }
 
-void tst_DeviceOperations::operationsWithoutACompletionAreNotStarted_data()
+void tst_MainWindowOperations::operationsWithoutACompletionAreNotStarted_data()
 {
     QTest::addColumn<bool>("modbus");
     QTest::newRow("no transport") << false;
     QTest::newRow("Modbus transport") << true;
 }
 
-void tst_DeviceOperations::operationsWithoutACompletionAreNotStarted()
+void tst_MainWindowOperations::operationsWithoutACompletionAreNotStarted()
 {
     QFETCH(bool, modbus);
     MainWindow w;
@@ -517,10 +514,10 @@ void tst_DeviceOperations::operationsWithoutACompletionAreNotStarted()
     w.onDeviceSelectionChanged(2120, device);
     QCOMPARE(w.transport() != nullptr, modbus);
     Answers answers("Yes");
-    QSignalSpy resets(&w, &MainWindow::kes_reset);
-    QSignalSpy reboots(&w, &MainWindow::kes_reboot);
-    QSignalSpy backups(&w, &MainWindow::kes_auxBackup);
-    QSignalSpy restores(&w, &MainWindow::kes_auxRestore);
+    QSignalSpy resets(w.connection(), &DeviceConnection::resetRequested);
+    QSignalSpy reboots(w.connection(), &DeviceConnection::rebootRequested);
+    QSignalSpy backups(w.connection(), &DeviceConnection::auxBackupRequested);
+    QSignalSpy restores(w.connection(), &DeviceConnection::auxRestoreRequested);
     w.reset();
     w.reboot();
     QMetaObject::invokeMethod(&w, "on_actionAuxBackup_triggered");
@@ -531,7 +528,7 @@ void tst_DeviceOperations::operationsWithoutACompletionAreNotStarted()
     QVERIFY(w.isEnabled());
 }
 
-void tst_DeviceOperations::writeByNameFollowsTheItemLength_data()
+void tst_MainWindowOperations::writeByNameFollowsTheItemLength_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("group");
@@ -542,7 +539,7 @@ void tst_DeviceOperations::writeByNameFollowsTheItemLength_data()
     QTest::newRow("unknown item") << "No Such Item" << false << QStringList();
 }
 
-void tst_DeviceOperations::writeByNameFollowsTheItemLength()
+void tst_MainWindowOperations::writeByNameFollowsTheItemLength()
 {
     QFETCH(QString, name);
     QFETCH(bool, group);
@@ -554,22 +551,24 @@ void tst_DeviceOperations::writeByNameFollowsTheItemLength()
     kes::DeviceInfo *device = group ? tree.groupOf(first) : first;
     w.onDeviceSelectionChanged(2120, device);
     QStringList seen;
-    connect(&w, &MainWindow::kes_write1Byte, &w, [&](uchar id, ushort a, uchar d, QString) {
-        seen << QStringLiteral("1:%1:%2:%3").arg(id).arg(a).arg(d);
-    });
-    connect(&w, &MainWindow::kes_write4Byte, &w, [&](uchar id, ushort a, uint d, QString) {
-        seen << QStringLiteral("4:%1:%2:%3").arg(id).arg(a).arg(d);
-    });
-    QSignalSpy stopped(&w, &MainWindow::kes_stopUpdate);
+    connect(w.connection(), &DeviceConnection::write1ByteRequested, &w,
+            [&](uchar id, ushort a, uchar d, QString) {
+                seen << QStringLiteral("1:%1:%2:%3").arg(id).arg(a).arg(d);
+            });
+    connect(w.connection(), &DeviceConnection::write4ByteRequested, &w,
+            [&](uchar id, ushort a, uint d, QString) {
+                seen << QStringLiteral("4:%1:%2:%3").arg(id).arg(a).arg(d);
+            });
+    QSignalSpy stopped(w.connection(), &DeviceConnection::stopUpdateRequested);
     w.write(name, 1);
     QCOMPARE(seen, sent);
     QCOMPARE(stopped.count(), 0); // the refresh goes on
 }
 
-void tst_DeviceOperations::multiturnClearSendsClearOne()
+void tst_MainWindowOperations::multiturnClearSendsClearOne()
 {
     MainWindow w;
-    QSignalSpy clears(&w, &MainWindow::kes_clear);
+    QSignalSpy clears(w.connection(), &DeviceConnection::clearRequested);
     QMetaObject::invokeMethod(&w, "on_actionMultiturnClear_triggered"); // no device
     DeviceTreeRig tree(*w.deviceStore());
     kes::DeviceInfo *device = tree.add(foundDevice(7, "none", 57600, 9, 2120, "2.0"));
@@ -582,7 +581,7 @@ void tst_DeviceOperations::multiturnClearSendsClearOne()
 
 // --- scans ------------------------------------------------------------------------------------
 
-void tst_DeviceOperations::secondScanDuringTheFirstDoesNothing()
+void tst_MainWindowOperations::secondScanDuringTheFirstDoesNothing()
 {
     MainWindow w;
     int scanDialogs = 0;
@@ -597,7 +596,7 @@ void tst_DeviceOperations::secondScanDuringTheFirstDoesNothing()
         nestedReturned = true;
         modal->close();
     });
-    QSignalSpy released(&w, &MainWindow::kes_disconnectFromKes);
+    QSignalSpy released(w.connection(), &DeviceConnection::disconnectRequested);
     w.scan();
     QVERIFY(nestedReturned);
     QCOMPARE(scanDialogs, 1);
@@ -610,5 +609,5 @@ void tst_DeviceOperations::secondScanDuringTheFirstDoesNothing()
     QCOMPARE(scanDialogs, 2);
 }
 
-KES_QTEST_MAIN_IN_FRESH_HOME(tst_DeviceOperations)
-#include "tst_deviceoperations.moc"
+KES_QTEST_MAIN_IN_FRESH_HOME(tst_MainWindowOperations)
+#include "tst_mainwindowoperations.moc"
