@@ -4,6 +4,9 @@
 #include <QDataStream>
 #include <QDateTime>
 #include <QtDebug>
+#include <QtEndian>
+
+#include <zlib.h>
 
 #include <cstdlib>
 
@@ -22,6 +25,41 @@ QByteArray crcBytes(const QByteArray &data)
     stream.setByteOrder(QDataStream::BigEndian);
     stream << qint16(qChecksum(data.constData(), uint(data.size())));
     return bytes;
+}
+
+enum class Inflated { Ok, Malformed, TooLarge };
+
+// Inflates the framework's compress format: the uncompressed size as 4 big-endian bytes, then
+// a zlib stream. The claimed size is checked before anything is allocated, and the stream may
+// not give more than it claims, so a small file cannot expand without end.
+Inflated inflateBounded(const QByteArray &block, QByteArray &out)
+{
+    out.clear();
+    if (block.size() < 4)
+        return Inflated::Malformed;
+    const quint32 claimed = qFromBigEndian<quint32>(block.constData());
+    if (claimed > quint32(CtdCipher::maxPayloadSize))
+        return Inflated::TooLarge;
+
+    // One byte more than claimed: a stream that fills it says more than it claimed.
+    QByteArray buffer(int(claimed) + 1, Qt::Uninitialized);
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK)
+        return Inflated::Malformed;
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(block.constData() + 4));
+    stream.avail_in = uInt(block.size() - 4);
+    stream.next_out = reinterpret_cast<Bytef *>(buffer.data());
+    stream.avail_out = uInt(buffer.size());
+    const int result = inflate(&stream, Z_FINISH);
+    const uLong produced = stream.total_out;
+    inflateEnd(&stream);
+    if (produced > claimed)
+        return Inflated::TooLarge;
+    if (result != Z_STREAM_END)
+        return Inflated::Malformed;
+    buffer.truncate(int(produced));
+    out = buffer;
+    return Inflated::Ok;
 }
 
 } // namespace
@@ -149,8 +187,14 @@ QByteArray CtdCipher::decrypt(const QByteArray &cipher)
             return QByteArray();
         }
     }
-    if (flags & FlagCompressed)
-        body = qUncompress(body);
+    if (flags & FlagCompressed) {
+        QByteArray plain;
+        if (inflateBounded(body, plain) == Inflated::TooLarge) {
+            m_lastError = PayloadTooLarge;
+            return QByteArray();
+        }
+        body = plain; // a malformed block gives empty bytes
+    }
     m_lastError = NoError;
     return body;
 }
