@@ -2,21 +2,13 @@
 
 #include <QCryptographicHash>
 #include <QDataStream>
-#include <QDateTime>
+#include <QRandomGenerator>
 #include <QtDebug>
 #include <QtEndian>
 
 #include <zlib.h>
 
-#include <cstdlib>
-
 namespace {
-
-void seedRandom()
-{
-    // Only the random first byte of a body depends on this; readers drop it.
-    std::srand(uint(QDateTime::currentMSecsSinceEpoch() & 0xFFFF));
-}
 
 QByteArray crcBytes(const QByteArray &data)
 {
@@ -64,14 +56,10 @@ Inflated inflateBounded(const QByteArray &block, QByteArray &out)
 
 } // namespace
 
-CtdCipher::CtdCipher()
-{
-    seedRandom();
-}
+CtdCipher::CtdCipher() = default;
 
 CtdCipher::CtdCipher(quint64 key)
 {
-    seedRandom();
     setKey(key);
 }
 
@@ -131,7 +119,8 @@ QByteArray CtdCipher::encrypt(const QByteArray &plain)
     }
     QByteArray body;
     body.reserve(1 + integrity.size() + data.size());
-    body.append(char(std::rand() & 0xFF));
+    // Readers drop this byte; it only makes two writes of the same text differ throughout.
+    body.append(char(QRandomGenerator::global()->bounded(256)));
     body.append(integrity);
     body.append(data);
     chainEncipher(body);

@@ -35,6 +35,7 @@ private slots:
     void roundTripsInEveryMode();
     void compressesOnlyWhenShorter();
     void randomByteChangesTheWholeChain();
+    void ciphersMadeTogetherDrawDifferentRandomBytes();
     void alteredBodyFailsTheIntegrityCheck_data();
     void alteredBodyFailsTheIntegrityCheck();
     void refusesWrongVersionAndShortInput();
@@ -115,6 +116,25 @@ void tst_CtdCipher::randomByteChangesTheWholeChain()
         texts.insert(cipher);
     }
     QVERIFY(texts.size() > 1);
+}
+
+// Two files saved within the same moment must not share their random bytes, or the same
+// values would give the same file.
+void tst_CtdCipher::ciphersMadeTogetherDrawDifferentRandomBytes()
+{
+    const QByteArray plain("{}");
+    auto fourWrites = [&plain] {
+        CtdCipher c(7);
+        c.setCompressionMode(CtdCipher::CompressNever);
+        QByteArrayList texts;
+        for (int i = 0; i < 4; ++i)
+            texts << c.encrypt(plain);
+        return texts;
+    };
+    const QByteArrayList first = fourWrites();
+    const QByteArrayList second = fourWrites();
+    QVERIFY(first != second);
+    QCOMPARE(CtdCipher(7).decrypt(first.first()), plain);
 }
 
 void tst_CtdCipher::alteredBodyFailsTheIntegrityCheck_data()
