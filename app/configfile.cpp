@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QSaveFile>
+#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 namespace {
@@ -23,6 +24,24 @@ const char *const series2 = "Brisk";
 const char *const series1 = "Arvo";
 
 // --- reading ------------------------------------------------------------------------------
+
+// The document builder recurses once per level of nesting, so depth and size are measured
+// first with the streaming reader, which does not.
+bool withinLimits(const QByteArray &bytes)
+{
+    if (bytes.size() > ConfigFile::maxFileSize)
+        return false;
+    QXmlStreamReader reader(bytes);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement && ++depth > ConfigFile::maxDepth)
+            return false;
+        if (token == QXmlStreamReader::EndElement)
+            --depth;
+    }
+    return !reader.hasError();
+}
 
 qint32 toInt(const QDomElement &element, const QString &attribute)
 {
@@ -242,14 +261,20 @@ void setFirstRunDefaults(kes::Options &options)
 }
 
 // An unreadable file is moved aside before the next write can replace it, so the user's
-// presets, groups and shortcuts can still be recovered by hand.
-void keepAside(QFile &file)
+// presets, groups and shortcuts can still be recovered by hand. An earlier kept file may
+// hold them too, so it is never replaced: the new one takes the next free number.
+QString keepAside(const QString &path)
 {
-    file.close();
-    const QString bad = file.fileName() + QStringLiteral(".bad");
-    QFile::remove(bad);
-    if (!QFile::rename(file.fileName(), bad))
-        QFile::copy(file.fileName(), bad);
+    const QString bad = path + QStringLiteral(".bad");
+    for (int number = 1; number <= 1000; ++number) {
+        const QString name = number == 1 ? bad : bad + QLatin1Char('.') + QString::number(number);
+        if (QFileInfo::exists(name))
+            continue;
+        if (QFile::rename(path, name) || QFile::copy(path, name))
+            return name;
+        return QString();
+    }
+    return QString();
 }
 
 // --- writing ------------------------------------------------------------------------------
@@ -459,25 +484,28 @@ QVector<kes::PacketPreset> ConfigFile::defaultPresets()
     };
 }
 
-ConfigFile::ReadResult ConfigFile::read(const QString &path, kes::Options &options)
+ConfigFile::ReadResult ConfigFile::read(const QString &path, kes::Options &options, QString *keptAs)
 {
     setAlwaysSetValues(options);
+    if (keptAs)
+        keptAs->clear();
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         setFirstRunDefaults(options);
         return ReadResult::FirstRun;
     }
+    const QByteArray bytes = file.read(qint64(maxFileSize) + 1);
+    file.close();
     QDomDocument document;
-    if (!document.setContent(&file)) {
-        keepAside(file);
+    if (!withinLimits(bytes) || !document.setContent(bytes) ||
+        document.documentElement().tagName() != QLatin1String("Config")) {
+        const QString kept = keepAside(path);
+        if (keptAs)
+            *keptAs = kept;
         return ReadResult::Unreadable;
     }
     const QDomElement root = document.documentElement();
-    if (root.tagName() != QLatin1String("Config")) {
-        keepAside(file);
-        return ReadResult::Unreadable;
-    }
 
     options.appVersion = root.attribute("appVersion");
     options.appBuildDate = root.attribute("appBuildDate");

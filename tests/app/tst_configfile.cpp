@@ -4,6 +4,7 @@
 #include "support/temphome.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -91,6 +92,9 @@ private slots:
     void writtenRecordReadsBackEqual();
     void unreadableFileIsKeptAside_data();
     void unreadableFileIsKeptAside();
+    void earlierKeptFilesAreNeverReplaced();
+    void nestingAndSizeBeyondAnyRealFileAreUnreadable_data();
+    void nestingAndSizeBeyondAnyRealFileAreUnreadable();
     void failedWriteKeepsPreviousFile();
     void writeCreatesMissingFolder();
 
@@ -433,10 +437,13 @@ void tst_ConfigFile::unreadableFileIsKeptAside_data()
 void tst_ConfigFile::unreadableFileIsKeptAside()
 {
     QFETCH(QByteArray, content);
-    writeBytes(path() + ".bad", "an older unreadable file");
     ConfigFile::ReadResult result;
-    kes::Options o = readText(content, &result);
+    QString kept = "stale";
+    writeBytes(path(), content);
+    kes::Options o;
+    result = ConfigFile::read(path(), o, &kept);
     QCOMPARE(result, ConfigFile::ReadResult::Unreadable);
+    QCOMPARE(kept, path() + ".bad");
     QVERIFY(o.scan.protocols.isEmpty() && o.scan.baudrates.isEmpty());
     QVERIFY(o.packet.presets.isEmpty() && o.graph.items.isEmpty());
     QVERIFY(o.shortcut.shortcuts.isEmpty());
@@ -446,6 +453,71 @@ void tst_ConfigFile::unreadableFileIsKeptAside()
 
     QVERIFY(ConfigFile::write(path(), o));
     QCOMPARE(readAll(path() + ".bad"), content);
+    QCOMPARE(ConfigFile::read(path(), o, &kept), ConfigFile::ReadResult::Read);
+    QVERIFY(kept.isEmpty());
+}
+
+// Each unreadable file may hold presets the user still wants; a later one takes the next
+// free number instead of replacing an earlier one.
+void tst_ConfigFile::earlierKeptFilesAreNeverReplaced()
+{
+    writeBytes(path() + ".bad", "first");
+    writeBytes(path() + ".bad.3", "third");
+    QStringList keptNames;
+    for (const QByteArray &content : {QByteArray("<second"), QByteArray("<fourth")}) {
+        writeBytes(path(), content);
+        kes::Options o;
+        QString kept;
+        QCOMPARE(ConfigFile::read(path(), o, &kept), ConfigFile::ReadResult::Unreadable);
+        keptNames << QFileInfo(kept).fileName();
+    }
+    QCOMPARE(keptNames, (QStringList{"config.xml.bad.2", "config.xml.bad.4"}));
+    QCOMPARE(readAll(path() + ".bad"), QByteArray("first"));
+    QCOMPARE(readAll(path() + ".bad.2"), QByteArray("<second"));
+    QCOMPARE(readAll(path() + ".bad.3"), QByteArray("third"));
+    QCOMPARE(readAll(path() + ".bad.4"), QByteArray("<fourth"));
+}
+
+// A file deeper or larger than any real config is refused before a document is built from
+// it, so it can neither exhaust the stack nor the memory; it is kept aside like any other
+// unreadable file.
+void tst_ConfigFile::nestingAndSizeBeyondAnyRealFileAreUnreadable_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("readable");
+    auto nested = [](int levels) {
+        // The root is the first level and the preset the deepest.
+        return configWith(QByteArray("<PacketOption>").repeated(levels - 2) +
+                          "<Preset title=\"deep\" value=\"FF\"/>" +
+                          QByteArray("</PacketOption>").repeated(levels - 2));
+    };
+    auto sized = [](int bytes) {
+        QByteArray xml = configWith("<PacketOption><Preset title=\"big\" value=\"FF\"/>"
+                                    "</PacketOption><!---->");
+        xml.insert(xml.indexOf("-->"), QByteArray(bytes - xml.size(), 'x'));
+        return xml;
+    };
+    QTest::newRow("nested at the limit") << nested(ConfigFile::maxDepth) << true;
+    QTest::newRow("nested one level deeper") << nested(ConfigFile::maxDepth + 1) << false;
+    QTest::newRow("nested 50,000 levels") << nested(50000) << false;
+    QTest::newRow("size at the limit") << sized(ConfigFile::maxFileSize) << true;
+    QTest::newRow("one byte larger") << sized(ConfigFile::maxFileSize + 1) << false;
+}
+
+void tst_ConfigFile::nestingAndSizeBeyondAnyRealFileAreUnreadable()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, readable);
+    ConfigFile::ReadResult result;
+    const kes::Options o = readText(content, &result);
+    if (readable) {
+        QCOMPARE(result, ConfigFile::ReadResult::Read);
+        QCOMPARE(o.packet.presets.size(), 1);
+    } else {
+        QCOMPARE(result, ConfigFile::ReadResult::Unreadable);
+        QVERIFY(o.packet.presets.isEmpty());
+        QCOMPARE(readAll(path() + ".bad"), content);
+    }
 }
 
 void tst_ConfigFile::failedWriteKeepsPreviousFile()
