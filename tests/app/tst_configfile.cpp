@@ -82,6 +82,8 @@ private slots:
     void protocolsAreWrittenInFixedOrder();
     void idRange_data();
     void idRange();
+    void outOfRangeValueKeepsItsDefault_data();
+    void outOfRangeValueKeepsItsDefault();
     void graphItems_data();
     void graphItems();
     void rootAttributesAndLanguage_data();
@@ -238,7 +240,11 @@ void tst_ConfigFile::idRange_data()
     QTest::addColumn<QByteArray>("scan");
     QTest::addColumn<int>("start");
     QTest::addColumn<int>("end");
-    QTest::newRow("cut to 8 bits") << QByteArray("<Id start=\"300\" end=\"-1\"/>") << 44 << 255;
+    QTest::newRow("out of 8 bits keeps the default")
+        << QByteArray("<Id start=\"300\" end=\"-1\"/>") << 0 << 252;
+    QTest::newRow("ends of the range") << QByteArray("<Id start=\"255\" end=\"0\"/>") << 255 << 0;
+    QTest::newRow("a later Id out of range keeps the earlier value")
+        << QByteArray("<Id start=\"5\" end=\"9\"/><Id start=\"256\" end=\"7\"/>") << 5 << 7;
     QTest::newRow("no Id keeps 0..252") << QByteArray("<PortList/>") << 0 << 252;
     QTest::newRow("last Id wins") << QByteArray(
                                          "<Id start=\"1\" end=\"2\"/><Id start=\"5\" end=\"9\"/>")
@@ -254,6 +260,74 @@ void tst_ConfigFile::idRange()
     const kes::Options o = readText(configWith("<ScanOption>" + scan + "</ScanOption>"));
     QCOMPARE(int(o.scan.idStart), start);
     QCOMPARE(int(o.scan.idEnd), end);
+}
+
+// A number that does not fit its member is not wrapped or zeroed: the member keeps the value
+// it had, and that is what the next write stores. A list entry that does not fit is left out.
+void tst_ConfigFile::outOfRangeValueKeepsItsDefault_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("scan ID range")
+        << QByteArray("<ScanOption><Id start=\"300\" end=\"-1\"/></ScanOption>")
+        << QByteArray("<Id start=\"0\" end=\"252\"/>");
+    QTest::newRow("baud rate past 32 bits is left out")
+        << QByteArray("<ScanOption><Baudrate value=\"99999999999\"/><Baudrate value=\"57600\"/>"
+                      "<Baudrate value=\"-2147483649\"/></ScanOption>")
+        << QByteArray("<BaudrateList>\n"
+                      "            <Baudrate value=\"57600\"/>\n"
+                      "        </BaudrateList>");
+    QTest::newRow("view flag") << QByteArray(
+                                      "<ControlOption><Hex value=\"99999999999\"/></ControlOption>")
+                               << QByteArray("<Hex value=\"1\"/>");
+    QTest::newRow("dial limits")
+        << QByteArray(
+               "<ControlOption><Dial ccw=\"2147483648\" cw=\"-2147483649\"/></ControlOption>")
+        << QByteArray("<Dial ccw=\"90\" cw=\"-90\"/>");
+    QTest::newRow("graph interval")
+        << QByteArray("<GraphOption><ReadItems interval=\"99999999999\"/></GraphOption>")
+        << QByteArray("<ReadItems interval=\"20\"");
+    QTest::newRow("graph item numbers")
+        << QByteArray("<GraphOption><ReadItems><Item color=\"#00ff00\" name=\"LED\" "
+                      "yAxis=\"4294967296\" scale=\"1e999\" offset=\"-99999999999\"/>"
+                      "</ReadItems></GraphOption>")
+        << QByteArray("<Item color=\"#00ff00\" name=\"LED\" yAxis=\"0\" scale=\"1.00\" "
+                      "offset=\"0\"/>");
+    QTest::newRow("graph scale that is no finite number")
+        << QByteArray("<GraphOption><ReadItems><Item name=\"ID\" scale=\"nan\"/>"
+                      "<Item name=\"LED\" scale=\"-inf\"/></ReadItems></GraphOption>")
+        << QByteArray("name=\"ID\" yAxis=\"0\" scale=\"1.00\" offset=\"0\"/>\n"
+                      "            <Item color=\"#000000\" name=\"LED\" yAxis=\"0\" "
+                      "scale=\"1.00\"");
+    QTest::newRow("graph logging interval")
+        << QByteArray("<LoggingOption><Graph use=\"1\" interval=\"99999999999\"/></LoggingOption>")
+        << QByteArray("<Graph use=\"1\" interval=\"1000\"/>");
+    QTest::newRow("shortcut value")
+        << QByteArray("<ShortcutOption><Shortcut command=\"Write\" item=\"LED\" "
+                      "value=\"99999999999\" key=\"F2\"/></ShortcutOption>")
+        << QByteArray("<Shortcut command=\"Write\" item=\"LED\" value=\"0\" key=\"F2\"/>");
+    QTest::newRow("group of a model number past 32 bits is left out")
+        << QByteArray("<GroupOption><GroupItems modelNumber=\"4294967297\">"
+                      "<Item startId=\"1\" endId=\"2\"/></GroupItems></GroupOption>")
+        << QByteArray("<GroupOption/>");
+    QTest::newRow("group ID range past 32 bits is left out")
+        << QByteArray("<GroupOption><GroupItems modelNumber=\"1100\">"
+                      "<Item startId=\"99999999999\" endId=\"2\"/>"
+                      "<Item startId=\"3\" endId=\"4\"/></GroupItems></GroupOption>")
+        << QByteArray("<GroupItems modelNumber=\"1100\">\n"
+                      "            <Item startId=\"3\" endId=\"4\"/>\n"
+                      "        </GroupItems>");
+}
+
+void tst_ConfigFile::outOfRangeValueKeepsItsDefault()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, written);
+    ConfigFile::ReadResult result;
+    const kes::Options o = readText(configWith(body), &result);
+    QCOMPARE(result, ConfigFile::ReadResult::Read);
+    QVERIFY(ConfigFile::write(path(), o));
+    QVERIFY2(readAll(path()).contains(written), readAll(path()).constData());
 }
 
 void tst_ConfigFile::graphItems_data()
