@@ -566,9 +566,8 @@ ConfigFile::ReadResult ConfigFile::read(const QString &path, kes::Options &optio
 
 bool ConfigFile::write(const QString &path, const kes::Options &options)
 {
-    const QFileInfo info(path);
-    QDir folder = info.absoluteDir();
-    if (!folder.exists() && !QDir().mkdir(folder.absolutePath()))
+    // A fresh account may not even have its Documents folder yet.
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
 
     QSaveFile file(path);

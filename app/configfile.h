@@ -28,10 +28,10 @@ public:
     static QString defaultPath();
 
     // An unreadable file is moved to the first free name of "<path>.bad", "<path>.bad.2",
-    // "<path>.bad.3", ..., which keptAs receives (empty when it could not be moved).
+    // "<path>.bad.3", ..., which keptAs receives (empty when it could not be kept).
     static ReadResult read(const QString &path, kes::Options &options, QString *keptAs = nullptr);
-    // Creates the file's folder (last level only) when it is missing. False when nothing
-    // could be written; the previous file is then unchanged.
+    // Creates the file's folder, with every missing level above it. False when nothing could
+    // be written; the previous file is then unchanged.
     static bool write(const QString &path, const kes::Options &options);
 
     // The ten function-key shortcuts of a first start, also the fallback when a read left

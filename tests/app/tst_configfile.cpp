@@ -98,7 +98,7 @@ private slots:
     void nestingAndSizeBeyondAnyRealFileAreUnreadable_data();
     void nestingAndSizeBeyondAnyRealFileAreUnreadable();
     void failedWriteKeepsPreviousFile();
-    void writeCreatesMissingFolder();
+    void writeCreatesTheWholeMissingPath();
 
 private:
     kes::Options readText(const QByteArray &xml, ConfigFile::ReadResult *result = nullptr);
@@ -611,14 +611,16 @@ void tst_ConfigFile::failedWriteKeepsPreviousFile()
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"config.xml"});
 }
 
-void tst_ConfigFile::writeCreatesMissingFolder()
+void tst_ConfigFile::writeCreatesTheWholeMissingPath()
 {
-    const QString folder = m_dir->filePath("Kestrix Quillon2");
+    // A fresh account may have no Documents folder yet.
+    const QString folder = m_dir->filePath("Documents/Kestrix Quillon2");
     QVERIFY(ConfigFile::write(folder + "/config.xml", kes::Options()));
     QVERIFY(QFile::exists(folder + "/config.xml"));
-    // Only the last level is created.
-    QVERIFY(!ConfigFile::write(m_dir->filePath("a/b/config.xml"), kes::Options()));
     QVERIFY(ConfigFile::defaultPath().endsWith("/Kestrix Quillon2/config.xml"));
+    // A file standing where a folder belongs cannot be got round: the write fails.
+    writeBytes(m_dir->filePath("blocked"), "a file");
+    QVERIFY(!ConfigFile::write(m_dir->filePath("blocked/config.xml"), kes::Options()));
 }
 
 QTEST_GUILESS_MAIN(tst_ConfigFile)
