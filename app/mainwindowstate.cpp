@@ -3,6 +3,7 @@
 #include "app/mainwindow.h"
 
 #include "app/configfile.h"
+#include "app/mainwindowmessage.h"
 #include "app/widgets/windowgeometry.h"
 #include "control/controlwidget.h"
 #include "devmodel/constants.h"
@@ -13,11 +14,13 @@
 #include "ui_mainwindow.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
 #include <QSplitter>
+#include <QTimer>
 
 namespace {
 const QString organisation = QStringLiteral("Velmora");
@@ -41,7 +44,24 @@ QRect availableScreenRect()
 
 void MainWindow::readConfig()
 {
-    ConfigFile::read(ConfigFile::defaultPath(), m_options);
+    const QString path = ConfigFile::defaultPath();
+    QString kept;
+    if (ConfigFile::read(path, m_options, &kept) != ConfigFile::ReadResult::Unreadable)
+        return;
+    // Told once the window is up, so the constructor runs no modal loop and the text comes
+    // in the language of the start. The kept file still holds the user's presets and groups.
+    QTimer::singleShot(0, this, [this, path, kept] {
+        const QString text =
+            kept.isEmpty()
+                ? tr("The options file could not be read, so the options start afresh.\n"
+                     "The unreadable file could not be kept aside and will be replaced when "
+                     "the options are next saved:\n%1")
+                      .arg(QDir::toNativeSeparators(path))
+                : tr("The options file could not be read, so the options start afresh.\n"
+                     "The unreadable file has been kept as:\n%1")
+                      .arg(QDir::toNativeSeparators(kept));
+        kes::mainWindowNotice(this, QMessageBox::Warning, text);
+    });
 }
 
 void MainWindow::writeConfig()
@@ -198,6 +218,12 @@ bool MainWindow::loadTranslator(QTranslator &translator, const QString &name)
 
 void MainWindow::setLanguage(const QString &language, bool application)
 {
+    applyLanguage(language, application);
+    writeConfig();
+}
+
+void MainWindow::applyLanguage(const QString &language, bool application)
+{
     const bool korean = language == kes::languageKorean;
     loadTranslator(m_translator,
                    korean ? QStringLiteral("quillon_ko") : QStringLiteral("quillon_en"));
@@ -216,7 +242,6 @@ void MainWindow::setLanguage(const QString &language, bool application)
     QEvent change(QEvent::LanguageChange);
     QCoreApplication::sendEvent(this, &change);
 
-    writeConfig();
     m_newsAction->setToolTip(m_news->title);
     m_control->setLanguage(language);
     if (!m_tutorials.isEmpty())
