@@ -66,7 +66,11 @@ void MainWindow::readConfig()
 
 void MainWindow::writeConfig()
 {
-    ConfigFile::write(ConfigFile::defaultPath(), m_options);
+    const QString path = ConfigFile::defaultPath();
+    if (!ConfigFile::write(path, m_options))
+        kes::mainWindowNotice(
+            this, QMessageBox::Warning,
+            tr("The options could not be saved to:\n%1").arg(QDir::toNativeSeparators(path)));
 }
 
 void MainWindow::loadModelDescriptions()

@@ -4,6 +4,7 @@
 #include "freshhome.h"
 #include "support/modalanswerer.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QtTest>
@@ -11,7 +12,7 @@
 #include <memory>
 
 // What the main window does with config.xml at start and when it saves the options: a start
-// writes nothing and an unreadable file is reported once.
+// writes nothing, an unreadable file is reported once, and a save that fails is reported.
 class tst_MainWindowConfig : public QObject
 {
     Q_OBJECT
@@ -22,6 +23,8 @@ private slots:
     void startWritesNoConfig_data();
     void startWritesNoConfig();
     void unreadableConfigIsReportedOnceNamingTheKeptFile();
+    void failedSaveIsReportedToTheUser_data();
+    void failedSaveIsReportedToTheUser();
 
 private:
     static QString configPath() { return ConfigFile::defaultPath(); }
@@ -49,6 +52,7 @@ void tst_MainWindowConfig::init()
 
 void tst_MainWindowConfig::cleanup()
 {
+    QFile::remove(kes::appDataPath); // the file that blocked the folder, if any
     QDir(kes::appDataPath).removeRecursively();
 }
 
@@ -102,6 +106,33 @@ void tst_MainWindowConfig::unreadableConfigIsReportedOnceNamingTheKeptFile()
     QCOMPARE(readAll(configPath() + ".bad"), QByteArray("an earlier unreadable file"));
     QCOMPARE(readAll(configPath() + ".bad.2"), broken);
     QCOMPARE(answerer->answered(), 1);
+}
+
+void tst_MainWindowConfig::failedSaveIsReportedToTheUser_data()
+{
+    QTest::addColumn<QString>("trigger");
+    QTest::newRow("language switch") << "actionKorean";
+    QTest::newRow("closing the window") << QString();
+}
+
+void tst_MainWindowConfig::failedSaveIsReportedToTheUser()
+{
+    QFETCH(QString, trigger);
+    // A file where the data folder belongs: nothing can be written below it.
+    QDir(kes::appDataPath).removeRecursively();
+    QVERIFY(writeBytes(kes::appDataPath, "in the way"));
+    MainWindow w;
+    w.show();
+    QTRY_VERIFY(startFinished(w));
+    std::unique_ptr<kestest::ModalAnswerer> answerer(kestest::ModalAnswerer::clickButton());
+    // The report is modal, so it has been answered once the save returns.
+    if (trigger.isEmpty())
+        w.close();
+    else
+        w.findChild<QAction *>(trigger)->trigger();
+    QCOMPARE(answerer->answered(), 1);
+    QVERIFY2(answerer->lastText().contains(QDir::toNativeSeparators(configPath())),
+             qPrintable(answerer->lastText()));
 }
 
 KES_QTEST_MAIN_IN_FRESH_HOME(tst_MainWindowConfig)
