@@ -9,8 +9,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+
+#include <cmath>
+#include <limits>
+#include <optional>
 
 namespace {
 
@@ -24,14 +30,64 @@ const char *const series1 = "Arvo";
 
 // --- reading ------------------------------------------------------------------------------
 
-qint32 toInt(const QDomElement &element, const QString &attribute)
+// The document builder recurses once per level of nesting, so depth and size are measured
+// first with the streaming reader, which does not.
+bool withinLimits(const QByteArray &bytes)
 {
-    return element.attribute(attribute).toInt(nullptr, 10); // not a decimal number: 0
+    if (bytes.size() > ConfigFile::maxFileSize)
+        return false;
+    QXmlStreamReader reader(bytes);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement && ++depth > ConfigFile::maxDepth)
+            return false;
+        if (token == QXmlStreamReader::EndElement)
+            --depth;
+    }
+    return !reader.hasError();
 }
 
-bool toFlag(const QDomElement &element, const QString &attribute)
+// An absent attribute or a text that is not a decimal number reads as 0. A decimal number
+// that T cannot hold gives nothing, so the caller keeps what it had instead of a wrapped or
+// zeroed value.
+template <typename T>
+std::optional<T> toNumber(const QDomElement &element, const QString &attribute)
 {
-    return toInt(element, attribute) != 0;
+    static const QRegularExpression decimal(QStringLiteral("^\\s*[+-]?[0-9]+\\s*$"));
+    const QString text = element.attribute(attribute);
+    bool ok = false;
+    const qlonglong value = text.toLongLong(&ok, 10);
+    if (!ok)
+        return decimal.match(text).hasMatch() ? std::nullopt : std::optional<T>(0);
+    if (value < qlonglong(std::numeric_limits<T>::min()) ||
+        value > qlonglong(std::numeric_limits<T>::max()))
+        return std::nullopt;
+    return T(value);
+}
+
+template <typename T>
+void readNumber(const QDomElement &element, const QString &attribute, T &member)
+{
+    if (const std::optional<T> value = toNumber<T>(element, attribute))
+        member = *value;
+}
+
+// On when the value reads as a non-zero number.
+void readFlag(const QDomElement &element, const QString &attribute, bool &flag)
+{
+    if (const std::optional<qint32> value = toNumber<qint32>(element, attribute))
+        flag = *value != 0;
+}
+
+// Absent or not a number: 0.0; a number past the range of a double, or no finite number
+// at all, keeps the item's scale.
+void readScale(const QDomElement &element, double &scale)
+{
+    bool ok = false;
+    const double value = element.attribute(QStringLiteral("scale")).toDouble(&ok);
+    if (std::isfinite(value))
+        scale = ok ? value : 0.0;
 }
 
 QDomElement firstBelow(const QDomElement &parent, const QString &tag)
@@ -68,11 +124,13 @@ void readScan(const QDomElement &section, kes::ScanOption &scan)
     forEachBelow(section, "Port",
                  [&](const QDomElement &e) { scan.ports.append(e.attribute("value")); });
     scan.baudrates.clear();
-    forEachBelow(section, "Baudrate",
-                 [&](const QDomElement &e) { scan.baudrates.append(toInt(e, "value")); });
+    forEachBelow(section, "Baudrate", [&](const QDomElement &e) {
+        if (const std::optional<qint32> rate = toNumber<qint32>(e, "value"))
+            scan.baudrates.append(*rate);
+    });
     forEachBelow(section, "Id", [&](const QDomElement &e) {
-        scan.idStart = quint8(toInt(e, "start"));
-        scan.idEnd = quint8(toInt(e, "end"));
+        readNumber(e, "start", scan.idStart);
+        readNumber(e, "end", scan.idEnd);
     });
 }
 
@@ -96,12 +154,12 @@ void readControl(const QDomElement &section, kes::ControlOption &control)
     for (const FlagElement &f : controlFlags) {
         const QDomElement e = firstBelow(section, f.tag);
         if (!e.isNull())
-            control.*f.flag = toFlag(e, "value");
+            readFlag(e, "value", control.*f.flag);
     }
     const QDomElement dial = firstBelow(section, "Dial");
     if (!dial.isNull()) {
-        control.ccw = toInt(dial, "ccw");
-        control.cw = toInt(dial, "cw");
+        readNumber(dial, "ccw", control.ccw);
+        readNumber(dial, "cw", control.cw);
     }
 }
 
@@ -110,26 +168,26 @@ void readGraph(const QDomElement &section, kes::GraphOption &graph)
     const QDomElement readItems = firstBelow(section, "ReadItems");
     if (readItems.isNull())
         return;
-    graph.interval = toInt(readItems, "interval");
-    graph.withAging = toFlag(readItems, "withAging");
-    graph.speedMode = toFlag(readItems, "speedMode");
-    graph.printMode = toFlag(readItems, "printMode");
+    readNumber(readItems, "interval", graph.interval);
+    readFlag(readItems, "withAging", graph.withAging);
+    readFlag(readItems, "speedMode", graph.speedMode);
+    readFlag(readItems, "printMode", graph.printMode);
     graph.items.clear();
     forEachBelow(readItems, "Item", [&](const QDomElement &e) {
         kes::GraphItem item;
         item.color = toColor(e.attribute("color"));
         item.name = e.attribute("name");
-        item.yAxis = toInt(e, "yAxis");
-        item.scale = e.attribute("scale").toDouble(); // absent or broken: 0.0
-        item.offset = toInt(e, "offset");
+        readNumber(e, "yAxis", item.yAxis);
+        readScale(e, item.scale);
+        readNumber(e, "offset", item.offset);
         graph.items.append(item);
     });
 }
 
 void readPacket(const QDomElement &section, kes::PacketOption &packet)
 {
-    packet.autoHeader = toFlag(section, "autoHeader");
-    packet.autoCrc = toFlag(section, "autoCrc");
+    readFlag(section, "autoHeader", packet.autoHeader);
+    readFlag(section, "autoCrc", packet.autoCrc);
     packet.presets.clear();
     forEachBelow(section, "Preset", [&](const QDomElement &e) {
         packet.presets.append({e.attribute("title"), e.attribute("value")});
@@ -143,7 +201,7 @@ void readShortcuts(const QDomElement &section, kes::ShortcutOption &shortcut)
         kes::ShortcutItem item;
         item.command = e.attribute("command");
         item.item = e.attribute("item");
-        item.value = toInt(e, "value");
+        readNumber(e, "value", item.value);
         item.key = e.attribute("key");
         shortcut.shortcuts.append(item);
     });
@@ -153,23 +211,29 @@ void readLogging(const QDomElement &section, kes::LoggingOption &logging)
 {
     const QDomElement graph = firstBelow(section, "Graph");
     if (!graph.isNull()) {
-        logging.graphUse = toFlag(graph, "use");
-        logging.graphInterval = toInt(graph, "interval");
+        readFlag(graph, "use", logging.graphUse);
+        readNumber(graph, "interval", logging.graphInterval);
     }
     const QDomElement packet = firstBelow(section, "Packet");
     if (!packet.isNull())
-        logging.packetUse = toFlag(packet, "use");
+        readFlag(packet, "use", logging.packetUse);
 }
 
 void readGroups(const QDomElement &section, kes::GroupOption &group)
 {
     group.groups.clear();
     forEachBelow(section, "GroupItems", [&](const QDomElement &items) {
+        const std::optional<qint32> model = toNumber<qint32>(items, "modelNumber");
+        if (!model)
+            return;
         QVector<kes::IdRange> ranges;
         forEachBelow(items, "Item", [&](const QDomElement &e) {
-            ranges.append({toInt(e, "startId"), toInt(e, "endId")});
+            const std::optional<qint32> first = toNumber<qint32>(e, "startId");
+            const std::optional<qint32> last = toNumber<qint32>(e, "endId");
+            if (first && last)
+                ranges.append({*first, *last});
         });
-        group.groups.insert(toInt(items, "modelNumber"), ranges); // a later one replaces
+        group.groups.insert(*model, ranges); // a later one replaces
     });
 }
 
@@ -242,14 +306,20 @@ void setFirstRunDefaults(kes::Options &options)
 }
 
 // An unreadable file is moved aside before the next write can replace it, so the user's
-// presets, groups and shortcuts can still be recovered by hand.
-void keepAside(QFile &file)
+// presets, groups and shortcuts can still be recovered by hand. An earlier kept file may
+// hold them too, so it is never replaced: the new one takes the next free number.
+QString keepAside(const QString &path)
 {
-    file.close();
-    const QString bad = file.fileName() + QStringLiteral(".bad");
-    QFile::remove(bad);
-    if (!QFile::rename(file.fileName(), bad))
-        QFile::copy(file.fileName(), bad);
+    const QString bad = path + QStringLiteral(".bad");
+    for (int number = 1; number <= 1000; ++number) {
+        const QString name = number == 1 ? bad : bad + QLatin1Char('.') + QString::number(number);
+        if (QFileInfo::exists(name))
+            continue;
+        if (QFile::rename(path, name) || QFile::copy(path, name))
+            return name;
+        return QString();
+    }
+    return QString();
 }
 
 // --- writing ------------------------------------------------------------------------------
@@ -459,25 +529,28 @@ QVector<kes::PacketPreset> ConfigFile::defaultPresets()
     };
 }
 
-ConfigFile::ReadResult ConfigFile::read(const QString &path, kes::Options &options)
+ConfigFile::ReadResult ConfigFile::read(const QString &path, kes::Options &options, QString *keptAs)
 {
     setAlwaysSetValues(options);
+    if (keptAs)
+        keptAs->clear();
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         setFirstRunDefaults(options);
         return ReadResult::FirstRun;
     }
+    const QByteArray bytes = file.read(qint64(maxFileSize) + 1);
+    file.close();
     QDomDocument document;
-    if (!document.setContent(&file)) {
-        keepAside(file);
+    if (!withinLimits(bytes) || !document.setContent(bytes) ||
+        document.documentElement().tagName() != QLatin1String("Config")) {
+        const QString kept = keepAside(path);
+        if (keptAs)
+            *keptAs = kept;
         return ReadResult::Unreadable;
     }
     const QDomElement root = document.documentElement();
-    if (root.tagName() != QLatin1String("Config")) {
-        keepAside(file);
-        return ReadResult::Unreadable;
-    }
 
     options.appVersion = root.attribute("appVersion");
     options.appBuildDate = root.attribute("appBuildDate");
@@ -493,9 +566,8 @@ ConfigFile::ReadResult ConfigFile::read(const QString &path, kes::Options &optio
 
 bool ConfigFile::write(const QString &path, const kes::Options &options)
 {
-    const QFileInfo info(path);
-    QDir folder = info.absoluteDir();
-    if (!folder.exists() && !QDir().mkdir(folder.absolutePath()))
+    // A fresh account may not even have its Documents folder yet.
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
 
     QSaveFile file(path);

@@ -16,15 +16,22 @@ public:
     enum class ReadResult {
         Read,      // the file was read
         FirstRun,  // no readable file: first-run defaults were set
-        Unreadable // not well-formed or another root: kept aside as "<path>.bad"
+        Unreadable // not well-formed, too deep or large, or another root: kept aside
     };
+
+    // A real file is four levels deep and a few kilobytes long; anything past these is
+    // refused before a document is built from it, like any unreadable file.
+    static constexpr int maxDepth = 32;
+    static constexpr int maxFileSize = 2 * 1024 * 1024;
 
     // The file in the application data folder.
     static QString defaultPath();
 
-    static ReadResult read(const QString &path, kes::Options &options);
-    // Creates the file's folder (last level only) when it is missing. False when nothing
-    // could be written; the previous file is then unchanged.
+    // An unreadable file is moved to the first free name of "<path>.bad", "<path>.bad.2",
+    // "<path>.bad.3", ..., which keptAs receives (empty when it could not be kept).
+    static ReadResult read(const QString &path, kes::Options &options, QString *keptAs = nullptr);
+    // Creates the file's folder, with every missing level above it. False when nothing could
+    // be written; the previous file is then unchanged.
     static bool write(const QString &path, const kes::Options &options);
 
     // The ten function-key shortcuts of a first start, also the fallback when a read left

@@ -70,7 +70,7 @@ MainWindow::MainWindow(QWidget *parent)
     ui->menuTest->menuAction()->setVisible(false);
     ui->actionMultiturnClear->setEnabled(false);
     ui->actionEncoderBatteryChange->setEnabled(false);
-    setLanguage(m_options.language, true);
+    applyLanguage(m_options.language, true);
     initSpinner();
 }
 

@@ -224,6 +224,9 @@ private:
     void clearDevices();
     void setViewFlag(bool kes::ControlOption::*flag, bool checked);
     bool loadTranslator(QTranslator &translator, const QString &name);
+    // setLanguage without saving the options: the start applies the stored language and
+    // writes nothing.
+    void applyLanguage(const QString &language, bool application);
 
     std::unique_ptr<Ui::MainWindow> ui;
     kes::Options m_options;

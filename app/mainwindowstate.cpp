@@ -3,6 +3,7 @@
 #include "app/mainwindow.h"
 
 #include "app/configfile.h"
+#include "app/mainwindowmessage.h"
 #include "app/widgets/windowgeometry.h"
 #include "connection/deviceconnection.h"
 #include "control/controlwidget.h"
@@ -14,11 +15,13 @@
 #include "ui_mainwindow.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
 #include <QSplitter>
+#include <QTimer>
 
 namespace {
 const QString organisation = QStringLiteral("Velmora");
@@ -42,12 +45,33 @@ QRect availableScreenRect()
 
 void MainWindow::readConfig()
 {
-    ConfigFile::read(ConfigFile::defaultPath(), m_options);
+    const QString path = ConfigFile::defaultPath();
+    QString kept;
+    if (ConfigFile::read(path, m_options, &kept) != ConfigFile::ReadResult::Unreadable)
+        return;
+    // Told once the window is up, so the constructor runs no modal loop and the text comes
+    // in the language of the start. The kept file still holds the user's presets and groups.
+    QTimer::singleShot(0, this, [this, path, kept] {
+        const QString text =
+            kept.isEmpty()
+                ? tr("The options file could not be read, so the options start afresh.\n"
+                     "The unreadable file could not be kept aside and will be replaced when "
+                     "the options are next saved:\n%1")
+                      .arg(QDir::toNativeSeparators(path))
+                : tr("The options file could not be read, so the options start afresh.\n"
+                     "The unreadable file has been kept as:\n%1")
+                      .arg(QDir::toNativeSeparators(kept));
+        kes::mainWindowNotice(this, QMessageBox::Warning, text);
+    });
 }
 
 void MainWindow::writeConfig()
 {
-    ConfigFile::write(ConfigFile::defaultPath(), m_options);
+    const QString path = ConfigFile::defaultPath();
+    if (!ConfigFile::write(path, m_options))
+        kes::mainWindowNotice(
+            this, QMessageBox::Warning,
+            tr("The options could not be saved to:\n%1").arg(QDir::toNativeSeparators(path)));
 }
 
 void MainWindow::loadModelDescriptions()
@@ -192,6 +216,12 @@ bool MainWindow::loadTranslator(QTranslator &translator, const QString &name)
 
 void MainWindow::setLanguage(const QString &language, bool application)
 {
+    applyLanguage(language, application);
+    writeConfig();
+}
+
+void MainWindow::applyLanguage(const QString &language, bool application)
+{
     const bool korean = language == kes::languageKorean;
     loadTranslator(m_translator,
                    korean ? QStringLiteral("quillon_ko") : QStringLiteral("quillon_en"));
@@ -210,7 +240,6 @@ void MainWindow::setLanguage(const QString &language, bool application)
     QEvent change(QEvent::LanguageChange);
     QCoreApplication::sendEvent(this, &change);
 
-    writeConfig();
     m_newsAction->setToolTip(m_news->title);
     m_control->setLanguage(language);
     if (!m_tutorials.isEmpty())

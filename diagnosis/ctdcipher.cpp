@@ -2,18 +2,13 @@
 
 #include <QCryptographicHash>
 #include <QDataStream>
-#include <QDateTime>
+#include <QRandomGenerator>
 #include <QtDebug>
+#include <QtEndian>
 
-#include <cstdlib>
+#include <zlib.h>
 
 namespace {
-
-void seedRandom()
-{
-    // Only the random first byte of a body depends on this; readers drop it.
-    std::srand(uint(QDateTime::currentMSecsSinceEpoch() & 0xFFFF));
-}
 
 QByteArray crcBytes(const QByteArray &data)
 {
@@ -24,16 +19,47 @@ QByteArray crcBytes(const QByteArray &data)
     return bytes;
 }
 
+enum class Inflated { Ok, Malformed, TooLarge };
+
+// Inflates the framework's compress format: the uncompressed size as 4 big-endian bytes, then
+// a zlib stream. The claimed size is checked before anything is allocated, and the stream may
+// not give more than it claims, so a small file cannot expand without end.
+Inflated inflateBounded(const QByteArray &block, QByteArray &out)
+{
+    out.clear();
+    if (block.size() < 4)
+        return Inflated::Malformed;
+    const quint32 claimed = qFromBigEndian<quint32>(block.constData());
+    if (claimed > quint32(CtdCipher::maxPayloadSize))
+        return Inflated::TooLarge;
+
+    // One byte more than claimed: a stream that fills it says more than it claimed.
+    QByteArray buffer(int(claimed) + 1, Qt::Uninitialized);
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK)
+        return Inflated::Malformed;
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(block.constData() + 4));
+    stream.avail_in = uInt(block.size() - 4);
+    stream.next_out = reinterpret_cast<Bytef *>(buffer.data());
+    stream.avail_out = uInt(buffer.size());
+    const int result = inflate(&stream, Z_FINISH);
+    const uLong produced = stream.total_out;
+    inflateEnd(&stream);
+    if (produced > claimed)
+        return Inflated::TooLarge;
+    if (result != Z_STREAM_END)
+        return Inflated::Malformed;
+    buffer.truncate(int(produced));
+    out = buffer;
+    return Inflated::Ok;
+}
+
 } // namespace
 
-CtdCipher::CtdCipher()
-{
-    seedRandom();
-}
+CtdCipher::CtdCipher() = default;
 
 CtdCipher::CtdCipher(quint64 key)
 {
-    seedRandom();
     setKey(key);
 }
 
@@ -93,7 +119,8 @@ QByteArray CtdCipher::encrypt(const QByteArray &plain)
     }
     QByteArray body;
     body.reserve(1 + integrity.size() + data.size());
-    body.append(char(std::rand() & 0xFF));
+    // Readers drop this byte; it only makes two writes of the same text differ throughout.
+    body.append(char(QRandomGenerator::global()->bounded(256)));
     body.append(integrity);
     body.append(data);
     chainEncipher(body);
@@ -149,8 +176,14 @@ QByteArray CtdCipher::decrypt(const QByteArray &cipher)
             return QByteArray();
         }
     }
-    if (flags & FlagCompressed)
-        body = qUncompress(body);
+    if (flags & FlagCompressed) {
+        QByteArray plain;
+        if (inflateBounded(body, plain) == Inflated::TooLarge) {
+            m_lastError = PayloadTooLarge;
+            return QByteArray();
+        }
+        body = plain; // a malformed block gives empty bytes
+    }
     m_lastError = NoError;
     return body;
 }

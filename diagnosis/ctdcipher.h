@@ -16,7 +16,17 @@ class CtdCipher
 public:
     enum CompressionMode { CompressWhenShorter = 0, CompressAlways = 1, CompressNever = 2 };
     enum IntegrityMode { IntegrityNone = 0, IntegrityCrc = 1, IntegritySha1 = 2 };
-    enum Error { NoError = 0, NoKeySet = 1, UnknownVersion = 2, IntegrityFailed = 3 };
+    enum Error {
+        NoError = 0,
+        NoKeySet = 1,
+        UnknownVersion = 2,
+        IntegrityFailed = 3,
+        PayloadTooLarge = 4 // a compressed payload would inflate past maxPayloadSize
+    };
+
+    // The most a compressed payload may inflate to. A control table as JSON is tens of
+    // kilobytes; the bound only keeps a small hostile file from expanding without end.
+    static constexpr int maxPayloadSize = 16 * 1024 * 1024;
 
     static constexpr char version = 3;
     enum Flag { FlagCompressed = 1, FlagCrc = 2, FlagSha1 = 4 };

@@ -5,6 +5,7 @@
 #include "support/temphome.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -71,6 +72,8 @@ private slots:
     void protocolsAreWrittenInFixedOrder();
     void idRange_data();
     void idRange();
+    void outOfRangeValueKeepsItsDefault_data();
+    void outOfRangeValueKeepsItsDefault();
     void graphItems_data();
     void graphItems();
     void rootAttributesAndLanguage_data();
@@ -81,8 +84,11 @@ private slots:
     void writtenRecordReadsBackEqual();
     void unreadableFileIsKeptAside_data();
     void unreadableFileIsKeptAside();
+    void earlierKeptFilesAreNeverReplaced();
+    void nestingAndSizeBeyondAnyRealFileAreUnreadable_data();
+    void nestingAndSizeBeyondAnyRealFileAreUnreadable();
     void failedWriteKeepsPreviousFile();
-    void writeCreatesMissingFolder();
+    void writeCreatesTheWholeMissingPath();
 
 private:
     kes::Options readText(const QByteArray &xml, ConfigFile::ReadResult *result = nullptr);
@@ -224,7 +230,11 @@ void tst_ConfigFile::idRange_data()
     QTest::addColumn<QByteArray>("scan");
     QTest::addColumn<int>("start");
     QTest::addColumn<int>("end");
-    QTest::newRow("cut to 8 bits") << QByteArray("<Id start=\"300\" end=\"-1\"/>") << 44 << 255;
+    QTest::newRow("out of 8 bits keeps the default")
+        << QByteArray("<Id start=\"300\" end=\"-1\"/>") << 0 << 252;
+    QTest::newRow("ends of the range") << QByteArray("<Id start=\"255\" end=\"0\"/>") << 255 << 0;
+    QTest::newRow("a later Id out of range keeps the earlier value")
+        << QByteArray("<Id start=\"5\" end=\"9\"/><Id start=\"256\" end=\"7\"/>") << 5 << 7;
     QTest::newRow("no Id keeps 0..252") << QByteArray("<PortList/>") << 0 << 252;
     QTest::newRow("last Id wins") << QByteArray(
                                          "<Id start=\"1\" end=\"2\"/><Id start=\"5\" end=\"9\"/>")
@@ -240,6 +250,74 @@ void tst_ConfigFile::idRange()
     const kes::Options o = readText(configWith("<ScanOption>" + scan + "</ScanOption>"));
     QCOMPARE(int(o.scan.idStart), start);
     QCOMPARE(int(o.scan.idEnd), end);
+}
+
+// A number that does not fit its member is not wrapped or zeroed: the member keeps the value
+// it had, and that is what the next write stores. A list entry that does not fit is left out.
+void tst_ConfigFile::outOfRangeValueKeepsItsDefault_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("scan ID range")
+        << QByteArray("<ScanOption><Id start=\"300\" end=\"-1\"/></ScanOption>")
+        << QByteArray("<Id start=\"0\" end=\"252\"/>");
+    QTest::newRow("baud rate past 32 bits is left out")
+        << QByteArray("<ScanOption><Baudrate value=\"99999999999\"/><Baudrate value=\"57600\"/>"
+                      "<Baudrate value=\"-2147483649\"/></ScanOption>")
+        << QByteArray("<BaudrateList>\n"
+                      "            <Baudrate value=\"57600\"/>\n"
+                      "        </BaudrateList>");
+    QTest::newRow("view flag") << QByteArray(
+                                      "<ControlOption><Hex value=\"99999999999\"/></ControlOption>")
+                               << QByteArray("<Hex value=\"1\"/>");
+    QTest::newRow("dial limits")
+        << QByteArray(
+               "<ControlOption><Dial ccw=\"2147483648\" cw=\"-2147483649\"/></ControlOption>")
+        << QByteArray("<Dial ccw=\"90\" cw=\"-90\"/>");
+    QTest::newRow("graph interval")
+        << QByteArray("<GraphOption><ReadItems interval=\"99999999999\"/></GraphOption>")
+        << QByteArray("<ReadItems interval=\"20\"");
+    QTest::newRow("graph item numbers")
+        << QByteArray("<GraphOption><ReadItems><Item color=\"#00ff00\" name=\"LED\" "
+                      "yAxis=\"4294967296\" scale=\"1e999\" offset=\"-99999999999\"/>"
+                      "</ReadItems></GraphOption>")
+        << QByteArray("<Item color=\"#00ff00\" name=\"LED\" yAxis=\"0\" scale=\"1.00\" "
+                      "offset=\"0\"/>");
+    QTest::newRow("graph scale that is no finite number")
+        << QByteArray("<GraphOption><ReadItems><Item name=\"ID\" scale=\"nan\"/>"
+                      "<Item name=\"LED\" scale=\"-inf\"/></ReadItems></GraphOption>")
+        << QByteArray("name=\"ID\" yAxis=\"0\" scale=\"1.00\" offset=\"0\"/>\n"
+                      "            <Item color=\"#000000\" name=\"LED\" yAxis=\"0\" "
+                      "scale=\"1.00\"");
+    QTest::newRow("graph logging interval")
+        << QByteArray("<LoggingOption><Graph use=\"1\" interval=\"99999999999\"/></LoggingOption>")
+        << QByteArray("<Graph use=\"1\" interval=\"1000\"/>");
+    QTest::newRow("shortcut value")
+        << QByteArray("<ShortcutOption><Shortcut command=\"Write\" item=\"LED\" "
+                      "value=\"99999999999\" key=\"F2\"/></ShortcutOption>")
+        << QByteArray("<Shortcut command=\"Write\" item=\"LED\" value=\"0\" key=\"F2\"/>");
+    QTest::newRow("group of a model number past 32 bits is left out")
+        << QByteArray("<GroupOption><GroupItems modelNumber=\"4294967297\">"
+                      "<Item startId=\"1\" endId=\"2\"/></GroupItems></GroupOption>")
+        << QByteArray("<GroupOption/>");
+    QTest::newRow("group ID range past 32 bits is left out")
+        << QByteArray("<GroupOption><GroupItems modelNumber=\"1100\">"
+                      "<Item startId=\"99999999999\" endId=\"2\"/>"
+                      "<Item startId=\"3\" endId=\"4\"/></GroupItems></GroupOption>")
+        << QByteArray("<GroupItems modelNumber=\"1100\">\n"
+                      "            <Item startId=\"3\" endId=\"4\"/>\n"
+                      "        </GroupItems>");
+}
+
+void tst_ConfigFile::outOfRangeValueKeepsItsDefault()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, written);
+    ConfigFile::ReadResult result;
+    const kes::Options o = readText(configWith(body), &result);
+    QCOMPARE(result, ConfigFile::ReadResult::Read);
+    QVERIFY(ConfigFile::write(path(), o));
+    QVERIFY2(readAll(path()).contains(written), readAll(path()).constData());
 }
 
 void tst_ConfigFile::graphItems_data()
@@ -423,10 +501,13 @@ void tst_ConfigFile::unreadableFileIsKeptAside_data()
 void tst_ConfigFile::unreadableFileIsKeptAside()
 {
     QFETCH(QByteArray, content);
-    writeBytes(path() + ".bad", "an older unreadable file");
     ConfigFile::ReadResult result;
-    kes::Options o = readText(content, &result);
+    QString kept = "stale";
+    writeBytes(path(), content);
+    kes::Options o;
+    result = ConfigFile::read(path(), o, &kept);
     QCOMPARE(result, ConfigFile::ReadResult::Unreadable);
+    QCOMPARE(kept, path() + ".bad");
     QVERIFY(o.scan.protocols.isEmpty() && o.scan.baudrates.isEmpty());
     QVERIFY(o.packet.presets.isEmpty() && o.graph.items.isEmpty());
     QVERIFY(o.shortcut.shortcuts.isEmpty());
@@ -436,6 +517,71 @@ void tst_ConfigFile::unreadableFileIsKeptAside()
 
     QVERIFY(ConfigFile::write(path(), o));
     QCOMPARE(readAll(path() + ".bad"), content);
+    QCOMPARE(ConfigFile::read(path(), o, &kept), ConfigFile::ReadResult::Read);
+    QVERIFY(kept.isEmpty());
+}
+
+// Each unreadable file may hold presets the user still wants; a later one takes the next
+// free number instead of replacing an earlier one.
+void tst_ConfigFile::earlierKeptFilesAreNeverReplaced()
+{
+    writeBytes(path() + ".bad", "first");
+    writeBytes(path() + ".bad.3", "third");
+    QStringList keptNames;
+    for (const QByteArray &content : {QByteArray("<second"), QByteArray("<fourth")}) {
+        writeBytes(path(), content);
+        kes::Options o;
+        QString kept;
+        QCOMPARE(ConfigFile::read(path(), o, &kept), ConfigFile::ReadResult::Unreadable);
+        keptNames << QFileInfo(kept).fileName();
+    }
+    QCOMPARE(keptNames, (QStringList{"config.xml.bad.2", "config.xml.bad.4"}));
+    QCOMPARE(readAll(path() + ".bad"), QByteArray("first"));
+    QCOMPARE(readAll(path() + ".bad.2"), QByteArray("<second"));
+    QCOMPARE(readAll(path() + ".bad.3"), QByteArray("third"));
+    QCOMPARE(readAll(path() + ".bad.4"), QByteArray("<fourth"));
+}
+
+// A file deeper or larger than any real config is refused before a document is built from
+// it, so it can neither exhaust the stack nor the memory; it is kept aside like any other
+// unreadable file.
+void tst_ConfigFile::nestingAndSizeBeyondAnyRealFileAreUnreadable_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("readable");
+    auto nested = [](int levels) {
+        // The root is the first level and the preset the deepest.
+        return configWith(QByteArray("<PacketOption>").repeated(levels - 2) +
+                          "<Preset title=\"deep\" value=\"FF\"/>" +
+                          QByteArray("</PacketOption>").repeated(levels - 2));
+    };
+    auto sized = [](int bytes) {
+        QByteArray xml = configWith("<PacketOption><Preset title=\"big\" value=\"FF\"/>"
+                                    "</PacketOption><!---->");
+        xml.insert(xml.indexOf("-->"), QByteArray(bytes - xml.size(), 'x'));
+        return xml;
+    };
+    QTest::newRow("nested at the limit") << nested(ConfigFile::maxDepth) << true;
+    QTest::newRow("nested one level deeper") << nested(ConfigFile::maxDepth + 1) << false;
+    QTest::newRow("nested 50,000 levels") << nested(50000) << false;
+    QTest::newRow("size at the limit") << sized(ConfigFile::maxFileSize) << true;
+    QTest::newRow("one byte larger") << sized(ConfigFile::maxFileSize + 1) << false;
+}
+
+void tst_ConfigFile::nestingAndSizeBeyondAnyRealFileAreUnreadable()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, readable);
+    ConfigFile::ReadResult result;
+    const kes::Options o = readText(content, &result);
+    if (readable) {
+        QCOMPARE(result, ConfigFile::ReadResult::Read);
+        QCOMPARE(o.packet.presets.size(), 1);
+    } else {
+        QCOMPARE(result, ConfigFile::ReadResult::Unreadable);
+        QVERIFY(o.packet.presets.isEmpty());
+        QCOMPARE(readAll(path() + ".bad"), content);
+    }
 }
 
 void tst_ConfigFile::failedWriteKeepsPreviousFile()
@@ -455,14 +601,16 @@ void tst_ConfigFile::failedWriteKeepsPreviousFile()
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"config.xml"});
 }
 
-void tst_ConfigFile::writeCreatesMissingFolder()
+void tst_ConfigFile::writeCreatesTheWholeMissingPath()
 {
-    const QString folder = m_dir->filePath("Kestrix Quillon2");
+    // A fresh account may have no Documents folder yet.
+    const QString folder = m_dir->filePath("Documents/Kestrix Quillon2");
     QVERIFY(ConfigFile::write(folder + "/config.xml", kes::Options()));
     QVERIFY(QFile::exists(folder + "/config.xml"));
-    // Only the last level is created.
-    QVERIFY(!ConfigFile::write(m_dir->filePath("a/b/config.xml"), kes::Options()));
     QVERIFY(ConfigFile::defaultPath().endsWith("/Kestrix Quillon2/config.xml"));
+    // A file standing where a folder belongs cannot be got round: the write fails.
+    writeBytes(m_dir->filePath("blocked"), "a file");
+    QVERIFY(!ConfigFile::write(m_dir->filePath("blocked/config.xml"), kes::Options()));
 }
 
 QTEST_GUILESS_MAIN(tst_ConfigFile)

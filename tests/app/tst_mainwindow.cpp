@@ -331,8 +331,7 @@ void tst_MainWindow::closeWritesConfigAndWindowState()
 {
     MainWindow w;
     w.show();
-    QVERIFY(QFile::exists(configPath())); // applying the language writes it once
-    QFile::remove(configPath());
+    QVERIFY(!QFile::exists(configPath())); // the start writes nothing
     QVERIFY(settings()->allKeys().isEmpty());
 
     w.close();

@@ -7,6 +7,7 @@
 #include "connectionrig.h"
 #include "control/controlwidget.h"
 #include "freshhome.h"
+#include "support/simbridgeserver.h"
 
 #include <QAction>
 #include <QPointer>
@@ -52,6 +53,8 @@ private slots:
     void groupBaudrateChangeWritesOnlyWhatNoMateCovers();
     void bridgeAddressChangeRenamesAndReconnects_data();
     void bridgeAddressChangeRenamesAndReconnects();
+    void bridgeBusRateChangeMovesASerialLinkOnly_data();
+    void bridgeBusRateChangeMovesASerialLinkOnly();
 
     // whole-device operations
     void resetAsksFirst_data();
@@ -360,6 +363,58 @@ void tst_MainWindowOperations::bridgeAddressChangeRenamesAndReconnects()
     QVERIFY(!w.spinner()->isSpinning());
     QCOMPARE(w.transport()->tcpPort(), quint16(port ? 9000 : 1));
     QCOMPARE(w.transport()->ipAddress(), port ? QStringLiteral("127.0.0.1") : "192.168.1.2");
+}
+
+void tst_MainWindowOperations::bridgeBusRateChangeMovesASerialLinkOnly_data()
+{
+    QTest::addColumn<int>("connectionType");
+    QTest::addColumn<int>("rateAfter");
+    QTest::newRow("on a serial line the port follows") << 0 << 1000000;
+    QTest::newRow("over TCP the link stays") << 1 << 57600;
+}
+
+void tst_MainWindowOperations::bridgeBusRateChangeMovesASerialLinkOnly()
+{
+    QFETCH(int, connectionType);
+    QFETCH(int, rateAfter);
+    PtyBus bus;
+    kestest::SimDevice *vantrel = bus.add("vantrel_e1.xml", 252);
+    vantrel->setItemValue("Baud Rate (Bus)", 1);
+    std::unique_ptr<kestest::SimBridgeServer> server;
+    kes::DeviceInfo found = foundDevice(connectionType, QString(), 57600, 252, 3300, "2.0");
+    if (connectionType == 0) {
+        bus.open();
+        found.portName = bus.port();
+    } else {
+        server = std::make_unique<kestest::SimBridgeServer>(bus.bus.get(), vantrel);
+        found.ipAddress = server->address();
+        found.tcpPort = server->port();
+    }
+    auto busRate = [&] {
+        auto code = [&](kestest::SimBus &b) { return b.device(252)->itemValue("Baud Rate (Bus)"); };
+        return server ? server->withBus(code) : bus.line->withBus(code);
+    };
+    MainWindow w;
+    DeviceTreeRig tree(*w.deviceStore());
+    kes::DeviceInfo *bridge = tree.add(found);
+    QVERIFY(connectTo(w, bridge));
+    QPointer<KesComm> transport = w.transport();
+    // Queued after the window's own completion slot, so it runs once that slot has run.
+    bool completed = false;
+    connect(transport, &KesComm::write1ByteCompleted, &w, [&] { completed = true; });
+
+    w.vantrel_changeBaudrate(3);
+    QTRY_VERIFY_WITH_TIMEOUT(completed, waitMs);
+    QCOMPARE(busRate(), 3u);
+    QCOMPARE(bridge->baudRate, rateAfter);
+    if (connectionType == 0) {
+        QVERIFY(w.transport() != transport.data());
+        QTRY_VERIFY_WITH_TIMEOUT(w.isConnected() && w.transport()->baudrate() == rateAfter, waitMs);
+        QCOMPARE(bus.line->hostBaudrate(), rateAfter);
+    } else {
+        QCOMPARE(w.transport(), transport.data());
+        QVERIFY(w.isConnected());
+    }
 }
 
 // --- whole-device operations ------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "support/simbus.h"
 #include "support/simpipe.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -51,6 +52,66 @@ KesComm::CalibrationParam calibrationItems(quint16 id, quint16 responseLength = 
     return p;
 }
 
+// The line to a servo that runs its calibration firmware, as far as the host can tell: a
+// command written to the command item is answered "ready" (3) in the response item, and after
+// a reboot (instruction 8, acknowledged first) the servo answers nothing until it has started
+// again, startMs later (never when negative).
+class CalibratingLine : public kestest::SimPipe
+{
+public:
+    CalibratingLine(kestest::SimBus *bus, int id, const KesComm::CalibrationParam &items,
+                    int startMs)
+        : SimPipe(bus)
+        , m_bus(bus)
+        , m_id(id)
+        , m_items(items)
+        , m_startMs(startMs)
+    {
+    }
+    int reboots() const { return m_reboots; }
+
+protected:
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        kestest::SimDevice *servo = m_bus->device(m_id);
+        servo->faults().dropReplies = starting() ? 1 : 0;
+        const int seen = servo->received().size();
+        const qint64 written = SimPipe::writeData(data, size);
+        for (int i = seen; i < servo->received().size(); ++i)
+            react(*servo, servo->received().at(i));
+        return written;
+    }
+
+private:
+    bool starting() const
+    {
+        return m_rebooted.isValid() && (m_startMs < 0 || m_rebooted.elapsed() < m_startMs);
+    }
+    // A protocol 2.0 packet as received: header, ID, length, instruction, parameters, CRC.
+    void react(kestest::SimDevice &servo, const QByteArray &packet)
+    {
+        const uchar instruction = uchar(packet.at(7));
+        if (instruction == 0x08) {
+            ++m_reboots;
+            m_rebooted.start();
+            return;
+        }
+        const int address =
+            packet.size() > 10 ? uchar(packet.at(8)) | uchar(packet.at(9)) << 8 : -1;
+        if ((instruction == 0x03 || instruction == 0x0D) &&
+            address == m_items.address[KesComm::QcCommand])
+            servo.setValue(m_items.address[KesComm::QcResponse],
+                           m_items.length[KesComm::QcResponse], 3);
+    }
+
+    kestest::SimBus *m_bus;
+    int m_id;
+    KesComm::CalibrationParam m_items;
+    int m_startMs;
+    QElapsedTimer m_rebooted;
+    int m_reboots = 0;
+};
+
 } // namespace
 
 class tst_KesProtocolComm : public QObject
@@ -70,6 +131,9 @@ private slots:
     void calibrationStepOutOfRangeFailsWithoutTraffic();
     void calibrationItemOfOddLengthFails();
     void calibrationFinishWritesComplementOfPositionSum();
+    void calibrationRoadSucceedsAndRestartsAfterReadyStepZeroAndFinish();
+    void calibrationRestartPingsOnlyOnceTheServoIsBack_data();
+    void calibrationRestartPingsOnlyOnceTheServoIsBack();
     void movingCheck_data();
     void movingCheck();
     void dumpReadDataReportsTheReply();
@@ -200,6 +264,65 @@ void tst_KesProtocolComm::calibrationFinishWritesComplementOfPositionSum()
     QCOMPARE(failed.count(), 1);
     QCOMPARE(m_bus->device(2)->value(154, 2), 55535u);
     QCOMPARE(m_bus->device(2)->value(150, 1), 35u);
+}
+
+void tst_KesProtocolComm::calibrationRoadSucceedsAndRestartsAfterReadyStepZeroAndFinish()
+{
+    const KesComm::CalibrationParam items = calibrationItems(2);
+    CalibratingLine line(m_bus.get(), 2, items, 300);
+    line.open(QIODevice::ReadWrite);
+    PipeComm comm(&line);
+    kestest::SimDevice *servo = m_bus->device(2);
+    QSignalSpy readyFailed(&comm, &KesComm::calibration_readyFaild);
+    QSignalSpy ready(&comm, &KesComm::calibration_readySucceed);
+    QSignalSpy stepFailed(&comm, &KesComm::calibration_nextFailed);
+    QSignalSpy step(&comm, &KesComm::calibration_nextSucceed);
+    QSignalSpy finishFailed(&comm, &KesComm::calibration_finishFailed);
+    QSignalSpy finished(&comm, &KesComm::calibration_finishSucceed);
+
+    comm.calibration_ready(items);
+    QCOMPARE(ready.count(), 1);
+    QCOMPARE(line.reboots(), 1);
+    // Each step stores the raw position the servo stands at; only step 0 restarts it.
+    for (int i = 0; i < 4; ++i) {
+        servo->setValue(items.address[KesComm::PositionRaw], 4, quint32(1000 * (i + 1)));
+        comm.calibration_next_step(i);
+        QCOMPARE(step.count(), i + 1);
+        QCOMPARE(step.last().at(0).toInt(), i);
+        QCOMPARE(servo->value(items.address[KesComm::QcData], 2), quint32(1000 * (i + 1)));
+        QCOMPARE(line.reboots(), 2);
+    }
+    comm.calibration_finish();
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(line.reboots(), 3);
+    // The finish stores the complement of the sum of the four positions.
+    QCOMPARE(servo->value(items.address[KesComm::QcData], 2), 55535u);
+    QCOMPARE(readyFailed.count() + stepFailed.count() + finishFailed.count(), 0);
+}
+
+void tst_KesProtocolComm::calibrationRestartPingsOnlyOnceTheServoIsBack_data()
+{
+    QTest::addColumn<int>("startMs");
+    QTest::addColumn<bool>("succeeds");
+    QTest::newRow("back within the wait") << 300 << true;
+    QTest::newRow("never back") << -1 << false;
+}
+
+void tst_KesProtocolComm::calibrationRestartPingsOnlyOnceTheServoIsBack()
+{
+    QFETCH(int, startMs);
+    QFETCH(bool, succeeds);
+    const KesComm::CalibrationParam items = calibrationItems(2);
+    CalibratingLine line(m_bus.get(), 2, items, startMs);
+    line.open(QIODevice::ReadWrite);
+    PipeComm comm(&line);
+    comm.setCalibrationParam(items);
+    QSignalSpy failed(&comm, &KesComm::calibration_finishFailed);
+    QSignalSpy finished(&comm, &KesComm::calibration_finishSucceed);
+    comm.calibration_finish();
+    QCOMPARE(line.reboots(), 1);
+    QCOMPARE(finished.count(), succeeds ? 1 : 0);
+    QCOMPARE(failed.count(), succeeds ? 0 : 1);
 }
 
 void tst_KesProtocolComm::movingCheck_data()

@@ -17,6 +17,8 @@ private slots:
     void corruptFlushSplitsIntoRecordsOf20Bytes_data();
     void corruptFlushSplitsIntoRecordsOf20Bytes();
     void unsupportedOperationsReturnMinusOneAndSendNothing();
+    void rebootAndRestartSendTheirInstructionAndReportIt_data();
+    void rebootAndRestartSendTheirInstructionAndReportIt();
     void deviceConstantsComeFromSettingsOverDefaults();
 };
 
@@ -130,6 +132,64 @@ void tst_KesProtocolCore::unsupportedOperationsReturnMinusOneAndSendNothing()
     QCOMPARE(two.protocol.reservedShuffle(1, {}, 100, 1), -1);
     QVERIFY(two.pipe.written().isEmpty());
     QCOMPARE(resets.size(), 0);
+}
+
+namespace {
+
+// What a reboot or restart put on the line and which completion signals reported it.
+struct Completion
+{
+    int result = -1;
+    QByteArray written;
+    QList<QList<QVariant>> resets;
+    QList<QList<QVariant>> reboots;
+};
+
+template <class P> Completion rebootOrRestart(const QString &fixture, const QString &operation)
+{
+    ProtocolRig<P> rig;
+    rig.add(fixture, 1);
+    QSignalSpy resets(&rig.protocol, &KesProtocol::resetCompleted);
+    QSignalSpy reboots(&rig.protocol, &KesProtocol::rebootCompleted);
+    const int result =
+        operation == QLatin1String("reboot") ? rig.protocol.reboot(1) : rig.protocol.restart(1);
+    return {result, rig.pipe.written(), resets, reboots};
+}
+
+} // namespace
+
+void tst_KesProtocolCore::rebootAndRestartSendTheirInstructionAndReportIt_data()
+{
+    QTest::addColumn<int>("protocol");
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QString>("completion");
+    QTest::newRow("1.0 reboot is instruction 8")
+        << 1 << "reboot" << hex("FF FF 01 02 08 F4") << "rebootCompleted";
+    QTest::newRow("2.0 reboot is instruction 8")
+        << 2 << "reboot" << hex("FF FF FD 00 01 03 00 08 2F 4E") << "rebootCompleted";
+    QTest::newRow("1.0 restart is instruction 7 and completes as a reset")
+        << 1 << "restart" << hex("FF FF 01 02 07 F5") << "resetCompleted";
+}
+
+void tst_KesProtocolCore::rebootAndRestartSendTheirInstructionAndReportIt()
+{
+    QFETCH(int, protocol);
+    QFETCH(QString, operation);
+    QFETCH(QByteArray, request);
+    QFETCH(QString, completion);
+    const Completion c = protocol == 1 ? rebootOrRestart<KesProtocol1>("sim-kx10.xml", operation)
+                                       : rebootOrRestart<KesProtocol2>("sim-kx20.xml", operation);
+    QCOMPARE(c.result, 0);
+    QCOMPARE(c.written, request);
+    const bool reboot = completion == QLatin1String("rebootCompleted");
+    QCOMPARE(c.reboots.size(), reboot ? 1 : 0);
+    QCOMPARE(c.resets.size(), reboot ? 0 : 1);
+    // result, ID and the status packet's error byte
+    const QList<QVariant> args = reboot ? c.reboots.value(0) : c.resets.value(0);
+    QCOMPARE(args.at(0).toInt(), 0);
+    QCOMPARE(args.at(1).value<uchar>(), uchar(1));
+    QCOMPARE(args.at(2).value<uchar>(), uchar(0));
 }
 
 void tst_KesProtocolCore::deviceConstantsComeFromSettingsOverDefaults()

@@ -4,7 +4,23 @@
 
 #include <QJsonObject>
 #include <QSettings>
+#include <QtEndian>
 #include <QtTest>
+
+namespace {
+
+// A cipher text whose payload is the given compressed block, stored as the writer stores a
+// compressed payload (flags: compressed, CRC).
+QByteArray cipherOfCompressedBlock(quint64 key, const QByteArray &block)
+{
+    CtdCipher c(key);
+    c.setCompressionMode(CtdCipher::CompressNever);
+    QByteArray cipher = c.encrypt(block);
+    cipher[1] = char(CtdCipher::FlagCompressed | CtdCipher::FlagCrc); // the flags are not chained
+    return cipher;
+}
+
+} // namespace
 
 // The control-table file cipher and the file's header: format vectors, integrity, refusals,
 // and the one key that writer and readers share.
@@ -19,10 +35,14 @@ private slots:
     void roundTripsInEveryMode();
     void compressesOnlyWhenShorter();
     void randomByteChangesTheWholeChain();
+    void ciphersMadeTogetherDrawDifferentRandomBytes();
     void alteredBodyFailsTheIntegrityCheck_data();
     void alteredBodyFailsTheIntegrityCheck();
     void refusesWrongVersionAndShortInput();
     void withoutKeyBothDirectionsFail();
+    void compressedPayloadIsBoundedBeforeInflating_data();
+    void compressedPayloadIsBoundedBeforeInflating();
+    void cutCompressedPayloadReadsAsNothing();
     void textFormsUseBase64();
     void fileCarriesHeaderAndReadsBack();
     void fileWithoutHeaderIsRefused_data();
@@ -98,6 +118,25 @@ void tst_CtdCipher::randomByteChangesTheWholeChain()
     QVERIFY(texts.size() > 1);
 }
 
+// Two files saved within the same moment must not share their random bytes, or the same
+// values would give the same file.
+void tst_CtdCipher::ciphersMadeTogetherDrawDifferentRandomBytes()
+{
+    const QByteArray plain("{}");
+    auto fourWrites = [&plain] {
+        CtdCipher c(7);
+        c.setCompressionMode(CtdCipher::CompressNever);
+        QByteArrayList texts;
+        for (int i = 0; i < 4; ++i)
+            texts << c.encrypt(plain);
+        return texts;
+    };
+    const QByteArrayList first = fourWrites();
+    const QByteArrayList second = fourWrites();
+    QVERIFY(first != second);
+    QCOMPARE(CtdCipher(7).decrypt(first.first()), plain);
+}
+
 void tst_CtdCipher::alteredBodyFailsTheIntegrityCheck_data()
 {
     QTest::addColumn<int>("integrity");
@@ -150,6 +189,58 @@ void tst_CtdCipher::withoutKeyBothDirectionsFail()
     QCOMPARE(c.lastError(), CtdCipher::NoKeySet);
     c.setKey(0x0102030405060708ull);
     QCOMPARE(c.decrypt(QByteArray::fromHex("0300084e")), QByteArray("A"));
+}
+
+// A compressed payload carries its uncompressed size in 4 big-endian bytes; a size past the
+// bound, or a stream that inflates to more than it claims, is refused without inflating it.
+void tst_CtdCipher::compressedPayloadIsBoundedBeforeInflating_data()
+{
+    QTest::addColumn<int>("trueSize");
+    QTest::addColumn<qint64>("claimedSize"); // -1: the true size
+    QTest::addColumn<bool>("readable");
+    const int bound = CtdCipher::maxPayloadSize;
+    QTest::newRow("true size at the bound") << bound << qint64(-1) << true;
+    QTest::newRow("claim above the true size, within the bound") << 1000 << qint64(5000) << true;
+    QTest::newRow("empty payload") << 0 << qint64(-1) << true;
+    QTest::newRow("true size past the bound") << bound + 1 << qint64(-1) << false;
+    QTest::newRow("claim past the bound") << 1000 << qint64(bound) + 1 << false;
+    QTest::newRow("largest claim") << 1000 << qint64(0xFFFFFFFF) << false;
+    QTest::newRow("stream longer than its claim") << 2 * 1024 * 1024 << qint64(1000) << false;
+    QTest::newRow("claim of nothing for a stream of something") << 1000 << qint64(0) << false;
+}
+
+void tst_CtdCipher::compressedPayloadIsBoundedBeforeInflating()
+{
+    QFETCH(int, trueSize);
+    QFETCH(qint64, claimedSize);
+    QFETCH(bool, readable);
+    const QByteArray plain(trueSize, '0');
+    QByteArray block = qCompress(plain, 9);
+    if (claimedSize >= 0)
+        qToBigEndian(quint32(claimedSize), block.data());
+    CtdCipher c(0x55);
+    const QByteArray read = c.decrypt(cipherOfCompressedBlock(0x55, block));
+    if (readable) {
+        QCOMPARE(read.size(), plain.size());
+        QVERIFY(read == plain);
+        QCOMPARE(c.lastError(), CtdCipher::NoError);
+    } else {
+        QVERIFY(read.isEmpty());
+        QCOMPARE(c.lastError(), CtdCipher::PayloadTooLarge);
+    }
+}
+
+void tst_CtdCipher::cutCompressedPayloadReadsAsNothing()
+{
+    QByteArray plain;
+    for (int i = 0; i < 2000; ++i)
+        plain += QByteArray::number(i * 7919 % 65536) + ',';
+    const QByteArray block = qCompress(plain, 9);
+    CtdCipher c(0x55);
+    QCOMPARE(c.decrypt(cipherOfCompressedBlock(0x55, block)), plain);
+    QVERIFY(c.decrypt(cipherOfCompressedBlock(0x55, block.left(block.size() / 2))).isEmpty());
+    QCOMPARE(c.lastError(), CtdCipher::NoError);
+    QVERIFY(c.decrypt(cipherOfCompressedBlock(0x55, block.left(3))).isEmpty());
 }
 
 void tst_CtdCipher::textFormsUseBase64()
