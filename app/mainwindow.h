@@ -31,6 +31,7 @@ class QPushButton;
 class QShortcut;
 class QSplitter;
 class QTimer;
+class ToolLauncher;
 class WaitingSpinnerWidget;
 
 namespace Ui {
@@ -273,8 +274,7 @@ private:
     kes::TutorialList m_tutorials;
     QList<QShortcut *> m_shortcuts;
     WaitingSpinnerWidget *m_spinner = nullptr;
-    QString m_datDir;
-    QString m_ctdDir;
+    ToolLauncher *m_tools = nullptr;
     bool m_autoUpdateCheck = true;
 
     // --- connection, polling, device operations and completions ----------------------------
@@ -402,14 +402,7 @@ private:
     void offerUpdate(const QString &version);
     void showUpToDate();
     void setNewsIcon(bool opened);
-    // the port hand-over of the assistants that open the port themselves
-    bool askOpen() const;
-    // firmware update checks and hand-over
-    bool firmwareUpdateAllowed(const kes::DeviceInfo *device, const kes::ModelInfo *model);
-    void takeInstalledFirmware(kes::DeviceInfo *device, const kes::ModelInfo *model);
-    void calibrateThroughPort();
-    void calibrateThroughConnection();
-    bool writeControlTable(const QString &fileName, const kes::ModelInfo &model, QString *error);
+    void initTools();
 
     kes::PlatformSettings m_platform;
     std::unique_ptr<MaintenanceTool> m_maintenanceTool;

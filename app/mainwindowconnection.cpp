@@ -190,6 +190,7 @@ void MainWindow::wireConnection()
     connect(c, &DeviceConnection::connectFailed, this, &MainWindow::onKesConnectionFailed);
     // The operations follow the completions before the panel sees them.
     initOperations();
+    initTools();
     m_control->setConnection(c);
     if (m_graph)
         m_graph->setConnection(c);

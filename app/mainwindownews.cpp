@@ -9,6 +9,7 @@
 #include "app/maintenancetool.h"
 #include "app/messageboxes.h"
 #include "app/newsdialog.h"
+#include "app/serverlists.h"
 #include "app/widgets/weblink.h"
 #include "comm/deviceconstants.h"
 #include "control/controlwidget.h"
@@ -18,7 +19,6 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCoreApplication>
-#include <QDomDocument>
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -32,32 +32,6 @@ const QString newsPath = QStringLiteral("/kes_quillon2/News.xml");
 const QString manualPath =
     QStringLiteral("/docs/%1/software/kestrix/kestrix_quillon2/?utm_source=kes_quillon2&"
                    "utm_medium=link");
-
-// Parts 0 to 3 of a dotted version; a missing or non-numeric part reads as 0.
-int versionPart(const QStringList &parts, int index)
-{
-    return index < parts.size() ? parts.at(index).toInt(nullptr, 10) : 0;
-}
-
-// The first element of that name below the given node, or a null element.
-QDomElement firstElement(const QDomElement &parent, const QString &tag)
-{
-    const QDomNodeList nodes = parent.elementsByTagName(tag);
-    if (nodes.isEmpty() || !nodes.at(0).isElement())
-        return QDomElement();
-    return nodes.at(0).toElement();
-}
-
-bool parseList(QNetworkReply *reply, const QString &rootTag, QDomElement *root)
-{
-    if (reply->error() != QNetworkReply::NoError)
-        return false;
-    QDomDocument document;
-    if (!document.setContent(QString::fromUtf8(reply->readAll())))
-        return false;
-    *root = document.documentElement();
-    return root->tagName() == rootTag;
-}
 } // namespace
 
 void MainWindow::readPlatformSettings()
@@ -98,34 +72,17 @@ void MainWindow::on_actionCheckForUpdates_triggered()
 
 bool MainWindow::isNewerVersion(const QString &version)
 {
-    const QStringList offered = version.split(QLatin1Char('.'));
-    const QStringList own = MainWindow::version().split(QLatin1Char('.'));
-    for (int i = 0; i < 4; ++i) {
-        const int a = versionPart(offered, i);
-        const int b = versionPart(own, i);
-        if (a != b)
-            return a > b;
-    }
-    return false;
+    return kes::isNewerVersion(version, MainWindow::version());
 }
 
 void MainWindow::updateReady(QNetworkReply *reply)
 {
-    // A failed download has an empty body and ends at the parse.
-    QDomDocument document;
-    if (!document.setContent(QString::fromUtf8(reply->readAll())))
+    // A failed download has an empty body and offers nothing.
+    const QString version = kes::offeredVersion(reply->readAll());
+    if (version.isEmpty())
         return;
-    const QDomElement root = document.documentElement();
-    if (root.tagName() != QLatin1String("Updates"))
-        return;
-    const QDomElement package = firstElement(root, QStringLiteral("PackageUpdate"));
-    if (package.isNull())
-        return;
-    const QDomElement version = firstElement(package, QStringLiteral("Version"));
-    if (version.isNull())
-        return;
-    if (isNewerVersion(version.text()))
-        offerUpdate(version.text());
+    if (isNewerVersion(version))
+        offerUpdate(version);
     else if (!m_autoUpdateCheck)
         showUpToDate();
 }
@@ -168,70 +125,18 @@ void MainWindow::offerUpdate(const QString &version)
 
 void MainWindow::tutorialReady(QNetworkReply *reply)
 {
-    QDomElement root;
-    if (!parseList(reply, QStringLiteral("TutorialList"), &root))
+    if (reply->error() != QNetworkReply::NoError ||
+        !kes::readTutorials(reply->readAll(), &m_tutorials))
         return;
-    m_tutorials.clear();
-    const QDomNodeList items = root.elementsByTagName(QStringLiteral("TutorialItem"));
-    for (int i = 0; i < items.size(); ++i) {
-        kes::TutorialItem entry;
-        const QDomNodeList contents =
-            items.at(i).toElement().elementsByTagName(QStringLiteral("TutorialContents"));
-        for (int c = 0; c < contents.size(); ++c) {
-            if (!contents.at(c).isElement())
-                continue;
-            const QDomElement content = contents.at(c).toElement();
-            const QString lang = content.attribute(QStringLiteral("lang"));
-            kes::TutorialHalf *half = lang == kes::languageKorean    ? &entry.korean
-                                      : lang == kes::languageEnglish ? &entry.english
-                                                                     : nullptr;
-            if (!half)
-                continue;
-            half->icon = content.attribute(QStringLiteral("icon")).toInt(nullptr, 10);
-            for (QDomNode n = content.firstChild(); !n.isNull(); n = n.nextSibling()) {
-                const QDomElement field = n.toElement();
-                if (field.tagName() == QLatin1String("Title"))
-                    half->title = field.text();
-                else if (field.tagName() == QLatin1String("Link"))
-                    half->link = field.text();
-            }
-        }
-        m_tutorials.append(entry);
-    }
     if (!m_tutorials.isEmpty())
         m_control->setTutorials(m_tutorials);
 }
 
 void MainWindow::newsReady(QNetworkReply *reply)
 {
-    QDomElement root;
-    if (!parseList(reply, QStringLiteral("NewsList"), &root))
-        return;
-    const QDomElement news = firstElement(root, QStringLiteral("News"));
-    if (news.isNull())
-        return;
-    const kes::NewsItem *last = nullptr;
-    const QDomNodeList items = news.elementsByTagName(QStringLiteral("Item"));
-    for (int i = 0; i < items.size(); ++i) {
-        if (!items.at(i).isElement())
-            continue;
-        const QDomElement item = items.at(i).toElement();
-        const bool korean = item.attribute(QStringLiteral("lang")) == kes::languageKorean;
-        kes::NewsItem *target = korean ? &m_newsKo : &m_newsEn;
-        target->date = item.attribute(QStringLiteral("date"));
-        target->number = item.attribute(QStringLiteral("num"));
-        for (QDomNode n = item.firstChild(); !n.isNull(); n = n.nextSibling()) {
-            const QDomElement field = n.toElement();
-            if (field.tagName() == QLatin1String("Title"))
-                target->title = field.text();
-            else if (field.tagName() == QLatin1String("Text"))
-                target->text = field.text();
-            else if (field.tagName() == QLatin1String("Link"))
-                target->link = field.text();
-        }
-        last = target;
-    }
-    if (!last)
+    kes::NewsItem *last = nullptr;
+    if (reply->error() != QNetworkReply::NoError ||
+        !kes::readNews(reply->readAll(), &m_newsEn, &m_newsKo, &last))
         return;
     setNewsIcon(m_options.news.date == last->date && m_options.news.num == last->number);
     m_newsAction->setToolTip(m_news->title);

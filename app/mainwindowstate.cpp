@@ -4,6 +4,7 @@
 
 #include "app/configfile.h"
 #include "app/mainwindowmessage.h"
+#include "app/toollauncher.h"
 #include "app/widgets/windowgeometry.h"
 #include "connection/deviceconnection.h"
 #include "control/controlwidget.h"
@@ -120,8 +121,8 @@ void MainWindow::readSettings()
     const QByteArray splitter = settings->value(QStringLiteral("splitterSizes")).toByteArray();
     if (!splitter.isEmpty())
         m_splitter->restoreState(splitter);
-    m_datDir = settings->value(QStringLiteral("datDir")).toString();
-    m_ctdDir = settings->value(QStringLiteral("ctdDir")).toString();
+    m_tools->setDatDir(settings->value(QStringLiteral("datDir")).toString());
+    m_tools->setCtdDir(settings->value(QStringLiteral("ctdDir")).toString());
     settings->endGroup();
 
     const QRect available = availableScreenRect();
@@ -147,8 +148,8 @@ void MainWindow::writeSettings()
     settings->setValue(QStringLiteral("geometry"), saveGeometry());
     settings->setValue(QStringLiteral("state"), saveState(0));
     settings->setValue(QStringLiteral("splitterSizes"), m_splitter->saveState());
-    settings->setValue(QStringLiteral("datDir"), m_datDir);
-    settings->setValue(QStringLiteral("ctdDir"), m_ctdDir);
+    settings->setValue(QStringLiteral("datDir"), m_tools->datDir());
+    settings->setValue(QStringLiteral("ctdDir"), m_tools->ctdDir());
     settings->endGroup();
     settings->beginGroup(QStringLiteral("packet"));
     settings->setValue(QStringLiteral("geometry"), m_packet->saveGeometry());

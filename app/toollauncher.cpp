@@ -1,0 +1,426 @@
+#include "app/toollauncher.h"
+
+#include "app/messageboxes.h"
+#include "comm/kescomm.h"
+#include "connection/deviceconnection.h"
+#include "connection/deviceoperations.h"
+#include "control/controlwidget.h"
+#include "devmodel/constants.h"
+#include "devmodel/devicestore.h"
+#include "devmodel/itemnames.h"
+#include "diagnosis/ctdfile.h"
+#include "diagnosis/resultviewdialog.h"
+#include "diagnosis/selfdiagnosisdialog.h"
+#include "diagnosis/tablebackupdialog.h"
+#include "diagnosis/tableviewdialog.h"
+#include "discovery/idrecoverydialog.h"
+#include "firmware/calibrationdialog.h"
+#include "firmware/firmwaredialog.h"
+#include "firmware/firmwareupdatedialog.h"
+#include "firmware/kscleardialog.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QStandardItem>
+#include <QTimer>
+
+// The texts of the launchers keep the translation context of the main window, where the
+// catalogues have them.
+
+namespace {
+
+// A pause between two assistants, with the event loop running.
+void waitInLoop(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+} // namespace
+
+ToolLauncher::ToolLauncher(QWidget *parent, kes::Options *options, kes::ModelRegistry *registry,
+                           DeviceStore *store, DeviceConnection *connection,
+                           DeviceOperations *operations, ControlWidget *control)
+    : QObject(parent)
+    , m_parent(parent)
+    , m_options(options)
+    , m_registry(registry)
+    , m_store(store)
+    , m_connection(connection)
+    , m_ops(operations)
+    , m_control(control)
+{
+}
+
+kes::DeviceInfo *ToolLauncher::device() const
+{
+    return m_ops->device();
+}
+
+bool ToolLauncher::wasPortOpen() const
+{
+    return m_connection->isOpen();
+}
+
+void ToolLauncher::firmwareRecovery()
+{
+    const bool wasOpen = wasPortOpen();
+    emit releaseRequested();
+    FirmwareDialog dialog(m_registry, m_options, false, -1, m_parent);
+    dialog.exec();
+    if (wasOpen)
+        emit scanRequested();
+}
+
+void ToolLauncher::firmwareUpdateAll()
+{
+    const bool wasOpen = wasPortOpen();
+    emit releaseRequested();
+    QList<kes::DeviceInfo *> devices = m_store->records();
+    FirmwareUpdateDialog dialog(&devices, m_options->backup.restoreAfterUpdate, m_parent);
+    connect(&dialog, &FirmwareUpdateDialog::updateDevice, this, &ToolLauncher::deviceChanged);
+    dialog.exec();
+    m_options->backup.restoreAfterUpdate = dialog.restoreChecked();
+    emit optionsChanged();
+    if (wasOpen)
+        emit reconnectRequested();
+}
+
+void ToolLauncher::selfDiagnosis()
+{
+    if (!device() || !m_connection->hasTransport())
+        return;
+    const bool wasOpen = wasPortOpen();
+    emit releaseRequested();
+    auto model = m_registry->find(device()->modelNumber);
+    SelfDiagnosisDialog dialog(m_parent);
+    dialog.setLastDir(m_datDir);
+    dialog.setDevice(device(), model != m_registry->end() ? &*model : nullptr,
+                     m_connection->protocolVersion());
+    dialog.exec();
+    m_datDir = dialog.lastDir();
+    emit deviceChanged(device());
+    if (wasOpen)
+        emit reconnectRequested();
+}
+
+void ToolLauncher::idRecovery()
+{
+    const bool wasOpen = wasPortOpen();
+    emit releaseRequested();
+    const kes::PortOption &port = m_options->scan.port;
+    IdRecoveryDialog dialog(m_registry, port.dataBits, port.parity, port.stopBits, port.flowControl,
+                            m_parent);
+    dialog.exec();
+    if (!wasOpen)
+        return;
+    emit busyChanged(true);
+    waitInLoop(1000);
+    emit scanRequested();
+    emit busyChanged(false);
+}
+
+void ToolLauncher::loadControlTable()
+{
+    const bool wasOpen = wasPortOpen();
+    emit releaseRequested();
+    TableBackupDialog dialog(m_options, m_registry, m_parent);
+    dialog.setLastDir(m_ctdDir);
+    dialog.exec();
+    m_ctdDir = dialog.lastDir();
+    const kes::BackupOption &chosen = dialog.options().backup;
+    m_options->backup.includeId = chosen.includeId;
+    m_options->backup.includeBaudrate = chosen.includeBaudrate;
+    m_options->backup.includeProtocolType = chosen.includeProtocolType;
+    m_options->backup.filePath = chosen.filePath;
+    m_options->backup.restoreAfterUpdate = chosen.restoreAfterUpdate;
+    emit optionsChanged();
+    if (wasOpen)
+        emit scanRequested();
+}
+
+void ToolLauncher::resultViewer()
+{
+    ResultViewDialog dialog(m_options, m_parent);
+    dialog.exec();
+}
+
+void ToolLauncher::tableViewer()
+{
+    TableViewDialog dialog(m_options, m_parent);
+    dialog.exec();
+}
+
+void ToolLauncher::encoderBatteryChange()
+{
+    const kes::ModelInfo *model = m_control->currentModel();
+    if (!device() || !model)
+        return;
+    const kes::Item *torque = model->itemsByName.value(kes::itemTorqueEnable);
+    if (torque && torque->value == 1) {
+        kes::runMessageBox(m_parent, QMessageBox::Information,
+                           QCoreApplication::translate(
+                               "MainWindow", "This function works only in Torque Off state."));
+        return;
+    }
+    m_connection->stopUpdate();
+    KsClearDialog dialog(m_parent);
+    connect(&dialog, &KsClearDialog::clear, m_ops, &DeviceOperations::clearMultiturn);
+    connect(m_connection, &DeviceConnection::clearCompleted, &dialog,
+            &KsClearDialog::onClearCompleted);
+    dialog.exec();
+    m_ops->resumeRefresh();
+}
+
+void ToolLauncher::calibration()
+{
+    if (!device())
+        return;
+    const kes::ModelInfo *model = device()->model;
+    if (model && model->calibrationKind == 1)
+        calibrateThroughConnection();
+    else
+        calibrateThroughPort();
+}
+
+// The assistant installs the self-calibration firmware through its own port.
+void ToolLauncher::calibrateThroughPort()
+{
+    emit busyChanged(true);
+    const bool wasOpen = wasPortOpen();
+    emit releaseRequested();
+    CalibrationDialog dialog(m_parent);
+    dialog.setDevice(device()->portName, device()->modelName);
+    dialog.exec();
+    if (wasOpen) {
+        waitInLoop(500);
+        emit reconnectRequested();
+    }
+    emit busyChanged(false);
+}
+
+// The assistant talks to the device through the main transport; the refresh stays off from
+// before the dialog opens until after it closes.
+void ToolLauncher::calibrateThroughConnection()
+{
+    const kes::ModelInfo *model = device()->model;
+    KesComm *kes = m_connection->transport();
+    if (!model || model->calibrationKind != 1 || !m_connection->isConnected() || !kes ||
+        kes->isModbus())
+        return;
+    m_ops->setRefreshHold(true);
+    m_connection->stopUpdate();
+    KesComm::CalibrationParam param;
+    param.id = quint16(device()->id);
+    const QString names[] = {kes::itemPositionRaw, kes::itemQcCommand, kes::itemQcResponse,
+                             kes::itemQcAddress, kes::itemQcData};
+    for (int i = 0; i < 5; ++i) {
+        const kes::Item *item = model->itemsByName.value(names[i]);
+        if (!item) {
+            m_ops->setRefreshHold(false);
+            m_ops->resumeRefresh();
+            return;
+        }
+        param.address[i] = item->address;
+        param.length[i] = item->length;
+    }
+    CalibrationDialog dialog(m_parent);
+    dialog.setCalibrationParam(param);
+    connect(&dialog, &CalibrationDialog::calibration_ready, kes, &KesComm::calibration_ready);
+    connect(&dialog, &CalibrationDialog::calibration_next_step, kes,
+            &KesComm::calibration_next_step);
+    connect(&dialog, &CalibrationDialog::calibration_finish, kes, &KesComm::calibration_finish);
+    connect(kes, &KesComm::calibration_readyFaild, &dialog,
+            &CalibrationDialog::onCalibrationReadyFaild);
+    connect(kes, &KesComm::calibration_readySucceed, &dialog,
+            &CalibrationDialog::onCalibrationReadySucceed);
+    connect(kes, &KesComm::calibration_nextFailed, &dialog,
+            &CalibrationDialog::onCalibrationNextFailed);
+    connect(kes, &KesComm::calibration_nextSucceed, &dialog,
+            &CalibrationDialog::onCalibrationNextSucceed);
+    connect(kes, &KesComm::calibration_finishFailed, &dialog,
+            &CalibrationDialog::onCalibrationFinishFailed);
+    connect(kes, &KesComm::calibration_finishSucceed, &dialog,
+            &CalibrationDialog::onCalibrationFinishSucceed);
+    dialog.exec();
+    m_ops->setRefreshHold(false);
+    m_ops->resumeRefresh();
+}
+
+bool ToolLauncher::firmwareUpdateAllowed(const kes::DeviceInfo *device, const kes::ModelInfo *model)
+{
+    if (device->firmwareVersion < 10 &&
+        kes::runMessageBox(
+            m_parent, QMessageBox::Warning,
+            QCoreApplication::translate("MainWindow",
+                                        "Special Firmware is installed.\nDo you want to continue?"),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        return false;
+    if (device->latestFirmware <= device->firmwareVersion) {
+        kes::runProductBox(m_parent,
+                           QCoreApplication::translate("MainWindow", "Kestrix Quillon 2.0"),
+                           QCoreApplication::translate("MainWindow", "Firmware is up to date."));
+        return false;
+    }
+    const kes::Item *hardware = model->itemsByName.value(kes::itemHardwareErrorStatus);
+    if (hardware && hardware->value != 0) {
+        kes::runMessageBox(
+            m_parent, QMessageBox::Warning,
+            QCoreApplication::translate(
+                "MainWindow",
+                "Hardware Error Status is not normal.\nPlease try again with normal status."));
+        return false;
+    }
+    const QString &type = device->deviceType;
+    if (type != QLatin1String("Kestrix1") && type != QLatin1String("Kestrix2") &&
+        type != QLatin1String("Controller2"))
+        return false;
+    // The bootloader talks at 57600 bps, and a protocol 1.0 device falls back to its
+    // default rate: a second device with the same ID there would answer too.
+    if (type == QLatin1String("Kestrix1")) {
+        const int defaultBaud = kes::baudRegister1.value(int(device->baudInit), 0);
+        if (device->baudRate != defaultBaud && DeviceStore::sameIdListed(device, defaultBaud)) {
+            kes::runMessageBox(
+                m_parent, QMessageBox::Warning,
+                QCoreApplication::translate("MainWindow", "Same ID founded!!!") +
+                    QLatin1Char('\n') +
+                    QCoreApplication::translate(
+                        "MainWindow",
+                        "At update, there should be NO same ID at 57600 bps and default "
+                        "baudrate.") +
+                    QLatin1Char('\n') +
+                    QCoreApplication::translate("MainWindow",
+                                                "Please try again with non conflicting ID."));
+            return false;
+        }
+    }
+    if (device->baudRate != kes::hostBaudRate &&
+        DeviceStore::sameIdListed(device, kes::hostBaudRate)) {
+        kes::runMessageBox(
+            m_parent, QMessageBox::Warning,
+            QCoreApplication::translate("MainWindow", "Same ID founded!!!") + QLatin1Char('\n') +
+                QCoreApplication::translate("MainWindow",
+                                            "At update, there should be NO same ID at 57600 bps.") +
+                QLatin1Char('\n') +
+                QCoreApplication::translate("MainWindow",
+                                            "Please try again with non conflicting ID."));
+        return false;
+    }
+    return true;
+}
+
+void ToolLauncher::firmwareUpdate()
+{
+    kes::DeviceInfo *device = this->device();
+    const kes::ModelInfo *model = m_control->currentModel();
+    if (!device || device->isGroup || !model)
+        return;
+    if (!firmwareUpdateAllowed(device, model))
+        return;
+    const bool wasOpen = wasPortOpen();
+    emit releaseRequested();
+
+    KesFirmware::UpdateParam param;
+    param.portName = device->portName;
+    param.baudRate = device->baudRate;
+    param.id = quint8(device->id);
+    param.protocolVersion = device->protocolVersion;
+    param.protocolTypeAddress = device->protocolTypeAddress;
+    param.modbusProtocolTypeAddress = device->modbusProtocolTypeAddress;
+    param.modelName = device->modelName;
+    param.deviceType = device->deviceType;
+    param.baudRateInit = device->baudInit;
+    param.baudRateAddress = device->baudAddress;
+    param.latestFirmware = device->latestFirmware;
+    param.firmwarePath = device->firmwarePath;
+    param.restore = true;
+    const kes::Item *torque = model->itemsByName.value(kes::itemTorqueEnable);
+    param.torqueEnableAddress = torque ? torque->address : -1;
+
+    FirmwareDialog dialog(m_registry, m_options, m_options->backup.restoreAfterUpdate,
+                          device->firmwareVersion, m_parent);
+    dialog.setDeviceInfo(param);
+    dialog.exec();
+    m_options->backup.restoreAfterUpdate = dialog.restoreChecked();
+    emit optionsChanged();
+    if (dialog.succeeded())
+        takeInstalledFirmware(device, model);
+    if (wasOpen)
+        emit reconnectRequested();
+}
+
+// The device now runs its latest firmware, and so does its mate listed beside it (a device
+// pair updated as one).
+void ToolLauncher::takeInstalledFirmware(kes::DeviceInfo *device, const kes::ModelInfo *model)
+{
+    device->firmwareVersion = device->latestFirmware;
+    emit deviceChanged(device);
+    const kes::Item *mate = model->itemsByName.value(kes::itemMateId);
+    if (!mate || !device->treeItem)
+        return;
+    const kes::DeviceInfo *group = DeviceStore::recordOf(device->treeItem->parent());
+    for (kes::DeviceInfo *other : DeviceStore::membersOf(group)) {
+        if (other->id != mate->value)
+            continue;
+        other->firmwareVersion = device->latestFirmware;
+        emit deviceChanged(other);
+    }
+}
+
+void ToolLauncher::saveControlTable()
+{
+    const kes::ModelInfo *model = m_control->currentModel();
+    if (!device() || device()->isGroup || !model)
+        return;
+    if (m_ctdDir.isEmpty()) {
+        m_ctdDir = kes::appDataPath;
+        if (!QDir(m_ctdDir).exists())
+            QDir().mkdir(m_ctdDir);
+    }
+    const QString proposed = QStringLiteral("%1/%2.ctd").arg(m_ctdDir, device()->modelName);
+    const QString fileName = QFileDialog::getSaveFileName(
+        m_parent, QCoreApplication::translate("MainWindow", "Save File"), proposed,
+        QCoreApplication::translate("MainWindow", "ctd (*.ctd)"));
+    if (fileName.isEmpty())
+        return;
+    // remembered whether or not the file can be written
+    m_ctdDir = QFileInfo(fileName).dir().path();
+    QString error;
+    if (!writeControlTable(fileName, *model, &error))
+        kes::runMessageBox(m_parent, QMessageBox::Warning,
+                           QCoreApplication::translate(
+                               "MainWindow", "The control table could not be saved to %1.\n%2")
+                               .arg(QDir::toNativeSeparators(fileName), error));
+}
+
+// Every item of the model with its last refreshed value, first those outside categories, then
+// category by category; a later item of the same name replaces the earlier value. The file is
+// replaced only when the whole of it was written.
+bool ToolLauncher::writeControlTable(const QString &fileName, const kes::ModelInfo &model,
+                                     QString *error)
+{
+    QJsonObject object;
+    for (const kes::Item *item : model.items)
+        object.insert(item->name, item->value);
+    for (const kes::Category &category : model.categories) {
+        for (const kes::Item *item : category.items)
+            object.insert(item->name, item->value);
+    }
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    const QByteArray bytes = kes::encodeCtdFile(object);
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "devmodel/deviceinfo.h"
+#include "devmodel/modelinfo.h"
+#include "devmodel/options.h"
+
+#include <QObject>
+#include <QString>
+
+class ControlWidget;
+class DeviceConnection;
+class DeviceOperations;
+class DeviceStore;
+class QWidget;
+
+// The assistants and viewers of the tool menus, started for the selected device. The
+// assistants that open the serial port themselves get it released first; afterwards the user
+// gets back what he had (a new scan or a reconnection to the same device), but only when the
+// port had been open. Firmware updates are checked first, and the control-table save writes
+// its file whole or not at all. GUI thread only.
+class ToolLauncher : public QObject
+{
+    Q_OBJECT
+
+public:
+    ToolLauncher(QWidget *parent, kes::Options *options, kes::ModelRegistry *registry,
+                 DeviceStore *store, DeviceConnection *connection, DeviceOperations *operations,
+                 ControlWidget *control);
+
+    // the launchers
+    void firmwareRecovery();
+    void firmwareUpdate();
+    void firmwareUpdateAll();
+    void selfDiagnosis();
+    void idRecovery();
+    void loadControlTable();
+    void saveControlTable();
+    void resultViewer();
+    void tableViewer();
+    void encoderBatteryChange();
+    void calibration();
+
+    // the folders last used, kept with the window state
+    QString datDir() const { return m_datDir; }
+    void setDatDir(const QString &dir) { m_datDir = dir; }
+    QString ctdDir() const { return m_ctdDir; }
+    void setCtdDir(const QString &dir) { m_ctdDir = dir; }
+
+signals:
+    void releaseRequested();
+    void scanRequested();
+    void reconnectRequested();
+    void optionsChanged();
+    void busyChanged(bool busy);
+    void deviceChanged(kes::DeviceInfo *device);
+
+private:
+    kes::DeviceInfo *device() const;
+    // Asked before the release, which closes the port: a direct read of the worker's atomic.
+    bool wasPortOpen() const;
+    bool firmwareUpdateAllowed(const kes::DeviceInfo *device, const kes::ModelInfo *model);
+    void takeInstalledFirmware(kes::DeviceInfo *device, const kes::ModelInfo *model);
+    void calibrateThroughPort();
+    void calibrateThroughConnection();
+    bool writeControlTable(const QString &fileName, const kes::ModelInfo &model, QString *error);
+
+    QWidget *m_parent;
+    kes::Options *m_options;
+    kes::ModelRegistry *m_registry;
+    DeviceStore *m_store;
+    DeviceConnection *m_connection;
+    DeviceOperations *m_ops;
+    ControlWidget *m_control;
+    QString m_datDir;
+    QString m_ctdDir;
+};
