@@ -24,7 +24,7 @@
 #include <QTimer>
 
 namespace {
-const QString programVersion = QStringLiteral("2.1.5.7");
+const QString programVersion = QStringLiteral(KES_VERSION);
 } // namespace
 
 Q_DECLARE_METATYPE(QVector<QPointF>)

@@ -329,7 +329,7 @@ public slots:
 
 signals:
     // requests to the transport (the rest are declared above)
-    bool kes_connectToKes(uchar id);
+    void kes_connectToKes(uchar id);
     void kes_disconnectFromKes();
     void kes_reset(uchar id);
     void kes_reboot(uchar id);

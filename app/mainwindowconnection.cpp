@@ -151,32 +151,13 @@ void MainWindow::initConnection()
     connect(this, &MainWindow::kes_getErrorHistory, c, &DeviceConnection::getErrorHistory);
     connect(this, &MainWindow::kes_auxBackup, c, &DeviceConnection::auxBackup);
     connect(this, &MainWindow::kes_auxRestore, c, &DeviceConnection::auxRestore);
-    connect(this, &MainWindow::kes_write1Byte, c,
-            [c](uchar id, ushort address, uchar value, QString version) {
-                c->write(id, address, 1, value, version);
-            });
-    connect(this, &MainWindow::kes_write2Byte, c,
-            [c](uchar id, ushort address, ushort value, QString version) {
-                c->write(id, address, 2, value, version);
-            });
-    connect(this, &MainWindow::kes_write4Byte, c,
-            [c](uchar id, ushort address, uint value, QString version) {
-                c->write(id, address, 4, value, version);
-            });
-    connect(this, &MainWindow::kes_read1Byte, c,
-            [c](uchar id, ushort address, QString version) { c->read(id, address, 1, version); });
-    connect(this, &MainWindow::kes_sysWrite1Byte, c,
-            [c](uchar id, ushort address, uchar value, QString version) {
-                c->sysWrite(id, address, 1, value, version);
-            });
-    connect(this, &MainWindow::kes_sysWrite2Byte, c,
-            [c](uchar id, ushort address, ushort value, QString version) {
-                c->sysWrite(id, address, 2, value, version);
-            });
-    connect(this, &MainWindow::kes_sysWrite4Byte, c,
-            [c](uchar id, ushort address, uint value, QString version) {
-                c->sysWrite(id, address, 4, value, version);
-            });
+    connect(this, &MainWindow::kes_write1Byte, c, &DeviceConnection::write1ByteRequested);
+    connect(this, &MainWindow::kes_write2Byte, c, &DeviceConnection::write2ByteRequested);
+    connect(this, &MainWindow::kes_write4Byte, c, &DeviceConnection::write4ByteRequested);
+    connect(this, &MainWindow::kes_read1Byte, c, &DeviceConnection::read1ByteRequested);
+    connect(this, &MainWindow::kes_sysWrite1Byte, c, &DeviceConnection::sysWrite1ByteRequested);
+    connect(this, &MainWindow::kes_sysWrite2Byte, c, &DeviceConnection::sysWrite2ByteRequested);
+    connect(this, &MainWindow::kes_sysWrite4Byte, c, &DeviceConnection::sysWrite4ByteRequested);
 }
 
 // What the window itself does with the connection's reports; the control panel and the graph

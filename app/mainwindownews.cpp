@@ -16,10 +16,8 @@
 #include "devmodel/constants.h"
 #include "diagnosis/ctdfile.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QCoreApplication>
-#include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -94,29 +92,10 @@ void MainWindow::showUpToDate()
 
 void MainWindow::offerUpdate(const QString &version)
 {
-    QMessageBox box(QMessageBox::NoIcon, tr("Check for Updates"),
-                    tr("Updates for Kestrax Quillon 2.0 are available!"),
-                    QMessageBox::Yes | QMessageBox::No, this);
-    box.setStyleSheet(kes::messageBoxStyle);
-    box.setIconPixmap(kes::productPicture());
-    box.setTextFormat(Qt::PlainText);
-    box.setInformativeText(tr("New Version : %1\nDo you want to install now?").arg(version));
-    // The version comes from the server: shown as it stands, never as markup.
-    if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
-        label->setTextFormat(Qt::PlainText);
-    box.button(QMessageBox::Yes)->setText(tr("Install Now"));
-    box.button(QMessageBox::No)->setText(tr("Later"));
-    box.setDefaultButton(QMessageBox::Yes);
-    box.setEscapeButton(QMessageBox::No);
-    if (box.exec() != QMessageBox::Yes)
+    if (!kes::askToInstallUpdate(this, version))
         return;
     if (!m_maintenanceTool->startMaintenanceTool(MaintenanceTool::Updater)) {
-        QMessageBox failed(
-            QMessageBox::Warning, tr("Check for Updates"),
-            tr("The maintenance tool could not be started.\n%1").arg(m_maintenanceTool->program()),
-            QMessageBox::Ok, this);
-        failed.setStyleSheet(kes::messageBoxStyle);
-        failed.exec();
+        kes::reportUpdaterNotStarted(this, m_maintenanceTool->program());
         return;
     }
     // Ends like the Exit action: the installer replaces the program next.

@@ -3,7 +3,7 @@
 // toasts, boxes, error buttons, the tree and the panel). The scans run from here too.
 #include "app/mainwindow.h"
 
-#include "app/mainwindowmessage.h"
+#include "app/messageboxes.h"
 #include "app/widgets/errorbutton.h"
 #include "app/widgets/notifymessagebox.h"
 #include "connection/deviceconnection.h"

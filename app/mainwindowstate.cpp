@@ -3,7 +3,7 @@
 #include "app/mainwindow.h"
 
 #include "app/configfile.h"
-#include "app/mainwindowmessage.h"
+#include "app/messageboxes.h"
 #include "app/toollauncher.h"
 #include "app/widgets/windowgeometry.h"
 #include "connection/deviceconnection.h"

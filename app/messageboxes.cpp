@@ -1,6 +1,8 @@
 #include "app/messageboxes.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
+#include <QLabel>
 
 namespace kes {
 
@@ -30,6 +32,62 @@ int runProductBox(QWidget *parent, const QString &title, const QString &text)
     box.setIconPixmap(productPicture());
     box.setDefaultButton(QMessageBox::Ok);
     return box.exec();
+}
+
+QMessageBox::StandardButton mainWindowBox(QWidget *parent, QMessageBox::Icon icon,
+                                          const QString &text, const QString &informative,
+                                          QMessageBox::StandardButtons buttons,
+                                          QMessageBox::StandardButton defaultButton)
+{
+    QMessageBox box(parent);
+    box.setStyleSheet(
+        QStringLiteral("QWidget { font: 14px; } QLabel#qt_msgbox_label { margin-right: 10px; }"));
+    box.setWindowTitle(QCoreApplication::translate("MainWindow", "Kestrix Quillon 2.0"));
+    box.setIcon(icon);
+    box.setText(text);
+    if (!informative.isEmpty())
+        box.setInformativeText(informative);
+    box.setStandardButtons(buttons);
+    box.setDefaultButton(defaultButton);
+    return QMessageBox::StandardButton(box.exec());
+}
+
+void mainWindowNotice(QWidget *parent, QMessageBox::Icon icon, const QString &text)
+{
+    mainWindowBox(parent, icon, text, QString(), QMessageBox::Ok, QMessageBox::Ok);
+}
+
+bool askToInstallUpdate(QWidget *parent, const QString &version)
+{
+    QMessageBox box(
+        QMessageBox::NoIcon, QCoreApplication::translate("MainWindow", "Check for Updates"),
+        QCoreApplication::translate("MainWindow", "Updates for Kestrax Quillon 2.0 are available!"),
+        QMessageBox::Yes | QMessageBox::No, parent);
+    box.setStyleSheet(messageBoxStyle);
+    box.setIconPixmap(productPicture());
+    box.setTextFormat(Qt::PlainText);
+    box.setInformativeText(
+        QCoreApplication::translate("MainWindow", "New Version : %1\nDo you want to install now?")
+            .arg(version));
+    // The version comes from the server: shown as it stands, never as markup.
+    if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
+        label->setTextFormat(Qt::PlainText);
+    box.button(QMessageBox::Yes)->setText(QCoreApplication::translate("MainWindow", "Install Now"));
+    box.button(QMessageBox::No)->setText(QCoreApplication::translate("MainWindow", "Later"));
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void reportUpdaterNotStarted(QWidget *parent, const QString &program)
+{
+    QMessageBox failed(
+        QMessageBox::Warning, QCoreApplication::translate("MainWindow", "Check for Updates"),
+        QCoreApplication::translate("MainWindow", "The maintenance tool could not be started.\n%1")
+            .arg(program),
+        QMessageBox::Ok, parent);
+    failed.setStyleSheet(messageBoxStyle);
+    failed.exec();
 }
 
 } // namespace kes

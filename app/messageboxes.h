@@ -21,4 +21,19 @@ int runMessageBox(QWidget *parent, QMessageBox::Icon icon, const QString &text,
 // The same box with the product picture as its icon.
 int runProductBox(QWidget *parent, const QString &title, const QString &text);
 
+// A question or notice of the main window: a modal box over `parent` with the main window's
+// title and style sheet. The texts come translated; returns the button that closed it.
+QMessageBox::StandardButton mainWindowBox(QWidget *parent, QMessageBox::Icon icon,
+                                          const QString &text, const QString &informative,
+                                          QMessageBox::StandardButtons buttons,
+                                          QMessageBox::StandardButton defaultButton);
+
+// The same box with one OK button and no informative text.
+void mainWindowNotice(QWidget *parent, QMessageBox::Icon icon, const QString &text);
+
+// The offer of a newer program version from the update list; true for "Install Now".
+bool askToInstallUpdate(QWidget *parent, const QString &version);
+// The maintenance tool that installs updates could not be started.
+void reportUpdaterNotStarted(QWidget *parent, const QString &program);
+
 } // namespace kes

@@ -1,5 +1,7 @@
 #include "comm/kescomm.h"
 
+#include "comm/kescommroads.h"
+
 #include <QTimer>
 
 #include <chrono>
@@ -31,6 +33,7 @@ KesComm::KesComm(QObject *parent)
     m_multiAgingTimer = makeTimer(&KesComm::onMultiAgingTimer);
     m_motionAgingTimer = makeTimer(&KesComm::onMotionAgingTimer);
     m_multiGraphTimer = makeTimer(&KesComm::onMultiGraphTimer);
+    m_roads = new KesCommRoads(this);
 }
 
 KesComm::~KesComm() = default;

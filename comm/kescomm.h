@@ -17,6 +17,7 @@
 #include <atomic>
 #include <functional>
 
+class KesCommRoads;
 class QTimer;
 
 // One connection to the bus (serial port, TCP link to the Ethernet bridge, Modbus link).
@@ -307,6 +308,9 @@ protected:
     QTimer *m_motionAgingTimer = nullptr;
     std::atomic<bool> m_testRunning{false};
 
+    // the state of the timed test roads, a child that moves into the worker thread with this
+    KesCommRoads &testRoads() { return *m_roads; }
+
     // Restarts the tick rule (a start of any periodic read does this).
     void restartTicks();
 
@@ -331,6 +335,7 @@ private:
     static void addInterval(CycleStatistic &statistic, std::atomic<double> &mean, qint64 now);
 
     Clock m_clock;
+    KesCommRoads *m_roads = nullptr;
     int m_controllerBridge = 0;
     CycleStatistic m_cycle;
     CycleStatistic m_agingCycle;

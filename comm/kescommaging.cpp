@@ -44,7 +44,7 @@ void KesComm::startAging(uchar id, ushort address, ushort length, int repeat,
         stopAging();
         return;
     }
-    KesCommRoads &roads = KesCommRoads::of(this);
+    KesCommRoads &roads = testRoads();
     roads.id = id;
     roads.address = address;
     roads.length = length;
@@ -69,7 +69,7 @@ void KesComm::stopAging()
 
 void KesComm::onAgingTimer()
 {
-    KesCommRoads &roads = KesCommRoads::of(this);
+    KesCommRoads &roads = testRoads();
     const int n = roads.list.size();
     if (n == 0 || (roads.repeat != 0 && roads.counter >= roads.repeat * n)) {
         stopAging();
@@ -119,7 +119,7 @@ void KesComm::onAgingTimer()
 
 void KesComm::startMultiAging(KesComm::MultiAgingParams params, kes::MultiAgingOption option)
 {
-    KesCommRoads &roads = KesCommRoads::of(this);
+    KesCommRoads &roads = testRoads();
     KesCommRoads::Step start;
     for (const MultiAgingParam &p : qAsConst(params)) {
         int value = 0;
@@ -165,7 +165,7 @@ void KesComm::stopMultiAging()
 
 void KesComm::onMultiAgingTimer()
 {
-    KesCommRoads &roads = KesCommRoads::of(this);
+    KesCommRoads &roads = testRoads();
     const int n = roads.firstPass.size();
     if (n == 0 || (roads.repeat != 0 && roads.counter >= roads.repeat * n)) {
         stopMultiAging();
@@ -210,7 +210,7 @@ void KesComm::startMotionAging(kes::MotionAgingOption option)
 {
     if (option.motions.isEmpty())
         return;
-    KesCommRoads &roads = KesCommRoads::of(this);
+    KesCommRoads &roads = testRoads();
     roads.motion = option;
     m_testRunning.store(true);
     roads.elapsed = 0;
@@ -232,7 +232,7 @@ void KesComm::stopMotionAging()
 
 void KesComm::onMotionAgingTimer()
 {
-    KesCommRoads &roads = KesCommRoads::of(this);
+    KesCommRoads &roads = testRoads();
     const int n = roads.motion.motions.size();
     if (n == 0 || (roads.repeat != 0 && roads.counter >= roads.repeat * n)) {
         stopMotionAging();

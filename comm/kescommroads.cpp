@@ -4,7 +4,6 @@
 
 namespace {
 
-
 void appendLittleEndian(QByteArray &out, quint32 value, int bytes)
 {
     for (int i = 0; i < bytes; ++i)
@@ -23,14 +22,6 @@ void appendRecordHead(QByteArray &out, uchar id, ushort address, ushort length)
 KesCommRoads::KesCommRoads(QObject *parent)
     : QObject(parent)
 {
-}
-
-KesCommRoads &KesCommRoads::of(KesComm *comm)
-{
-    auto *roads = comm->findChild<KesCommRoads *>(QString(), Qt::FindDirectChildrenOnly);
-    if (!roads)
-        roads = new KesCommRoads(comm);
-    return *roads;
 }
 
 KesCommRoads::Timeline KesCommRoads::buildMultiAgingSteps(const Step &start,

@@ -34,9 +34,6 @@ public:
 
     explicit KesCommRoads(QObject *parent = nullptr);
 
-    // The roads of `comm`, created on first use.
-    static KesCommRoads &of(KesComm *comm);
-
     // Ramp and hold steps of every write item of `option`, starting at `start`.
     static Timeline buildMultiAgingSteps(const Step &start, const KesComm::MultiAgingParams &params,
                                          const kes::MultiAgingOption &option);
@@ -45,7 +42,6 @@ public:
     // The three bulk-write blocks of one motion step: accelerations, velocities, goal positions.
     static QVector<QByteArray> motionBlocks(const kes::MotionStep &step,
                                             const kes::MotionAgingOption &option);
-
 
     // shared by the aging roads
     int repeat = 0;

@@ -76,7 +76,15 @@ bool DeviceConnection::open(const kes::DeviceInfo &device)
     m_transport = kes;
     m_thread = new QThread(this);
     kes->moveToThread(m_thread);
-    connect(m_thread, &QThread::finished, kes, &QObject::deleteLater);
+    auto handedOver = std::make_shared<std::atomic<bool>>(false);
+    m_handedOver = handedOver;
+    connect(
+        m_thread, &QThread::finished, kes,
+        [kes, handedOver] {
+            static_cast<void>(handedOver->load(std::memory_order_acquire));
+            kes->deleteLater();
+        },
+        Qt::DirectConnection);
     m_thread->start(QThread::InheritPriority);
     wire(kes);
     m_clock.restart();
@@ -94,7 +102,7 @@ void DeviceConnection::retire()
     QThread *thread = m_thread;
     m_transport = nullptr;
     m_thread = nullptr;
-    thread->quit();
+    handOver(thread);
     if (thread->wait(threadQuitWaitMs)) {
         delete thread;
         return;
@@ -114,12 +122,19 @@ void DeviceConnection::shutDown()
     QThread *thread = m_thread;
     m_transport = nullptr;
     m_thread = nullptr;
-    thread->quit();
+    handOver(thread);
     // A worker can be inside one exchange longer than the wait (a clear waits up to 10 s). At
     // exit nothing would be left to delete the thread later, so the exchange is waited for.
     if (!thread->wait(threadQuitWaitMs))
         thread->wait();
     delete thread;
+}
+
+void DeviceConnection::handOver(QThread *thread)
+{
+    m_handedOver->store(true, std::memory_order_release);
+    m_handedOver.reset();
+    thread->quit();
 }
 
 double DeviceConnection::meanAgingCycleTime() const

@@ -9,7 +9,9 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 
 class QThread;
 
@@ -155,10 +157,15 @@ private:
                            uchar error);
     void onStateChanged(int state);
     void onConnectFailed();
+    void handOver(QThread *thread);
 
     TransportFactory m_factory;
     KesComm *m_transport = nullptr;
     QThread *m_thread = nullptr;
+    // Set by this thread before it asks the worker thread to quit; the worker reads it before
+    // it deletes the transport. The toolkit's own hand-over is invisible to ThreadSanitizer;
+    // this one shows that everything done here with the transport comes before its end.
+    std::shared_ptr<std::atomic<bool>> m_handedOver;
     bool m_connected = false;
     kes::DeviceInfo *m_refreshDevice = nullptr;
     kes::ModelInfo *m_refreshModel = nullptr;

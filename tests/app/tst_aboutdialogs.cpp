@@ -23,8 +23,8 @@ private slots:
     void newsDialogShowsTheTextAndOpensOnlyWebLinks();
     void firmwareListGroupsModelsBySeries();
     void selectingAModelShowsItsReleasesNewestFirst();
-    void releaseText_data();
-    void releaseText();
+    void releaseTextShowsDateAndNoteLines_data();
+    void releaseTextShowsDateAndNoteLines();
 
 private:
     static kes::ModelRegistry registry();
@@ -139,7 +139,7 @@ void tst_AboutDialogs::selectingAModelShowsItsReleasesNewestFirst()
     QVERIFY(shown.indexOf("Version : 11") < shown.indexOf("Version : 10"));
 }
 
-void tst_AboutDialogs::releaseText_data()
+void tst_AboutDialogs::releaseTextShowsDateAndNoteLines_data()
 {
     QTest::addColumn<QString>("date");
     QTest::addColumn<QString>("note");
@@ -154,7 +154,7 @@ void tst_AboutDialogs::releaseText_data()
                                   << "<b>●&nbsp;Version&nbsp;:&nbsp;45</b><br><br>n<br><br>";
 }
 
-void tst_AboutDialogs::releaseText()
+void tst_AboutDialogs::releaseTextShowsDateAndNoteLines()
 {
     QFETCH(QString, date);
     QFETCH(QString, note);

@@ -67,18 +67,18 @@ private slots:
     void firstRunSetsDefaults();
     void firstRunFileMatchesGolden();
     void defaultPresetsAreValidPackets();
-    void protocolEntries_data();
-    void protocolEntries();
+    void scanProtocolsAreReadInFileOrder_data();
+    void scanProtocolsAreReadInFileOrder();
     void protocolsAreWrittenInFixedOrder();
-    void idRange_data();
-    void idRange();
+    void scanIdRangeIsReadAsWritten_data();
+    void scanIdRangeIsReadAsWritten();
     void outOfRangeValueKeepsItsDefault_data();
     void outOfRangeValueKeepsItsDefault();
-    void graphItems_data();
-    void graphItems();
+    void graphItemsAreReadWithTheirDefaults_data();
+    void graphItemsAreReadWithTheirDefaults();
     void rootAttributesAndLanguage_data();
     void rootAttributesAndLanguage();
-    void controlFlagsAndDial();
+    void missingControlColumnsAndDialLimitsKeepDefaults();
     void laterGroupOfSameModelWinsAndGroupsAreWrittenAscending();
     void valuesEveryStartSetsOverrideTheFile();
     void writtenRecordReadsBackEqual();
@@ -181,7 +181,7 @@ void tst_ConfigFile::defaultPresetsAreValidPackets()
     }
 }
 
-void tst_ConfigFile::protocolEntries_data()
+void tst_ConfigFile::scanProtocolsAreReadInFileOrder_data()
 {
     QTest::addColumn<QByteArray>("entries");
     QTest::addColumn<QStringList>("protocols");
@@ -204,7 +204,7 @@ void tst_ConfigFile::protocolEntries_data()
         << QByteArray("<Protocol version=\"1.0\" value=\"true\"/>") << QStringList{"1.0"};
 }
 
-void tst_ConfigFile::protocolEntries()
+void tst_ConfigFile::scanProtocolsAreReadInFileOrder()
 {
     QFETCH(QByteArray, entries);
     QFETCH(QStringList, protocols);
@@ -225,7 +225,7 @@ void tst_ConfigFile::protocolsAreWrittenInFixedOrder()
                           "        </ProtocolList>\n"));
 }
 
-void tst_ConfigFile::idRange_data()
+void tst_ConfigFile::scanIdRangeIsReadAsWritten_data()
 {
     QTest::addColumn<QByteArray>("scan");
     QTest::addColumn<int>("start");
@@ -242,7 +242,7 @@ void tst_ConfigFile::idRange_data()
     QTest::newRow("not a number reads 0") << QByteArray("<Id start=\"x1\"/>") << 0 << 0;
 }
 
-void tst_ConfigFile::idRange()
+void tst_ConfigFile::scanIdRangeIsReadAsWritten()
 {
     QFETCH(QByteArray, scan);
     QFETCH(int, start);
@@ -320,7 +320,7 @@ void tst_ConfigFile::outOfRangeValueKeepsItsDefault()
     QVERIFY2(readAll(path()).contains(written), readAll(path()).constData());
 }
 
-void tst_ConfigFile::graphItems_data()
+void tst_ConfigFile::graphItemsAreReadWithTheirDefaults_data()
 {
     QTest::addColumn<QByteArray>("graph");
     QTest::addColumn<int>("interval");
@@ -348,7 +348,7 @@ void tst_ConfigFile::graphItems_data()
                       "offset=\"0\"/>");
 }
 
-void tst_ConfigFile::graphItems()
+void tst_ConfigFile::graphItemsAreReadWithTheirDefaults()
 {
     QFETCH(QByteArray, graph);
     QFETCH(int, interval);
@@ -388,7 +388,7 @@ void tst_ConfigFile::rootAttributesAndLanguage()
     QCOMPARE(o.appVersion, appVersion);
 }
 
-void tst_ConfigFile::controlFlagsAndDial()
+void tst_ConfigFile::missingControlColumnsAndDialLimitsKeepDefaults()
 {
     kes::Options o = readText(configWith("<ControlOption><Hex value=\"0\"/><Load value=\"x\"/>"
                                          "<Dial ccw=\"45\"/></ControlOption>"));

@@ -146,7 +146,10 @@ void tst_MainWindowOperations::baudrateChangeReconnectsAtTheNewRate()
     QFETCH(int, newRate);
     QFETCH(bool, withMate);
     PtyBus bus;
-    bus.add(qPrintable(file), 3)->setItemValue("Baud Rate (Bus)", quint32(startCode));
+    kestest::SimDevice *servo = bus.add(qPrintable(file), 3);
+    servo->setItemValue("Baud Rate (Bus)", quint32(startCode));
+    if (withMate)
+        servo->setItemValue("Mate ID", 4); // the refresh shows it on the panel
     bus.open();
     MainWindow w;
     DeviceTreeRig tree(*w.deviceStore());
@@ -155,7 +158,7 @@ void tst_MainWindowOperations::baudrateChangeReconnectsAtTheNewRate()
     kes::DeviceInfo *mate = tree.add(foundDevice(0, bus.port(), startRate, 4, number, protocol));
     QVERIFY(connectTo(w, device));
     if (withMate)
-        panelItem(w, "Mate ID")->value = 4; // as the refresh shows it
+        QTRY_COMPARE_WITH_TIMEOUT(panelItem(w, "Mate ID")->value, 4, waitMs);
     QPointer<KesComm> old = w.transport();
     QSignalSpy changed(&w, &MainWindow::baudrateChanged);
 
@@ -165,7 +168,7 @@ void tst_MainWindowOperations::baudrateChangeReconnectsAtTheNewRate()
     QCOMPARE(mate->baudRate, withMate ? newRate : startRate);
     QVERIFY(w.transport() != old.data());
     QTRY_VERIFY_WITH_TIMEOUT(w.isConnected() && w.transport()->baudrate() == newRate, waitMs);
-    QCOMPARE(bus.line->hostBaudrate(), newRate);
+    QTRY_COMPARE_WITH_TIMEOUT(bus.line->hostBaudrate(), newRate, waitMs);
 }
 
 void tst_MainWindowOperations::protocolTypeTenMovesTheDeviceToModbus()

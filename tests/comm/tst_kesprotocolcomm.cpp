@@ -124,8 +124,8 @@ private slots:
     void perCallProtocolSwitchSendsThatProtocolAndRestores();
     void unknownPerCallVersionRunsOnCurrentProtocol();
     void writeCompletionCarriesRequestedData();
-    void readCompletion_data();
-    void readCompletion();
+    void readReportsItsResultAndValue_data();
+    void readReportsItsResultAndValue();
     void blockingReadLeavesDataUntouchedOnFailure();
     void calibrationStepOutOfRangeFailsWithoutTraffic_data();
     void calibrationStepOutOfRangeFailsWithoutTraffic();
@@ -134,8 +134,8 @@ private slots:
     void calibrationRoadSucceedsAndRestartsAfterReadyStepZeroAndFinish();
     void calibrationRestartPingsOnlyOnceTheServoIsBack_data();
     void calibrationRestartPingsOnlyOnceTheServoIsBack();
-    void movingCheck_data();
-    void movingCheck();
+    void movingBitTellsTheDeviceMoves_data();
+    void movingBitTellsTheDeviceMoves();
     void dumpReadDataReportsTheReply();
 
 private:
@@ -191,7 +191,7 @@ void tst_KesProtocolComm::writeCompletionCarriesRequestedData()
     QCOMPARE(m_bus->device(2)->value(116, 4), 3000u);
 }
 
-void tst_KesProtocolComm::readCompletion_data()
+void tst_KesProtocolComm::readReportsItsResultAndValue_data()
 {
     QTest::addColumn<int>("id");
     QTest::addColumn<int>("result");
@@ -200,7 +200,7 @@ void tst_KesProtocolComm::readCompletion_data()
     QTest::newRow("no reply") << 9 << -3001 << 0;
 }
 
-void tst_KesProtocolComm::readCompletion()
+void tst_KesProtocolComm::readReportsItsResultAndValue()
 {
     QFETCH(int, id);
     QFETCH(int, result);
@@ -325,7 +325,7 @@ void tst_KesProtocolComm::calibrationRestartPingsOnlyOnceTheServoIsBack()
     QCOMPARE(failed.count(), succeeds ? 0 : 1);
 }
 
-void tst_KesProtocolComm::movingCheck_data()
+void tst_KesProtocolComm::movingBitTellsTheDeviceMoves_data()
 {
     QTest::addColumn<int>("movingByte");
     QTest::addColumn<int>("deviceId");
@@ -336,7 +336,7 @@ void tst_KesProtocolComm::movingCheck_data()
     QTest::newRow("no answer counts as moving") << 0x00 << 9 << true;
 }
 
-void tst_KesProtocolComm::movingCheck()
+void tst_KesProtocolComm::movingBitTellsTheDeviceMoves()
 {
     QFETCH(int, movingByte);
     QFETCH(int, deviceId);

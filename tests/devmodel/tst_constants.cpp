@@ -10,8 +10,8 @@ class tst_Constants : public QObject
 {
     Q_OBJECT
 private slots:
-    void baudRegisters_data();
-    void baudRegisters();
+    void baudCodeGivesItsBitRate_data();
+    void baudCodeGivesItsBitRate();
     void baudCodesInvertProtocol2Registers();
     void errorNameListsHaveEightEntries();
     void itemNamesAreCompleteAndDistinct();
@@ -19,7 +19,7 @@ private slots:
     void listsKeepTheirOrder();
 };
 
-void tst_Constants::baudRegisters_data()
+void tst_Constants::baudCodeGivesItsBitRate_data()
 {
     QTest::addColumn<int>("protocol");
     QTest::addColumn<int>("code");
@@ -38,7 +38,7 @@ void tst_Constants::baudRegisters_data()
     QTest::newRow("2.0 code 10 is not mapped") << 2 << 10 << 0;
 }
 
-void tst_Constants::baudRegisters()
+void tst_Constants::baudCodeGivesItsBitRate()
 {
     QFETCH(int, protocol);
     QFETCH(int, code);

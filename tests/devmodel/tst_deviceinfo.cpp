@@ -110,7 +110,7 @@ class tst_DeviceInfo : public QObject
     Q_OBJECT
 private slots:
     void initTestCase() { kes::registerMetaTypes(); }
-    void defaultRecords();
+    void newRecordStandsForNoDevice();
     void protocolTypeRangeChoosesTheAddress_data();
     void protocolTypeRangeChoosesTheAddress();
     void deviceWithoutDescriptionIsUnknown();
@@ -120,7 +120,7 @@ private slots:
     void recordsCrossThreadsUnchanged();
 };
 
-void tst_DeviceInfo::defaultRecords()
+void tst_DeviceInfo::newRecordStandsForNoDevice()
 {
     const kes::DeviceInfo d;
     QCOMPARE(d.id, -1);

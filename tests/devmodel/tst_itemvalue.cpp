@@ -11,15 +11,15 @@ class tst_ItemValue : public QObject
 {
     Q_OBJECT
 private slots:
-    void signedness_data();
-    void signedness();
+    void signFollowsMinimumAndSignItems_data();
+    void signFollowsMinimumAndSignItems();
     void toSignedConvertsByLengthAndThreshold_data();
     void toSignedConvertsByLengthAndThreshold();
-    void scaledValueText_data();
-    void scaledValueText();
+    void valueTextIsScaledToItsDecimals_data();
+    void valueTextIsScaledToItsDecimals();
     void unitAndScaleFollowTheBitCondition();
-    void limits_data();
-    void limits();
+    void limitsFollowTheirCondition_data();
+    void limitsFollowTheirCondition();
     void indirectTargetNeedsEveryByteMapped_data();
     void indirectTargetNeedsEveryByteMapped();
     void indirectValueReadsTheDataBytes_data();
@@ -62,7 +62,7 @@ void setLimits(kes::Item *item, const QString &min, const QString &max, const QS
 
 } // namespace
 
-void tst_ItemValue::signedness_data()
+void tst_ItemValue::signFollowsMinimumAndSignItems_data()
 {
     QTest::addColumn<QString>("min");
     QTest::addColumn<quint32>("sign");
@@ -84,7 +84,7 @@ void tst_ItemValue::signedness_data()
     QTest::newRow("addr, no such item") << "addr90" << 0u << 4 << 0 << 0 << -3 << false;
 }
 
-void tst_ItemValue::signedness()
+void tst_ItemValue::signFollowsMinimumAndSignItems()
 {
     QFETCH(QString, min);
     QFETCH(quint32, sign);
@@ -135,7 +135,7 @@ void tst_ItemValue::toSignedConvertsByLengthAndThreshold()
     QCOMPARE(item->value, expected);
 }
 
-void tst_ItemValue::scaledValueText_data()
+void tst_ItemValue::valueTextIsScaledToItsDecimals_data()
 {
     QTest::addColumn<QString>("scale");
     QTest::addColumn<int>("direction");
@@ -150,7 +150,7 @@ void tst_ItemValue::scaledValueText_data()
     QTest::newRow("huge product stays in range") << "1000" << 0 << 2147483647 << 0 << "2147483647";
 }
 
-void tst_ItemValue::scaledValueText()
+void tst_ItemValue::valueTextIsScaledToItsDecimals()
 {
     QFETCH(QString, scale);
     QFETCH(int, direction);
@@ -190,7 +190,7 @@ void tst_ItemValue::unitAndScaleFollowTheBitCondition()
     QCOMPARE(kes::currentScale(&plain, &f.model), 1.0);
 }
 
-void tst_ItemValue::limits_data()
+void tst_ItemValue::limitsFollowTheirCondition_data()
 {
     QTest::addColumn<QString>("min");
     QTest::addColumn<QString>("max");
@@ -217,7 +217,7 @@ void tst_ItemValue::limits_data()
                                        << "high" << QString() << 0 << 0 << 0;
 }
 
-void tst_ItemValue::limits()
+void tst_ItemValue::limitsFollowTheirCondition()
 {
     QFETCH(QString, min);
     QFETCH(QString, max);

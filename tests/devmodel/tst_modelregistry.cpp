@@ -29,8 +29,8 @@ private slots:
     void tableSizeFollowsHighestAddressEvenPastAReadBuffer();
     void attributesWithStrayCharactersReadAsZero();
     void copiesShareTheirItems();
-    void labelList_data();
-    void labelList();
+    void labelsSplitIntoTheirSpots_data();
+    void labelsSplitIntoTheirSpots();
 
 private:
     kestest::TempHome m_home;
@@ -333,7 +333,7 @@ void tst_ModelRegistry::copiesShareTheirItems()
     QCOMPARE(copy.itemsByName.value("ID")->value, 42);
 }
 
-void tst_ModelRegistry::labelList_data()
+void tst_ModelRegistry::labelsSplitIntoTheirSpots_data()
 {
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("min");
@@ -389,7 +389,7 @@ void tst_ModelRegistry::labelList_data()
                                  << "1" << QString() << QString() << 0 << QStringList{};
 }
 
-void tst_ModelRegistry::labelList()
+void tst_ModelRegistry::labelsSplitIntoTheirSpots()
 {
     QFETCH(QString, label);
     QFETCH(QString, min);

@@ -84,8 +84,8 @@ private slots:
     void categoryRowHoldsItsItemsAsChildren();
     void groupRecordListsOnlyGroupWritableItems();
     void hiddenItemsGetNoRowButStillTakeValues();
-    void cellFormats_data();
-    void cellFormats();
+    void cellsShowTheValueInEveryFormat_data();
+    void cellsShowTheValueInEveryFormat();
     void unitConditionChoosesUnitAndScale();
     void shortBlockGivesZeroWithoutReadingPastIt();
     void nullArgumentsAreIgnored();
@@ -214,7 +214,7 @@ void tst_TableItemModel::hiddenItemsGetNoRowButStillTakeValues()
     QCOMPARE(top->value, 0x77);
 }
 
-void tst_TableItemModel::cellFormats_data()
+void tst_TableItemModel::cellsShowTheValueInEveryFormat_data()
 {
     QTest::addColumn<ItemSpec>("spec");
     QTest::addColumn<QByteArray>("raw"); // the item's bytes, little-endian
@@ -302,7 +302,7 @@ void tst_TableItemModel::cellFormats_data()
         << "old";
 }
 
-void tst_TableItemModel::cellFormats()
+void tst_TableItemModel::cellsShowTheValueInEveryFormat()
 {
     QFETCH(ItemSpec, spec);
     QFETCH(QByteArray, raw);
