@@ -42,9 +42,9 @@ MainWindow::MainWindow(QWidget *parent)
     initUpdateTimer();
     initConnection();
     initCentralArea();
+    initStatusBar();
     wireConnection();
     initToolBar();
-    initStatusBar();
     readConfig();
     m_options.graph.itemNames += kes::graphItemNames;
     m_options.trigger.itemNames += kes::graphItemNames;

@@ -20,7 +20,6 @@ class DeviceConnection;
 class DeviceOperations;
 class DeviceListWidget;
 class DeviceStore;
-class ErrorButton;
 class GraphWidget;
 class MaintenanceTool;
 class PacketWidget;
@@ -31,6 +30,7 @@ class QPushButton;
 class QShortcut;
 class QSplitter;
 class QTimer;
+class StatusIndicators;
 class ToolLauncher;
 class WaitingSpinnerWidget;
 
@@ -254,15 +254,7 @@ private:
     DeviceConnection *m_connection = nullptr;
     QTimer *m_updateTimer = nullptr;
 
-    QPushButton *m_txButton = nullptr;
-    QPushButton *m_rxButton = nullptr;
-    QTimer *m_txTimer = nullptr;
-    QTimer *m_rxTimer = nullptr;
-    QList<ErrorButton *> m_errorButtons;
-    QPushButton *m_clearErrorButton = nullptr;
-    QLabel *m_statusLabel = nullptr;
-    QLabel *m_readCycleLabel = nullptr;
-    QLabel *m_writeCycleLabel = nullptr;
+    StatusIndicators *m_status = nullptr;
 
     QSplitter *m_splitter = nullptr;
     QTranslator m_translator;
@@ -363,7 +355,6 @@ private:
     void wireConnection();
     void initOperations();
     void showProtocol(const QString &version, bool switched);
-    void showErrorButtons(const QString &version);
     void setPanelErrorItems();
     void setStartAction(bool running);
     void runScan(bool broadcast);

@@ -2,7 +2,7 @@
 // completion slots named on the window, which the device operations handle.
 #include "app/mainwindow.h"
 
-#include "app/widgets/errorbutton.h"
+#include "app/statusindicators.h"
 #include "connection/deviceoperations.h"
 #include "control/controlwidget.h"
 
@@ -33,10 +33,7 @@ void MainWindow::updateErrorStatus(int error, const kes::Item *error_item, const
 
 void MainWindow::clearErrorCount()
 {
-    for (ErrorButton *button : qAsConst(m_errorButtons)) {
-        button->setCount(0);
-        button->setChecked(false);
-    }
+    m_status->clearCounts();
     m_ops->clearErrorCounts();
 }
 

@@ -3,7 +3,7 @@
 // and the refresh, cycle-time display and graph start and stop while connected.
 #include "app/mainwindow.h"
 
-#include "app/widgets/errorbutton.h"
+#include "app/statusindicators.h"
 #include "app/widgets/notifymessagebox.h"
 #include "connection/deviceconnection.h"
 #include "connection/deviceoperations.h"
@@ -23,22 +23,6 @@
 namespace {
 
 constexpr int statusTimerMs = 100;
-
-// The error names that label the status-bar buttons for a protocol; none for an unknown one.
-const QStringList *errorNamesOf(const QString &version)
-{
-    switch (kes::protocolOf(version)) {
-    case kes::Protocol::Version1:
-        return &kes::protocol1ErrorNames;
-    case kes::Protocol::Version2:
-        return &kes::protocol2ErrorNames;
-    case kes::Protocol::Modbus:
-        return &kes::modbusErrorNames;
-    case kes::Protocol::Unknown:
-        break;
-    }
-    return nullptr;
-}
 
 } // namespace
 
@@ -90,28 +74,12 @@ void MainWindow::onDeviceSelectionChanged(ushort model_number, kes::DeviceInfo *
     m_control->setDevice(model, device_info);
     if (m_graph)
         m_graph->setDevice(model, device_info);
-    for (int i = 0; i < m_errorButtons.size() && i < int(device_info->errorCounts.size()); ++i)
-        m_errorButtons.at(i)->setCount(device_info->errorCounts[size_t(i)]);
-    showErrorButtons(device_info->protocolVersion);
+    m_status->showCounts(device_info->errorCounts);
+    m_status->showProtocol(device_info->protocolVersion);
     setPanelErrorItems();
     m_connection->setRefreshTarget(device_info, model);
     if (!m_connectAction->isEnabled() || isConnected())
         openConnection(device_info);
-}
-
-void MainWindow::showErrorButtons(const QString &version)
-{
-    const QStringList *names = errorNamesOf(version);
-    for (int i = 0; i < m_errorButtons.size(); ++i) {
-        ErrorButton *button = m_errorButtons.at(i);
-        const QString name = names ? names->value(i) : QString();
-        if (name.isEmpty()) {
-            button->hide();
-            continue;
-        }
-        button->setText(name);
-        button->show();
-    }
 }
 
 void MainWindow::setPanelErrorItems()
@@ -325,15 +293,8 @@ void MainWindow::onUpdateTimer()
 {
     if (!m_currentDevice || !m_connection->hasTransport())
         return;
-    const QString read = QString::asprintf("%.01f", m_connection->meanCycleTime());
-    if (m_connection->isTestRunning()) {
-        m_readCycleLabel->setText(QStringLiteral("%1 [ms](R)").arg(read));
-        m_writeCycleLabel->setText(
-            QStringLiteral("%1 [ms](W)")
-                .arg(QString::asprintf("%.01f", m_connection->meanAgingCycleTime())));
-        return;
-    }
-    m_readCycleLabel->setText(QStringLiteral("%1 [ms]").arg(read));
+    m_status->showCycleTimes(m_connection->meanCycleTime(), m_connection->isTestRunning(),
+                             m_connection->meanAgingCycleTime());
 }
 
 void MainWindow::setStartAction(bool running)

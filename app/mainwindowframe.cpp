@@ -2,7 +2,7 @@
 // forward to the control panel, the graph window or the packet window.
 #include "app/mainwindow.h"
 
-#include "app/widgets/errorbutton.h"
+#include "app/statusindicators.h"
 #include "connection/deviceconnection.h"
 #include "connection/deviceoperations.h"
 #include "control/controlwidget.h"
@@ -13,8 +13,6 @@
 #include "ui_mainwindow.h"
 
 #include <QAction>
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSplitter>
@@ -23,8 +21,6 @@
 #include <QToolBar>
 
 namespace {
-constexpr int rxLightMs = 20;
-constexpr int txLightMs = 50;
 const Qt::WindowFlags toolWindowFlags =
     Qt::Dialog | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
 } // namespace
@@ -155,89 +151,20 @@ void MainWindow::retranslateToolBar()
 
 void MainWindow::initStatusBar()
 {
-    auto makeFrame = [] {
-        auto *frame = new QFrame;
-        auto *layout = new QHBoxLayout(frame);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(1);
-        return frame;
-    };
-    auto makeLight = [](const QString &text, const QString &name) {
-        auto *button = new QPushButton(text);
-        button->setObjectName(name);
-        button->setFixedSize(24, 24);
-        button->setCheckable(true);
-        button->setEnabled(false);
-        return button;
-    };
-    QFrame *lights = makeFrame();
-    m_txButton = makeLight(QStringLiteral("T"), QStringLiteral("txButton"));
-    m_rxButton = makeLight(QStringLiteral("R"), QStringLiteral("rxButton"));
-    lights->layout()->addWidget(m_txButton);
-    lights->layout()->addWidget(m_rxButton);
-    statusBar()->addPermanentWidget(lights, 0);
-
-    m_txTimer = new QTimer(this);
-    m_txTimer->setObjectName(QStringLiteral("txTimer"));
-    m_txTimer->setSingleShot(true);
-    connect(m_txTimer, &QTimer::timeout, m_txButton, [this] { m_txButton->setChecked(false); });
-    m_rxTimer = new QTimer(this);
-    m_rxTimer->setObjectName(QStringLiteral("rxTimer"));
-    m_rxTimer->setSingleShot(true);
-    connect(m_rxTimer, &QTimer::timeout, m_rxButton, [this] { m_rxButton->setChecked(false); });
-
-    QFrame *errors = makeFrame();
-    for (const QString &name : kes::protocol2ErrorNames) {
-        auto *button = new ErrorButton(name);
-        button->setFixedSize(80, 24);
-        button->setCheckable(true);
-        button->setEnabled(false);
-        errors->layout()->addWidget(button);
-        m_errorButtons.append(button);
-        if (name.isEmpty())
-            button->hide();
-    }
-    m_clearErrorButton = new QPushButton;
-    m_clearErrorButton->setObjectName(QStringLiteral("clearErrorButton"));
-    m_clearErrorButton->setToolTip(tr("Clear error count"));
-    m_clearErrorButton->setIcon(QIcon(QStringLiteral(":image/image/ic_refresh_24px.png")));
-    m_clearErrorButton->setFixedSize(24, 24);
-    connect(m_clearErrorButton, &QPushButton::clicked, this, &MainWindow::clearErrorCount);
-    errors->layout()->addWidget(m_clearErrorButton);
-    statusBar()->addPermanentWidget(errors, 0);
-
-    statusBar()->addPermanentWidget(new QLabel(this), 1);
-    m_statusLabel = new QLabel(this);
-    m_statusLabel->setMinimumWidth(150);
-    m_statusLabel->setAlignment(Qt::AlignCenter);
-    statusBar()->addPermanentWidget(m_statusLabel, 0);
-    m_readCycleLabel = new QLabel(this);
-    m_readCycleLabel->setObjectName(QStringLiteral("readCycleLabel"));
-    m_readCycleLabel->setMinimumWidth(80);
-    m_readCycleLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    statusBar()->addPermanentWidget(m_readCycleLabel, 0);
-    m_writeCycleLabel = new QLabel(this);
-    m_writeCycleLabel->setObjectName(QStringLiteral("writeCycleLabel"));
-    m_writeCycleLabel->setMinimumWidth(80);
-    m_writeCycleLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    statusBar()->addPermanentWidget(m_writeCycleLabel, 0);
-    m_writeCycleLabel->hide();
+    m_status = new StatusIndicators(statusBar(), this);
+    connect(m_status, &StatusIndicators::clearRequested, this, &MainWindow::clearErrorCount);
 }
 
 void MainWindow::updateRxStatus(bool status)
 {
-    if (!status)
-        return;
-    m_rxTimer->start(rxLightMs);
-    m_rxButton->setChecked(true);
+    if (status)
+        m_status->flashReceive();
 }
 
 void MainWindow::updateTxStatus(bool status)
 {
-    if (!status)
-        return;
-    m_txTimer->start(txLightMs);
-    m_txButton->setChecked(true);
+    if (status)
+        m_status->flashTransmit();
 }
 
 void MainWindow::clearDevices()

@@ -4,7 +4,7 @@
 #include "app/mainwindow.h"
 
 #include "app/messageboxes.h"
-#include "app/widgets/errorbutton.h"
+#include "app/statusindicators.h"
 #include "app/widgets/notifymessagebox.h"
 #include "connection/deviceconnection.h"
 #include "connection/deviceoperations.h"
@@ -63,12 +63,7 @@ void MainWindow::initOperations()
     connect(m_ops, &DeviceOperations::reconnectRequested, this, &MainWindow::openConnection);
     connect(m_ops, &DeviceOperations::releaseRequested, this, &MainWindow::releasePort);
     connect(m_ops, &DeviceOperations::rescanRequested, this, &MainWindow::scan);
-    connect(m_ops, &DeviceOperations::errorCounted, this, [this](int index) {
-        if (ErrorButton *button = m_errorButtons.value(index)) {
-            button->setCount(button->count() + 1);
-            button->blink();
-        }
-    });
+    connect(m_ops, &DeviceOperations::errorCounted, m_status, &StatusIndicators::countError);
     connect(m_ops, &DeviceOperations::hardwareStatusRead, m_control,
             &ControlWidget::showErrorStatus);
     connect(m_ops, &DeviceOperations::protocolApplied, this, &MainWindow::showProtocol);
@@ -84,7 +79,7 @@ void MainWindow::showProtocol(const QString &version, bool switched)
         ui->actionFactoryReset->setEnabled(two);
         ui->actionReboot->setEnabled(two);
     }
-    showErrorButtons(version);
+    m_status->showProtocol(version);
     clearErrorCount();
     setPanelErrorItems();
     m_control->updateEnabled();
