@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QMenuBar>
+#include <QRawFont>
 #include <QToolBar>
 #include <QtTest>
 
@@ -23,6 +24,10 @@ private slots:
     void storedKoreanAppliesToTheWholeApplication();
     void everySwitchWritesConfig();
 
+    // Korean texts
+    void styleFontsDrawHangul_data();
+    void styleFontsDrawHangul();
+
 private:
     static QAction *action(MainWindow &w, const char *name)
     {
@@ -31,13 +36,15 @@ private:
 };
 
 namespace {
-const QString koreanStyle = QStringLiteral("QWidget { font-family: 'Malgun Gothic'; }");
-const QString englishStyle = QStringLiteral("QWidget { font-family: Roboto; }");
+const QString koreanStyle =
+    QStringLiteral("QWidget { font-family: 'Malgun Gothic', NanumGothic; }");
+const QString englishStyle = QStringLiteral("QWidget { font-family: Roboto, NanumGothic; }");
 
 QString translated(const char *context, const char *text)
 {
     return QCoreApplication::translate(context, text);
 }
+
 } // namespace
 
 void tst_Language::cleanup()
@@ -144,6 +151,26 @@ void tst_Language::everySwitchWritesConfig()
         const QByteArray code = QByteArray(name) == "actionKorean" ? "ko" : "en";
         QVERIFY(file.readAll().contains("language=\"" + code + "\""));
     }
+}
+
+void tst_Language::styleFontsDrawHangul_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::newRow("Korean") << "ko";
+    QTest::newRow("English (the language menu reads 한국어)") << "en";
+}
+
+void tst_Language::styleFontsDrawHangul()
+{
+    QFETCH(QString, code);
+    MainWindow w;
+    w.setLanguage(code, false);
+    w.ensurePolished();
+    const QRawFont font = QRawFont::fromFont(w.font(), QFontDatabase::Korean);
+    QVERIFY2(font.isValid(), qPrintable(w.font().families().join(", ")));
+    QVERIFY2(font.supportsCharacter(QChar(0xD55C)) && font.supportsCharacter(QChar(0xAD6D)),
+             qPrintable(font.familyName() + " from " + w.font().families().join(", ")));
+    w.setLanguage("en", false);
 }
 
 KES_QTEST_MAIN_IN_FRESH_HOME(tst_Language)
