@@ -150,6 +150,13 @@ void MainWindow::retranslateToolBar()
     m_newsAction->setText(tr("News"));
 }
 
+void MainWindow::retranslateStateTexts()
+{
+    ui->actionConnect->setText(m_connected ? tr("Disconnect") : tr("Connect"));
+    setStartAction(m_graphRunning);
+    m_clearErrorButton->setToolTip(tr("Clear error count"));
+}
+
 void MainWindow::initStatusBar()
 {
     auto makeFrame = [] {

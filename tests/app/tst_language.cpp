@@ -1,5 +1,6 @@
 #include "app/configfile.h"
 #include "app/mainwindow.h"
+#include "connectionrig.h"
 #include "freshhome.h"
 
 #include <QAction>
@@ -27,6 +28,8 @@ private slots:
     // Korean texts
     void styleFontsDrawHangul_data();
     void styleFontsDrawHangul();
+    void stateTextsKeepTheirStateThroughASwitch_data();
+    void stateTextsKeepTheirStateThroughASwitch();
 
 private:
     static QAction *action(MainWindow &w, const char *name)
@@ -171,6 +174,48 @@ void tst_Language::styleFontsDrawHangul()
     QVERIFY2(font.supportsCharacter(QChar(0xD55C)) && font.supportsCharacter(QChar(0xAD6D)),
              qPrintable(font.familyName() + " from " + w.font().families().join(", ")));
     w.setLanguage("en", false);
+}
+
+void tst_Language::stateTextsKeepTheirStateThroughASwitch_data()
+{
+    QTest::addColumn<bool>("graph");
+    QTest::newRow("connected") << false;
+    QTest::newRow("connected, graph running") << true;
+}
+
+// The form's retranslation puts back "Connect" and "Start";
+// what the window showed for its state must come back in the new language instead.
+void tst_Language::stateTextsKeepTheirStateThroughASwitch()
+{
+    QFETCH(bool, graph);
+    kestest::PtyBus bus;
+    bus.add("arvo_a10.xml", 1)->setItemValue("Baud Rate (Bus)", 34);
+    bus.open();
+    MainWindow w;
+    kestest::DeviceTreeRig tree(w.registry());
+    kes::DeviceInfo *device = tree.add(kestest::foundDevice(0, bus.port(), 57600, 1, 1110, "1.0"));
+    w.onDeviceSelectionChanged(1110, device);
+    QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), 5000);
+    if (graph)
+        w.startGraph();
+
+    struct Expected
+    {
+        const char *code, *connect, *toolBar, *start;
+    };
+    const Expected rows[] = {
+        {"ko", "연결 해제", "Kestrix 연결 해제", graph ? "중지" : "시작"},
+        {"en", "Disconnect", "Disconnect Kestrix", graph ? "Stop" : "Start"},
+    };
+    for (const Expected &e : rows) {
+        w.setLanguage(QLatin1String(e.code), false);
+        QCoreApplication::processEvents();
+        QCOMPARE(action(w, "actionConnect")->text(), QString::fromUtf8(e.connect));
+        QCOMPARE(w.toolBarActions().at(1)->toolTip(), QString::fromUtf8(e.toolBar));
+        QCOMPARE(action(w, "actionStart")->text(), QString::fromUtf8(e.start));
+    }
+    if (graph)
+        w.stopGraph();
 }
 
 KES_QTEST_MAIN_IN_FRESH_HOME(tst_Language)
