@@ -378,6 +378,7 @@ private:
     bool m_scanRunning = false;  // keeps a second scan from starting inside the first
     bool m_refreshHold = false;  // set while calibrating through the connection
     bool m_graphRunning = false; // the graph runs: Graph > Start reads Stop
+    QString m_errorNamesVersion; // the protocol whose error names the status bar shows
     QStringList m_calibrationModels = kes::calibrationModels;
     // --- end of the connection block -------------------------------------------------------
 
