@@ -208,6 +208,8 @@ private:
     void initStatusBar();
     void initSpinner();
     void retranslateToolBar();
+    // texts that the form's retranslation resets to their idle state
+    void retranslateStateTexts();
 
     // options, descriptions and window state
     void readConfig();
@@ -375,9 +377,11 @@ private:
     kes::ModelInfo *registryModel(quint16 modelNumber);
     static void waitInLoop(int ms);
 
-    int m_lastMateId = -1;      // the answer of the last mate-ID read, -1 for none
-    bool m_scanRunning = false; // keeps a second scan from starting inside the first
-    bool m_refreshHold = false; // set while calibrating through the connection
+    int m_lastMateId = -1;       // the answer of the last mate-ID read, -1 for none
+    bool m_scanRunning = false;  // keeps a second scan from starting inside the first
+    bool m_refreshHold = false;  // set while calibrating through the connection
+    bool m_graphRunning = false; // the graph runs: Graph > Start reads Stop
+    QString m_errorNamesVersion; // the protocol whose error names the status bar shows
     QStringList m_calibrationModels = kes::calibrationModels;
     // --- end of the connection block -------------------------------------------------------
 

@@ -99,6 +99,7 @@ void MainWindow::onDeviceSelectionChanged(ushort model_number, kes::DeviceInfo *
 
 void MainWindow::showErrorButtons(const QString &version)
 {
+    m_errorNamesVersion = version;
     const QStringList *names = errorNamesOf(version);
     for (int i = 0; i < m_errorButtons.size(); ++i) {
         ErrorButton *button = m_errorButtons.at(i);
@@ -107,7 +108,7 @@ void MainWindow::showErrorButtons(const QString &version)
             button->hide();
             continue;
         }
-        button->setText(name);
+        button->setText(ErrorButton::tr(name.toUtf8().constData()));
         button->show();
     }
 }
@@ -409,6 +410,7 @@ void MainWindow::onUpdateTimer()
 
 void MainWindow::setStartAction(bool running)
 {
+    m_graphRunning = running;
     if (running) {
         ui->actionStart->setText(tr("Stop"));
         ui->actionStart->setIcon(QIcon(QStringLiteral(":image/image/ic_stop_24px.png")));

@@ -150,6 +150,14 @@ void MainWindow::retranslateToolBar()
     m_newsAction->setText(tr("News"));
 }
 
+void MainWindow::retranslateStateTexts()
+{
+    ui->actionConnect->setText(m_connected ? tr("Disconnect") : tr("Connect"));
+    setStartAction(m_graphRunning);
+    m_clearErrorButton->setToolTip(tr("Clear error count"));
+    showErrorButtons(m_errorNamesVersion);
+}
+
 void MainWindow::initStatusBar()
 {
     auto makeFrame = [] {
@@ -184,16 +192,15 @@ void MainWindow::initStatusBar()
     connect(m_rxTimer, &QTimer::timeout, m_rxButton, [this] { m_rxButton->setChecked(false); });
 
     QFrame *errors = makeFrame();
-    for (const QString &name : kes::protocol2ErrorNames) {
-        auto *button = new ErrorButton(name);
+    for (int i = 0; i < kes::protocol2ErrorNames.size(); ++i) {
+        auto *button = new ErrorButton(QString());
         button->setFixedSize(80, 24);
         button->setCheckable(true);
         button->setEnabled(false);
         errors->layout()->addWidget(button);
         m_errorButtons.append(button);
-        if (name.isEmpty())
-            button->hide();
     }
+    showErrorButtons(kes::protocolVersion2);
     m_clearErrorButton = new QPushButton;
     m_clearErrorButton->setObjectName(QStringLiteral("clearErrorButton"));
     m_clearErrorButton->setToolTip(tr("Clear error count"));
