@@ -623,6 +623,23 @@ Please try again after select only one.</source>
         <source>Some of scan settings are missing. Please check scan options.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The options file could not be read, so the options start afresh.
+The unreadable file could not be kept aside and will be replaced when the options are next saved:
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The options file could not be read, so the options start afresh.
+The unreadable file has been kept as:
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The options could not be saved to:
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>NewsDialog</name>

@@ -634,6 +634,28 @@ Please try again after select only one.</source>
         <source>Some of scan settings are missing. Please check scan options.</source>
         <translation>검색 설정 중 일부가 비어 있습니다. 검색 옵션을 확인해 주십시오.</translation>
     </message>
+    <message>
+        <source>The options file could not be read, so the options start afresh.
+The unreadable file could not be kept aside and will be replaced when the options are next saved:
+%1</source>
+        <translation>옵션 파일을 읽을 수 없어 옵션을 처음 상태로 시작합니다.
+읽을 수 없는 파일을 따로 보관하지 못했으며, 다음에 옵션을 저장할 때 덮어씁니다:
+%1</translation>
+    </message>
+    <message>
+        <source>The options file could not be read, so the options start afresh.
+The unreadable file has been kept as:
+%1</source>
+        <translation>옵션 파일을 읽을 수 없어 옵션을 처음 상태로 시작합니다.
+읽을 수 없는 파일은 다음 이름으로 보관했습니다:
+%1</translation>
+    </message>
+    <message>
+        <source>The options could not be saved to:
+%1</source>
+        <translation>옵션을 다음 위치에 저장하지 못했습니다:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>NewsDialog</name>
