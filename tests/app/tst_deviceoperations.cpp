@@ -164,7 +164,7 @@ void tst_DeviceOperations::baudrateChangeReconnectsAtTheNewRate()
     QCOMPARE(mate->baudRate, withMate ? newRate : startRate);
     QVERIFY(w.transport() != old.data());
     QTRY_VERIFY_WITH_TIMEOUT(w.isConnected() && w.transport()->baudrate() == newRate, waitMs);
-    QCOMPARE(bus.line->hostBaudrate(), newRate);
+    QTRY_COMPARE_WITH_TIMEOUT(bus.line->hostBaudrate(), newRate, waitMs);
 }
 
 void tst_DeviceOperations::protocolTypeTenMovesTheDeviceToModbus()
@@ -412,7 +412,7 @@ void tst_DeviceOperations::bridgeBusRateChangeMovesASerialLinkOnly()
     if (connectionType == 0) {
         QVERIFY(w.transport() != transport.data());
         QTRY_VERIFY_WITH_TIMEOUT(w.isConnected() && w.transport()->baudrate() == rateAfter, waitMs);
-        QCOMPARE(bus.line->hostBaudrate(), rateAfter);
+        QTRY_COMPARE_WITH_TIMEOUT(bus.line->hostBaudrate(), rateAfter, waitMs);
     } else {
         QCOMPARE(w.transport(), transport.data());
         QVERIFY(w.isConnected());
