@@ -1,0 +1,601 @@
+#include "devmodel/descriptionreader.h"
+
+#include "devmodel/itemnames.h"
+#include "devmodel/modelregistry.h"
+
+#include <QSet>
+#include <QXmlStreamReader>
+
+#include <utility>
+
+namespace kes {
+namespace {
+
+// Numbers are decimal text; anything else, an absent attribute included, reads as 0.
+quint8 toU8(const QStringRef &text)
+{
+    const uint v = text.toUInt();
+    return v <= 255 ? quint8(v) : quint8(0);
+}
+
+// A text split on ":" with empty parts kept. Most items leave these attributes out, and their
+// one-empty-entry lists all share one copy.
+QStringList splitParts(const QString &text)
+{
+    static const QStringList oneEmpty{QString()};
+    return text.isEmpty() ? oneEmpty : text.split(QLatin1Char(':'));
+}
+
+enum class ItemAttribute {
+    Other,
+    Address,
+    Memory,
+    Length,
+    Name,
+    RW,
+    Min,
+    Max,
+    Init,
+    Multi,
+    UI,
+    Label,
+    Sign,
+    SignCondition,
+    Direction,
+    Unit,
+    Scale,
+    Hidden,
+    UnitCondition,
+    MinimumVersion,
+    MinMaxCondition,
+    Continue,
+};
+
+// Items make up nearly all of a description, so their attributes are told apart by their
+// first letter rather than by trying every name in turn.
+ItemAttribute itemAttribute(const QStringRef &name)
+{
+    if (name.isEmpty())
+        return ItemAttribute::Other;
+    const auto is = [&name](const char *text) { return name == QLatin1String(text); };
+    switch (name.at(0).unicode()) {
+    case 'A':
+        return is("Address") ? ItemAttribute::Address : ItemAttribute::Other;
+    case 'C':
+        return is("Continue") ? ItemAttribute::Continue : ItemAttribute::Other;
+    case 'D':
+        return is("Direction") ? ItemAttribute::Direction : ItemAttribute::Other;
+    case 'H':
+        return is("Hidden") ? ItemAttribute::Hidden : ItemAttribute::Other;
+    case 'I':
+        return is("Init") ? ItemAttribute::Init : ItemAttribute::Other;
+    case 'L':
+        return is("Length")  ? ItemAttribute::Length
+               : is("Label") ? ItemAttribute::Label
+                             : ItemAttribute::Other;
+    case 'M':
+        return is("Min")               ? ItemAttribute::Min
+               : is("Max")             ? ItemAttribute::Max
+               : is("Memory")          ? ItemAttribute::Memory
+               : is("Multi")           ? ItemAttribute::Multi
+               : is("MinimumVersion")  ? ItemAttribute::MinimumVersion
+               : is("MinMaxCondition") ? ItemAttribute::MinMaxCondition
+                                       : ItemAttribute::Other;
+    case 'N':
+        return is("Name") ? ItemAttribute::Name : ItemAttribute::Other;
+    case 'R':
+        return is("RW") ? ItemAttribute::RW : ItemAttribute::Other;
+    case 'S':
+        return is("Sign")            ? ItemAttribute::Sign
+               : is("Scale")         ? ItemAttribute::Scale
+               : is("SignCondition") ? ItemAttribute::SignCondition
+                                     : ItemAttribute::Other;
+    case 'U':
+        return is("UI")              ? ItemAttribute::UI
+               : is("Unit")          ? ItemAttribute::Unit
+               : is("UnitCondition") ? ItemAttribute::UnitCondition
+                                     : ItemAttribute::Other;
+    default:
+        return ItemAttribute::Other;
+    }
+}
+
+QStringRef value(const QXmlStreamAttributes &attributes, const char *name)
+{
+    return attributes.value(QLatin1String(name));
+}
+
+// Every attribute an Item element carries; Continue apart, as it is not a field.
+struct ItemElement
+{
+    Item item;
+    QString range;
+};
+
+void setItemAttribute(ItemElement &element, ItemAttribute which, const QStringRef &value)
+{
+    Item &item = element.item;
+    switch (which) {
+    case ItemAttribute::Address:
+        item.address = value.toUShort();
+        break;
+    case ItemAttribute::Memory:
+        item.memory = toU8(value);
+        break;
+    case ItemAttribute::Length:
+        item.length = value.toUShort();
+        break;
+    case ItemAttribute::Name:
+        item.name = value.toString();
+        break;
+    case ItemAttribute::RW:
+        item.rw = toU8(value);
+        break;
+    case ItemAttribute::Min:
+        item.min = value.toString();
+        break;
+    case ItemAttribute::Max:
+        item.max = value.toString();
+        break;
+    case ItemAttribute::Init:
+        item.init = value.toInt();
+        break;
+    case ItemAttribute::Multi:
+        item.multi = toU8(value);
+        break;
+    case ItemAttribute::UI:
+        item.ui = toU8(value);
+        break;
+    case ItemAttribute::Label:
+        item.label = value.toString();
+        break;
+    case ItemAttribute::Sign:
+        item.sign = value.toUInt();
+        break;
+    case ItemAttribute::SignCondition:
+        item.signCondition = value.toString();
+        break;
+    case ItemAttribute::Direction:
+        item.direction = value.toInt();
+        break;
+    case ItemAttribute::Unit:
+        item.unit = value.toString();
+        break;
+    case ItemAttribute::Scale:
+        item.scale = value.toString();
+        break;
+    case ItemAttribute::Hidden:
+        item.hidden = value.toInt() != 0;
+        break;
+    case ItemAttribute::UnitCondition:
+        item.unitCondition = value.toString();
+        break;
+    case ItemAttribute::MinimumVersion:
+        item.minimumVersion = value.toInt();
+        break;
+    case ItemAttribute::MinMaxCondition:
+        item.minMaxCondition = value.toString();
+        break;
+    case ItemAttribute::Continue:
+        element.range = value.toString();
+        break;
+    case ItemAttribute::Other:
+        break;
+    }
+}
+
+// An item of a Continue range takes only the table-layout attributes of its element.
+Item layoutOnly(const Item &from)
+{
+    Item item;
+    item.address = from.address;
+    item.memory = from.memory;
+    item.length = from.length;
+    item.name = from.name;
+    item.rw = from.rw;
+    item.min = from.min;
+    item.max = from.max;
+    item.init = from.init;
+    item.multi = from.multi;
+    item.ui = from.ui;
+    item.label = from.label;
+    return item;
+}
+
+class Reader
+{
+public:
+    Reader(const QByteArray &text, bool external);
+    DescriptionRead read();
+
+private:
+    // walking the elements
+    bool nextChild();
+    void skipRest();
+    void refuse(const QString &why);
+
+    // sections
+    void readRoot();
+    void readControlItems();
+    void readCategory();
+    ItemElement readItemElement();
+    void readModes();
+    void readErrorCodes();
+    void readMultiturn();
+    void readDiagnosis();
+    void readReleases();
+
+    // items
+    bool makeRoom(qint64 items, qint64 labelEntriesEach);
+    Item *store(Item &&item);
+    void addVisibleName(const Item *item);
+    void indexItems();
+
+    QXmlStreamReader m_xml;
+    int m_depth = 0;
+    bool m_refused = false;
+    DescriptionRead m_read;
+    QVector<Item *> m_created; // in creation order, for the indexes
+    qint64 m_labelEntries = 0;
+    QSet<QString> m_visible;
+};
+
+Reader::Reader(const QByteArray &text, bool external)
+    : m_xml(text)
+{
+    // tag names are matched as written, prefix and all
+    m_xml.setNamespaceProcessing(false);
+    m_read.model.external = external;
+}
+
+// Moves to the next child element of the current one; false when the current element ends or
+// reading stops.
+bool Reader::nextChild()
+{
+    while (!m_xml.atEnd()) {
+        switch (m_xml.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (++m_depth > maxDescriptionDepth) {
+                refuse(QStringLiteral("elements nested deeper than %1 levels")
+                           .arg(maxDescriptionDepth));
+                return false;
+            }
+            return true;
+        case QXmlStreamReader::EndElement:
+            --m_depth;
+            return false;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+// Skips what is left of the current element, however deep (up to the nesting limit).
+void Reader::skipRest()
+{
+    for (int open = 0; open >= 0 && !m_xml.atEnd();)
+        open += nextChild() ? 1 : -1;
+}
+
+void Reader::refuse(const QString &why)
+{
+    if (m_refused)
+        return;
+    m_refused = true;
+    m_read.refusal = why;
+    m_xml.raiseError(why);
+}
+
+DescriptionRead Reader::read()
+{
+    if (nextChild() && m_xml.qualifiedName() == QLatin1String("Device"))
+        readRoot();
+    // the rest must be well-formed too
+    while (!m_xml.atEnd())
+        m_xml.readNext();
+    if (!m_refused && !m_xml.hasError() && m_read.result == DescriptionResult::Loaded) {
+        indexItems();
+        return std::move(m_read);
+    }
+    // nothing of it may be used: drop what was read so far
+    DescriptionRead failed;
+    failed.result = m_refused ? DescriptionResult::Refused : DescriptionResult::NotADescription;
+    failed.refusal = m_read.refusal;
+    return failed;
+}
+
+void Reader::readRoot()
+{
+    ModelInfo &model = m_read.model;
+    const QXmlStreamAttributes attributes = m_xml.attributes();
+    const QStringRef number = value(attributes, "ModelNumber");
+    // Text that is a number outside 0..65535 (the unknown model's "-1") reads as 0; text that
+    // is no number at all would silently take the unknown model's place.
+    bool numeric = false;
+    number.toLongLong(&numeric);
+    if (!numeric) {
+        refuse(QStringLiteral("no numeric model number"));
+        return;
+    }
+    model.modelNumber = number.toUShort();
+    model.name = value(attributes, "Name").toString();
+    model.bootLoaderName = value(attributes, "BootLoaderName").toString();
+    model.angleRange = value(attributes, "AngleRange").toDouble();
+    model.type = value(attributes, "Type").toString();
+    model.calibrationKind = value(attributes, "PacketSelfCalibration").toInt();
+    model.minMaxType = value(attributes, "MinMaxType").toInt();
+    model.positionMin = value(attributes, "PositionMin").toInt();
+    model.positionMax = value(attributes, "PositionMax").toInt();
+    model.resolution = value(attributes, "Resolution").toInt();
+    model.multiturnClear = value(attributes, "MultiturnClear").toInt();
+
+    // Each section is read from the first element of its name, wherever it stands.
+    bool controlItems = false, modes = false, errorCodes = false, multiturn = false,
+         diagnosis = false, releases = false;
+    const auto first = [this](const char *tag, bool &seen) {
+        if (seen || m_xml.qualifiedName() != QLatin1String(tag))
+            return false;
+        seen = true;
+        return true;
+    };
+    while (nextChild()) {
+        if (first("ControlItems", controlItems))
+            readControlItems();
+        else if (first("Modes", modes))
+            readModes();
+        else if (first("ErrorCodes", errorCodes))
+            readErrorCodes();
+        else if (first("Multiturn", multiturn))
+            readMultiturn();
+        else if (first("Diagnosis", diagnosis))
+            readDiagnosis();
+        else if (first("ReleaseNotes", releases))
+            readReleases();
+        else
+            skipRest();
+    }
+    if (!m_xml.hasError())
+        m_read.result = DescriptionResult::Loaded;
+}
+
+ItemElement Reader::readItemElement()
+{
+    ItemElement element;
+    const QXmlStreamAttributes attributes = m_xml.attributes();
+    for (const QXmlStreamAttribute &a : attributes)
+        setItemAttribute(element, itemAttribute(a.qualifiedName()), a.value());
+    skipRest();
+    return element;
+}
+
+// Counts items and label entries before they are made, so that a description past the limits
+// never gets to build them.
+bool Reader::makeRoom(qint64 items, qint64 labelEntriesEach)
+{
+    if (m_created.size() + items > maxDescriptionItems) {
+        refuse(QStringLiteral("more than %1 items").arg(maxDescriptionItems));
+        return false;
+    }
+    m_labelEntries += items * labelEntriesEach;
+    if (m_labelEntries > maxDescriptionLabelEntries) {
+        refuse(QStringLiteral("more than %1 label entries").arg(maxDescriptionLabelEntries));
+        return false;
+    }
+    return true;
+}
+
+Item *Reader::store(Item &&item)
+{
+    const auto stored = QSharedPointer<Item>::create(std::move(item));
+    m_read.model.itemStore.append(stored);
+    m_created.append(stored.data());
+    return stored.data();
+}
+
+void Reader::addVisibleName(const Item *item)
+{
+    if (item->hidden || m_visible.contains(item->name))
+        return;
+    m_visible.insert(item->name);
+    m_read.visibleNames.append(item->name);
+}
+
+// The lists a plain item derives from its attributes.
+void deriveLists(Item &item)
+{
+    item.units = splitParts(item.unit);
+    item.scales = splitParts(item.scale);
+    item.unitConditions = splitParts(item.unitCondition);
+    item.mins = splitParts(item.min);
+    item.maxs = splitParts(item.max);
+    item.minMaxConditions = splitParts(item.minMaxCondition);
+    item.labels = labelList(item);
+}
+
+void Reader::readControlItems()
+{
+    while (nextChild()) {
+        if (m_xml.qualifiedName() == QLatin1String("Item")) {
+            ItemElement element = readItemElement();
+            if (!makeRoom(1, labelEntryCount(element.item)))
+                return;
+            deriveLists(element.item);
+            Item *item = store(std::move(element.item));
+            m_read.model.items.append(item);
+            addVisibleName(item);
+        } else if (m_xml.qualifiedName() == QLatin1String("Category")) {
+            readCategory();
+        } else {
+            skipRest();
+        }
+    }
+}
+
+void Reader::readCategory()
+{
+    const QXmlStreamAttributes a = m_xml.attributes();
+    Category category;
+    category.name = value(a, "Name").toString();
+    category.hidePrefix = value(a, "HidePrefix").toInt() != 0;
+    // expanded items take the name as written, before any range is appended to it
+    const QString prefix = category.hidePrefix ? QString() : category.name;
+    while (nextChild()) {
+        if (m_xml.qualifiedName() != QLatin1String("Item")) {
+            skipRest();
+            continue;
+        }
+        ItemElement element = readItemElement();
+        if (element.range.isEmpty()) {
+            if (!makeRoom(1, labelEntryCount(element.item)))
+                return;
+            Item &item = element.item;
+            deriveLists(item);
+            if (!category.hidePrefix)
+                item.name = category.name + QLatin1Char(' ') + item.name;
+            Item *stored = store(std::move(item));
+            category.items.append(stored);
+            addVisibleName(stored);
+            continue;
+        }
+        // Items a .. b of a Continue range, each Length bytes after the one before; b < a
+        // only renames the category.
+        category.name += QLatin1Char(' ') + element.range;
+        const int tilde = element.range.indexOf(QLatin1Char('~'));
+        const qint64 from = element.range.left(tilde).toInt();
+        const qint64 count = qint64(element.range.mid(tilde + 1).toInt()) - from;
+        if (count < 0)
+            continue;
+        const Item layout = layoutOnly(element.item);
+        if (!makeRoom(count + 1, labelEntryCount(layout)))
+            return;
+        // the labels name positions, not the item, so every item of the range shares them
+        const QStringList labels = labelList(layout);
+        for (qint64 j = 0; j <= count; ++j) {
+            Item item = layout;
+            item.address = quint16(layout.address + quint32(layout.length) * quint32(j));
+            item.name.replace(QLatin1String("{0}"), QString::number(from + j));
+            if (!prefix.isEmpty())
+                item.name = prefix + QLatin1Char(' ') + item.name;
+            item.labels = labels;
+            category.items.append(store(std::move(item)));
+        }
+    }
+    m_read.model.categories.append(category);
+}
+
+void Reader::readModes()
+{
+    while (nextChild()) {
+        const QXmlStreamAttributes a = m_xml.attributes();
+        if (m_xml.qualifiedName() == QLatin1String("Mode"))
+            m_read.model.modes.append({value(a, "Name").toString(), value(a, "Set").toString(),
+                                       value(a, "Condition").toString()});
+        skipRest();
+    }
+}
+
+void Reader::readErrorCodes()
+{
+    while (nextChild()) {
+        const QXmlStreamAttributes a = m_xml.attributes();
+        if (m_xml.qualifiedName() == QLatin1String("ErrorCode"))
+            m_read.model.errorCodes.append(
+                {value(a, "Code").toString(), value(a, "Name").toString()});
+        skipRest();
+    }
+}
+
+void Reader::readMultiturn()
+{
+    const QXmlStreamAttributes a = m_xml.attributes();
+    m_read.model.multiturnMin = value(a, "Min").toInt();
+    m_read.model.multiturnMax = value(a, "Max").toInt();
+    skipRest();
+}
+
+void Reader::readDiagnosis()
+{
+    Diagnosis &d = m_read.model.diagnosis;
+    while (nextChild()) {
+        const QStringRef tag = m_xml.qualifiedName();
+        const QXmlStreamAttributes a = m_xml.attributes();
+        if (tag == QLatin1String("Dump")) {
+            d.dumpAddress = value(a, "Address").toUShort();
+            d.dumpLength = value(a, "Length").toUShort();
+        } else if (tag == QLatin1String("Log")) {
+            d.logAddress = value(a, "Address").toUShort();
+            d.logLength = value(a, "Length").toUShort();
+        } else if (tag == QLatin1String("Position")) {
+            d.positionThreshold = value(a, "Threshold").toUShort();
+        } else if (tag == QLatin1String("Velocity")) {
+            d.velocityRpm = value(a, "RPM").toDouble();
+            d.velocityVoltage = value(a, "Voltage").toDouble();
+        } else if (tag == QLatin1String("Temperature")) {
+            d.temperatureMin = value(a, "Min").toInt();
+            d.temperatureMax = value(a, "Max").toInt();
+        } else if (tag == QLatin1String("Voltage")) {
+            d.voltageMin = value(a, "Min").toInt();
+            d.voltageMax = value(a, "Max").toInt();
+            d.voltageRecommended = value(a, "Recommand").toInt();
+        }
+        skipRest();
+    }
+}
+
+void Reader::readReleases()
+{
+    ModelInfo &model = m_read.model;
+    while (nextChild()) {
+        if (m_xml.qualifiedName() != QLatin1String("Release")) {
+            skipRest();
+            continue;
+        }
+        const QXmlStreamAttributes a = m_xml.attributes();
+        Release r;
+        r.version = value(a, "Version").toInt();
+        r.date = value(a, "Date").toString();
+        r.fileName = value(a, "FileName").toString();
+        r.note = value(a, "Note").toString();
+        r.enable = value(a, "Enable").toInt() != 0;
+        r.encrypt = value(a, "Encrypt").toInt() != 0;
+        skipRest();
+        model.releases.append(r);
+        if (!r.enable)
+            continue;
+        // the last enabled release in file order is the latest, whatever its number
+        model.latestFirmware = quint8(r.version);
+        model.firmwarePath =
+            QStringLiteral(":fw/fw/%1.%2")
+                .arg(r.fileName, r.encrypt ? QStringLiteral("ecp") : QStringLiteral("bin"));
+    }
+}
+
+// Indexes, the gear-ratio resolution and the table size, in creation order.
+void Reader::indexItems()
+{
+    ModelInfo &model = m_read.model;
+    quint16 highest = 0;
+    quint16 highestLength = 0;
+    for (Item *item : qAsConst(m_created)) {
+        model.itemsByAddress.insert(item->address, item);
+        model.itemsByName.insert(item->name, item);
+        // wraps like the 32-bit field it is stored in rather than overflowing
+        if (item->name == itemGearRatioNumerator)
+            model.resolution = qint32(quint32(model.resolution) * quint32(item->init));
+        if (item->address > highest) {
+            highest = item->address;
+            highestLength = item->length;
+        }
+    }
+    model.tableSize = quint16(highest + highestLength);
+}
+
+} // namespace
+
+DescriptionRead readDescription(const QByteArray &text, bool external)
+{
+    return Reader(text, external).read();
+}
+
+} // namespace kes
