@@ -202,6 +202,102 @@ Item layoutOnly(const Item &from)
     return item;
 }
 
+// The records of the other sections, each from the attributes of one element. The reader
+// shares its attribute list with the caller's copy until it moves on, so no copy may outlive
+// the element: the reader would then copy every attribute once more.
+
+// false when the model number is not numeric
+bool readRootAttributes(ModelInfo &model, const QXmlStreamAttributes &a)
+{
+    const QStringRef number = value(a, "ModelNumber");
+    // Text that is a number outside 0..65535 (the unknown model's "-1") reads as 0; text that
+    // is no number at all would silently take the unknown model's place.
+    bool numeric = false;
+    number.toLongLong(&numeric);
+    if (!numeric)
+        return false;
+    model.modelNumber = number.toUShort();
+    model.name = value(a, "Name").toString();
+    model.bootLoaderName = value(a, "BootLoaderName").toString();
+    model.angleRange = value(a, "AngleRange").toDouble();
+    model.type = value(a, "Type").toString();
+    model.calibrationKind = value(a, "PacketSelfCalibration").toInt();
+    model.minMaxType = value(a, "MinMaxType").toInt();
+    model.positionMin = value(a, "PositionMin").toInt();
+    model.positionMax = value(a, "PositionMax").toInt();
+    model.resolution = value(a, "Resolution").toInt();
+    model.multiturnClear = value(a, "MultiturnClear").toInt();
+    return true;
+}
+
+ItemElement itemElementOf(const QXmlStreamAttributes &attributes)
+{
+    ItemElement element;
+    for (const QXmlStreamAttribute &a : attributes)
+        setItemAttribute(element, itemAttribute(a.qualifiedName()), a.value());
+    return element;
+}
+
+Category categoryOf(const QXmlStreamAttributes &a)
+{
+    Category category;
+    category.name = value(a, "Name").toString();
+    category.hidePrefix = value(a, "HidePrefix").toInt() != 0;
+    return category;
+}
+
+ModelMode modeOf(const QXmlStreamAttributes &a)
+{
+    return {value(a, "Name").toString(), value(a, "Set").toString(),
+            value(a, "Condition").toString()};
+}
+
+ErrorCode errorCodeOf(const QXmlStreamAttributes &a)
+{
+    return {value(a, "Code").toString(), value(a, "Name").toString()};
+}
+
+void readMultiturn(ModelInfo &model, const QXmlStreamAttributes &a)
+{
+    model.multiturnMin = value(a, "Min").toInt();
+    model.multiturnMax = value(a, "Max").toInt();
+}
+
+void readDiagnosisElement(Diagnosis &d, const QStringRef &tag, const QXmlStreamAttributes &a)
+{
+    if (tag == QLatin1String("Dump")) {
+        d.dumpAddress = value(a, "Address").toUShort();
+        d.dumpLength = value(a, "Length").toUShort();
+    } else if (tag == QLatin1String("Log")) {
+        d.logAddress = value(a, "Address").toUShort();
+        d.logLength = value(a, "Length").toUShort();
+    } else if (tag == QLatin1String("Position")) {
+        d.positionThreshold = value(a, "Threshold").toUShort();
+    } else if (tag == QLatin1String("Velocity")) {
+        d.velocityRpm = value(a, "RPM").toDouble();
+        d.velocityVoltage = value(a, "Voltage").toDouble();
+    } else if (tag == QLatin1String("Temperature")) {
+        d.temperatureMin = value(a, "Min").toInt();
+        d.temperatureMax = value(a, "Max").toInt();
+    } else if (tag == QLatin1String("Voltage")) {
+        d.voltageMin = value(a, "Min").toInt();
+        d.voltageMax = value(a, "Max").toInt();
+        d.voltageRecommended = value(a, "Recommand").toInt();
+    }
+}
+
+Release releaseOf(const QXmlStreamAttributes &a)
+{
+    Release r;
+    r.version = value(a, "Version").toInt();
+    r.date = value(a, "Date").toString();
+    r.fileName = value(a, "FileName").toString();
+    r.note = value(a, "Note").toString();
+    r.enable = value(a, "Enable").toInt() != 0;
+    r.encrypt = value(a, "Encrypt").toInt() != 0;
+    return r;
+}
+
 class Reader
 {
 public:
@@ -221,7 +317,6 @@ private:
     ItemElement readItemElement();
     void readModes();
     void readErrorCodes();
-    void readMultiturn();
     void readDiagnosis();
     void readReleases();
 
@@ -307,29 +402,10 @@ DescriptionRead Reader::read()
 
 void Reader::readRoot()
 {
-    ModelInfo &model = m_read.model;
-    const QXmlStreamAttributes attributes = m_xml.attributes();
-    const QStringRef number = value(attributes, "ModelNumber");
-    // Text that is a number outside 0..65535 (the unknown model's "-1") reads as 0; text that
-    // is no number at all would silently take the unknown model's place.
-    bool numeric = false;
-    number.toLongLong(&numeric);
-    if (!numeric) {
+    if (!readRootAttributes(m_read.model, m_xml.attributes())) {
         refuse(QStringLiteral("no numeric model number"));
         return;
     }
-    model.modelNumber = number.toUShort();
-    model.name = value(attributes, "Name").toString();
-    model.bootLoaderName = value(attributes, "BootLoaderName").toString();
-    model.angleRange = value(attributes, "AngleRange").toDouble();
-    model.type = value(attributes, "Type").toString();
-    model.calibrationKind = value(attributes, "PacketSelfCalibration").toInt();
-    model.minMaxType = value(attributes, "MinMaxType").toInt();
-    model.positionMin = value(attributes, "PositionMin").toInt();
-    model.positionMax = value(attributes, "PositionMax").toInt();
-    model.resolution = value(attributes, "Resolution").toInt();
-    model.multiturnClear = value(attributes, "MultiturnClear").toInt();
-
     // Each section is read from the first element of its name, wherever it stands.
     bool controlItems = false, modes = false, errorCodes = false, multiturn = false,
          diagnosis = false, releases = false;
@@ -346,9 +422,10 @@ void Reader::readRoot()
             readModes();
         else if (first("ErrorCodes", errorCodes))
             readErrorCodes();
-        else if (first("Multiturn", multiturn))
-            readMultiturn();
-        else if (first("Diagnosis", diagnosis))
+        else if (first("Multiturn", multiturn)) {
+            readMultiturn(m_read.model, m_xml.attributes());
+            skipRest();
+        } else if (first("Diagnosis", diagnosis))
             readDiagnosis();
         else if (first("ReleaseNotes", releases))
             readReleases();
@@ -361,10 +438,7 @@ void Reader::readRoot()
 
 ItemElement Reader::readItemElement()
 {
-    ItemElement element;
-    const QXmlStreamAttributes attributes = m_xml.attributes();
-    for (const QXmlStreamAttribute &a : attributes)
-        setItemAttribute(element, itemAttribute(a.qualifiedName()), a.value());
+    ItemElement element = itemElementOf(m_xml.attributes());
     skipRest();
     return element;
 }
@@ -410,7 +484,6 @@ void deriveLists(Item &item)
     item.mins = splitParts(item.min);
     item.maxs = splitParts(item.max);
     item.minMaxConditions = splitParts(item.minMaxCondition);
-    item.labels = labelList(item);
 }
 
 void Reader::readControlItems()
@@ -434,10 +507,7 @@ void Reader::readControlItems()
 
 void Reader::readCategory()
 {
-    const QXmlStreamAttributes a = m_xml.attributes();
-    Category category;
-    category.name = value(a, "Name").toString();
-    category.hidePrefix = value(a, "HidePrefix").toInt() != 0;
+    Category category = categoryOf(m_xml.attributes());
     // expanded items take the name as written, before any range is appended to it
     const QString prefix = category.hidePrefix ? QString() : category.name;
     while (nextChild()) {
@@ -469,15 +539,12 @@ void Reader::readCategory()
         const Item layout = layoutOnly(element.item);
         if (!makeRoom(count + 1, labelEntryCount(layout)))
             return;
-        // the labels name positions, not the item, so every item of the range shares them
-        const QStringList labels = labelList(layout);
         for (qint64 j = 0; j <= count; ++j) {
             Item item = layout;
             item.address = quint16(layout.address + quint32(layout.length) * quint32(j));
             item.name.replace(QLatin1String("{0}"), QString::number(from + j));
             if (!prefix.isEmpty())
                 item.name = prefix + QLatin1Char(' ') + item.name;
-            item.labels = labels;
             category.items.append(store(std::move(item)));
         }
     }
@@ -487,10 +554,8 @@ void Reader::readCategory()
 void Reader::readModes()
 {
     while (nextChild()) {
-        const QXmlStreamAttributes a = m_xml.attributes();
         if (m_xml.qualifiedName() == QLatin1String("Mode"))
-            m_read.model.modes.append({value(a, "Name").toString(), value(a, "Set").toString(),
-                                       value(a, "Condition").toString()});
+            m_read.model.modes.append(modeOf(m_xml.attributes()));
         skipRest();
     }
 }
@@ -498,47 +563,16 @@ void Reader::readModes()
 void Reader::readErrorCodes()
 {
     while (nextChild()) {
-        const QXmlStreamAttributes a = m_xml.attributes();
         if (m_xml.qualifiedName() == QLatin1String("ErrorCode"))
-            m_read.model.errorCodes.append(
-                {value(a, "Code").toString(), value(a, "Name").toString()});
+            m_read.model.errorCodes.append(errorCodeOf(m_xml.attributes()));
         skipRest();
     }
 }
 
-void Reader::readMultiturn()
-{
-    const QXmlStreamAttributes a = m_xml.attributes();
-    m_read.model.multiturnMin = value(a, "Min").toInt();
-    m_read.model.multiturnMax = value(a, "Max").toInt();
-    skipRest();
-}
-
 void Reader::readDiagnosis()
 {
-    Diagnosis &d = m_read.model.diagnosis;
     while (nextChild()) {
-        const QStringRef tag = m_xml.qualifiedName();
-        const QXmlStreamAttributes a = m_xml.attributes();
-        if (tag == QLatin1String("Dump")) {
-            d.dumpAddress = value(a, "Address").toUShort();
-            d.dumpLength = value(a, "Length").toUShort();
-        } else if (tag == QLatin1String("Log")) {
-            d.logAddress = value(a, "Address").toUShort();
-            d.logLength = value(a, "Length").toUShort();
-        } else if (tag == QLatin1String("Position")) {
-            d.positionThreshold = value(a, "Threshold").toUShort();
-        } else if (tag == QLatin1String("Velocity")) {
-            d.velocityRpm = value(a, "RPM").toDouble();
-            d.velocityVoltage = value(a, "Voltage").toDouble();
-        } else if (tag == QLatin1String("Temperature")) {
-            d.temperatureMin = value(a, "Min").toInt();
-            d.temperatureMax = value(a, "Max").toInt();
-        } else if (tag == QLatin1String("Voltage")) {
-            d.voltageMin = value(a, "Min").toInt();
-            d.voltageMax = value(a, "Max").toInt();
-            d.voltageRecommended = value(a, "Recommand").toInt();
-        }
+        readDiagnosisElement(m_read.model.diagnosis, m_xml.qualifiedName(), m_xml.attributes());
         skipRest();
     }
 }
@@ -551,14 +585,7 @@ void Reader::readReleases()
             skipRest();
             continue;
         }
-        const QXmlStreamAttributes a = m_xml.attributes();
-        Release r;
-        r.version = value(a, "Version").toInt();
-        r.date = value(a, "Date").toString();
-        r.fileName = value(a, "FileName").toString();
-        r.note = value(a, "Note").toString();
-        r.enable = value(a, "Enable").toInt() != 0;
-        r.encrypt = value(a, "Encrypt").toInt() != 0;
+        const Release r = releaseOf(m_xml.attributes());
         skipRest();
         model.releases.append(r);
         if (!r.enable)

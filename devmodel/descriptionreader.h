@@ -10,7 +10,7 @@
 // no nesting can exhaust the stack, and what it may expand into is bounded: the files come
 // from the user's own folder too, and one hostile file must not stop the program from
 // starting or take all memory. The limits lie far beyond any real model (the largest shipped
-// one has some 200 items and 900 label entries, four levels deep).
+// one has under 200 items and 1,000 label entries, four levels deep).
 namespace kes {
 
 constexpr int maxDescriptionDepth = 32;                  // element levels, the root included

@@ -122,6 +122,15 @@ void loadDevices(ModelRegistry &registry, const QString &folder, QStringList &ta
     }
 }
 
+const QStringList &itemLabels(const Item &item)
+{
+    if (!item.labelsMade) {
+        item.labelCache = labelList(item);
+        item.labelsMade = true;
+    }
+    return item.labelCache;
+}
+
 QStringList labelList(const Item &item)
 {
     const qint64 count = qint64(item.max.toInt()) - qint64(item.min.toInt()) + 1;
@@ -141,9 +150,9 @@ QStringList labelList(const Item &item)
 
 qint64 labelEntryCount(const Item &item)
 {
-    const QStringList parts = item.label.split(QLatin1Char(':'));
     if (!item.label.contains(QLatin1String("{0}")))
-        return parts.size();
+        return item.label.count(QLatin1Char(':')) + 1;
+    const QStringList parts = item.label.split(QLatin1Char(':'));
     const qint64 count =
         std::min(qint64(item.max.toInt()) - qint64(item.min.toInt()) + 1, maxLabelCount);
     // as expandLabel builds them: the parts before the "~", the repeats up to the parts after

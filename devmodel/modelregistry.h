@@ -18,7 +18,10 @@ namespace kes {
 void loadDevices(ModelRegistry &registry, const QString &folder, QStringList &tableItems,
                  bool external);
 
-// The value names of an item, one per value from its minimum up (entry p names min + p).
+// The value names of an item, one per value from its minimum up (entry p names min + p),
+// made once on first use and kept with the item. User-interface thread only.
+const QStringList &itemLabels(const Item &item);
+// The same list, made anew from the item's label, min, max, unit and scale.
 QStringList labelList(const Item &item);
 // The number of entries labelList gives for the item, without making them.
 qint64 labelEntryCount(const Item &item);

@@ -268,7 +268,7 @@ void tst_TableItemModel::cellFormats_data()
     i = item(4, 1, "Operating Mode");
     i.ui = 3;
     i.min = "1";
-    i.labels = QStringList{"a", "b", "c", "d", "e", "f", "g"};
+    i.label = "a:b:c:d:e:f:g";
     QTest::newRow("state below minimum") << ItemSpec{i} << QByteArray::fromHex("00") << "      0x00"
                                          << "       0"
                                          << "Error";
@@ -279,8 +279,21 @@ void tst_TableItemModel::cellFormats_data()
     QTest::newRow("state beyond list") << ItemSpec{i} << QByteArray::fromHex("09") << "      0x09"
                                        << "       9"
                                        << "old";
+    i.label = "Mode {0}:~:Off";
+    i.min = "1";
+    i.max = "4";
+    QTest::newRow("numbered state label")
+        << ItemSpec{i} << QByteArray::fromHex("03") << "      0x03"
+        << "       3"
+        << "Mode 2";
+    QTest::newRow("numbered state label's tail")
+        << ItemSpec{i} << QByteArray::fromHex("04") << "      0x04"
+        << "       4"
+        << "Off";
     i.ui = 2;
-    i.labels.clear();
+    i.min = "0";
+    i.label = "{0}";
+    i.max = "-1"; // an empty range names no value
     QTest::newRow("state without labels")
         << ItemSpec{i} << QByteArray::fromHex("01") << "      0x01"
         << "       1"
