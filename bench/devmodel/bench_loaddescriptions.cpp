@@ -16,6 +16,7 @@
 
 #include <malloc.h>
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -26,6 +27,15 @@ namespace {
 constexpr double goalMs = 1.0; // per description
 constexpr int embeddedRounds = 200;
 constexpr int externalFiles = 1000;
+
+// CPU time of the process: on a shared machine the wall-clock time also holds the time others
+// had the processor.
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 long peakKiB()
 {
@@ -90,6 +100,7 @@ bool writeCopies(const QString &source, const QString &folder, int count)
 struct Figures
 {
     double msEach = 0.0;
+    double cpuMsEach = 0.0;
     double kibEach = 0.0;
 };
 
@@ -97,20 +108,23 @@ struct Figures
 Figures measureEmbedded(int *models)
 {
     std::vector<double> times;
+    std::vector<double> cpuTimes;
     double kept = 0.0;
     for (int round = 0; round < embeddedRounds; ++round) {
         kes::ModelRegistry registry;
         QStringList names;
         const double before = heapBytes();
+        const double cpuBefore = cpuMs();
         QElapsedTimer timer;
         timer.start();
         kes::loadDevices(registry, QStringLiteral(":/device/xml/"), names, false);
         times.push_back(timer.nsecsElapsed() / 1e6);
+        cpuTimes.push_back(cpuMs() - cpuBefore);
         kept = heapBytes() - before;
         *models = registry.size();
     }
     const double count = std::max(1, *models);
-    return {median(times) / count, kept / 1024.0 / count};
+    return {median(times) / count, median(cpuTimes) / count, kept / 1024.0 / count};
 }
 
 } // namespace
@@ -122,9 +136,10 @@ int main(int argc, char **argv)
     int embeddedModels = 0;
     measureEmbedded(&embeddedModels); // warm-up: resources, code pages, the allocator
     const Figures embedded = measureEmbedded(&embeddedModels);
-    std::printf("embedded set: %d descriptions, median of %d loads: %.3f ms and %.1f KiB of heap "
-                "per description\n",
-                embeddedModels, embeddedRounds, embedded.msEach, embedded.kibEach);
+    std::printf("embedded set: %d descriptions, median of %d loads: %.3f ms (%.3f ms of CPU) and "
+                "%.1f KiB of heap per description\n",
+                embeddedModels, embeddedRounds, embedded.msEach, embedded.cpuMsEach,
+                embedded.kibEach);
 
     const QString largest = largestEmbedded();
     QTemporaryDir folder;
@@ -137,21 +152,25 @@ int main(int argc, char **argv)
     kes::loadDevices(registry, QStringLiteral(":/device/xml/"), names, false);
     const long residentBefore = residentKiB();
     const double heapBefore = heapBytes();
+    const double cpuBefore = cpuMs();
     QElapsedTimer timer;
     timer.start();
     kes::loadDevices(registry, folder.path(), names, true);
     const double externalMs = timer.nsecsElapsed() / 1e6;
+    const double externalCpuMs = cpuMs() - cpuBefore;
     const double loaded = std::max(1, registry.size() - embeddedModels);
-    const Figures external{externalMs / loaded, (heapBytes() - heapBefore) / 1024.0 / loaded};
-    std::printf("external folder: %d copies of %s (%lld bytes), %d loaded in %.1f ms: %.3f ms and "
-                "%.1f KiB of heap per description\n",
+    const Figures external{externalMs / loaded, externalCpuMs / loaded,
+                           (heapBytes() - heapBefore) / 1024.0 / loaded};
+    std::printf("external folder: %d copies of %s (%lld bytes), %d loaded in %.1f ms (%.1f ms of "
+                "CPU): %.3f ms (%.3f ms of CPU) and %.1f KiB of heap per description\n",
                 externalFiles, qPrintable(QFileInfo(largest).fileName()), QFileInfo(largest).size(),
-                int(loaded), externalMs, external.msEach, external.kibEach);
+                int(loaded), externalMs, externalCpuMs, external.msEach, external.cpuMsEach,
+                external.kibEach);
     std::printf("memory: resident %ld KiB before the external folder, %ld KiB after, peak %ld "
                 "KiB\n",
                 residentBefore, residentKiB(), peakKiB());
-    std::printf("ratio to the goal of %.0f ms per description: embedded %.2f, external %.2f "
-                "(below 1 meets it)\n",
+    std::printf("ratio to the goal of %.0f ms per description (wall clock): embedded %.2f, "
+                "external %.2f (below 1 meets it)\n",
                 goalMs, embedded.msEach / goalMs, external.msEach / goalMs);
     return 0;
 }
