@@ -97,9 +97,7 @@ qint64 truncated(double x)
 
 QString scaledNumberText(const Item &item, double scale, bool decimals, bool isUnsigned4)
 {
-    double x = double(item.value) * scale;
-    if (item.direction != 0 && item.value >= item.direction)
-        x = -(double(item.value - item.direction) * scale);
+    const double x = scaledValue(&item, scale);
     if (decimals)
         return QString::asprintf("%8.02f", x);
     const qint64 whole = truncated(x);
