@@ -384,8 +384,9 @@ void Reader::refuse(const QString &why)
 
 DescriptionRead Reader::read()
 {
-    if (nextChild() && m_xml.qualifiedName() == QLatin1String("Device"))
-        readRoot();
+    if (!nextChild() || m_xml.qualifiedName() != QLatin1String("Device"))
+        return DescriptionRead();
+    readRoot();
     // the rest must be well-formed too
     while (!m_xml.atEnd())
         m_xml.readNext();
@@ -416,21 +417,22 @@ void Reader::readRoot()
         return true;
     };
     while (nextChild()) {
-        if (first("ControlItems", controlItems))
+        if (first("ControlItems", controlItems)) {
             readControlItems();
-        else if (first("Modes", modes))
+        } else if (first("Modes", modes)) {
             readModes();
-        else if (first("ErrorCodes", errorCodes))
+        } else if (first("ErrorCodes", errorCodes)) {
             readErrorCodes();
-        else if (first("Multiturn", multiturn)) {
+        } else if (first("Multiturn", multiturn)) {
             readMultiturn(m_read.model, m_xml.attributes());
             skipRest();
-        } else if (first("Diagnosis", diagnosis))
+        } else if (first("Diagnosis", diagnosis)) {
             readDiagnosis();
-        else if (first("ReleaseNotes", releases))
+        } else if (first("ReleaseNotes", releases)) {
             readReleases();
-        else
+        } else {
             skipRest();
+        }
     }
     if (!m_xml.hasError())
         m_read.result = DescriptionResult::Loaded;
