@@ -26,80 +26,6 @@ QStringList splitParts(const QString &text)
     return text.isEmpty() ? oneEmpty : text.split(QLatin1Char(':'));
 }
 
-enum class ItemAttribute {
-    Other,
-    Address,
-    Memory,
-    Length,
-    Name,
-    RW,
-    Min,
-    Max,
-    Init,
-    Multi,
-    UI,
-    Label,
-    Sign,
-    SignCondition,
-    Direction,
-    Unit,
-    Scale,
-    Hidden,
-    UnitCondition,
-    MinimumVersion,
-    MinMaxCondition,
-    Continue,
-};
-
-// Items make up nearly all of a description, so their attributes are told apart by their
-// first letter rather than by trying every name in turn.
-ItemAttribute itemAttribute(const QStringRef &name)
-{
-    if (name.isEmpty())
-        return ItemAttribute::Other;
-    const auto is = [&name](const char *text) { return name == QLatin1String(text); };
-    switch (name.at(0).unicode()) {
-    case 'A':
-        return is("Address") ? ItemAttribute::Address : ItemAttribute::Other;
-    case 'C':
-        return is("Continue") ? ItemAttribute::Continue : ItemAttribute::Other;
-    case 'D':
-        return is("Direction") ? ItemAttribute::Direction : ItemAttribute::Other;
-    case 'H':
-        return is("Hidden") ? ItemAttribute::Hidden : ItemAttribute::Other;
-    case 'I':
-        return is("Init") ? ItemAttribute::Init : ItemAttribute::Other;
-    case 'L':
-        return is("Length")  ? ItemAttribute::Length
-               : is("Label") ? ItemAttribute::Label
-                             : ItemAttribute::Other;
-    case 'M':
-        return is("Min")               ? ItemAttribute::Min
-               : is("Max")             ? ItemAttribute::Max
-               : is("Memory")          ? ItemAttribute::Memory
-               : is("Multi")           ? ItemAttribute::Multi
-               : is("MinimumVersion")  ? ItemAttribute::MinimumVersion
-               : is("MinMaxCondition") ? ItemAttribute::MinMaxCondition
-                                       : ItemAttribute::Other;
-    case 'N':
-        return is("Name") ? ItemAttribute::Name : ItemAttribute::Other;
-    case 'R':
-        return is("RW") ? ItemAttribute::RW : ItemAttribute::Other;
-    case 'S':
-        return is("Sign")            ? ItemAttribute::Sign
-               : is("Scale")         ? ItemAttribute::Scale
-               : is("SignCondition") ? ItemAttribute::SignCondition
-                                     : ItemAttribute::Other;
-    case 'U':
-        return is("UI")              ? ItemAttribute::UI
-               : is("Unit")          ? ItemAttribute::Unit
-               : is("UnitCondition") ? ItemAttribute::UnitCondition
-                                     : ItemAttribute::Other;
-    default:
-        return ItemAttribute::Other;
-    }
-}
-
 QStringRef value(const QXmlStreamAttributes &attributes, const char *name)
 {
     return attributes.value(QLatin1String(name));
@@ -112,74 +38,78 @@ struct ItemElement
     QString range;
 };
 
-void setItemAttribute(ItemElement &element, ItemAttribute which, const QStringRef &value)
+// Items make up nearly all of a description, so their attributes are told apart by their
+// first letter rather than by trying every name in turn.
+void setItemAttribute(ItemElement &element, const QStringRef &name, const QStringRef &text)
 {
     Item &item = element.item;
-    switch (which) {
-    case ItemAttribute::Address:
-        item.address = value.toUShort();
+    const auto is = [&name](const char *known) { return name == QLatin1String(known); };
+    switch (name.isEmpty() ? 0 : name.at(0).unicode()) {
+    case 'A':
+        if (is("Address"))
+            item.address = text.toUShort();
         break;
-    case ItemAttribute::Memory:
-        item.memory = toU8(value);
+    case 'C':
+        if (is("Continue"))
+            element.range = text.toString();
         break;
-    case ItemAttribute::Length:
-        item.length = value.toUShort();
+    case 'D':
+        if (is("Direction"))
+            item.direction = text.toInt();
         break;
-    case ItemAttribute::Name:
-        item.name = value.toString();
+    case 'H':
+        if (is("Hidden"))
+            item.hidden = text.toInt() != 0;
         break;
-    case ItemAttribute::RW:
-        item.rw = toU8(value);
+    case 'I':
+        if (is("Init"))
+            item.init = text.toInt();
         break;
-    case ItemAttribute::Min:
-        item.min = value.toString();
+    case 'L':
+        if (is("Length"))
+            item.length = text.toUShort();
+        else if (is("Label"))
+            item.label = text.toString();
         break;
-    case ItemAttribute::Max:
-        item.max = value.toString();
+    case 'M':
+        if (is("Min"))
+            item.min = text.toString();
+        else if (is("Max"))
+            item.max = text.toString();
+        else if (is("Memory"))
+            item.memory = toU8(text);
+        else if (is("Multi"))
+            item.multi = toU8(text);
+        else if (is("MinimumVersion"))
+            item.minimumVersion = text.toInt();
+        else if (is("MinMaxCondition"))
+            item.minMaxCondition = text.toString();
         break;
-    case ItemAttribute::Init:
-        item.init = value.toInt();
+    case 'N':
+        if (is("Name"))
+            item.name = text.toString();
         break;
-    case ItemAttribute::Multi:
-        item.multi = toU8(value);
+    case 'R':
+        if (is("RW"))
+            item.rw = toU8(text);
         break;
-    case ItemAttribute::UI:
-        item.ui = toU8(value);
+    case 'S':
+        if (is("Sign"))
+            item.sign = text.toUInt();
+        else if (is("Scale"))
+            item.scale = text.toString();
+        else if (is("SignCondition"))
+            item.signCondition = text.toString();
         break;
-    case ItemAttribute::Label:
-        item.label = value.toString();
+    case 'U':
+        if (is("UI"))
+            item.ui = toU8(text);
+        else if (is("Unit"))
+            item.unit = text.toString();
+        else if (is("UnitCondition"))
+            item.unitCondition = text.toString();
         break;
-    case ItemAttribute::Sign:
-        item.sign = value.toUInt();
-        break;
-    case ItemAttribute::SignCondition:
-        item.signCondition = value.toString();
-        break;
-    case ItemAttribute::Direction:
-        item.direction = value.toInt();
-        break;
-    case ItemAttribute::Unit:
-        item.unit = value.toString();
-        break;
-    case ItemAttribute::Scale:
-        item.scale = value.toString();
-        break;
-    case ItemAttribute::Hidden:
-        item.hidden = value.toInt() != 0;
-        break;
-    case ItemAttribute::UnitCondition:
-        item.unitCondition = value.toString();
-        break;
-    case ItemAttribute::MinimumVersion:
-        item.minimumVersion = value.toInt();
-        break;
-    case ItemAttribute::MinMaxCondition:
-        item.minMaxCondition = value.toString();
-        break;
-    case ItemAttribute::Continue:
-        element.range = value.toString();
-        break;
-    case ItemAttribute::Other:
+    default:
         break;
     }
 }
@@ -234,7 +164,7 @@ ItemElement itemElementOf(const QXmlStreamAttributes &attributes)
 {
     ItemElement element;
     for (const QXmlStreamAttribute &a : attributes)
-        setItemAttribute(element, itemAttribute(a.qualifiedName()), a.value());
+        setItemAttribute(element, a.qualifiedName(), a.value());
     return element;
 }
 
