@@ -169,6 +169,7 @@ void MainWindow::changeEvent(QEvent *event)
     }
     ui->retranslateUi(this);
     retranslateToolBar();
+    retranslateStateTexts();
     setWindowTitle(windowTitle() + QStringLiteral(" - v") + programVersion);
 }
 

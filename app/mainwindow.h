@@ -214,6 +214,8 @@ private:
     void initStatusBar();
     void initSpinner();
     void retranslateToolBar();
+    // texts that the form's retranslation resets to their idle state
+    void retranslateStateTexts();
 
     // options, descriptions and window state
     void readConfig();
@@ -364,7 +366,8 @@ private:
     static void waitInLoop(int ms);
 
     DeviceOperations *m_ops = nullptr;
-    bool m_scanRunning = false; // keeps a second scan from starting inside the first
+    bool m_scanRunning = false;  // keeps a second scan from starting inside the first
+    bool m_graphRunning = false; // the graph runs: Graph > Start reads Stop
     QStringList m_calibrationModels = kes::calibrationModels;
     // --- end of the connection block -------------------------------------------------------
 

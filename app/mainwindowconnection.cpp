@@ -299,6 +299,7 @@ void MainWindow::onUpdateTimer()
 
 void MainWindow::setStartAction(bool running)
 {
+    m_graphRunning = running;
     if (running) {
         ui->actionStart->setText(tr("Stop"));
         ui->actionStart->setIcon(QIcon(QStringLiteral(":image/image/ic_stop_24px.png")));

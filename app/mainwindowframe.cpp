@@ -149,6 +149,13 @@ void MainWindow::retranslateToolBar()
     m_newsAction->setText(tr("News"));
 }
 
+void MainWindow::retranslateStateTexts()
+{
+    ui->actionConnect->setText(isConnected() ? tr("Disconnect") : tr("Connect"));
+    setStartAction(m_graphRunning);
+    m_status->retranslate();
+}
+
 void MainWindow::initStatusBar()
 {
     m_status = new StatusIndicators(statusBar(), this);

@@ -27,8 +27,11 @@
 namespace {
 const QString organisation = QStringLiteral("Velmora");
 const QString application = QStringLiteral("KestrixQuillon2");
-const QString koreanStyle = QStringLiteral("QWidget { font-family: 'Malgun Gothic'; }");
-const QString englishStyle = QStringLiteral("QWidget { font-family: Roboto; }");
+// Each family list ends in a Hangul font that Debian packages (fonts-nanum), so Korean texts
+// (and the "한국어" menu entry in English) are drawn where the first family has no Hangul.
+const QString koreanStyle =
+    QStringLiteral("QWidget { font-family: 'Malgun Gothic', NanumGothic; }");
+const QString englishStyle = QStringLiteral("QWidget { font-family: Roboto, NanumGothic; }");
 
 // Window state lives in the platform's native settings store.
 QSettings *openSettings(QObject *parent)

@@ -69,16 +69,15 @@ StatusIndicators::StatusIndicators(QStatusBar *bar, QObject *parent)
     connect(m_rxTimer, &QTimer::timeout, m_rxButton, [this] { m_rxButton->setChecked(false); });
 
     QFrame *errors = makeFrame();
-    for (const QString &name : kes::protocol2ErrorNames) {
-        auto *button = new ErrorButton(name);
+    for (int i = 0; i < kes::protocol2ErrorNames.size(); ++i) {
+        auto *button = new ErrorButton(QString());
         button->setFixedSize(80, 24);
         button->setCheckable(true);
         button->setEnabled(false);
         errors->layout()->addWidget(button);
         m_errorButtons.append(button);
-        if (name.isEmpty())
-            button->hide();
     }
+    showProtocol(kes::protocolVersion2);
     m_clearErrorButton = new QPushButton;
     m_clearErrorButton->setObjectName(QStringLiteral("clearErrorButton"));
     m_clearErrorButton->setToolTip(QCoreApplication::translate("MainWindow", "Clear error count"));
@@ -118,8 +117,15 @@ void StatusIndicators::flashTransmit()
     m_txButton->setChecked(true);
 }
 
+void StatusIndicators::retranslate()
+{
+    m_clearErrorButton->setToolTip(QCoreApplication::translate("MainWindow", "Clear error count"));
+    showProtocol(m_version);
+}
+
 void StatusIndicators::showProtocol(const QString &version)
 {
+    m_version = version;
     const QStringList *names = errorNamesOf(version);
     for (int i = 0; i < m_errorButtons.size(); ++i) {
         ErrorButton *button = m_errorButtons.at(i);
@@ -128,7 +134,7 @@ void StatusIndicators::showProtocol(const QString &version)
             button->hide();
             continue;
         }
-        button->setText(name);
+        button->setText(ErrorButton::tr(name.toUtf8().constData()));
         button->show();
     }
 }

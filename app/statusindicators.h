@@ -31,6 +31,8 @@ public:
     QList<ErrorButton *> errorButtons() const { return m_errorButtons; }
     // Labels the buttons by the protocol's error names; a button without a name is hidden.
     void showProtocol(const QString &version);
+    // The texts in the language now installed.
+    void retranslate();
     void showCounts(const std::array<qint32, 8> &counts);
     void countError(int index);
     void clearCounts();
@@ -51,4 +53,5 @@ private:
     QLabel *m_statusLabel = nullptr;
     QLabel *m_readCycleLabel = nullptr;
     QLabel *m_writeCycleLabel = nullptr;
+    QString m_version; // the protocol whose error names the buttons show
 };

@@ -62,21 +62,34 @@ inline const QMap<int, int> baudCode2 = {{9600, 0},    {57600, 1},   {115200, 2}
                                          {6000000, 8}, {10500000, 9}};
 
 // device status errors: Modbus exception code - 1, protocol 1.0 status bit, protocol 2.0
-// error number - 1
+// error number - 1; the status-bar buttons show them translated in the context "ErrorButton"
 inline const QStringList modbusErrorNames = {
-    QStringLiteral("Function"),       QStringLiteral("Address"), QStringLiteral("Value"),
-    QStringLiteral("Device Failure"), QStringLiteral("ACK"),     QStringLiteral("Device Busy"),
-    QStringLiteral("Negative ACK"),   QStringLiteral("Parity")};
+    QStringLiteral(QT_TRANSLATE_NOOP("ErrorButton", "Function")),
+    QStringLiteral(QT_TRANSLATE_NOOP("ErrorButton", "Address")),
+    QStringLiteral(QT_TRANSLATE_NOOP("ErrorButton", "Value")),
+    QStringLiteral(QT_TRANSLATE_NOOP("ErrorButton", "Device Failure")),
+    QStringLiteral(QT_TRANSLATE_NOOP("ErrorButton", "ACK")),
+    QStringLiteral(QT_TRANSLATE_NOOP("ErrorButton", "Device Busy")),
+    QStringLiteral(QT_TRANSLATE_NOOP("ErrorButton", "Negative ACK")),
+    QStringLiteral(QT_TRANSLATE_NOOP("ErrorButton", "Parity"))};
 inline const QStringList protocol1ErrorNames = {
-    QStringLiteral("Input Voltage"), QStringLiteral("Angle Limit"),
-    QStringLiteral("Overheating"),   QStringLiteral("Range"),
-    QStringLiteral("Checksum"),      QStringLiteral("Overload"),
-    QStringLiteral("Instruction"),   QString()};
+    QStringLiteral(QT_TRANSLATE_NOOP("ErrorButton", "Input Voltage")),
+    QStringLiteral(QT_TRANSLATE_NOOP("ErrorButton", "Angle Limit")),
+    QStringLiteral(QT_TRANSLATE_NOOP("ErrorButton", "Overheating")),
+    QStringLiteral(QT_TRANSLATE_NOOP("ErrorButton", "Range")),
+    QStringLiteral(QT_TRANSLATE_NOOP("ErrorButton", "Checksum")),
+    QStringLiteral(QT_TRANSLATE_NOOP("ErrorButton", "Overload")),
+    QStringLiteral(QT_TRANSLATE_NOOP("ErrorButton", "Instruction")),
+    QString()};
 inline const QStringList protocol2ErrorNames = {
-    QStringLiteral("Result Fail"), QStringLiteral("Instruction"),
-    QStringLiteral("CRC"),         QStringLiteral("Data Range"),
-    QStringLiteral("Data Length"), QStringLiteral("Data Limit"),
-    QStringLiteral("Access"),      QString()};
+    QStringLiteral(QT_TRANSLATE_NOOP("ErrorButton", "Result Fail")),
+    QStringLiteral(QT_TRANSLATE_NOOP("ErrorButton", "Instruction")),
+    QStringLiteral(QT_TRANSLATE_NOOP("ErrorButton", "CRC")),
+    QStringLiteral(QT_TRANSLATE_NOOP("ErrorButton", "Data Range")),
+    QStringLiteral(QT_TRANSLATE_NOOP("ErrorButton", "Data Length")),
+    QStringLiteral(QT_TRANSLATE_NOOP("ErrorButton", "Data Limit")),
+    QStringLiteral(QT_TRANSLATE_NOOP("ErrorButton", "Access")),
+    QString()};
 
 // hardware-error names as the item labels write them, with their short forms
 inline const QMap<QString, QString> hardwareErrorShortNames = {

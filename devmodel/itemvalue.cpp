@@ -194,16 +194,24 @@ qint32 indirectValue(const Item *dataItem, const Item *target, const ModelInfo *
     return value;
 }
 
+double scaledValue(const Item *item, double scale)
+{
+    if (!item)
+        return 0.0;
+    // in real numbers, as value - direction leaves the 32-bit range for a negative direction
+    const double value = double(item->value);
+    if (item->direction != 0 && item->value >= item->direction)
+        return -((value - double(item->direction)) * scale);
+    return value * scale;
+}
+
 QString scaledValueText(const Item *item, qint32 decimals)
 {
     if (!item)
         return QString();
     if (item->scale.isEmpty())
         return QString::number(item->value);
-    const double scale = item->scale.toDouble();
-    double x = double(item->value) * scale;
-    if (item->direction != 0 && item->value >= item->direction)
-        x = -((double(item->value) - double(item->direction)) * scale);
+    const double x = scaledValue(item, item->scale.toDouble());
     if (item->scale.contains(QLatin1Char('.')))
         return QString::asprintf("%.*f", int(decimals), x);
     // truncation toward zero, kept inside the 32-bit range it is printed in

@@ -19,6 +19,9 @@ Item *indirectTarget(Item *dataItem, const ModelInfo *model);
 qint32 indirectValue(const Item *dataItem, const Item *target, const ModelInfo *model);
 
 // value text, unit and scale
+// The value times scale, where a value at or above a non-zero direction is a negative
+// magnitude; the one number behind both the value text and the Actual cell.
+double scaledValue(const Item *item, double scale);
 QString scaledValueText(const Item *item, qint32 decimals);
 double currentScale(const Item *item, const ModelInfo *model);
 QString currentUnit(const Item *item, const ModelInfo *model);

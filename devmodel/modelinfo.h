@@ -10,7 +10,8 @@
 
 // The in-memory form of a device description file: one ModelInfo per model with its control
 // table items. Everything here is read-only after loading except Item::value, which the
-// refresh path and the writers keep current.
+// refresh path and the writers keep current, and the label lists, made on first use. Like the
+// values, they belong to the user-interface thread.
 namespace kes {
 
 // One control-table item as its description gives it.
@@ -39,14 +40,19 @@ struct Item
     quint8 system = 0;
     qint32 value = 0; // the device's last refreshed value
 
-    // derived at load: labels by position (value min + p), and the texts split on ":"
-    QStringList labels;
+    // derived at load: the texts split on ":"
     QStringList units;
     QStringList scales;
     QStringList unitConditions;
     QStringList mins;
     QStringList maxs;
     QStringList minMaxConditions;
+
+    // The value names by position (entry p names the value min + p), made from label, min,
+    // max, unit and scale when first asked for, as most items of most models are never shown.
+    // Read them through kes::itemLabels only.
+    mutable QStringList labelCache;
+    mutable bool labelsMade = false;
 };
 
 struct Category

@@ -1,12 +1,12 @@
 #include "devmodel/modelregistry.h"
 
-#include "devmodel/itemnames.h"
+#include "devmodel/descriptionreader.h"
 
+#include <QDir>
 #include <QDirIterator>
-#include <QDomDocument>
-#include <QDomElement>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <limits>
@@ -29,275 +29,42 @@ namespace {
 // asking for more (a "{0}" label over the full 32-bit range) would otherwise exhaust memory.
 constexpr qint64 maxLabelCount = 65536;
 
-qint32 readInt(const QDomElement &e, const char *name)
+// Files of one folder, subfolders included, in sorted order, so that of two descriptions of
+// the same model the same one wins on every start.
+QStringList descriptionFiles(const QString &folder)
 {
-    return e.attribute(QLatin1String(name)).toInt();
-}
-
-quint32 readUInt(const QDomElement &e, const char *name)
-{
-    return e.attribute(QLatin1String(name)).toUInt();
-}
-
-quint16 readU16(const QDomElement &e, const char *name)
-{
-    return e.attribute(QLatin1String(name)).toUShort();
-}
-
-quint8 readU8(const QDomElement &e, const char *name)
-{
-    const uint v = e.attribute(QLatin1String(name)).toUInt();
-    return v <= 255 ? quint8(v) : quint8(0);
-}
-
-double readReal(const QDomElement &e, const char *name)
-{
-    return e.attribute(QLatin1String(name)).toDouble();
-}
-
-QString readText(const QDomElement &e, const char *name)
-{
-    return e.attribute(QLatin1String(name));
-}
-
-// The attributes every item reads, plain or expanded from a Continue range.
-Item *newItem(ModelInfo &model, const QDomElement &e)
-{
-    QSharedPointer<Item> item(new Item);
-    item->address = readU16(e, "Address");
-    item->memory = readU8(e, "Memory");
-    item->length = readU16(e, "Length");
-    item->name = readText(e, "Name");
-    item->rw = readU8(e, "RW");
-    item->min = readText(e, "Min");
-    item->max = readText(e, "Max");
-    item->init = readInt(e, "Init");
-    item->multi = readU8(e, "Multi");
-    item->ui = readU8(e, "UI");
-    item->label = readText(e, "Label");
-    model.itemStore.append(item);
-    return item.data();
-}
-
-void readPlainAttributes(Item *item, const QDomElement &e)
-{
-    item->sign = readUInt(e, "Sign");
-    item->signCondition = readText(e, "SignCondition");
-    item->direction = readInt(e, "Direction");
-    item->unit = readText(e, "Unit");
-    item->scale = readText(e, "Scale");
-    item->hidden = readInt(e, "Hidden") != 0;
-    item->unitCondition = readText(e, "UnitCondition");
-    item->minimumVersion = readInt(e, "MinimumVersion");
-    item->minMaxCondition = readText(e, "MinMaxCondition");
-    const QChar sep(':');
-    item->units = item->unit.split(sep);
-    item->scales = item->scale.split(sep);
-    item->unitConditions = item->unitCondition.split(sep);
-    item->mins = item->min.split(sep);
-    item->maxs = item->max.split(sep);
-    item->minMaxConditions = item->minMaxCondition.split(sep);
-}
-
-struct LoadState
-{
-    ModelInfo model;
-    QVector<Item *> created; // in creation order, for the indexes
-    QStringList *tableItems = nullptr;
-};
-
-void addVisibleName(LoadState &state, const Item *item)
-{
-    if (!item->hidden && !state.tableItems->contains(item->name))
-        state.tableItems->append(item->name);
-}
-
-// Items "a" .. "b" of a Continue range, each Length bytes after the one before.
-void expandContinue(LoadState &state, Category &category, const QString &prefix,
-                    const QDomElement &e, const QString &range)
-{
-    const int tilde = range.indexOf(QLatin1Char('~'));
-    const qint64 from = range.left(tilde).toInt();
-    const qint64 count = qint64(range.mid(tilde + 1).toInt()) - from;
-    const quint16 address = readU16(e, "Address");
-    const quint16 length = readU16(e, "Length");
-    const QString name = readText(e, "Name");
-    for (qint64 j = 0; j <= count; ++j) {
-        Item *item = newItem(state.model, e);
-        item->address = quint16(address + quint32(length) * quint32(j));
-        item->name = name;
-        item->name.replace(QLatin1String("{0}"), QString::number(from + j));
-        if (!prefix.isEmpty())
-            item->name = prefix + QLatin1Char(' ') + item->name;
-        item->labels = labelList(*item);
-        category.items.append(item);
-        state.created.append(item);
+    QStringList paths;
+    QDirIterator it(folder, QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (it.fileInfo().isFile())
+            paths.append(path);
     }
+    std::sort(paths.begin(), paths.end());
+    return paths;
 }
 
-void readCategory(LoadState &state, const QDomElement &element)
+void reportSkipped(const QString &path, const QString &why)
 {
-    Category category;
-    category.name = readText(element, "Name");
-    category.hidePrefix = readInt(element, "HidePrefix") != 0;
-    const QString filePrefix = category.hidePrefix ? QString() : category.name;
-    for (QDomElement e = element.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
-        if (e.tagName() != QLatin1String("Item"))
-            continue;
-        const QString range = readText(e, "Continue");
-        if (!range.isEmpty()) {
-            category.name += QLatin1Char(' ') + range;
-            expandContinue(state, category, filePrefix, e, range);
-            continue;
-        }
-        Item *item = newItem(state.model, e);
-        readPlainAttributes(item, e);
-        if (!category.hidePrefix)
-            item->name = category.name + QLatin1Char(' ') + item->name;
-        item->labels = labelList(*item);
-        category.items.append(item);
-        state.created.append(item);
-        addVisibleName(state, item);
-    }
-    state.model.categories.append(category);
+    qWarning("Device description %s skipped: %s", qPrintable(QDir::toNativeSeparators(path)),
+             qPrintable(why));
 }
 
-void readControlItems(LoadState &state, const QDomElement &section)
-{
-    for (QDomElement e = section.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
-        if (e.tagName() == QLatin1String("Item")) {
-            Item *item = newItem(state.model, e);
-            readPlainAttributes(item, e);
-            item->labels = labelList(*item);
-            state.model.items.append(item);
-            state.created.append(item);
-            addVisibleName(state, item);
-        } else if (e.tagName() == QLatin1String("Category")) {
-            readCategory(state, e);
-        }
-    }
-}
-
-// Indexes, the gear-ratio resolution and the table size, in creation order.
-void indexItems(LoadState &state)
-{
-    ModelInfo &model = state.model;
-    quint16 highest = 0;
-    quint16 highestLength = 0;
-    for (Item *item : qAsConst(state.created)) {
-        model.itemsByAddress.insert(item->address, item);
-        model.itemsByName.insert(item->name, item);
-        // wraps like the 32-bit field it is stored in rather than overflowing
-        if (item->name == itemGearRatioNumerator)
-            model.resolution = qint32(quint32(model.resolution) * quint32(item->init));
-        if (item->address > highest) {
-            highest = item->address;
-            highestLength = item->length;
-        }
-    }
-    model.tableSize = quint16(highest + highestLength);
-}
-
-void readDiagnosis(Diagnosis &d, const QDomElement &section)
-{
-    for (QDomElement e = section.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
-        const QString tag = e.tagName();
-        if (tag == QLatin1String("Dump")) {
-            d.dumpAddress = readU16(e, "Address");
-            d.dumpLength = readU16(e, "Length");
-        } else if (tag == QLatin1String("Log")) {
-            d.logAddress = readU16(e, "Address");
-            d.logLength = readU16(e, "Length");
-        } else if (tag == QLatin1String("Position")) {
-            d.positionThreshold = readU16(e, "Threshold");
-        } else if (tag == QLatin1String("Velocity")) {
-            d.velocityRpm = readReal(e, "RPM");
-            d.velocityVoltage = readReal(e, "Voltage");
-        } else if (tag == QLatin1String("Temperature")) {
-            d.temperatureMin = readInt(e, "Min");
-            d.temperatureMax = readInt(e, "Max");
-        } else if (tag == QLatin1String("Voltage")) {
-            d.voltageMin = readInt(e, "Min");
-            d.voltageMax = readInt(e, "Max");
-            d.voltageRecommended = readInt(e, "Recommand");
-        }
-    }
-}
-
-void readReleases(ModelInfo &model, const QDomElement &section)
-{
-    for (QDomElement e = section.firstChildElement(QStringLiteral("Release")); !e.isNull();
-         e = e.nextSiblingElement(QStringLiteral("Release"))) {
-        Release r;
-        r.version = readInt(e, "Version");
-        r.date = readText(e, "Date");
-        r.fileName = readText(e, "FileName");
-        r.note = readText(e, "Note");
-        r.enable = readInt(e, "Enable") != 0;
-        r.encrypt = readInt(e, "Encrypt") != 0;
-        model.releases.append(r);
-        if (!r.enable)
-            continue;
-        model.latestFirmware = quint8(r.version);
-        model.firmwarePath =
-            QStringLiteral(":fw/fw/%1.%2")
-                .arg(r.fileName, r.encrypt ? QStringLiteral("ecp") : QStringLiteral("bin"));
-    }
-}
-
-void readSections(ModelInfo &model, const QDomElement &root)
-{
-    const QDomElement modes = root.firstChildElement(QStringLiteral("Modes"));
-    for (QDomElement e = modes.firstChildElement(QStringLiteral("Mode")); !e.isNull();
-         e = e.nextSiblingElement(QStringLiteral("Mode")))
-        model.modes.append({readText(e, "Name"), readText(e, "Set"), readText(e, "Condition")});
-    const QDomElement codes = root.firstChildElement(QStringLiteral("ErrorCodes"));
-    for (QDomElement e = codes.firstChildElement(QStringLiteral("ErrorCode")); !e.isNull();
-         e = e.nextSiblingElement(QStringLiteral("ErrorCode")))
-        model.errorCodes.append({readText(e, "Code"), readText(e, "Name")});
-    const QDomElement multiturn = root.firstChildElement(QStringLiteral("Multiturn"));
-    if (!multiturn.isNull()) {
-        model.multiturnMin = readInt(multiturn, "Min");
-        model.multiturnMax = readInt(multiturn, "Max");
-    }
-    readDiagnosis(model.diagnosis, root.firstChildElement(QStringLiteral("Diagnosis")));
-    readReleases(model, root.firstChildElement(QStringLiteral("ReleaseNotes")));
-}
-
-void readRootAttributes(ModelInfo &model, const QDomElement &root)
-{
-    model.name = readText(root, "Name");
-    model.bootLoaderName = readText(root, "BootLoaderName");
-    model.modelNumber = readU16(root, "ModelNumber");
-    model.angleRange = readReal(root, "AngleRange");
-    model.type = readText(root, "Type");
-    model.calibrationKind = readInt(root, "PacketSelfCalibration");
-    model.minMaxType = readInt(root, "MinMaxType");
-    model.positionMin = readInt(root, "PositionMin");
-    model.positionMax = readInt(root, "PositionMax");
-    model.resolution = readInt(root, "Resolution");
-    model.multiturnClear = readInt(root, "MultiturnClear");
-}
-
-void loadFile(ModelRegistry &registry, const QString &path, QStringList &tableItems, bool external)
+// The model of one file, or nothing when the file is no description or is refused.
+bool loadFile(const QString &path, bool external, DescriptionRead *read)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return;
-    QDomDocument document;
-    if (!document.setContent(&file))
-        return;
-    const QDomElement root = document.documentElement();
-    if (root.tagName() != QLatin1String("Device"))
-        return;
-    LoadState state;
-    state.tableItems = &tableItems;
-    state.model.external = external;
-    readRootAttributes(state.model, root);
-    readControlItems(state, root.firstChildElement(QStringLiteral("ControlItems")));
-    indexItems(state);
-    readSections(state.model, root);
-    registry.insert(state.model.modelNumber, state.model);
+        return false;
+    if (file.size() > maxDescriptionBytes) {
+        reportSkipped(path, QStringLiteral("larger than %1 bytes").arg(maxDescriptionBytes));
+        return false;
+    }
+    *read = readDescription(file.readAll(), external);
+    if (read->result == DescriptionResult::Refused)
+        reportSkipped(path, read->refusal);
+    return read->result == DescriptionResult::Loaded;
 }
 
 QString withPosition(const QString &entry, qint64 position)
@@ -340,13 +107,28 @@ void loadDevices(ModelRegistry &registry, const QString &folder, QStringList &ta
                  bool external)
 {
     initDeviceDescriptions();
-    QDirIterator it(folder, QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        if (it.fileInfo().isFile())
-            loadFile(registry, path, tableItems, external);
+    QSet<QString> listed(tableItems.cbegin(), tableItems.cend());
+    for (const QString &path : descriptionFiles(folder)) {
+        DescriptionRead read;
+        if (!loadFile(path, external, &read))
+            continue;
+        registry.insert(read.model.modelNumber, read.model);
+        for (const QString &name : qAsConst(read.visibleNames)) {
+            if (!listed.contains(name)) {
+                listed.insert(name);
+                tableItems.append(name);
+            }
+        }
     }
+}
+
+const QStringList &itemLabels(const Item &item)
+{
+    if (!item.labelsMade) {
+        item.labelCache = labelList(item);
+        item.labelsMade = true;
+    }
+    return item.labelCache;
 }
 
 QStringList labelList(const Item &item)
@@ -364,6 +146,22 @@ QStringList labelList(const Item &item)
             entry = scaledLabel(entry, item.unit, scale);
     }
     return list;
+}
+
+qint64 labelEntryCount(const Item &item)
+{
+    if (!item.label.contains(QLatin1String("{0}")))
+        return item.label.count(QLatin1Char(':')) + 1;
+    const QStringList parts = item.label.split(QLatin1Char(':'));
+    const qint64 count =
+        std::min(qint64(item.max.toInt()) - qint64(item.min.toInt()) + 1, maxLabelCount);
+    // as expandLabel builds them: the parts before the "~", the repeats up to the parts after
+    // it, then those
+    const int k = parts.indexOf(QStringLiteral("~"));
+    if (k <= 0)
+        return std::max<qint64>(count, 0);
+    const qint64 after = parts.size() - k - 1;
+    return k + std::max<qint64>(count - after - k, 0) + after;
 }
 
 QString scaledLabel(const QString &entry, const QString &unit, int scale)

@@ -2,6 +2,7 @@
 
 #include "devmodel/constants.h"
 #include "devmodel/itemvalue.h"
+#include "devmodel/modelregistry.h"
 
 #include <QCoreApplication>
 #include <QStandardItemModel>
@@ -96,9 +97,7 @@ qint64 truncated(double x)
 
 QString scaledNumberText(const Item &item, double scale, bool decimals, bool isUnsigned4)
 {
-    double x = double(item.value) * scale;
-    if (item.direction != 0 && item.value >= item.direction)
-        x = -(double(item.value - item.direction) * scale);
+    const double x = scaledValue(&item, scale);
     if (decimals)
         return QString::asprintf("%8.02f", x);
     const qint64 whole = truncated(x);
@@ -112,13 +111,14 @@ QString scaledNumberText(const Item &item, double scale, bool decimals, bool isU
 // The text of a state item's label; false when the cell stays as it is.
 bool labelText(const Item &item, QString &text)
 {
-    if (item.labels.isEmpty())
+    const QStringList &labels = itemLabels(item);
+    if (labels.isEmpty())
         return false;
     const qint64 position = qint64(item.value) - item.min.toInt();
     if (position < 0)
         text = QCoreApplication::translate("QObject", "Error");
-    else if (position < item.labels.size())
-        text = item.labels.at(int(position));
+    else if (position < labels.size())
+        text = labels.at(int(position));
     else
         return false;
     return true;

@@ -95,7 +95,7 @@ void ScanPort::scanPacketProtocols(Run &run, const QString &port, int baud, int 
 {
     auto transport = std::make_unique<KesPort>(this);
     transport->setNetworkDelay(run.networkDelay);
-    run.version = QStringLiteral("Protocol %1").arg(transport->protocolVersion());
+    run.version = tr("Protocol %1").arg(transport->protocolVersion());
     connect(transport.get(), &KesComm::openFailed, this, &ScanPort::openFailed);
     connect(transport.get(), &KesComm::kesFound, this, &ScanPort::onKesFound);
 
@@ -124,7 +124,7 @@ void ScanPort::scanPacketProtocols(Run &run, const QString &port, int baud, int 
         if (!protocols.contains(stage))
             continue;
         transport->setProtocolVersion(stage);
-        run.version = QStringLiteral("Protocol %1").arg(transport->protocolVersion());
+        run.version = tr("Protocol %1").arg(transport->protocolVersion());
         scanStage(run, *transport, port, baud, board);
     }
     transport->close();

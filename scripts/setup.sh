@@ -6,7 +6,9 @@ KES_PACKAGES=(
     qtbase5-dev qtbase5-dev-tools qttools5-dev qttools5-dev-tools
     libqt5serialport5-dev libqt5serialbus5-dev libqt5svg5-dev libqt5gamepad5-dev
     libqt5opengl5-dev libqwt-qt5-dev qttranslations5-l10n
-    fonts-roboto-unhinted libxml2-utils
+    fonts-roboto-unhinted libxml2-utils zlib1g-dev
+    # Hangul: Roboto has none, and a fresh Debian desktop may have no Korean font at all
+    fonts-nanum
 )
 
 kes_install_packages() {

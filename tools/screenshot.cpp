@@ -1,7 +1,10 @@
-// Starts the main window as the program does, optionally in Korean and with a toast, and saves
-// a picture of it taken from the display server. Run it under Xvfb through screenshot.sh.
-// Usage: kes_screenshot <output.png> [en|ko] [toast]
+// Starts the main window as the program does, optionally in Korean and with a toast or the
+// scan dialog, and saves a picture of it taken from the display server. Run it under Xvfb
+// through screenshot.sh.
+// Usage: kes_screenshot <output.png> [en|ko] [toast|scan]
 #include "app/mainwindow.h"
+#include "devmodel/deviceinfo.h"
+#include "discovery/scandialog.h"
 #include "resources/kesresources.h"
 
 #include <QApplication>
@@ -20,7 +23,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 2) {
-        std::fprintf(stderr, "usage: kes_screenshot <output.png> [en|ko] [toast]\n");
+        std::fprintf(stderr, "usage: kes_screenshot <output.png> [en|ko] [toast|scan]\n");
         return 2;
     }
     kes::initResources();
@@ -37,8 +40,35 @@ int main(int argc, char *argv[])
         window.setLanguage(args.at(2), true);
     window.move(0, 0);
     window.show();
-    if (args.size() > 3 && args.at(3) == QLatin1String("toast"))
-        QTimer::singleShot(300, &window, [&window] { window.showMessage("[ID:001] TIME OUT"); });
+    const QString extra = args.value(3);
+    if (extra == QLatin1String("toast")) {
+        // the longest toast: a device line as the connection shows it
+        QTimer::singleShot(300, &window, [&window] {
+            window.showMessage(QStringLiteral("/dev/ttyUSB0, 57600bps, [ID:001] Brisk B20 ") +
+                               QCoreApplication::translate("MainWindow", "Connection failed"));
+        });
+    }
+    if (extra == QLatin1String("scan")) {
+        // A port that does not exist gives a failed-port line and the countdown; a found device
+        // and the stage being scanned are shown as the scan would report them.
+        kes::ScanOption option;
+        option.protocols = QStringList{QStringLiteral("2.0")};
+        option.ports = QStringList{QStringLiteral("/dev/kes-no-such-port")};
+        option.baudrates = {57600};
+        auto *scan = new ScanDialog(option, 0, false, &window);
+        scan->show();
+        kes::DeviceInfo found;
+        found.portName = QStringLiteral("/dev/ttyUSB0");
+        found.baudRate = 1000000;
+        found.protocolVersion = QStringLiteral("2.0");
+        found.id = 1;
+        QMetaObject::invokeMethod(scan, "onDeviceFound", Q_ARG(kes::DeviceInfo, found));
+        QMetaObject::invokeMethod(
+            scan, "onProgress",
+            Q_ARG(QString, QCoreApplication::translate("ScanPort", "Protocol %1").arg("2.0")),
+            Q_ARG(QString, QStringLiteral("/dev/ttyUSB0")), Q_ARG(int, 1000000),
+            Q_ARG(uchar, uchar(7)), Q_ARG(int, 40));
+    }
     int rc = 1;
     QTimer::singleShot(1500, &window, [&] {
         const QRect frame = window.frameGeometry();

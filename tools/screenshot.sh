@@ -42,5 +42,9 @@ shoot() {
 }
 shoot "$out/mainwindow-en.png" en
 shoot "$out/mainwindow-ko.png" ko
-shoot "$out/mainwindow-toast.png" en toast
-echo "Pictures in $out/: mainwindow-en.png mainwindow-ko.png mainwindow-toast.png"
+for lang in en ko; do
+    shoot "$out/toast-$lang.png" "$lang" toast
+    shoot "$out/scan-$lang.png" "$lang" scan
+done
+echo "Pictures in $out/: mainwindow-en.png mainwindow-ko.png toast-en.png toast-ko.png" \
+    "scan-en.png scan-ko.png"

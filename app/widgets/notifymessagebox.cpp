@@ -1,17 +1,20 @@
 #include "app/widgets/notifymessagebox.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
+#include <QScreen>
 #include <QTimer>
-#include <QTransform>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 constexpr int boxWidth = 600;
 constexpr int boxHeight = 60;
+constexpr int textFlags = Qt::AlignCenter | Qt::TextWordWrap;
 } // namespace
 
 NotifyMessageBox::NotifyMessageBox(const QString &text, const QFont &font, int duration,
@@ -22,29 +25,72 @@ NotifyMessageBox::NotifyMessageBox(const QString &text, const QFont &font, int d
     , m_font(font)
 {
     setFont(m_font);
-    m_text.prepare(QTransform(), m_font);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     if (parent)
-        setGeometry(placement(parent->size()));
+        setGeometry(placement(parent->size(), sizeHint()));
     else
-        resize(boxWidth, boxHeight);
+        resize(sizeHint());
     m_displayTimer = new QTimer(this);
     m_displayTimer->setSingleShot(true);
     connect(m_displayTimer, &QTimer::timeout, this, &NotifyMessageBox::startFadeOut);
 }
 
 NotifyMessageBox::NotifyMessageBox(const QString &text, QWidget *parent)
-    : NotifyMessageBox(text, toastFont(QStringLiteral("Roboto")), defaultDuration, parent)
+    : NotifyMessageBox(text, toastFont(QFont(QStringLiteral("Roboto"))), defaultDuration, parent)
 {
 }
 
-QFont NotifyMessageBox::toastFont(const QString &family)
+QFont NotifyMessageBox::toastFont(const QFont &base)
 {
-    QFont font(family, 13, QFont::Bold, false);
+    QFont font(base.family(), 13, QFont::Bold, false);
+    // keeps the fallback families (a Hangul font after the Latin one) of the window's font
+    if (!base.families().isEmpty())
+        font.setFamilies(base.families());
     return font;
 }
 
-QRect NotifyMessageBox::placement(const QSize &parentSize)
+QSize NotifyMessageBox::minimumBoxSize()
+{
+    return QSize(boxWidth, boxHeight);
+}
+
+QMargins NotifyMessageBox::textMargins()
+{
+    return QMargins(20, 10, 20, 10);
+}
+
+QSize NotifyMessageBox::boxSizeFor(const QString &text, const QFontMetricsF &metrics, int maxWidth)
+{
+    const QMargins m = textMargins();
+    const int widest = std::max(boxWidth, maxWidth);
+    const qreal room = widest - m.left() - m.right();
+    // A text that fits on one line gets a box just wide enough (one pixel spare against
+    // rounding); a longer one wraps in the widest box.
+    const qreal natural = metrics.boundingRect(QRectF(), Qt::AlignLeft, text).width();
+    const bool oneLine = std::ceil(natural) + 1 <= room;
+    const qreal lineRoom = oneLine ? std::ceil(natural) + 1 : room;
+    const QRectF textRect =
+        metrics.boundingRect(QRectF(0, 0, lineRoom, QWIDGETSIZE_MAX), textFlags, text);
+    const int width = int(lineRoom) + m.left() + m.right();
+    const int height = int(std::ceil(textRect.height())) + m.top() + m.bottom();
+    return QSize(std::max(boxWidth, width), std::max(boxHeight, height));
+}
+
+int NotifyMessageBox::maxBoxWidth() const
+{
+    if (parentWidget())
+        return parentWidget()->width();
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry().width() : QWIDGETSIZE_MAX;
+}
+
+QSize NotifyMessageBox::sizeHint() const
+{
+    // measured at the box's own resolution, which the painting uses
+    return boxSizeFor(m_text, QFontMetricsF(m_font, this), maxBoxWidth());
+}
+
+QRect NotifyMessageBox::placement(const QSize &parentSize, const QSize &boxSize)
 {
     const int w = parentSize.width();
     const int h = parentSize.height();
@@ -55,13 +101,18 @@ QRect NotifyMessageBox::placement(const QSize &parentSize)
         c = 120;
     else
         c = (h - 1 - 59) / 2 + 60;
-    return QRect((w - 1) / 2 - boxWidth / 2, (h - 1) - c, boxWidth, boxHeight);
+    // the bottom edge stays where the smallest box's would be
+    const int top = (h - 1) - c - (boxSize.height() - boxHeight);
+    int left = (w - 1) / 2 - boxSize.width() / 2;
+    if (boxSize.width() <= w) // a box as wide as the window stays inside it
+        left = std::clamp(left, 0, w - boxSize.width());
+    return QRect(left, top, boxSize.width(), boxSize.height());
 }
 
 void NotifyMessageBox::showMessage(const QString &text, const QFont &font, int duration,
                                    QWidget *parent)
 {
-    auto *box = new NotifyMessageBox(text, toastFont(font.family()), duration, parent);
+    auto *box = new NotifyMessageBox(text, toastFont(font), duration, parent);
     box->show();
     box->update();
     box->m_displayTimer->start(duration);
@@ -74,7 +125,7 @@ void NotifyMessageBox::showMessage(const QString &text, const QFont &font, QWidg
 
 void NotifyMessageBox::showMessage(const QString &text, QWidget *parent)
 {
-    showMessage(text, toastFont(QStringLiteral("Roboto")), defaultDuration, parent);
+    showMessage(text, toastFont(QFont(QStringLiteral("Roboto"))), defaultDuration, parent);
 }
 
 void NotifyMessageBox::showImmediately()
@@ -107,10 +158,5 @@ void NotifyMessageBox::paintEvent(QPaintEvent *event)
     p.fillRect(event->rect(), QColor(66, 68, 70));
     p.setPen(Qt::white);
     p.setFont(m_font);
-    const QSizeF textSize = m_text.size();
-    const int tw = int(std::lround(textSize.width()));
-    const int th = int(std::lround(textSize.height()));
-    const int x = (width() - 1) / 2 - int(std::lround(tw / 2.0));
-    const int y = (height() - 1) / 2 - int(std::lround(th / 2.0));
-    p.drawStaticText(x, y, m_text);
+    p.drawText(rect().marginsRemoved(textMargins()), textFlags, m_text);
 }

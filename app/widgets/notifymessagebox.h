@@ -1,13 +1,15 @@
 #pragma once
 
 #include <QFont>
-#include <QStaticText>
+#include <QMargins>
 #include <QWidget>
 
+class QFontMetricsF;
 class QTimer;
 
-// A toast: white bold text on a dark grey 600 x 60 band over the lower part of a window. It
-// stays fully visible for its duration, fades out over half a second and deletes itself.
+// A toast: white bold text on a dark grey band over the lower part of a window, 600 x 60 or
+// as wide as its text needs; a text wider than the window wraps onto more lines. It stays
+// fully visible for its duration, fades out over half a second and deletes itself.
 class NotifyMessageBox : public QWidget
 {
     Q_OBJECT
@@ -27,12 +29,21 @@ public:
     // show this box at once, processing pending events so it is painted before a long task
     void showImmediately();
 
-    QString text() const { return m_text.text(); }
+    QString text() const { return m_text; }
     double opacity() const { return m_opacity; }
     void setOpacity(double opacity);
 
-    // the box's place over a parent of the given size, in the parent's coordinates
-    static QRect placement(const QSize &parentSize);
+    // the box's place over a parent of the given size, in the parent's coordinates; a box
+    // taller than the smallest grows upwards
+    static QRect placement(const QSize &parentSize, const QSize &boxSize = minimumBoxSize());
+
+    // the smallest box, and the room kept between the text and the box's edges
+    static QSize minimumBoxSize();
+    static QMargins textMargins();
+
+    // the box that shows the whole text; in a window of maxWidth the text wraps to fit
+    QSize sizeHint() const override;
+    static QSize boxSizeFor(const QString &text, const QFontMetricsF &metrics, int maxWidth);
 
     static constexpr int defaultDuration = 2000;
     static constexpr int fadeDuration = 500;
@@ -42,9 +53,10 @@ protected:
 
 private:
     void startFadeOut();
-    static QFont toastFont(const QString &family);
+    static QFont toastFont(const QFont &base);
+    int maxBoxWidth() const;
 
-    QStaticText m_text;
+    QString m_text;
     double m_opacity = 1.0;
     int m_duration = defaultDuration;
     QFont m_font;

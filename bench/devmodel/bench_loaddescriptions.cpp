@@ -1,5 +1,7 @@
-// Time and memory of loading the model registry: the embedded descriptions as at start-up, then
-// an external folder holding 200 copies of the largest one under model numbers of their own.
+// Time and memory of loading the model registry, per description: the embedded descriptions as
+// at start-up (loaded again and again into fresh registries for a stable figure), then an
+// external folder of 1,000 copies of the largest one under model numbers of their own, as a
+// user's folder might hold. The last line compares both with the goal of 1 ms per description.
 
 #include "devmodel/modelregistry.h"
 
@@ -12,11 +14,28 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <malloc.h>
 #include <sys/resource.h>
+#include <time.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
+
+constexpr double goalMs = 1.0; // per description
+constexpr int embeddedRounds = 200;
+constexpr int externalFiles = 1000;
+
+// CPU time of the process: on a shared machine the wall-clock time also holds the time others
+// had the processor.
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 long peakKiB()
 {
@@ -25,13 +44,25 @@ long peakKiB()
     return usage.ru_maxrss;
 }
 
-long currentKiB()
+long residentKiB()
 {
     QFile statm("/proc/self/statm");
     if (!statm.open(QIODevice::ReadOnly))
         return 0;
     const QList<QByteArray> fields = statm.readAll().split(' ');
     return fields.size() > 1 ? fields.at(1).toLong() * 4 : 0;
+}
+
+// Bytes the heap hands out at the moment: what a registry keeps, without the allocator's slack.
+double heapBytes()
+{
+    return double(mallinfo2().uordblks);
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
 }
 
 QString largestEmbedded()
@@ -59,11 +90,41 @@ bool writeCopies(const QString &source, const QString &folder, int count)
     for (int i = 0; i < count; ++i) {
         QString copy = text;
         copy.replace(number, QStringLiteral("ModelNumber=\"%1\"").arg(20000 + i));
-        QFile out(QDir(folder).filePath(QStringLiteral("copy_%1.xml").arg(i)));
+        QFile out(QDir(folder).filePath(QStringLiteral("copy_%1.xml").arg(i, 4, 10, QChar('0'))));
         if (!out.open(QIODevice::WriteOnly) || out.write(copy.toUtf8()) < 0)
             return false;
     }
     return true;
+}
+
+struct Figures
+{
+    double msEach = 0.0;
+    double cpuMsEach = 0.0;
+    double kibEach = 0.0;
+};
+
+// The embedded set: median time of one whole load, and the heap one registry of it keeps.
+Figures measureEmbedded(int *models)
+{
+    std::vector<double> times;
+    std::vector<double> cpuTimes;
+    double kept = 0.0;
+    for (int round = 0; round < embeddedRounds; ++round) {
+        kes::ModelRegistry registry;
+        QStringList names;
+        const double before = heapBytes();
+        const double cpuBefore = cpuMs();
+        QElapsedTimer timer;
+        timer.start();
+        kes::loadDevices(registry, QStringLiteral(":/device/xml/"), names, false);
+        times.push_back(timer.nsecsElapsed() / 1e6);
+        cpuTimes.push_back(cpuMs() - cpuBefore);
+        kept = heapBytes() - before;
+        *models = registry.size();
+    }
+    const double count = std::max(1, *models);
+    return {median(times) / count, median(cpuTimes) / count, kept / 1024.0 / count};
 }
 
 } // namespace
@@ -71,31 +132,45 @@ bool writeCopies(const QString &source, const QString &folder, int count)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    kes::ModelRegistry registry;
-    QStringList names;
-    const long startKiB = currentKiB();
 
-    QElapsedTimer timer;
-    timer.start();
-    kes::loadDevices(registry, QStringLiteral(":/device/xml/"), names, false);
-    const double embeddedMs = timer.nsecsElapsed() / 1e6;
-    std::printf("embedded descriptions: %d models in %.2f ms\n", registry.size(), embeddedMs);
+    int embeddedModels = 0;
+    measureEmbedded(&embeddedModels); // warm-up: resources, code pages, the allocator
+    const Figures embedded = measureEmbedded(&embeddedModels);
+    std::printf("embedded set: %d descriptions, median of %d loads: %.3f ms (%.3f ms of CPU) and "
+                "%.1f KiB of heap per description\n",
+                embeddedModels, embeddedRounds, embedded.msEach, embedded.cpuMsEach,
+                embedded.kibEach);
 
     const QString largest = largestEmbedded();
-    QTemporaryDir external;
-    const int copies = 200;
-    if (!external.isValid() || !writeCopies(largest, external.path(), copies)) {
+    QTemporaryDir folder;
+    if (!folder.isValid() || !writeCopies(largest, folder.path(), externalFiles)) {
         std::fprintf(stderr, "cannot write the external copies\n");
         return 1;
     }
-    timer.restart();
-    kes::loadDevices(registry, external.path(), names, true);
+    kes::ModelRegistry registry;
+    QStringList names;
+    kes::loadDevices(registry, QStringLiteral(":/device/xml/"), names, false);
+    const long residentBefore = residentKiB();
+    const double heapBefore = heapBytes();
+    const double cpuBefore = cpuMs();
+    QElapsedTimer timer;
+    timer.start();
+    kes::loadDevices(registry, folder.path(), names, true);
     const double externalMs = timer.nsecsElapsed() / 1e6;
-    std::printf("external folder: %d copies of %s (%lld bytes) in %.2f ms (%.3f ms each)\n", copies,
-                qPrintable(QFileInfo(largest).fileName()), QFileInfo(largest).size(), externalMs,
-                externalMs / copies);
-    std::printf("registry: %d models, %d visible item names\n", registry.size(), names.size());
-    std::printf("memory: resident %ld KiB before loading, %ld KiB after, peak %ld KiB\n", startKiB,
-                currentKiB(), peakKiB());
+    const double externalCpuMs = cpuMs() - cpuBefore;
+    const double loaded = std::max(1, registry.size() - embeddedModels);
+    const Figures external{externalMs / loaded, externalCpuMs / loaded,
+                           (heapBytes() - heapBefore) / 1024.0 / loaded};
+    std::printf("external folder: %d copies of %s (%lld bytes), %d loaded in %.1f ms (%.1f ms of "
+                "CPU): %.3f ms (%.3f ms of CPU) and %.1f KiB of heap per description\n",
+                externalFiles, qPrintable(QFileInfo(largest).fileName()), QFileInfo(largest).size(),
+                int(loaded), externalMs, externalCpuMs, external.msEach, external.cpuMsEach,
+                external.kibEach);
+    std::printf("memory: resident %ld KiB before the external folder, %ld KiB after, peak %ld "
+                "KiB\n",
+                residentBefore, residentKiB(), peakKiB());
+    std::printf("ratio to the goal of %.0f ms per description (wall clock): embedded %.2f, "
+                "external %.2f (below 1 meets it)\n",
+                goalMs, embedded.msEach / goalMs, external.msEach / goalMs);
     return 0;
 }

@@ -23,6 +23,15 @@
         <source>Open Source</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>&lt;html&gt;&lt;body&gt;
+&lt;p&gt;&lt;b&gt;Version 2.1.5.7&lt;/b&gt;&lt;br/&gt;Control-table files are written safely and a failed save is reported.&lt;br/&gt;Update offers show the new version before installing.&lt;/p&gt;
+&lt;p&gt;&lt;b&gt;Version 2.1.5.0&lt;/b&gt;&lt;br/&gt;Modbus RTU connections.&lt;br/&gt;Encoder battery change assistant.&lt;/p&gt;
+&lt;p&gt;&lt;b&gt;Version 2.1.0.0&lt;/b&gt;&lt;br/&gt;Firmware update of all found devices at once.&lt;br/&gt;Keyboard shortcuts that write a value to the current device.&lt;/p&gt;
+&lt;p&gt;&lt;b&gt;Version 2.0.0.0&lt;/b&gt;&lt;br/&gt;First release of Kestrix Quillon 2.0.&lt;/p&gt;
+&lt;/body&gt;&lt;/html&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>AboutFirmwareDialog</name>
@@ -40,6 +49,100 @@
     </message>
     <message>
         <source>&lt;b&gt;●&amp;nbsp;Version&amp;nbsp;:&amp;nbsp;%1&lt;/b&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DeviceListWidget</name>
+    <message>
+        <source>Firmware update is available</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ErrorButton</name>
+    <message>
+        <source>Function</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device Failure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ACK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device Busy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Negative ACK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Parity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Input Voltage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Angle Limit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Overheating</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Range</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Checksum</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Overload</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Instruction</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Result Fail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CRC</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data Range</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data Length</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data Limit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Access</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -445,6 +548,98 @@ Please try again with normal status.</source>
 %2</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Load</source>
+        <comment>graph</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <comment>motor</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[ID:%1] TIME OUT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[ID:%1] ERROR</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Backup is failed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Backup is completed successfully.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restore EEPROM is failed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restore EEPROM is completed successfully.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connection failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All values except ID and baudrate are initialized</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do you want to continue?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This function works only in Protocol 2.0.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Previously saved data will be deleted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This function only works on ONE Kestrix.
+Please try again after select only one.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Some of scan settings are missing. Please check scan options.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The options file could not be read, so the options start afresh.
+The unreadable file could not be kept aside and will be replaced when the options are next saved:
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The options file could not be read, so the options start afresh.
+The unreadable file has been kept as:
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The options could not be saved to:
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>NewsDialog</name>
@@ -488,6 +683,75 @@ Please try again with normal status.</source>
     <name>PacketWidget</name>
     <message>
         <source>Packet</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Item</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Decimal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hex</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Actual</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ScanDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scanning...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1, %2 bps, Protocol %3, ID: %4 Found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1:%2, %3 bps, Protocol %4, ID: %5 Found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1, %2 bps, Modbus, ID: %3 Found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 %2 bps Connection failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Completed(%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ScanPort</name>
+    <message>
+        <source>Protocol %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -23,6 +23,20 @@
         <source>Open Source</source>
         <translation>오픈 소스</translation>
     </message>
+    <message>
+        <source>&lt;html&gt;&lt;body&gt;
+&lt;p&gt;&lt;b&gt;Version 2.1.5.7&lt;/b&gt;&lt;br/&gt;Control-table files are written safely and a failed save is reported.&lt;br/&gt;Update offers show the new version before installing.&lt;/p&gt;
+&lt;p&gt;&lt;b&gt;Version 2.1.5.0&lt;/b&gt;&lt;br/&gt;Modbus RTU connections.&lt;br/&gt;Encoder battery change assistant.&lt;/p&gt;
+&lt;p&gt;&lt;b&gt;Version 2.1.0.0&lt;/b&gt;&lt;br/&gt;Firmware update of all found devices at once.&lt;br/&gt;Keyboard shortcuts that write a value to the current device.&lt;/p&gt;
+&lt;p&gt;&lt;b&gt;Version 2.0.0.0&lt;/b&gt;&lt;br/&gt;First release of Kestrix Quillon 2.0.&lt;/p&gt;
+&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;body&gt;
+&lt;p&gt;&lt;b&gt;버전 2.1.5.7&lt;/b&gt;&lt;br/&gt;컨트롤 테이블 파일을 안전하게 저장하고, 저장에 실패하면 알려 줍니다.&lt;br/&gt;업데이트 안내가 설치 전에 새 버전을 보여 줍니다.&lt;/p&gt;
+&lt;p&gt;&lt;b&gt;버전 2.1.5.0&lt;/b&gt;&lt;br/&gt;Modbus RTU 연결.&lt;br/&gt;엔코더 배터리 교체 도우미.&lt;/p&gt;
+&lt;p&gt;&lt;b&gt;버전 2.1.0.0&lt;/b&gt;&lt;br/&gt;찾은 모든 장치의 펌웨어를 한 번에 업데이트.&lt;br/&gt;현재 장치에 값을 쓰는 단축키.&lt;/p&gt;
+&lt;p&gt;&lt;b&gt;버전 2.0.0.0&lt;/b&gt;&lt;br/&gt;Kestrix Quillon 2.0 첫 출시.&lt;/p&gt;
+&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
 </context>
 <context>
     <name>AboutFirmwareDialog</name>
@@ -41,6 +55,100 @@
     <message>
         <source>&lt;b&gt;●&amp;nbsp;Version&amp;nbsp;:&amp;nbsp;%1&lt;/b&gt;</source>
         <translation>&lt;b&gt;●&amp;nbsp;버전&amp;nbsp;:&amp;nbsp;%1&lt;/b&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceListWidget</name>
+    <message>
+        <source>Firmware update is available</source>
+        <translation>펌웨어 업데이트가 있습니다</translation>
+    </message>
+</context>
+<context>
+    <name>ErrorButton</name>
+    <message>
+        <source>Function</source>
+        <translation>기능</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>주소</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>값</translation>
+    </message>
+    <message>
+        <source>Device Failure</source>
+        <translation>장치 고장</translation>
+    </message>
+    <message>
+        <source>ACK</source>
+        <translation>ACK</translation>
+    </message>
+    <message>
+        <source>Device Busy</source>
+        <translation>장치 사용 중</translation>
+    </message>
+    <message>
+        <source>Negative ACK</source>
+        <translation>부정 응답</translation>
+    </message>
+    <message>
+        <source>Parity</source>
+        <translation>패리티</translation>
+    </message>
+    <message>
+        <source>Input Voltage</source>
+        <translation>입력 전압</translation>
+    </message>
+    <message>
+        <source>Angle Limit</source>
+        <translation>각도 제한</translation>
+    </message>
+    <message>
+        <source>Overheating</source>
+        <translation>과열</translation>
+    </message>
+    <message>
+        <source>Range</source>
+        <translation>범위</translation>
+    </message>
+    <message>
+        <source>Checksum</source>
+        <translation>체크섬</translation>
+    </message>
+    <message>
+        <source>Overload</source>
+        <translation>과부하</translation>
+    </message>
+    <message>
+        <source>Instruction</source>
+        <translation>명령</translation>
+    </message>
+    <message>
+        <source>Result Fail</source>
+        <translation>결과 실패</translation>
+    </message>
+    <message>
+        <source>CRC</source>
+        <translation>CRC</translation>
+    </message>
+    <message>
+        <source>Data Range</source>
+        <translation>데이터 범위</translation>
+    </message>
+    <message>
+        <source>Data Length</source>
+        <translation>데이터 길이</translation>
+    </message>
+    <message>
+        <source>Data Limit</source>
+        <translation>데이터 한계</translation>
+    </message>
+    <message>
+        <source>Access</source>
+        <translation>접근</translation>
     </message>
 </context>
 <context>
@@ -450,6 +558,104 @@ Please try again with normal status.</source>
         <translation>컨트롤 테이블을 %1에 저장할 수 없습니다.
 %2</translation>
     </message>
+    <message>
+        <source>Load</source>
+        <comment>graph</comment>
+        <translation>불러오기</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <comment>motor</comment>
+        <translation>부하</translation>
+    </message>
+    <message>
+        <source>[ID:%1] TIME OUT</source>
+        <translation>[ID:%1] 응답 시간 초과</translation>
+    </message>
+    <message>
+        <source>[ID:%1] ERROR</source>
+        <translation>[ID:%1] 오류</translation>
+    </message>
+    <message>
+        <source>Backup is failed.</source>
+        <translation>백업에 실패했습니다.</translation>
+    </message>
+    <message>
+        <source>Backup is completed successfully.</source>
+        <translation>백업을 완료했습니다.</translation>
+    </message>
+    <message>
+        <source>Restore EEPROM is failed.</source>
+        <translation>EEPROM 복원에 실패했습니다.</translation>
+    </message>
+    <message>
+        <source>Restore EEPROM is completed successfully.</source>
+        <translation>EEPROM 복원을 완료했습니다.</translation>
+    </message>
+    <message>
+        <source>Connection failed</source>
+        <translation>연결 실패</translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation>연결 해제됨</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>연결됨</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>중지</translation>
+    </message>
+    <message>
+        <source>All values except ID and baudrate are initialized</source>
+        <translation>ID와 통신 속도를 제외한 모든 값이 초기화됩니다</translation>
+    </message>
+    <message>
+        <source>Do you want to continue?</source>
+        <translation>계속하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>This function works only in Protocol 2.0.</source>
+        <translation>이 기능은 프로토콜 2.0에서만 동작합니다.</translation>
+    </message>
+    <message>
+        <source>Previously saved data will be deleted.</source>
+        <translation>이전에 저장한 데이터가 삭제됩니다.</translation>
+    </message>
+    <message>
+        <source>This function only works on ONE Kestrix.
+Please try again after select only one.</source>
+        <translation>이 기능은 Kestrix 한 대에서만 동작합니다.
+한 대만 선택한 후 다시 시도해 주십시오.</translation>
+    </message>
+    <message>
+        <source>Some of scan settings are missing. Please check scan options.</source>
+        <translation>검색 설정 중 일부가 비어 있습니다. 검색 옵션을 확인해 주십시오.</translation>
+    </message>
+    <message>
+        <source>The options file could not be read, so the options start afresh.
+The unreadable file could not be kept aside and will be replaced when the options are next saved:
+%1</source>
+        <translation>옵션 파일을 읽을 수 없어 옵션을 처음 상태로 시작합니다.
+읽을 수 없는 파일을 따로 보관하지 못했으며, 다음에 옵션을 저장할 때 덮어씁니다:
+%1</translation>
+    </message>
+    <message>
+        <source>The options file could not be read, so the options start afresh.
+The unreadable file has been kept as:
+%1</source>
+        <translation>옵션 파일을 읽을 수 없어 옵션을 처음 상태로 시작합니다.
+읽을 수 없는 파일은 다음 이름으로 보관했습니다:
+%1</translation>
+    </message>
+    <message>
+        <source>The options could not be saved to:
+%1</source>
+        <translation>옵션을 다음 위치에 저장하지 못했습니다:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>NewsDialog</name>
@@ -494,6 +700,75 @@ Please try again with normal status.</source>
     <message>
         <source>Packet</source>
         <translation>패킷</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Address</source>
+        <translation>주소</translation>
+    </message>
+    <message>
+        <source>Item</source>
+        <translation>항목</translation>
+    </message>
+    <message>
+        <source>Decimal</source>
+        <translation>10진수</translation>
+    </message>
+    <message>
+        <source>Hex</source>
+        <translation>16진수</translation>
+    </message>
+    <message>
+        <source>Actual</source>
+        <translation>실제값</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>오류</translation>
+    </message>
+</context>
+<context>
+    <name>ScanDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>검색</translation>
+    </message>
+    <message>
+        <source>Scanning...</source>
+        <translation>검색 중...</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>건너뛰기</translation>
+    </message>
+    <message>
+        <source>%1, %2 bps, Protocol %3, ID: %4 Found</source>
+        <translation>%1, %2 bps, 프로토콜 %3, ID: %4 발견</translation>
+    </message>
+    <message>
+        <source>%1:%2, %3 bps, Protocol %4, ID: %5 Found</source>
+        <translation>%1:%2, %3 bps, 프로토콜 %4, ID: %5 발견</translation>
+    </message>
+    <message>
+        <source>%1, %2 bps, Modbus, ID: %3 Found</source>
+        <translation>%1, %2 bps, Modbus, ID: %3 발견</translation>
+    </message>
+    <message>
+        <source>%1 %2 bps Connection failed</source>
+        <translation>%1 %2 bps 연결 실패</translation>
+    </message>
+    <message>
+        <source>Completed(%1)</source>
+        <translation>완료(%1)</translation>
+    </message>
+</context>
+<context>
+    <name>ScanPort</name>
+    <message>
+        <source>Protocol %1</source>
+        <translation>프로토콜 %1</translation>
     </message>
 </context>
 </TS>

@@ -1,12 +1,18 @@
 #include "app/configfile.h"
 #include "app/mainwindow.h"
+#include "connectionrig.h"
+#include "discovery/scandialog.h"
 #include "freshhome.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QMenuBar>
+#include <QRawFont>
 #include <QToolBar>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 // Switching between English and Korean at run time, and what the start-up language sets.
@@ -23,6 +29,14 @@ private slots:
     void storedKoreanAppliesToTheWholeApplication();
     void everySwitchWritesConfig();
 
+    // Korean texts
+    void koreanCatalogueTranslatesEveryEntry();
+    void everyTextOfTheWindowsChangesToKorean();
+    void styleFontsDrawHangul_data();
+    void styleFontsDrawHangul();
+    void stateTextsKeepTheirStateThroughASwitch_data();
+    void stateTextsKeepTheirStateThroughASwitch();
+
 private:
     static QAction *action(MainWindow &w, const char *name)
     {
@@ -31,12 +45,44 @@ private:
 };
 
 namespace {
-const QString koreanStyle = QStringLiteral("QWidget { font-family: 'Malgun Gothic'; }");
-const QString englishStyle = QStringLiteral("QWidget { font-family: Roboto; }");
+const QString koreanStyle =
+    QStringLiteral("QWidget { font-family: 'Malgun Gothic', NanumGothic; }");
+const QString englishStyle = QStringLiteral("QWidget { font-family: Roboto, NanumGothic; }");
 
 QString translated(const char *context, const char *text)
 {
     return QCoreApplication::translate(context, text);
+}
+
+// The texts a user reads in a window: actions (menus, menu titles, tool bar), their tool tips,
+// labels and buttons; keyed by where they are, so the same place can be compared across
+// languages.
+QMap<QString, QString> visibleTexts(const QWidget &window)
+{
+    QMap<QString, QString> texts;
+    auto add = [&texts](const QObject *o, const char *what, QString text) {
+        text.remove(QLatin1Char('&'));
+        if (!text.trimmed().isEmpty())
+            texts.insert(
+                QStringLiteral("%1 %2 %3")
+                        .arg(o->metaObject()->className(), o->objectName(), QLatin1String(what)) +
+                    QString::number(quintptr(o), 16),
+                text);
+    };
+    for (const QAction *a : window.findChildren<QAction *>()) {
+        if (a->isSeparator())
+            continue;
+        add(a, "text", a->text());
+        if (a->toolTip() != a->text())
+            add(a, "toolTip", a->toolTip());
+    }
+    for (const QLabel *l : window.findChildren<QLabel *>())
+        add(l, "text", l->text());
+    for (const QAbstractButton *b : window.findChildren<QAbstractButton *>()) {
+        add(b, "text", b->text());
+        add(b, "toolTip", b->toolTip());
+    }
+    return texts;
 }
 } // namespace
 
@@ -144,6 +190,138 @@ void tst_Language::everySwitchWritesConfig()
         const QByteArray code = QByteArray(name) == "actionKorean" ? "ko" : "en";
         QVERIFY(file.readAll().contains("language=\"" + code + "\""));
     }
+}
+
+// A text of the code that lupdate has taken in but nobody has translated stays English in the
+// Korean program; scripts/update-translations.sh --check also finds texts not yet taken in.
+void tst_Language::koreanCatalogueTranslatesEveryEntry()
+{
+    QFile file(QStringLiteral(KES_TEST_SOURCE_DIR "/resources/translations/quillon_ko.ts"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    QString context;
+    QString source;
+    QStringList untranslated;
+    int entries = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("name")) {
+            context = xml.readElementText();
+        } else if (xml.name() == QLatin1String("source")) {
+            source = xml.readElementText();
+        } else if (xml.name() == QLatin1String("translation")) {
+            const QStringRef type = xml.attributes().value(QLatin1String("type"));
+            if (type == QLatin1String("vanished") || type == QLatin1String("obsolete")) {
+                xml.skipCurrentElement();
+                continue;
+            }
+            ++entries;
+            const bool unfinished = type == QLatin1String("unfinished");
+            const QString text =
+                xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+            if (unfinished || text.isEmpty())
+                untranslated << context + QStringLiteral(": ") + source;
+        }
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QVERIFY(entries > 100);
+    QVERIFY2(untranslated.isEmpty(), qPrintable(untranslated.join(QLatin1Char('\n'))));
+}
+
+// Menus, tool bar, status bar and the scan dialog: after the switch every text is Korean
+// except the few that read the same in both languages.
+void tst_Language::everyTextOfTheWindowsChangesToKorean()
+{
+    const QStringList same = {"English", QStringLiteral("한국어"), "LED", "DC", "CRC", "T", "R"};
+    MainWindow w;
+    w.setLanguage("en", false);
+    auto *scan = new ScanDialog(kes::ScanOption(), 0, false, &w); // no ports: ends at once
+    const QMap<QString, QString> english = visibleTexts(w);
+    QVERIFY(english.size() > 80);
+
+    w.setLanguage("ko", false);
+    QCoreApplication::processEvents(); // the catalogue's change reaches the other windows
+    const QMap<QString, QString> korean = visibleTexts(w);
+    QStringList unchanged;
+    for (auto it = english.cbegin(); it != english.cend(); ++it)
+        if (korean.value(it.key()) == it.value() && !same.contains(it.value()))
+            unchanged << it.key() + QStringLiteral(": ") + it.value();
+    QVERIFY2(unchanged.isEmpty(), qPrintable(unchanged.join(QLatin1Char('\n'))));
+
+    // the two "Load"s of the menus are different words
+    QCOMPARE(action(w, "actionLoad")->text(), QStringLiteral("불러오기"));
+    QCOMPARE(action(w, "actionLoad2")->text(), QStringLiteral("부하"));
+    QVERIFY(english.values().contains(QStringLiteral("Scanning...")));
+    QVERIFY(korean.values().contains(QStringLiteral("검색 중...")));
+    delete scan;
+    w.setLanguage("en", false);
+}
+
+void tst_Language::styleFontsDrawHangul_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::newRow("Korean") << "ko";
+    QTest::newRow("English (the language menu reads 한국어)") << "en";
+}
+
+void tst_Language::styleFontsDrawHangul()
+{
+    QFETCH(QString, code);
+    MainWindow w;
+    w.setLanguage(code, false);
+    w.ensurePolished();
+    const QRawFont font = QRawFont::fromFont(w.font(), QFontDatabase::Korean);
+    QVERIFY2(font.isValid(), qPrintable(w.font().families().join(", ")));
+    QVERIFY2(font.supportsCharacter(QChar(0xD55C)) && font.supportsCharacter(QChar(0xAD6D)),
+             qPrintable(font.familyName() + " from " + w.font().families().join(", ")));
+    w.setLanguage("en", false);
+}
+
+void tst_Language::stateTextsKeepTheirStateThroughASwitch_data()
+{
+    QTest::addColumn<bool>("graph");
+    QTest::newRow("connected") << false;
+    QTest::newRow("connected, graph running") << true;
+}
+
+// The form's retranslation puts back "Connect", "Start" and the protocol 2.0 error names;
+// what the window showed for its state must come back in the new language instead.
+void tst_Language::stateTextsKeepTheirStateThroughASwitch()
+{
+    QFETCH(bool, graph);
+    kestest::PtyBus bus;
+    bus.add("arvo_a10.xml", 1)->setItemValue("Baud Rate (Bus)", 34);
+    bus.open();
+    MainWindow w;
+    kestest::DeviceTreeRig tree(*w.deviceStore());
+    kes::DeviceInfo *device = tree.add(kestest::foundDevice(0, bus.port(), 57600, 1, 1110, "1.0"));
+    w.onDeviceSelectionChanged(1110, device);
+    QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), 5000);
+    if (graph)
+        w.startGraph();
+    ErrorButton *first = kestest::errorButtons(w).first();
+    QCOMPARE(first->text(), QStringLiteral("Input Voltage"));
+
+    struct Expected
+    {
+        const char *code, *connect, *toolBar, *start, *firstError;
+    };
+    const Expected rows[] = {
+        {"ko", "연결 해제", "Kestrix 연결 해제", graph ? "중지" : "시작", "입력 전압"},
+        {"en", "Disconnect", "Disconnect Kestrix", graph ? "Stop" : "Start", "Input Voltage"},
+    };
+    for (const Expected &e : rows) {
+        w.setLanguage(QLatin1String(e.code), false);
+        QCoreApplication::processEvents();
+        QCOMPARE(action(w, "actionConnect")->text(), QString::fromUtf8(e.connect));
+        QCOMPARE(w.toolBarActions().at(1)->toolTip(), QString::fromUtf8(e.toolBar));
+        QCOMPARE(action(w, "actionStart")->text(), QString::fromUtf8(e.start));
+        QCOMPARE(first->text(), QString::fromUtf8(e.firstError));
+        QVERIFY(!kestest::errorButtons(w).at(7)->isVisibleTo(&w)); // protocol 1.0 has seven
+    }
+    if (graph)
+        w.stopGraph();
 }
 
 KES_QTEST_MAIN_IN_FRESH_HOME(tst_Language)

@@ -413,7 +413,7 @@ void tst_MainWindowOperations::bridgeBusRateChangeMovesASerialLinkOnly()
     if (connectionType == 0) {
         QVERIFY(w.transport() != transport.data());
         QTRY_VERIFY_WITH_TIMEOUT(w.isConnected() && w.transport()->baudrate() == rateAfter, waitMs);
-        QCOMPARE(bus.line->hostBaudrate(), rateAfter);
+        QTRY_COMPARE_WITH_TIMEOUT(bus.line->hostBaudrate(), rateAfter, waitMs);
     } else {
         QCOMPARE(w.transport(), transport.data());
         QVERIFY(w.isConnected());

@@ -4,8 +4,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <algorithm>
 
 // Loading description files from folders into a registry: replacement, the records built from
 // categories and releases, and files that must be skipped.
@@ -29,6 +32,9 @@ private slots:
     void tableSizeFollowsHighestAddressEvenPastAReadBuffer();
     void attributesWithStrayCharactersReadAsZero();
     void copiesShareTheirItems();
+    void hostileFileIsSkippedWholeAndNamedInTheLog_data();
+    void hostileFileIsSkippedWholeAndNamedInTheLog();
+    void sameModelNumberInOneFolderLetsTheLastSortedFileWin();
     void labelsSplitIntoTheirSpots_data();
     void labelsSplitIntoTheirSpots();
 
@@ -333,6 +339,97 @@ void tst_ModelRegistry::copiesShareTheirItems()
     QCOMPARE(copy.itemsByName.value("ID")->value, 42);
 }
 
+// Descriptions in the user's own folder that would crash the start, exhaust memory or take
+// the unknown model's place. Each stands after a loaded "Unknown" (model 0) under the same
+// number, so a file that got in would replace it; the file after it still loads.
+void tst_ModelRegistry::hostileFileIsSkippedWholeAndNamedInTheLog_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("reason");
+    const QByteArray number = "Name=\"Hostile\" ModelNumber=\"-1\"";
+    const QByteArray visible = "<Item Address=\"4\" Length=\"1\" Name=\"Hostile Item\"/>";
+
+    const int levels = 50000;
+    QTest::newRow("50,000 levels deep")
+        << device(number, "<ControlItems>" + visible + "</ControlItems>" +
+                              QByteArray("<Extra>").repeated(levels) +
+                              QByteArray("</Extra>").repeated(levels))
+        << "elements nested deeper than 32 levels";
+    QTest::newRow("Continue over the 32-bit range")
+        << device(number, "<ControlItems>" + visible +
+                              "<Category Name=\"Slot\"><Item Address=\"10\" Length=\"1\" "
+                              "Name=\"{0}\" Continue=\"0~2147483647\"/></Category>"
+                              "</ControlItems>")
+        << "more than 10000 items";
+    QByteArray many;
+    for (int i = 0; i <= 10000; ++i)
+        many += "<Item Address=\"" + QByteArray::number(i % 60000) + "\" Length=\"1\" Name=\"I" +
+                QByteArray::number(i) + "\"/>";
+    QTest::newRow("10,001 items") << device(number,
+                                            "<ControlItems>" + visible + many + "</ControlItems>")
+                                  << "more than 10000 items";
+    QByteArray wide;
+    for (int i = 0; i < 2000; ++i)
+        wide += "<Item Address=\"" + QByteArray::number(i) + "\" Length=\"4\" Name=\"W" +
+                QByteArray::number(i) + "\" Min=\"-2147483648\" Max=\"2147483647\" Label=\"{0}\"/>";
+    QTest::newRow("2,000 items with full-range labels")
+        << device(number, "<ControlItems>" + visible + wide + "</ControlItems>")
+        << "more than 262144 label entries";
+    QTest::newRow("larger than 16 MiB")
+        << device(number, "<ControlItems>" + visible + "</ControlItems><!--" +
+                              QByteArray(16 * 1024 * 1024, 'x') + "-->")
+        << "larger than 16777216 bytes";
+    const QByteArray body = "<ControlItems>" + visible + "</ControlItems>";
+    QTest::newRow("model number absent")
+        << device("Name=\"Hostile\"", body) << "no numeric model number";
+    QTest::newRow("model number empty")
+        << device("Name=\"Hostile\" ModelNumber=\"\"", body) << "no numeric model number";
+    QTest::newRow("model number a word")
+        << device("Name=\"Hostile\" ModelNumber=\"Servo\"", body) << "no numeric model number";
+    QTest::newRow("model number in hexadecimal")
+        << device("Name=\"Hostile\" ModelNumber=\"0x10\"", body) << "no numeric model number";
+}
+
+void tst_ModelRegistry::hostileFileIsSkippedWholeAndNamedInTheLog()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    writeFile(dir.filePath("a.xml"),
+              device("Name=\"Unknown\" ModelNumber=\"-1\"",
+                     "<ControlItems><Item Address=\"0\" Length=\"2\" Name=\"Model Number\"/>"
+                     "</ControlItems>"));
+    writeFile(dir.filePath("b.xml"), content);
+    writeFile(dir.filePath("c.xml"), device("Name=\"After\" ModelNumber=\"5\"", ""));
+    QTest::ignoreMessage(
+        QtWarningMsg,
+        qPrintable(QStringLiteral("Device description %1 skipped: %2")
+                       .arg(QDir::toNativeSeparators(dir.filePath("b.xml")), reason)));
+    QStringList names{"Present Position"};
+    const kes::ModelRegistry registry = loadFolder(dir.path(), &names, true);
+    QCOMPARE(registry.keys(), (QList<quint16>{0, 5}));
+    QCOMPARE(registry[0].name, QString("Unknown"));
+    QCOMPARE(registry[0].itemsByName.keys(), QStringList{"Model Number"});
+    QCOMPARE(names, (QStringList{"Present Position", "Model Number"}));
+}
+
+// Of several files of one model, the one whose path sorts last wins, whatever order the
+// file system lists them in; subfolders sort by their path too.
+void tst_ModelRegistry::sameModelNumberInOneFolderLetsTheLastSortedFileWin()
+{
+    QTemporaryDir dir;
+    QStringList files;
+    for (int i = 0; i < 20; ++i)
+        files << QStringLiteral("m%1.xml").arg(i, 2, 10, QLatin1Char('0'));
+    files << "z/last.xml";
+    // neither creation order nor its reverse is the sorted one
+    std::rotate(files.begin(), files.begin() + 7, files.end());
+    for (const QString &file : qAsConst(files))
+        writeFile(dir.filePath(file),
+                  device("Name=\"" + file.toUtf8() + "\" ModelNumber=\"77\"", ""));
+    QCOMPARE(loadFolder(dir.path(), nullptr, true)[77].name, QString("z/last.xml"));
+}
+
 void tst_ModelRegistry::labelsSplitIntoTheirSpots_data()
 {
     QTest::addColumn<QString>("label");
@@ -387,6 +484,14 @@ void tst_ModelRegistry::labelsSplitIntoTheirSpots_data()
     QTest::newRow("empty range") << "{0}"
                                  << "5"
                                  << "1" << QString() << QString() << 0 << QStringList{};
+    QTest::newRow("empty range keeps the parts around the repeat")
+        << "{0}:b:~:c"
+        << "5"
+        << "1" << QString() << QString() << 3 << QStringList{"0=0", "1=b", "2=c"};
+    QTest::newRow("repeat in first place repeats nothing")
+        << "~:{0}"
+        << "0"
+        << "2" << QString() << QString() << 3 << QStringList{"0=~", "2=~"};
 }
 
 void tst_ModelRegistry::labelsSplitIntoTheirSpots()
@@ -406,6 +511,7 @@ void tst_ModelRegistry::labelsSplitIntoTheirSpots()
     item.scale = scale;
     const QStringList list = kes::labelList(item);
     QCOMPARE(list.size(), count);
+    QCOMPARE(kes::labelEntryCount(item), qint64(count));
     for (const QString &spot : spots) {
         const int eq = spot.indexOf('=');
         QCOMPARE(list.value(spot.left(eq).toInt()), spot.mid(eq + 1));

@@ -1,4 +1,5 @@
 #include "devmodel/constants.h"
+#include "devmodel/itemnames.h"
 #include "devmodel/modelregistry.h"
 
 #include "support/temphome.h"
@@ -6,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -21,6 +23,8 @@ private slots:
     void descriptionHasItsTable_data();
     void descriptionHasItsTable();
     void indirectItemsMatchTheByteExamples();
+    void modesErrorCodesAndMultiturnFitTheirModel_data();
+    void modesErrorCodesAndMultiturnFitTheirModel();
     void modelTablesNameShippedModels();
     void descriptionsAreValidAgainstTheSchema();
     void schemaRejectsAMisspeltAttribute();
@@ -190,6 +194,69 @@ void tst_ShippedDescriptions::indirectItemsMatchTheByteExamples()
     QVERIFY(servo.itemsByName.value("Protocol Type")->max.toInt() < 10);
     QCOMPARE(m_registry[3300].itemsByName.value("ID")->init, 252);
     QCOMPARE(m_registry[400].itemsByName.value("ID")->init, 200);
+}
+
+// The control panel switches operating modes by these records and names error codes by them:
+// every mode has a known name and sets and tests the same item of its model.
+void tst_ShippedDescriptions::modesErrorCodesAndMultiturnFitTheirModel_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QStringList>("modes");
+    QTest::addColumn<QStringList>("errorCodes"); // "code|name"
+    QTest::addColumn<int>("multiturnMin");
+    QTest::addColumn<int>("multiturnMax");
+    QTest::newRow("protocol 2.0 servo") << 2120 << QStringList{"Current",
+                                                               "Velocity",
+                                                               "Position",
+                                                               "Extended Position",
+                                                               "Current-based Position",
+                                                               "PWM"}
+                                        << QStringList{} << -256 << 256;
+    QTest::newRow("drive with Modbus switch")
+        << 3130 << QStringList{"Current", "Velocity", "Position", "Extended Position"}
+        << QStringList{"01|Over voltage", "02|Under voltage", "10|Over current",
+                       "21|Encoder signal lost", "8001|Bus watchdog expired"}
+        << -32768 << 32767;
+    QTest::newRow("protocol 1.0 servo") << 1110 << QStringList{} << QStringList{} << 0 << 0;
+}
+
+void tst_ShippedDescriptions::modesErrorCodesAndMultiturnFitTheirModel()
+{
+    QFETCH(int, number);
+    QFETCH(QStringList, modes);
+    QFETCH(QStringList, errorCodes);
+    QFETCH(int, multiturnMin);
+    QFETCH(int, multiturnMax);
+    const kes::ModelInfo &model = m_registry[quint16(number)];
+    const QStringList known{kes::itemJoint,
+                            kes::itemWheel,
+                            kes::itemMultiturn,
+                            kes::itemCurrent,
+                            kes::itemVelocity,
+                            kes::itemPwm,
+                            kes::itemPosition,
+                            kes::itemExtendedPosition,
+                            kes::itemCurrentBasedPosition};
+    const QRegularExpression set("^addr(\\d+)=(\\d+)$");
+    const QRegularExpression test("^addr(\\d+)==(\\d+)$");
+    QStringList names;
+    for (const kes::ModelMode &mode : model.modes) {
+        names << mode.name;
+        QVERIFY2(known.contains(mode.name), qPrintable(mode.name));
+        const QRegularExpressionMatch s = set.match(mode.set);
+        const QRegularExpressionMatch t = test.match(mode.condition);
+        QVERIFY2(s.hasMatch() && t.hasMatch(), qPrintable(mode.set + " / " + mode.condition));
+        QCOMPARE(s.captured(1), t.captured(1));
+        QCOMPARE(s.captured(2), t.captured(2));
+        QVERIFY(model.itemsByAddress.contains(s.captured(1).toInt()));
+    }
+    QCOMPARE(names, modes);
+    QStringList codes;
+    for (const kes::ErrorCode &code : model.errorCodes)
+        codes << code.code + '|' + code.name;
+    QCOMPARE(codes, errorCodes);
+    QCOMPARE(model.multiturnMin, multiturnMin);
+    QCOMPARE(model.multiturnMax, multiturnMax);
 }
 
 void tst_ShippedDescriptions::modelTablesNameShippedModels()

@@ -1,9 +1,12 @@
+#include "devmodel/itemvalue.h"
 #include "devmodel/modelregistry.h"
 #include "devmodel/tableitemmodel.h"
 #include "support/temphome.h"
 
 #include <QStandardItemModel>
 #include <QtTest>
+
+#include <limits>
 
 namespace {
 
@@ -86,6 +89,8 @@ private slots:
     void hiddenItemsGetNoRowButStillTakeValues();
     void cellsShowTheValueInEveryFormat_data();
     void cellsShowTheValueInEveryFormat();
+    void actualCellAndValueTextShareOneNumber_data();
+    void actualCellAndValueTextShareOneNumber();
     void unitConditionChoosesUnitAndScale();
     void shortBlockGivesZeroWithoutReadingPastIt();
     void nullArgumentsAreIgnored();
@@ -268,7 +273,7 @@ void tst_TableItemModel::cellsShowTheValueInEveryFormat_data()
     i = item(4, 1, "Operating Mode");
     i.ui = 3;
     i.min = "1";
-    i.labels = QStringList{"a", "b", "c", "d", "e", "f", "g"};
+    i.label = "a:b:c:d:e:f:g";
     QTest::newRow("state below minimum") << ItemSpec{i} << QByteArray::fromHex("00") << "      0x00"
                                          << "       0"
                                          << "Error";
@@ -279,8 +284,21 @@ void tst_TableItemModel::cellsShowTheValueInEveryFormat_data()
     QTest::newRow("state beyond list") << ItemSpec{i} << QByteArray::fromHex("09") << "      0x09"
                                        << "       9"
                                        << "old";
+    i.label = "Mode {0}:~:Off";
+    i.min = "1";
+    i.max = "4";
+    QTest::newRow("numbered state label")
+        << ItemSpec{i} << QByteArray::fromHex("03") << "      0x03"
+        << "       3"
+        << "Mode 2";
+    QTest::newRow("numbered state label's tail")
+        << ItemSpec{i} << QByteArray::fromHex("04") << "      0x04"
+        << "       4"
+        << "Off";
     i.ui = 2;
-    i.labels.clear();
+    i.min = "0";
+    i.label = "{0}";
+    i.max = "-1"; // an empty range names no value
     QTest::newRow("state without labels")
         << ItemSpec{i} << QByteArray::fromHex("01") << "      0x01"
         << "       1"
@@ -317,6 +335,49 @@ void tst_TableItemModel::cellsShowTheValueInEveryFormat()
     QCOMPARE(f.device.hexCells.value(4)->text(), hex);
     QCOMPARE(f.device.decimalCells.value(4)->text(), decimal);
     QCOMPARE(f.device.actualCells.value(4)->text(), actual);
+}
+
+// The Actual cell and the value text of the editors show the same number for a signed item,
+// a direction far from 0 included.
+void tst_TableItemModel::actualCellAndValueTextShareOneNumber_data()
+{
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<QByteArray>("raw"); // four bytes, little-endian
+    QTest::addColumn<QString>("scale");
+    QTest::addColumn<QString>("number");
+
+    QTest::newRow("direction bit") << 1024 << QByteArray::fromHex("4C040000") << "1"
+                                   << "-76";
+    QTest::newRow("below the direction bit") << 1024 << QByteArray::fromHex("E8030000") << "2"
+                                             << "2000";
+    QTest::newRow("negative direction, value near the 32-bit end")
+        << -1000 << QByteArray::fromHex("00FFFF7F") << "1"
+        << "-2147483648";
+    QTest::newRow("negative direction, decimal scale")
+        << -5 << QByteArray::fromHex("FFFFFF7F") << "0.5"
+        << "-1073741826.00";
+    QTest::newRow("most negative direction, lowest value")
+        << int(std::numeric_limits<qint32>::min()) << QByteArray::fromHex("00000080") << "3"
+        << "0";
+}
+
+void tst_TableItemModel::actualCellAndValueTextShareOneNumber()
+{
+    QFETCH(int, direction);
+    QFETCH(QByteArray, raw);
+    QFETCH(QString, scale);
+    QFETCH(QString, number);
+    Fixture f;
+    kes::Item signedItem = item(4, 4, "Present Load");
+    signedItem.min = "-2147483648";
+    signedItem.direction = direction;
+    signedItem.unit = "%";
+    signedItem.scale = scale;
+    kes::Item *it = f.add(signedItem);
+    f.build();
+    kes::setItemValue(QByteArray(4, '\0') + raw, it, &f.device, &f.model);
+    QCOMPARE(f.device.actualCells.value(4)->text(), QString("%1 [%]").arg(number, 8));
+    QCOMPARE(kes::scaledValueText(it, 2), number);
 }
 
 void tst_TableItemModel::unitConditionChoosesUnitAndScale()

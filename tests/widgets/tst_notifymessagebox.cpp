@@ -15,6 +15,8 @@ private slots:
     void withoutParentIsAFramelessTopLevelBox();
     void zeroDurationFadesAtOnce();
     void toastGoesWithItsParent();
+    void boxShowsItsWholeText_data();
+    void boxShowsItsWholeText();
 
 private:
     static NotifyMessageBox *lastToast(QWidget *parent);
@@ -117,6 +119,50 @@ void tst_NotifyMessageBox::toastGoesWithItsParent()
         QVERIFY(box);
     }
     QVERIFY(box.isNull());
+}
+
+void tst_NotifyMessageBox::boxShowsItsWholeText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("parentWidth");
+    QTest::addColumn<bool>("wraps");
+    // a device line with a Korean message, as the connection shows it
+    const QString korean =
+        QStringLiteral("/dev/ttyUSB0, 57600bps, [ID:001] Brisk B20 연결 해제됨, 다시 연결하십시오");
+    QTest::newRow("short text keeps the smallest box") << "[ID:001] TIME OUT" << 800 << false;
+    QTest::newRow("long Korean text widens the box") << korean << 1400 << false;
+    QTest::newRow("text wider than the window wraps inside it")
+        << QStringList{korean, korean, korean, korean}.join(QLatin1Char(' ')) << 800 << true;
+}
+
+void tst_NotifyMessageBox::boxShowsItsWholeText()
+{
+    QFETCH(QString, text);
+    QFETCH(int, parentWidth);
+    QFETCH(bool, wraps);
+    QWidget parent;
+    parent.resize(parentWidth, 600);
+    NotifyMessageBox::showMessage(text, QFont("Roboto"), &parent);
+    NotifyMessageBox *box = lastToast(&parent);
+    QVERIFY(box);
+    const QFontMetricsF metrics(box->font(), box); // at the box's resolution
+    const QRectF room = box->rect().marginsRemoved(NotifyMessageBox::textMargins());
+    const QRectF needed = metrics.boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, text);
+    QVERIFY2(room.contains(needed), qPrintable(QStringLiteral("%1 x %2 in %3 x %4")
+                                                   .arg(needed.width())
+                                                   .arg(needed.height())
+                                                   .arg(room.width())
+                                                   .arg(room.height())));
+    QVERIFY(box->width() >= 600 && box->height() >= 60);
+    QCOMPARE(parent.height() - (box->geometry().bottom() + 1), 61); // grows upwards
+    if (wraps) {
+        QVERIFY(box->height() > 60);
+        QVERIFY(box->geometry().left() >= 0 && box->geometry().right() < parentWidth);
+    } else {
+        QCOMPARE(box->height(), 60);
+        if (text.size() > 40) // the case that clipped in the fixed 600 px box
+            QVERIFY(metrics.horizontalAdvance(text) > 600 - 40);
+    }
 }
 
 QTEST_MAIN(tst_NotifyMessageBox)

@@ -1,0 +1,560 @@
+#include "devmodel/descriptionreader.h"
+
+#include "devmodel/itemnames.h"
+#include "devmodel/modelregistry.h"
+
+#include <QSet>
+#include <QXmlStreamReader>
+
+#include <utility>
+
+namespace kes {
+namespace {
+
+// Numbers are decimal text; anything else, an absent attribute included, reads as 0.
+quint8 toU8(const QStringRef &text)
+{
+    const uint v = text.toUInt();
+    return v <= 255 ? quint8(v) : quint8(0);
+}
+
+// A text split on ":" with empty parts kept. Most items leave these attributes out, and their
+// one-empty-entry lists all share one copy.
+QStringList splitParts(const QString &text)
+{
+    static const QStringList oneEmpty{QString()};
+    return text.isEmpty() ? oneEmpty : text.split(QLatin1Char(':'));
+}
+
+QStringRef value(const QXmlStreamAttributes &attributes, const char *name)
+{
+    return attributes.value(QLatin1String(name));
+}
+
+// Every attribute an Item element carries; Continue apart, as it is not a field.
+struct ItemElement
+{
+    Item item;
+    QString range;
+};
+
+// Items make up nearly all of a description, so their attributes are told apart by their
+// first letter rather than by trying every name in turn.
+void setItemAttribute(ItemElement &element, const QStringRef &name, const QStringRef &text)
+{
+    Item &item = element.item;
+    const auto is = [&name](const char *known) { return name == QLatin1String(known); };
+    switch (name.isEmpty() ? 0 : name.at(0).unicode()) {
+    case 'A':
+        if (is("Address"))
+            item.address = text.toUShort();
+        break;
+    case 'C':
+        if (is("Continue"))
+            element.range = text.toString();
+        break;
+    case 'D':
+        if (is("Direction"))
+            item.direction = text.toInt();
+        break;
+    case 'H':
+        if (is("Hidden"))
+            item.hidden = text.toInt() != 0;
+        break;
+    case 'I':
+        if (is("Init"))
+            item.init = text.toInt();
+        break;
+    case 'L':
+        if (is("Length"))
+            item.length = text.toUShort();
+        else if (is("Label"))
+            item.label = text.toString();
+        break;
+    case 'M':
+        if (is("Min"))
+            item.min = text.toString();
+        else if (is("Max"))
+            item.max = text.toString();
+        else if (is("Memory"))
+            item.memory = toU8(text);
+        else if (is("Multi"))
+            item.multi = toU8(text);
+        else if (is("MinimumVersion"))
+            item.minimumVersion = text.toInt();
+        else if (is("MinMaxCondition"))
+            item.minMaxCondition = text.toString();
+        break;
+    case 'N':
+        if (is("Name"))
+            item.name = text.toString();
+        break;
+    case 'R':
+        if (is("RW"))
+            item.rw = toU8(text);
+        break;
+    case 'S':
+        if (is("Sign"))
+            item.sign = text.toUInt();
+        else if (is("Scale"))
+            item.scale = text.toString();
+        else if (is("SignCondition"))
+            item.signCondition = text.toString();
+        break;
+    case 'U':
+        if (is("UI"))
+            item.ui = toU8(text);
+        else if (is("Unit"))
+            item.unit = text.toString();
+        else if (is("UnitCondition"))
+            item.unitCondition = text.toString();
+        break;
+    default:
+        break;
+    }
+}
+
+// An item of a Continue range takes only the table-layout attributes of its element.
+Item layoutOnly(const Item &from)
+{
+    Item item;
+    item.address = from.address;
+    item.memory = from.memory;
+    item.length = from.length;
+    item.name = from.name;
+    item.rw = from.rw;
+    item.min = from.min;
+    item.max = from.max;
+    item.init = from.init;
+    item.multi = from.multi;
+    item.ui = from.ui;
+    item.label = from.label;
+    return item;
+}
+
+// The records of the other sections, each from the attributes of one element. The reader
+// shares its attribute list with the caller's copy until it moves on, so no copy may outlive
+// the element: the reader would then copy every attribute once more.
+
+// false when the model number is not numeric
+bool readRootAttributes(ModelInfo &model, const QXmlStreamAttributes &a)
+{
+    const QStringRef number = value(a, "ModelNumber");
+    // Text that is a number outside 0..65535 (the unknown model's "-1") reads as 0; text that
+    // is no number at all would silently take the unknown model's place.
+    bool numeric = false;
+    number.toLongLong(&numeric);
+    if (!numeric)
+        return false;
+    model.modelNumber = number.toUShort();
+    model.name = value(a, "Name").toString();
+    model.bootLoaderName = value(a, "BootLoaderName").toString();
+    model.angleRange = value(a, "AngleRange").toDouble();
+    model.type = value(a, "Type").toString();
+    model.calibrationKind = value(a, "PacketSelfCalibration").toInt();
+    model.minMaxType = value(a, "MinMaxType").toInt();
+    model.positionMin = value(a, "PositionMin").toInt();
+    model.positionMax = value(a, "PositionMax").toInt();
+    model.resolution = value(a, "Resolution").toInt();
+    model.multiturnClear = value(a, "MultiturnClear").toInt();
+    return true;
+}
+
+ItemElement itemElementOf(const QXmlStreamAttributes &attributes)
+{
+    ItemElement element;
+    for (const QXmlStreamAttribute &a : attributes)
+        setItemAttribute(element, a.qualifiedName(), a.value());
+    return element;
+}
+
+Category categoryOf(const QXmlStreamAttributes &a)
+{
+    Category category;
+    category.name = value(a, "Name").toString();
+    category.hidePrefix = value(a, "HidePrefix").toInt() != 0;
+    return category;
+}
+
+ModelMode modeOf(const QXmlStreamAttributes &a)
+{
+    return {value(a, "Name").toString(), value(a, "Set").toString(),
+            value(a, "Condition").toString()};
+}
+
+ErrorCode errorCodeOf(const QXmlStreamAttributes &a)
+{
+    return {value(a, "Code").toString(), value(a, "Name").toString()};
+}
+
+void readMultiturn(ModelInfo &model, const QXmlStreamAttributes &a)
+{
+    model.multiturnMin = value(a, "Min").toInt();
+    model.multiturnMax = value(a, "Max").toInt();
+}
+
+void readDiagnosisElement(Diagnosis &d, const QStringRef &tag, const QXmlStreamAttributes &a)
+{
+    if (tag == QLatin1String("Dump")) {
+        d.dumpAddress = value(a, "Address").toUShort();
+        d.dumpLength = value(a, "Length").toUShort();
+    } else if (tag == QLatin1String("Log")) {
+        d.logAddress = value(a, "Address").toUShort();
+        d.logLength = value(a, "Length").toUShort();
+    } else if (tag == QLatin1String("Position")) {
+        d.positionThreshold = value(a, "Threshold").toUShort();
+    } else if (tag == QLatin1String("Velocity")) {
+        d.velocityRpm = value(a, "RPM").toDouble();
+        d.velocityVoltage = value(a, "Voltage").toDouble();
+    } else if (tag == QLatin1String("Temperature")) {
+        d.temperatureMin = value(a, "Min").toInt();
+        d.temperatureMax = value(a, "Max").toInt();
+    } else if (tag == QLatin1String("Voltage")) {
+        d.voltageMin = value(a, "Min").toInt();
+        d.voltageMax = value(a, "Max").toInt();
+        d.voltageRecommended = value(a, "Recommand").toInt();
+    }
+}
+
+Release releaseOf(const QXmlStreamAttributes &a)
+{
+    Release r;
+    r.version = value(a, "Version").toInt();
+    r.date = value(a, "Date").toString();
+    r.fileName = value(a, "FileName").toString();
+    r.note = value(a, "Note").toString();
+    r.enable = value(a, "Enable").toInt() != 0;
+    r.encrypt = value(a, "Encrypt").toInt() != 0;
+    return r;
+}
+
+class Reader
+{
+public:
+    Reader(const QByteArray &text, bool external);
+    DescriptionRead read();
+
+private:
+    // walking the elements
+    bool nextChild();
+    void skipRest();
+    void refuse(const QString &why);
+
+    // sections
+    void readRoot();
+    void readControlItems();
+    void readCategory();
+    ItemElement readItemElement();
+    void readModes();
+    void readErrorCodes();
+    void readDiagnosis();
+    void readReleases();
+
+    // items
+    bool makeRoom(qint64 items, qint64 labelEntriesEach);
+    Item *store(Item &&item);
+    void addVisibleName(const Item *item);
+    void indexItems();
+
+    QXmlStreamReader m_xml;
+    int m_depth = 0;
+    bool m_refused = false;
+    DescriptionRead m_read;
+    QVector<Item *> m_created; // in creation order, for the indexes
+    qint64 m_labelEntries = 0;
+    QSet<QString> m_visible;
+};
+
+Reader::Reader(const QByteArray &text, bool external)
+    : m_xml(text)
+{
+    // tag names are matched as written, prefix and all
+    m_xml.setNamespaceProcessing(false);
+    m_read.model.external = external;
+}
+
+// Moves to the next child element of the current one; false when the current element ends or
+// reading stops.
+bool Reader::nextChild()
+{
+    while (!m_xml.atEnd()) {
+        switch (m_xml.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (++m_depth > maxDescriptionDepth) {
+                refuse(QStringLiteral("elements nested deeper than %1 levels")
+                           .arg(maxDescriptionDepth));
+                return false;
+            }
+            return true;
+        case QXmlStreamReader::EndElement:
+            --m_depth;
+            return false;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+// Skips what is left of the current element, however deep (up to the nesting limit).
+void Reader::skipRest()
+{
+    for (int open = 0; open >= 0 && !m_xml.atEnd();)
+        open += nextChild() ? 1 : -1;
+}
+
+void Reader::refuse(const QString &why)
+{
+    if (m_refused)
+        return;
+    m_refused = true;
+    m_read.refusal = why;
+    m_xml.raiseError(why);
+}
+
+DescriptionRead Reader::read()
+{
+    if (!nextChild() || m_xml.qualifiedName() != QLatin1String("Device"))
+        return DescriptionRead();
+    readRoot();
+    // the rest must be well-formed too
+    while (!m_xml.atEnd())
+        m_xml.readNext();
+    if (!m_refused && !m_xml.hasError() && m_read.result == DescriptionResult::Loaded) {
+        indexItems();
+        return std::move(m_read);
+    }
+    // nothing of it may be used: drop what was read so far
+    DescriptionRead failed;
+    failed.result = m_refused ? DescriptionResult::Refused : DescriptionResult::NotADescription;
+    failed.refusal = m_read.refusal;
+    return failed;
+}
+
+void Reader::readRoot()
+{
+    if (!readRootAttributes(m_read.model, m_xml.attributes())) {
+        refuse(QStringLiteral("no numeric model number"));
+        return;
+    }
+    // Each section is read from the first element of its name, wherever it stands.
+    bool controlItems = false, modes = false, errorCodes = false, multiturn = false,
+         diagnosis = false, releases = false;
+    const auto first = [this](const char *tag, bool &seen) {
+        if (seen || m_xml.qualifiedName() != QLatin1String(tag))
+            return false;
+        seen = true;
+        return true;
+    };
+    while (nextChild()) {
+        if (first("ControlItems", controlItems)) {
+            readControlItems();
+        } else if (first("Modes", modes)) {
+            readModes();
+        } else if (first("ErrorCodes", errorCodes)) {
+            readErrorCodes();
+        } else if (first("Multiturn", multiturn)) {
+            readMultiturn(m_read.model, m_xml.attributes());
+            skipRest();
+        } else if (first("Diagnosis", diagnosis)) {
+            readDiagnosis();
+        } else if (first("ReleaseNotes", releases)) {
+            readReleases();
+        } else {
+            skipRest();
+        }
+    }
+    if (!m_xml.hasError())
+        m_read.result = DescriptionResult::Loaded;
+}
+
+ItemElement Reader::readItemElement()
+{
+    ItemElement element = itemElementOf(m_xml.attributes());
+    skipRest();
+    return element;
+}
+
+// Counts items and label entries before they are made, so that a description past the limits
+// never gets to build them.
+bool Reader::makeRoom(qint64 items, qint64 labelEntriesEach)
+{
+    if (m_created.size() + items > maxDescriptionItems) {
+        refuse(QStringLiteral("more than %1 items").arg(maxDescriptionItems));
+        return false;
+    }
+    m_labelEntries += items * labelEntriesEach;
+    if (m_labelEntries > maxDescriptionLabelEntries) {
+        refuse(QStringLiteral("more than %1 label entries").arg(maxDescriptionLabelEntries));
+        return false;
+    }
+    return true;
+}
+
+Item *Reader::store(Item &&item)
+{
+    const auto stored = QSharedPointer<Item>::create(std::move(item));
+    m_read.model.itemStore.append(stored);
+    m_created.append(stored.data());
+    return stored.data();
+}
+
+void Reader::addVisibleName(const Item *item)
+{
+    if (item->hidden || m_visible.contains(item->name))
+        return;
+    m_visible.insert(item->name);
+    m_read.visibleNames.append(item->name);
+}
+
+// The lists a plain item derives from its attributes.
+void deriveLists(Item &item)
+{
+    item.units = splitParts(item.unit);
+    item.scales = splitParts(item.scale);
+    item.unitConditions = splitParts(item.unitCondition);
+    item.mins = splitParts(item.min);
+    item.maxs = splitParts(item.max);
+    item.minMaxConditions = splitParts(item.minMaxCondition);
+}
+
+void Reader::readControlItems()
+{
+    while (nextChild()) {
+        if (m_xml.qualifiedName() == QLatin1String("Item")) {
+            ItemElement element = readItemElement();
+            if (!makeRoom(1, labelEntryCount(element.item)))
+                return;
+            deriveLists(element.item);
+            Item *item = store(std::move(element.item));
+            m_read.model.items.append(item);
+            addVisibleName(item);
+        } else if (m_xml.qualifiedName() == QLatin1String("Category")) {
+            readCategory();
+        } else {
+            skipRest();
+        }
+    }
+}
+
+void Reader::readCategory()
+{
+    Category category = categoryOf(m_xml.attributes());
+    // expanded items take the name as written, before any range is appended to it
+    const QString prefix = category.hidePrefix ? QString() : category.name;
+    while (nextChild()) {
+        if (m_xml.qualifiedName() != QLatin1String("Item")) {
+            skipRest();
+            continue;
+        }
+        ItemElement element = readItemElement();
+        if (element.range.isEmpty()) {
+            if (!makeRoom(1, labelEntryCount(element.item)))
+                return;
+            Item &item = element.item;
+            deriveLists(item);
+            if (!category.hidePrefix)
+                item.name = category.name + QLatin1Char(' ') + item.name;
+            Item *stored = store(std::move(item));
+            category.items.append(stored);
+            addVisibleName(stored);
+            continue;
+        }
+        // Items a .. b of a Continue range, each Length bytes after the one before; b < a
+        // only renames the category.
+        category.name += QLatin1Char(' ') + element.range;
+        const int tilde = element.range.indexOf(QLatin1Char('~'));
+        const qint64 from = element.range.left(tilde).toInt();
+        const qint64 count = qint64(element.range.mid(tilde + 1).toInt()) - from;
+        if (count < 0)
+            continue;
+        const Item layout = layoutOnly(element.item);
+        if (!makeRoom(count + 1, labelEntryCount(layout)))
+            return;
+        for (qint64 j = 0; j <= count; ++j) {
+            Item item = layout;
+            item.address = quint16(layout.address + quint32(layout.length) * quint32(j));
+            item.name.replace(QLatin1String("{0}"), QString::number(from + j));
+            if (!prefix.isEmpty())
+                item.name = prefix + QLatin1Char(' ') + item.name;
+            category.items.append(store(std::move(item)));
+        }
+    }
+    m_read.model.categories.append(category);
+}
+
+void Reader::readModes()
+{
+    while (nextChild()) {
+        if (m_xml.qualifiedName() == QLatin1String("Mode"))
+            m_read.model.modes.append(modeOf(m_xml.attributes()));
+        skipRest();
+    }
+}
+
+void Reader::readErrorCodes()
+{
+    while (nextChild()) {
+        if (m_xml.qualifiedName() == QLatin1String("ErrorCode"))
+            m_read.model.errorCodes.append(errorCodeOf(m_xml.attributes()));
+        skipRest();
+    }
+}
+
+void Reader::readDiagnosis()
+{
+    while (nextChild()) {
+        readDiagnosisElement(m_read.model.diagnosis, m_xml.qualifiedName(), m_xml.attributes());
+        skipRest();
+    }
+}
+
+void Reader::readReleases()
+{
+    ModelInfo &model = m_read.model;
+    while (nextChild()) {
+        if (m_xml.qualifiedName() != QLatin1String("Release")) {
+            skipRest();
+            continue;
+        }
+        const Release r = releaseOf(m_xml.attributes());
+        skipRest();
+        model.releases.append(r);
+        if (!r.enable)
+            continue;
+        // the last enabled release in file order is the latest, whatever its number
+        model.latestFirmware = quint8(r.version);
+        model.firmwarePath =
+            QStringLiteral(":fw/fw/%1.%2")
+                .arg(r.fileName, r.encrypt ? QStringLiteral("ecp") : QStringLiteral("bin"));
+    }
+}
+
+// Indexes, the gear-ratio resolution and the table size, in creation order.
+void Reader::indexItems()
+{
+    ModelInfo &model = m_read.model;
+    quint16 highest = 0;
+    quint16 highestLength = 0;
+    for (Item *item : qAsConst(m_created)) {
+        model.itemsByAddress.insert(item->address, item);
+        model.itemsByName.insert(item->name, item);
+        // wraps like the 32-bit field it is stored in rather than overflowing
+        if (item->name == itemGearRatioNumerator)
+            model.resolution = qint32(quint32(model.resolution) * quint32(item->init));
+        if (item->address > highest) {
+            highest = item->address;
+            highestLength = item->length;
+        }
+    }
+    model.tableSize = quint16(highest + highestLength);
+}
+
+} // namespace
+
+DescriptionRead readDescription(const QByteArray &text, bool external)
+{
+    return Reader(text, external).read();
+}
+
+} // namespace kes

@@ -1,0 +1,148 @@
+#include "devmodel/descriptionreader.h"
+
+#include <QtTest>
+
+// Reading one description text: the sections besides the control table, and which elements
+// of a file count at all.
+class tst_DescriptionReader : public QObject
+{
+    Q_OBJECT
+private slots:
+    void modesErrorCodesAndMultiturnComeFromTheFirstSectionOfTheirName_data();
+    void modesErrorCodesAndMultiturnComeFromTheFirstSectionOfTheirName();
+    void onlyTheElementsOfTheFormatMakeItems_data();
+    void onlyTheElementsOfTheFormatMakeItems();
+    void notADescriptionIsNeitherLoadedNorRefused_data();
+    void notADescriptionIsNeitherLoadedNorRefused();
+};
+
+namespace {
+
+QByteArray device(const QByteArray &body)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Device Name=\"M\" ModelNumber=\"7\">" +
+           body + "</Device>\n";
+}
+
+} // namespace
+
+void tst_DescriptionReader::modesErrorCodesAndMultiturnComeFromTheFirstSectionOfTheirName_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QStringList>("modes");      // "name|set|condition"
+    QTest::addColumn<QStringList>("errorCodes"); // "code|name"
+    QTest::addColumn<int>("multiturnMin");
+    QTest::addColumn<int>("multiturnMax");
+
+    QTest::newRow("as the shipped files write them")
+        << QByteArray("<Modes><Mode Name=\"Velocity\" Set=\"addr11=1\" Condition=\"addr11==1\"/>"
+                      "<Mode Name=\"PWM\" Set=\"addr11=16,addr64=0\" Condition=\"addr11==16\"/>"
+                      "</Modes><ErrorCodes><ErrorCode Code=\"0A\" Name=\"Over voltage\"/>"
+                      "<ErrorCode Code=\"8001\" Name=\"Bus watchdog expired\"/></ErrorCodes>"
+                      "<Multiturn Min=\"-256\" Max=\"256\"/>")
+        << QStringList{"Velocity|addr11=1|addr11==1", "PWM|addr11=16,addr64=0|addr11==16"}
+        << QStringList{"0A|Over voltage", "8001|Bus watchdog expired"} << -256 << 256;
+    QTest::newRow("sections absent")
+        << QByteArray("<ControlItems/>") << QStringList{} << QStringList{} << 0 << 0;
+    QTest::newRow("later sections of a name are ignored")
+        << QByteArray("<Modes><Mode Name=\"A\" Set=\"s\" Condition=\"c\"/></Modes>"
+                      "<ErrorCodes><ErrorCode Code=\"01\" Name=\"x\"/></ErrorCodes>"
+                      "<Multiturn Min=\"1\" Max=\"2\"/><Modes><Mode Name=\"B\"/></Modes>"
+                      "<ErrorCodes><ErrorCode Code=\"02\" Name=\"y\"/></ErrorCodes>"
+                      "<Multiturn Min=\"3\" Max=\"4\"/>")
+        << QStringList{"A|s|c"} << QStringList{"01|x"} << 1 << 2;
+    QTest::newRow("sections in any order, other children skipped")
+        << QByteArray("<Multiturn Min=\"-32768\" Max=\"32767\"><Multiturn Min=\"9\"/></Multiturn>"
+                      "<ErrorCodes><Error Code=\"03\" Name=\"other tag\"/><Group><ErrorCode "
+                      "Code=\"04\" Name=\"nested\"/></Group><ErrorCode Code=\"21\" "
+                      "Name=\"Encoder signal lost\"/></ErrorCodes><ControlItems/>"
+                      "<Modes><Other Name=\"o\"/><Mode Name=\"Position\" Set=\"addr11=3\" "
+                      "Condition=\"addr11==3\"><Mode Name=\"inner\"/></Mode></Modes>")
+        << QStringList{"Position|addr11=3|addr11==3"} << QStringList{"21|Encoder signal lost"}
+        << -32768 << 32767;
+    QTest::newRow("texts kept as written, numbers read as numbers")
+        << QByteArray("<Modes><Mode Name=\"A &amp; B\" Condition=\" addr11==3 \"/></Modes>"
+                      "<ErrorCodes><ErrorCode Code=\"00FF\"/></ErrorCodes>"
+                      "<Multiturn Min=\"12a\" Max=\"2147483647\"/>")
+        << QStringList{"A & B|| addr11==3 "} << QStringList{"00FF|"} << 0 << 2147483647;
+}
+
+void tst_DescriptionReader::modesErrorCodesAndMultiturnComeFromTheFirstSectionOfTheirName()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QStringList, modes);
+    QFETCH(QStringList, errorCodes);
+    QFETCH(int, multiturnMin);
+    QFETCH(int, multiturnMax);
+    const kes::DescriptionRead read = kes::readDescription(device(body), false);
+    QCOMPARE(read.result, kes::DescriptionResult::Loaded);
+    QStringList readModes;
+    for (const kes::ModelMode &mode : read.model.modes)
+        readModes << mode.name + '|' + mode.set + '|' + mode.condition;
+    QCOMPARE(readModes, modes);
+    QStringList readCodes;
+    for (const kes::ErrorCode &code : read.model.errorCodes)
+        readCodes << code.code + '|' + code.name;
+    QCOMPARE(readCodes, errorCodes);
+    QCOMPARE(read.model.multiturnMin, multiturnMin);
+    QCOMPARE(read.model.multiturnMax, multiturnMax);
+}
+
+void tst_DescriptionReader::onlyTheElementsOfTheFormatMakeItems_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QStringList>("names"); // every item, in creation order
+
+    QTest::newRow("items and categories of the first table only")
+        << QByteArray("<ControlItems><Item Address=\"1\" Name=\"A\"/><Category Name=\"C\">"
+                      "<Item Address=\"2\" Name=\"B\"/></Category></ControlItems>"
+                      "<ControlItems><Item Address=\"3\" Name=\"Second table\"/></ControlItems>")
+        << QStringList{"A", "C B"};
+    QTest::newRow("wrapped, nested or prefixed elements are no items")
+        << QByteArray("<Extra><ControlItems><Item Address=\"9\" Name=\"Outside\"/></ControlItems>"
+                      "</Extra><ControlItems><Group><Item Address=\"8\" Name=\"Grouped\"/></Group>"
+                      "<Item Address=\"1\" Name=\"A\"><Item Address=\"7\" Name=\"Child\"/></Item>"
+                      "<Category Name=\"C\"><Category Name=\"D\"><Item Address=\"6\" "
+                      "Name=\"Inner\"/></Category><Item Address=\"2\" Name=\"B\"/></Category>"
+                      "<x:Item xmlns:x=\"urn:x\" Address=\"5\" Name=\"Prefixed\"/></ControlItems>")
+        << QStringList{"A", "C B"};
+    QTest::newRow("text, comments and instructions between elements")
+        << QByteArray("text<!-- c --><ControlItems>more<?pi x?><Item Address=\"1\" Name=\"A\"/>"
+                      "<![CDATA[<Item Address=\"2\" Name=\"Data\"/>]]></ControlItems>")
+        << QStringList{"A"};
+}
+
+void tst_DescriptionReader::onlyTheElementsOfTheFormatMakeItems()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QStringList, names);
+    const kes::DescriptionRead read = kes::readDescription(device(body), false);
+    QCOMPARE(read.result, kes::DescriptionResult::Loaded);
+    QStringList readNames;
+    for (const QSharedPointer<kes::Item> &item : read.model.itemStore)
+        readNames << item->name;
+    QCOMPARE(readNames, names);
+    QCOMPARE(read.visibleNames, names);
+}
+
+void tst_DescriptionReader::notADescriptionIsNeitherLoadedNorRefused_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    const QByteArray good = device("<ControlItems><Item Address=\"1\" Name=\"A\"/></ControlItems>");
+    QTest::newRow("cut short") << good.left(good.size() - 12);
+    QTest::newRow("second root") << good + "<Device ModelNumber=\"8\"/>";
+    QTest::newRow("other root") << QByteArray("<Config ModelNumber=\"8\"/>");
+    QTest::newRow("nothing") << QByteArray();
+}
+
+void tst_DescriptionReader::notADescriptionIsNeitherLoadedNorRefused()
+{
+    QFETCH(QByteArray, text);
+    const kes::DescriptionRead read = kes::readDescription(text, false);
+    QCOMPARE(read.result, kes::DescriptionResult::NotADescription);
+    QVERIFY(read.model.itemStore.isEmpty());
+    QVERIFY(read.visibleNames.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(tst_DescriptionReader)
+#include "tst_descriptionreader.moc"
