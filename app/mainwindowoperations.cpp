@@ -198,18 +198,8 @@ void MainWindow::scanAll()
 void MainWindow::runScan(bool broadcast)
 {
     emit kes_stopUpdate();
-    {
-        // The scan opens the ports itself: the connection lets go of its port first.
-        QEventLoop loop;
-        QTimer timer;
-        timer.setSingleShot(true);
-        connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-        if (m_connection->hasTransport())
-            connect(m_connection, &DeviceConnection::stateChanged, &loop, &QEventLoop::quit);
-        emit kes_disconnectFromKes();
-        timer.start(scanDisconnectWaitMs);
-        loop.exec();
-    }
+    // The scan opens the ports itself: the connection lets go of its port first.
+    m_connection->disconnectAndWait(scanDisconnectWaitMs);
     clearDevices();
     m_connectAction->setEnabled(false);
     ui->actionConnect->setEnabled(false);

@@ -6,7 +6,9 @@
 #include "devmodel/constants.h"
 #include "devmodel/tableitemmodel.h"
 
+#include <QEventLoop>
 #include <QThread>
+#include <QTimer>
 
 namespace {
 
@@ -300,6 +302,19 @@ void DeviceConnection::connectDevice(uchar id)
 void DeviceConnection::disconnectDevice()
 {
     emit disconnectRequested();
+}
+
+void DeviceConnection::disconnectAndWait(int ms)
+{
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    if (m_transport)
+        connect(this, &DeviceConnection::stateChanged, &loop, &QEventLoop::quit);
+    disconnectDevice();
+    timer.start(ms);
+    loop.exec();
 }
 
 void DeviceConnection::startUpdate(uchar id, ushort length, int interval)

@@ -70,6 +70,9 @@ public slots:
     // requests (each travels to the transport as a queued call)
     void connectDevice(uchar id);
     void disconnectDevice();
+    // Asks the transport to let go of its port and waits, with the event loop running, until it
+    // reports its state or `ms` have passed (the scan and a protocol switch need the port).
+    void disconnectAndWait(int ms);
     void startUpdate(uchar id, ushort length, int interval);
     // the refresh of a record: its whole table, protocol 1.0 at most 200 bytes
     void startRefresh(const kes::DeviceInfo *device, int interval);

@@ -640,19 +640,9 @@ void DeviceOperations::switchProtocol(kes::DeviceInfo *device, const QString &ve
     device->connectionType = kes::protocolOf(version) == kes::Protocol::Modbus
                                  ? kes::ModbusRtuConnection
                                  : kes::SerialConnection;
-    {
-        // The device and its mate switch one after the other, each on a connection of its
-        // own; so the old one is let go here before the next is built.
-        QEventLoop loop;
-        QTimer timer;
-        timer.setSingleShot(true);
-        connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-        if (m_connection->hasTransport())
-            connect(m_connection, &DeviceConnection::stateChanged, &loop, &QEventLoop::quit);
-        m_connection->disconnectDevice();
-        timer.start(switchDisconnectWaitMs);
-        loop.exec();
-    }
+    // The device and its mate switch one after the other, each on a connection of its own;
+    // so the old one is let go here before the next is built.
+    m_connection->disconnectAndWait(switchDisconnectWaitMs);
     // A scan during the wait has dropped every record.
     if (!m_device)
         return;

@@ -2,6 +2,7 @@
 // pings the chosen IDs at the chosen rates; Scan All sweeps every rate with broadcast pings.
 // The real scan dialog runs against a simulated bus behind a pseudo-terminal.
 #include "app/configfile.h"
+#include "connection/deviceconnection.h"
 #include "connectionrig.h"
 #include "freshhome.h"
 #include "options/optionsdialog.h"
@@ -104,7 +105,7 @@ void tst_MainWindowScans::incompleteScanOptionsWarnAndScanOnlyAfterTheOptionsAre
         else
             modal->close();
     });
-    QSignalSpy released(&w, &MainWindow::kes_disconnectFromKes);
+    QSignalSpy released(w.connection(), &DeviceConnection::disconnectRequested);
 
     w.scan();
     QCOMPARE(seenBoxes, boxes);

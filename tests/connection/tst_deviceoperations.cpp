@@ -38,6 +38,7 @@ private slots:
     void operationsWithoutATransportAreNotStarted();
 
 private:
+    kes::DeviceInfo *fileServo();
     bool connectTo(kes::DeviceInfo *device);
 
     kes::ModelRegistry m_registry;
@@ -83,6 +84,19 @@ void tst_DeviceOperations::cleanup()
     m_bus.reset();
 }
 
+// The servo at ID 5 on the simulated bus, filed in the store as the scan finds it.
+kes::DeviceInfo *tst_DeviceOperations::fileServo()
+{
+    kes::DeviceInfo found;
+    found.portName = m_bus->port();
+    found.baudRate = kes::hostBaudRate;
+    found.id = 5;
+    found.modelNumber = brisk;
+    found.firmwareVersion = 40;
+    found.protocolVersion = kes::protocolVersion2;
+    return m_store->addFound(found);
+}
+
 bool tst_DeviceOperations::connectTo(kes::DeviceInfo *device)
 {
     QSignalSpy connected(m_connection.get(), &DeviceConnection::connected);
@@ -94,14 +108,7 @@ bool tst_DeviceOperations::connectTo(kes::DeviceInfo *device)
 
 void tst_DeviceOperations::idChangeMovesTheRecordAndResumesTheRefreshAtTheNewId()
 {
-    kes::DeviceInfo found;
-    found.portName = m_bus->port();
-    found.baudRate = kes::hostBaudRate;
-    found.id = 5;
-    found.modelNumber = brisk;
-    found.firmwareVersion = 40;
-    found.protocolVersion = kes::protocolVersion2;
-    kes::DeviceInfo *device = m_store->addFound(found);
+    kes::DeviceInfo *device = fileServo();
     QVERIFY(device);
     QVERIFY(connectTo(device));
     QSignalSpy changed(m_ops.get(), &DeviceOperations::deviceChanged);
@@ -129,14 +136,7 @@ void tst_DeviceOperations::resetRunsOnlyWhenTheUserAgrees()
 {
     QFETCH(bool, answer);
     m_answer = answer;
-    kes::DeviceInfo found;
-    found.portName = m_bus->port();
-    found.baudRate = kes::hostBaudRate;
-    found.id = 5;
-    found.modelNumber = brisk;
-    found.firmwareVersion = 40;
-    found.protocolVersion = kes::protocolVersion2;
-    kes::DeviceInfo *device = m_store->addFound(found);
+    kes::DeviceInfo *device = fileServo();
     QVERIFY(connectTo(device));
     QSignalSpy resets(m_connection.get(), &DeviceConnection::resetRequested);
     QSignalSpy busy(m_ops.get(), &DeviceOperations::busyChanged);
