@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QTreeView>
 #include <QtTest>
 
@@ -57,7 +58,7 @@ class tst_ShortcutOptionWidget : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { m_page.reset(); }
+    void cleanup();
 
     void captureRecordsOneKeyWithItsModifiers_data();
     void captureRecordsOneKeyWithItsModifiers();
@@ -107,6 +108,19 @@ private:
     kes::ShortcutOption m_option;
     std::unique_ptr<ShortcutOptionWidget> m_page;
 };
+
+void tst_ShortcutOptionWidget::cleanup()
+{
+    // The key edit's clear button fades in and out by an animation that nothing owns; it
+    // ends on its own, but not if the program ends first.
+    if (m_page)
+        if (auto *fade = keyEdit()->findChild<QToolButton *>()) {
+            const qreal end = keyEdit()->text().isEmpty() ? 0.0 : 1.0;
+            QTRY_COMPARE(fade->property("opacity").toReal(), end);
+        }
+    m_page.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 void tst_ShortcutOptionWidget::captureRecordsOneKeyWithItsModifiers_data()
 {
