@@ -53,6 +53,77 @@
     </message>
 </context>
 <context>
+    <name>ControlOptionWidget</name>
+    <message>
+        <source>Select data format to display</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select item to control</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select item to display</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Easy Dial</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CCW</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CW</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Decimal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hexadecimal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Actual</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Torque</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LED</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Velocity/Speed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Current</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Voltage</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>DeviceListWidget</name>
     <message>
         <source>Firmware update is available</source>
@@ -147,9 +218,127 @@
     </message>
 </context>
 <context>
+    <name>GraphOptionWidget</name>
+    <message>
+        <source>Graph settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Color :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Item :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Y Axis :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Communication Interval :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(1 ~ 1000 ms)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>* Interval can differ by baudrate and the hardware spec of the PC.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>* Maximum storage time is proportional to the interval time.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Read selected items only</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start with Aging</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Capture in Print mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Item</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Y-Axis</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Graph read item is FULL!!!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The maximum number of graph read items is 10.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Retry after remove items.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>GraphWidget</name>
     <message>
         <source>Graph</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LoggingOptionWidget</name>
+    <message>
+        <source>Logging Graph</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Interval :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Logging Packet</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -678,6 +867,14 @@ The unreadable file has been kept as:
         <source>Logging</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>PacketWidget</name>
@@ -749,9 +946,131 @@ The unreadable file has been kept as:
     </message>
 </context>
 <context>
+    <name>ScanOptionWidget</name>
+    <message>
+        <source>Select protocol to scan.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select port to scan.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select baudrate to scan.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set ID range to scan.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>End :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ScanPort</name>
     <message>
         <source>Protocol %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ShortcutOptionWidget</name>
+    <message>
+        <source>Shortcut List</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shortcut Setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Command :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Key :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Value :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Command</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Key</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Knowbase</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Graph</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Packet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recovery</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Load Control Table</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Press key sequence</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Key you entered is in use.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -58,6 +58,77 @@
     </message>
 </context>
 <context>
+    <name>ControlOptionWidget</name>
+    <message>
+        <source>Select data format to display</source>
+        <translation>표시할 데이터 형식 선택</translation>
+    </message>
+    <message>
+        <source>Select item to control</source>
+        <translation>제어할 항목 선택</translation>
+    </message>
+    <message>
+        <source>Select item to display</source>
+        <translation>표시할 항목 선택</translation>
+    </message>
+    <message>
+        <source>Easy Dial</source>
+        <translation>이지 다이얼</translation>
+    </message>
+    <message>
+        <source>CCW</source>
+        <translation>CCW</translation>
+    </message>
+    <message>
+        <source>CW</source>
+        <translation>CW</translation>
+    </message>
+    <message>
+        <source>Decimal</source>
+        <translation>10진수</translation>
+    </message>
+    <message>
+        <source>Hexadecimal</source>
+        <translation>16진수</translation>
+    </message>
+    <message>
+        <source>Actual</source>
+        <translation>실제값</translation>
+    </message>
+    <message>
+        <source>Torque</source>
+        <translation>토크</translation>
+    </message>
+    <message>
+        <source>LED</source>
+        <translation>LED</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>위치</translation>
+    </message>
+    <message>
+        <source>Velocity/Speed</source>
+        <translation>속도</translation>
+    </message>
+    <message>
+        <source>Current</source>
+        <translation>전류</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>부하</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>온도</translation>
+    </message>
+    <message>
+        <source>Voltage</source>
+        <translation>전압</translation>
+    </message>
+</context>
+<context>
     <name>DeviceListWidget</name>
     <message>
         <source>Firmware update is available</source>
@@ -152,10 +223,128 @@
     </message>
 </context>
 <context>
+    <name>GraphOptionWidget</name>
+    <message>
+        <source>Graph settings</source>
+        <translation>그래프 설정</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>추가</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>삭제</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>위로</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>아래로</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>상세</translation>
+    </message>
+    <message>
+        <source>Color :</source>
+        <translation>색상 :</translation>
+    </message>
+    <message>
+        <source>Item :</source>
+        <translation>항목 :</translation>
+    </message>
+    <message>
+        <source>Y Axis :</source>
+        <translation>Y축 :</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>적용</translation>
+    </message>
+    <message>
+        <source>Communication Interval :</source>
+        <translation>통신 주기 :</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>(1 ~ 1000 ms)</source>
+        <translation>(1 ~ 1000 ms)</translation>
+    </message>
+    <message>
+        <source>* Interval can differ by baudrate and the hardware spec of the PC.</source>
+        <translation>* 주기는 통신 속도와 PC 사양에 따라 달라질 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>* Maximum storage time is proportional to the interval time.</source>
+        <translation>* 최대 저장 시간은 주기에 비례합니다.</translation>
+    </message>
+    <message>
+        <source>Read selected items only</source>
+        <translation>선택한 항목만 읽기</translation>
+    </message>
+    <message>
+        <source>Start with Aging</source>
+        <translation>에이징과 함께 시작</translation>
+    </message>
+    <message>
+        <source>Capture in Print mode</source>
+        <translation>인쇄 모드로 캡처</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>색상</translation>
+    </message>
+    <message>
+        <source>Item</source>
+        <translation>항목</translation>
+    </message>
+    <message>
+        <source>Y-Axis</source>
+        <translation>Y축</translation>
+    </message>
+    <message>
+        <source>Graph read item is FULL!!!</source>
+        <translation>그래프 읽기 항목이 가득 찼습니다!!!</translation>
+    </message>
+    <message>
+        <source>The maximum number of graph read items is 10.</source>
+        <translation>그래프 읽기 항목은 최대 10개입니다.</translation>
+    </message>
+    <message>
+        <source>Retry after remove items.</source>
+        <translation>항목을 삭제한 후 다시 시도하세요.</translation>
+    </message>
+</context>
+<context>
     <name>GraphWidget</name>
     <message>
         <source>Graph</source>
         <translation>그래프</translation>
+    </message>
+</context>
+<context>
+    <name>LoggingOptionWidget</name>
+    <message>
+        <source>Logging Graph</source>
+        <translation>그래프 기록</translation>
+    </message>
+    <message>
+        <source>Interval :</source>
+        <translation>주기 :</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>Logging Packet</source>
+        <translation>패킷 기록</translation>
     </message>
 </context>
 <context>
@@ -694,6 +883,14 @@ The unreadable file has been kept as:
         <source>Logging</source>
         <translation>기록</translation>
     </message>
+    <message>
+        <source>OK</source>
+        <translation>확인</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
 </context>
 <context>
     <name>PacketWidget</name>
@@ -765,10 +962,132 @@ The unreadable file has been kept as:
     </message>
 </context>
 <context>
+    <name>ScanOptionWidget</name>
+    <message>
+        <source>Select protocol to scan.</source>
+        <translation>검색할 프로토콜을 선택하세요.</translation>
+    </message>
+    <message>
+        <source>Select port to scan.</source>
+        <translation>검색할 포트를 선택하세요.</translation>
+    </message>
+    <message>
+        <source>Select baudrate to scan.</source>
+        <translation>검색할 통신 속도를 선택하세요.</translation>
+    </message>
+    <message>
+        <source>Set ID range to scan.</source>
+        <translation>검색할 ID 범위를 설정하세요.</translation>
+    </message>
+    <message>
+        <source>Start :</source>
+        <translation>시작 :</translation>
+    </message>
+    <message>
+        <source>End :</source>
+        <translation>끝 :</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>전체 선택</translation>
+    </message>
+</context>
+<context>
     <name>ScanPort</name>
     <message>
         <source>Protocol %1</source>
         <translation>프로토콜 %1</translation>
+    </message>
+</context>
+<context>
+    <name>ShortcutOptionWidget</name>
+    <message>
+        <source>Shortcut List</source>
+        <translation>단축키 목록</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>추가</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>삭제</translation>
+    </message>
+    <message>
+        <source>Shortcut Setting</source>
+        <translation>단축키 설정</translation>
+    </message>
+    <message>
+        <source>Command :</source>
+        <translation>명령 :</translation>
+    </message>
+    <message>
+        <source>Key :</source>
+        <translation>키 :</translation>
+    </message>
+    <message>
+        <source>Value :</source>
+        <translation>값 :</translation>
+    </message>
+    <message>
+        <source>Command</source>
+        <translation>명령</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>값</translation>
+    </message>
+    <message>
+        <source>Key</source>
+        <translation>키</translation>
+    </message>
+    <message>
+        <source>Knowbase</source>
+        <translation>지식 베이스</translation>
+    </message>
+    <message>
+        <source>Scan</source>
+        <translation>검색</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>연결</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>옵션</translation>
+    </message>
+    <message>
+        <source>Graph</source>
+        <translation>그래프</translation>
+    </message>
+    <message>
+        <source>Packet</source>
+        <translation>패킷</translation>
+    </message>
+    <message>
+        <source>Recovery</source>
+        <translation>복구</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>업데이트</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>정보</translation>
+    </message>
+    <message>
+        <source>Load Control Table</source>
+        <translation>컨트롤 테이블 불러오기</translation>
+    </message>
+    <message>
+        <source>Press key sequence</source>
+        <translation>키를 누르세요</translation>
+    </message>
+    <message>
+        <source>Key you entered is in use.</source>
+        <translation>입력한 키는 이미 사용 중입니다.</translation>
     </message>
 </context>
 </TS>
