@@ -1,5 +1,6 @@
 #include "comm/deviceconstants.h"
 #include "comm/kesprotocol2.h"
+#include "comm/workerthread.h"
 #include "protocolrig.h"
 #include "support/temphome.h"
 
@@ -14,6 +15,9 @@ private slots:
     void packetTimeoutFollowsRateAndLatency();
     void expiredWindowStaysExpiredUntilRestarted();
     void clockSetBackRestartsTheWindow();
+    void windowEndsAtItsLengthNotAtTheNextWholeMillisecond_data();
+    void windowEndsAtItsLengthNotAtTheNextWholeMillisecond();
+    void silentLineIsWaitedForInFewLongWaits();
     void corruptFlushSplitsIntoRecordsOf20Bytes_data();
     void corruptFlushSplitsIntoRecordsOf20Bytes();
     void unsupportedOperationsReturnMinusOneAndSendNothing();
@@ -76,6 +80,55 @@ void tst_KesProtocolCore::clockSetBackRestartsTheWindow()
     QVERIFY(!p.isTimeout());
     p.fakeNow = 40051;
     QVERIFY(p.isTimeout());
+}
+
+void tst_KesProtocolCore::windowEndsAtItsLengthNotAtTheNextWholeMillisecond_data()
+{
+    QTest::addColumn<qint64>("elapsedNs");
+    QTest::addColumn<bool>("over");
+    QTest::newRow("just before") << qint64(34999999) << false;
+    QTest::newRow("at the end") << qint64(35000000) << false;
+    QTest::newRow("a microsecond after") << qint64(35001000) << true;
+    QTest::newRow("most of a millisecond after") << qint64(35900000) << true;
+}
+
+void tst_KesProtocolCore::windowEndsAtItsLengthNotAtTheNextWholeMillisecond()
+{
+    QFETCH(qint64, elapsedNs);
+    QFETCH(bool, over);
+    ProtocolProbe<KesProtocol2> p;
+    p.setBaudrate(57600);
+    p.fakeNs = 7000000123;
+    p.setPacketTimeout(11); // 35 ms
+    p.fakeNs += elapsedNs;
+    QCOMPARE(p.isTimeout(), over);
+}
+
+void tst_KesProtocolCore::silentLineIsWaitedForInFewLongWaits()
+{
+    // Counts the waits for bytes; a line where nothing answers.
+    struct CountingPipe : kestest::SimPipe
+    {
+        using SimPipe::SimPipe;
+        bool waitForReadyRead(int msecs) override
+        {
+            ++waits;
+            return SimPipe::waitForReadyRead(msecs);
+        }
+        int waits = 0;
+    };
+    kestest::SimBus bus;
+    CountingPipe pipe(&bus);
+    KesProtocol2 p;
+    p.setDevice(&pipe);
+    p.setLatency(200);
+    const int window = p.packetTimeout(11);
+    ushort model = 0;
+    uchar firmware = 0;
+    uchar error = 0;
+    QCOMPARE(p.ping(1, &model, &firmware, &error), int(kes::ResultTimeout));
+    // One wait per slice in which a stop request is looked for, not one per millisecond.
+    QVERIFY2(pipe.waits <= window / kes::stopCheckMs + 2, qPrintable(QString::number(pipe.waits)));
 }
 
 void tst_KesProtocolCore::corruptFlushSplitsIntoRecordsOf20Bytes_data()
