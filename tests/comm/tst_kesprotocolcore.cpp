@@ -4,8 +4,11 @@
 #include "protocolrig.h"
 #include "support/temphome.h"
 
+#include <QMap>
 #include <QSettings>
 #include <QtTest>
+
+#include <functional>
 
 class tst_KesProtocolCore : public QObject
 {
@@ -18,6 +21,8 @@ private slots:
     void windowEndsAtItsLengthNotAtTheNextWholeMillisecond_data();
     void windowEndsAtItsLengthNotAtTheNextWholeMillisecond();
     void silentLineIsWaitedForInFewLongWaits();
+    void stalledWriteFailsAsTransmitFailureAndLogsNoPacket_data();
+    void stalledWriteFailsAsTransmitFailureAndLogsNoPacket();
     void corruptFlushSplitsIntoRecordsOf20Bytes_data();
     void corruptFlushSplitsIntoRecordsOf20Bytes();
     void unsupportedOperationsReturnMinusOneAndSendNothing();
@@ -129,6 +134,47 @@ void tst_KesProtocolCore::silentLineIsWaitedForInFewLongWaits()
     QCOMPARE(p.ping(1, &model, &firmware, &error), int(kes::ResultTimeout));
     // One wait per slice in which a stop request is looked for, not one per millisecond.
     QVERIFY2(pipe.waits <= window / kes::stopCheckMs + 2, qPrintable(QString::number(pipe.waits)));
+}
+
+void tst_KesProtocolCore::stalledWriteFailsAsTransmitFailureAndLogsNoPacket_data()
+{
+    QTest::addColumn<QString>("operation");
+    for (const char *operation : {"1.0 ping", "1.0 write", "2.0 ping", "2.0 read", "2.0 bulk read",
+                                  "2.0 broadcast ping", "2.0 bootloader query"})
+        QTest::newRow(operation) << QString::fromLatin1(operation);
+}
+
+void tst_KesProtocolCore::stalledWriteFailsAsTransmitFailureAndLogsNoPacket()
+{
+    QFETCH(QString, operation);
+    // Devices that would answer: a failed write must not be taken for a sent request.
+    ProtocolRig<KesProtocol1> one;
+    ProtocolRig<KesProtocol2> two;
+    QVERIFY(one.add("sim-kx10.xml", 1));
+    QVERIFY(two.add("sim-kx20.xml", 1));
+    one.pipe.setWriteStalled(true);
+    two.pipe.setWriteStalled(true);
+    ushort model = 0;
+    uchar firmware = 0;
+    uchar error = 0;
+    uchar data[4] = {7, 0, 0, 0};
+    QVector<KesProtocol::BulkReadResult> results;
+    const QMap<QString, std::function<int()>> operations = {
+        {"1.0 ping", [&] { return one.protocol.ping(1, &model, &firmware, &error); }},
+        {"1.0 write", [&] { return one.protocol.write(1, 25, 1, data, &error); }},
+        {"2.0 ping", [&] { return two.protocol.ping(1, &model, &firmware, &error); }},
+        {"2.0 read", [&] { return two.protocol.read(1, 132, 4, data, &error); }},
+        {"2.0 bulk read",
+         [&] {
+             return two.protocol.bulkRead({{1, 132, 4}}, &results);
+         }},
+        {"2.0 broadcast ping", [&] { return two.protocol.broadcastPing(100); }},
+        {"2.0 bootloader query", [&] { return two.protocol.bootQuery(1, data, &error); }},
+    };
+    QCOMPARE(operations.value(operation)(), int(kes::ResultTxFailed));
+    QCOMPARE(one.packets.count() + two.packets.count(), 0);
+    QVERIFY(results.isEmpty());
+    QCOMPARE(model, ushort(0));
 }
 
 void tst_KesProtocolCore::corruptFlushSplitsIntoRecordsOf20Bytes_data()
