@@ -2,10 +2,11 @@
 // started and timed until its first main window is exposed. The program (start-up as main()
 // does it, MainWindow with every shipped description) is set against a minimal Qt main window
 // (menu, tool bar, tree view, status bar) started the same way, on the same display, in
-// alternating order. Each program process then builds further main windows (warm windows),
-// which show what a window costs once the process and its libraries are up, and finally a
-// window with the plotting library's OpenGL canvas, which shows where the deferred OpenGL
-// initialisation went.
+// alternating order; also against the program with GL-capable windows, as it started before
+// OpenGL was deferred, and the minimal window with raster windows like the program's. Each program
+// process then builds further main windows (warm windows), which show what a window costs once the
+// process and its libraries are up, and finally a window with the plotting library's OpenGL canvas,
+// which shows where the deferred OpenGL initialisation went.
 //
 //   bench_startup [runs] [warm windows]      (defaults: 10 runs, 5 warm windows)
 //
@@ -125,6 +126,9 @@ int runChild(int argc, char **argv, const QString &kind, int warm)
     // The program as it started before OpenGL was deferred: GL-capable windows.
     if (kind == QLatin1String("program-gl"))
         QApplication::setAttribute(Qt::AA_ForceRasterWidgets, false);
+    // The minimal window with the program's raster windows: what is left is the program's own.
+    if (kind == QLatin1String("minimal-raster"))
+        QApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     QApplication app(argc, argv);
     if (program)
         kes::setUpApplication();
@@ -248,7 +252,7 @@ int runParent(const QString &self, int runs, int warm)
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path() + "/runtime");
     }
     const QStringList kinds = {QStringLiteral("program"), QStringLiteral("minimal"),
-                               QStringLiteral("program-gl")};
+                               QStringLiteral("program-gl"), QStringLiteral("minimal-raster")};
     // One unmeasured round: the first run writes config.xml and fills the file caches.
     for (const QString &kind : kinds)
         runOnce(self, kind, 0, environment, nullptr);
@@ -268,6 +272,7 @@ int runParent(const QString &self, int runs, int warm)
     const Figures &program = figures[QStringLiteral("program")];
     const Figures &minimal = figures[QStringLiteral("minimal")];
     const Figures &programGl = figures[QStringLiteral("program-gl")];
+    const Figures &minimalRaster = figures[QStringLiteral("minimal-raster")];
     const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("default"));
     std::printf("start-up to the first shown main window, new process each run, %d runs, "
                 "platform %s, display %s\n",
@@ -283,6 +288,8 @@ int runParent(const QString &self, int runs, int warm)
     std::printf("minimal Qt main window, warm windows: %s\n", qPrintable(spread(minimal.warm)));
     std::printf("program with GL-capable windows (OpenGL not deferred), cold: %s\n",
                 qPrintable(spread(programGl.cold)));
+    std::printf("minimal Qt main window with raster windows as the program's, cold: %s\n",
+                qPrintable(spread(minimalRaster.cold)));
     if (program.glShown.empty())
         std::printf("deferred OpenGL: no OpenGL on this platform, the GL canvas is not timed\n");
     else
@@ -296,6 +303,9 @@ int runParent(const QString &self, int runs, int warm)
     std::printf("ratio: program cold / minimal window cold = %.2f (goal: at most 1.15); "
                 "without the deferral %.2f\n",
                 ratio, median(programGl.cold) / median(minimal.cold));
+    std::printf("ratio: program cold / minimal window with raster windows cold = %.2f (the "
+                "program's own share)\n",
+                median(program.cold) / median(minimalRaster.cold));
     return 0;
 }
 

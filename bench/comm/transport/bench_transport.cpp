@@ -18,11 +18,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -38,6 +41,16 @@ double cpuMs(clockid_t clock)
     timespec t{};
     clock_gettime(clock, &t);
     return t.tv_sec * 1000.0 + t.tv_nsec / 1.0e6;
+}
+
+// Resident memory in MiB, from /proc.
+double residentMiB()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toDouble() * sysconf(_SC_PAGESIZE) / 1048576.0 : 0;
 }
 
 double wireMs(int bytes, double bps = kFastWireBps)
@@ -158,6 +171,7 @@ int main(int argc, char **argv)
                 pingWire);
 
     // refresh reads back to back
+    double residentWarm = 0;
     const double threadStart = cpuMs(CLOCK_THREAD_CPUTIME_ID);
     const double processStart = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
     QElapsedTimer wall;
@@ -174,7 +188,8 @@ int main(int argc, char **argv)
             std::printf("  refresh %d failed with %d\n", cycles, result);
         }
         reads.push_back(t.nsecsElapsed() / 1.0e6);
-        ++cycles;
+        if (++cycles == 1000)
+            residentWarm = residentMiB();
     }
     const double seconds = wall.nsecsElapsed() / 1.0e9;
     const double hostCpu = cpuMs(CLOCK_THREAD_CPUTIME_ID) - threadStart;
@@ -186,6 +201,8 @@ int main(int argc, char **argv)
                 "%.3f ms\n",
                 hostCpu / cycles, allCpu / cycles);
     std::printf("  wire time of the same bytes at 4.5 Mbps: %.3f ms\n", readWire);
+    std::printf("  resident memory after 1000 refreshes %.1f MiB, after %d %.1f MiB\n",
+                residentWarm, cycles, residentMiB());
     std::printf("ratio: host time / wire time at 4.5 Mbps = %.2f (ping), %.2f (refresh); "
                 "below 1 keeps up with the fastest line\n",
                 percentile(roundTrips, 0.5) / pingWire, percentile(reads, 0.5) / readWire);
