@@ -6,6 +6,7 @@
 #include "comm/kescomm.h"
 #include "comm/kesprotocol.h"
 #include "comm/multigraphread.h"
+#include "comm/workerthread.h"
 #include "control/controlwidget.h"
 #include "devmodel/constants.h"
 #include "discovery/devicelistwidget.h"
@@ -199,11 +200,10 @@ void MainWindow::stopTransportThread()
 {
     if (!m_kesThread)
         return;
-    m_kesThread->quit();
-    // A worker can be inside one exchange longer than the 2000 ms wait (a clear waits up to
-    // 10 s). At exit nothing would be left to delete the thread later, and destroying a
-    // running thread aborts the program, so the exchange, which is bounded, is waited for.
-    if (!m_kesThread->wait(2000))
+    // The stop ends the worker's exchange or pause in progress, so the thread finishes well
+    // within the 2000 ms. Should it not, nothing would be left at exit to delete it later, and
+    // destroying a running thread aborts the program: it is waited for.
+    if (!kes::stopWorkerThread(m_kesThread, 2000))
         m_kesThread->wait();
     delete m_kesThread;
     m_kesThread = nullptr;

@@ -8,6 +8,7 @@
 #include "comm/kesmodbus.h"
 #include "comm/kesport.h"
 #include "comm/kestcpclient.h"
+#include "comm/workerthread.h"
 #include "control/controlwidget.h"
 #include "devmodel/constants.h"
 #include "devmodel/itemnames.h"
@@ -175,8 +176,7 @@ void MainWindow::retireTransport()
     QThread *thread = m_kesThread;
     m_kes = nullptr;
     m_kesThread = nullptr;
-    thread->quit();
-    if (thread->wait(threadQuitWaitMs)) {
+    if (kes::stopWorkerThread(thread, threadQuitWaitMs)) {
         delete thread;
         return;
     }
