@@ -15,8 +15,8 @@ struct DriveFixture
         QStringList names;
         kes::loadDevices(registry, QStringLiteral(":/device/xml/"), names, false);
     }
-    const kes::ModelInfo *drive() const { return &registry[driveNumber]; }
-    kes::Item *item(const QString &name) const
+    const kes::ModelInfo *drive() { return &registry[driveNumber]; }
+    kes::Item *item(const QString &name)
     {
         return registry[driveNumber].itemsByName.value(name, nullptr);
     }
