@@ -124,6 +124,216 @@
     </message>
 </context>
 <context>
+    <name>DCSettingsDialog</name>
+    <message>
+        <source>DC Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Motor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pole Pair :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Max Speed :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rated Current :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inductance :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Resistance :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inertia :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Torque Constant :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Position Feedback</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Encoder Type :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Direction :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Power Up Time :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Resolution :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data Rate :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Special Bits :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>S-turn Bits :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>M-turn Bits :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data Type :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>S-turn LSB Number :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>M-turn MSB Number :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Count Mode :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Commutation Mode :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Electrical Angle Current :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Electrical Angle Time :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Electrical Angle Offset :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Encoder 2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>2625</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gear</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Numerator :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Denominator :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Overload</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Peak Current Rate :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Peak Current Time :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Digital Output 1 Mode :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Digital Output 2 Mode :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Digital Output 3 Mode :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Brake On Time :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Brake Off Time :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Prev</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kestrix Quillon 2.0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do you want to cancel the process?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DcErrorHistoryDialog</name>
+    <message>
+        <source>DC Error History</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>DeviceListWidget</name>
     <message>
         <source>Firmware update is available</source>

@@ -129,6 +129,216 @@
     </message>
 </context>
 <context>
+    <name>DCSettingsDialog</name>
+    <message>
+        <source>DC Settings</source>
+        <translation>DC 설정</translation>
+    </message>
+    <message>
+        <source>Motor</source>
+        <translation>모터</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>추가</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>삭제</translation>
+    </message>
+    <message>
+        <source>Type :</source>
+        <translation>종류 :</translation>
+    </message>
+    <message>
+        <source>Pole Pair :</source>
+        <translation>극쌍 수 :</translation>
+    </message>
+    <message>
+        <source>Max Speed :</source>
+        <translation>최대 속도 :</translation>
+    </message>
+    <message>
+        <source>Rated Current :</source>
+        <translation>정격 전류 :</translation>
+    </message>
+    <message>
+        <source>Inductance :</source>
+        <translation>인덕턴스 :</translation>
+    </message>
+    <message>
+        <source>Resistance :</source>
+        <translation>저항 :</translation>
+    </message>
+    <message>
+        <source>Inertia :</source>
+        <translation>관성 :</translation>
+    </message>
+    <message>
+        <source>Torque Constant :</source>
+        <translation>토크 상수 :</translation>
+    </message>
+    <message>
+        <source>Position Feedback</source>
+        <translation>위치 피드백</translation>
+    </message>
+    <message>
+        <source>Encoder Type :</source>
+        <translation>엔코더 종류 :</translation>
+    </message>
+    <message>
+        <source>Direction :</source>
+        <translation>방향 :</translation>
+    </message>
+    <message>
+        <source>Power Up Time :</source>
+        <translation>전원 인가 시간 :</translation>
+    </message>
+    <message>
+        <source>Resolution :</source>
+        <translation>분해능 :</translation>
+    </message>
+    <message>
+        <source>Data Rate :</source>
+        <translation>전송 속도 :</translation>
+    </message>
+    <message>
+        <source>Special Bits :</source>
+        <translation>특수 비트 :</translation>
+    </message>
+    <message>
+        <source>S-turn Bits :</source>
+        <translation>단회전 비트 :</translation>
+    </message>
+    <message>
+        <source>M-turn Bits :</source>
+        <translation>다회전 비트 :</translation>
+    </message>
+    <message>
+        <source>Data Type :</source>
+        <translation>데이터 형식 :</translation>
+    </message>
+    <message>
+        <source>S-turn LSB Number :</source>
+        <translation>단회전 LSB 번호 :</translation>
+    </message>
+    <message>
+        <source>M-turn MSB Number :</source>
+        <translation>다회전 MSB 번호 :</translation>
+    </message>
+    <message>
+        <source>Count Mode :</source>
+        <translation>카운트 방식 :</translation>
+    </message>
+    <message>
+        <source>Commutation Mode :</source>
+        <translation>정류 방식 :</translation>
+    </message>
+    <message>
+        <source>Electrical Angle Current :</source>
+        <translation>전기각 검출 전류 :</translation>
+    </message>
+    <message>
+        <source>Electrical Angle Time :</source>
+        <translation>전기각 검출 시간 :</translation>
+    </message>
+    <message>
+        <source>Electrical Angle Offset :</source>
+        <translation>전기각 오프셋 :</translation>
+    </message>
+    <message>
+        <source>Encoder 2</source>
+        <translation>엔코더 2</translation>
+    </message>
+    <message>
+        <source>2625</source>
+        <translation>2625</translation>
+    </message>
+    <message>
+        <source>Gear</source>
+        <translation>기어</translation>
+    </message>
+    <message>
+        <source>Numerator :</source>
+        <translation>분자 :</translation>
+    </message>
+    <message>
+        <source>Denominator :</source>
+        <translation>분모 :</translation>
+    </message>
+    <message>
+        <source>Overload</source>
+        <translation>과부하</translation>
+    </message>
+    <message>
+        <source>Peak Current Rate :</source>
+        <translation>최대 전류 비율 :</translation>
+    </message>
+    <message>
+        <source>Peak Current Time :</source>
+        <translation>최대 전류 시간 :</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>출력</translation>
+    </message>
+    <message>
+        <source>Digital Output 1 Mode :</source>
+        <translation>디지털 출력 1 모드 :</translation>
+    </message>
+    <message>
+        <source>Digital Output 2 Mode :</source>
+        <translation>디지털 출력 2 모드 :</translation>
+    </message>
+    <message>
+        <source>Digital Output 3 Mode :</source>
+        <translation>디지털 출력 3 모드 :</translation>
+    </message>
+    <message>
+        <source>Brake On Time :</source>
+        <translation>브레이크 작동 시간 :</translation>
+    </message>
+    <message>
+        <source>Brake Off Time :</source>
+        <translation>브레이크 해제 시간 :</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>불러오기</translation>
+    </message>
+    <message>
+        <source>Prev</source>
+        <translation>이전</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>다음</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>확인</translation>
+    </message>
+    <message>
+        <source>Kestrix Quillon 2.0</source>
+        <translation>Kestrix Quillon 2.0</translation>
+    </message>
+    <message>
+        <source>Do you want to cancel the process?</source>
+        <translation>진행 중인 작업을 취소하시겠습니까?</translation>
+    </message>
+</context>
+<context>
+    <name>DcErrorHistoryDialog</name>
+    <message>
+        <source>DC Error History</source>
+        <translation>DC 오류 이력</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>지우기</translation>
+    </message>
+</context>
+<context>
     <name>DeviceListWidget</name>
     <message>
         <source>Firmware update is available</source>
