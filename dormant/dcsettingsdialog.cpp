@@ -1,6 +1,7 @@
 #include "dormant/dcsettingsdialog.h"
 
 #include "devmodel/itemnames.h"
+#include "devmodel/modelregistry.h"
 #include "dormant/motorlist.h"
 
 #include "ui_dcsettingsdialog.h"
@@ -205,7 +206,7 @@ void DCSettingsDialog::fillFromDescription()
         switch (described.fill) {
         case Fill::Names: {
             auto *box = static_cast<QComboBox *>(described.control);
-            box->addItems(it->labels);
+            box->addItems(kes::itemLabels(*it));
             setControlValue(box, it->init);
             break;
         }
@@ -323,7 +324,7 @@ void DCSettingsDialog::on_loadButton_clicked()
     loadMotorValues();
     const kes::Item *type = item(kes::itemMotorType);
     if (type) {
-        const QString typeName = type->labels.value(type->value - plainNumber(type->min));
+        const QString typeName = kes::itemLabels(*type).value(type->value - plainNumber(type->min));
         if (!typeName.isEmpty())
             selectMatchingMotor(typeName);
     }

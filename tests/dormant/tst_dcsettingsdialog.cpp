@@ -146,7 +146,8 @@ void tst_DCSettingsDialog::firstOutputModeChoosesTheBrakePage()
     QFETCH(int, mode);
     QFETCH(QString, shown);
     kes::Item *output = m_drive->item("Digital Output 1 Mode");
-    output->labels << "Ready";
+    output->label += QStringLiteral(":Ready");
+    output->labelsMade = false;
     output->init = 1;
     DCSettingsDialog d(m_drive->drive(), {});
     QCOMPARE(page(d, "outputStack"), QString("brakePage"));
