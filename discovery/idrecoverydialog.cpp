@@ -32,7 +32,9 @@ constexpr int boardId = 200;
 constexpr int defaultLedAddress = 65;
 const QString greyChip = QStringLiteral(
     "QLabel { font: bold 12px; border-radius: 2px; background-color: #9ea7aa; color: black; }");
-const QString pinkChip = QStringLiteral("QLabel { background-color: #FF4081; color: white; }");
+// The grey chip's font and corners stay, so every chip reads alike.
+const QString pinkChip = QStringLiteral(
+    "QLabel { font: bold 12px; border-radius: 2px; background-color: #FF4081; color: white; }");
 const QColor clashColour(198, 0, 85);
 const QColor setColour(0, 128, 0);
 const QString messageBoxStyle =

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QTranslator>
 #include <QTreeView>
 #include <QtTest>
 
@@ -54,6 +55,28 @@ QList<int> ledWrites(SimDevice *d, int address)
             (quint8(raw[8]) | (quint8(raw[9]) << 8)) == address)
             values << quint8(raw[10]);
     return values;
+}
+
+// For a reviewer: with KES_SCREENSHOT_DIR set, saves <name>-en.png and, when KES_SCREENSHOT_QM
+// names a Korean catalogue, <name>-ko.png after switching the language to it.
+void saveScreenshots(QWidget *dialog, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("KES_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    // the font families the main window gives the application in each language
+    qApp->setStyleSheet(QStringLiteral("QWidget { font-family: Roboto, NanumGothic; }"));
+    QVERIFY(dialog->grab().save(dir + QLatin1Char('/') + name + QStringLiteral("-en.png")));
+    qApp->setStyleSheet(QString());
+    QTranslator korean;
+    if (!korean.load(qEnvironmentVariable("KES_SCREENSHOT_QM")))
+        return;
+    QCoreApplication::installTranslator(&korean);
+    qApp->setStyleSheet(QStringLiteral("QWidget { font-family: 'Malgun Gothic', NanumGothic; }"));
+    QCoreApplication::processEvents(); // the language change reaches the dialog
+    QVERIFY(dialog->grab().save(dir + QLatin1Char('/') + name + QStringLiteral("-ko.png")));
+    QCoreApplication::removeTranslator(&korean);
+    qApp->setStyleSheet(QString());
 }
 
 } // namespace
@@ -176,6 +199,7 @@ void tst_IdRecoveryDialog::chipsShowEveryDeviceGreyAndClashingOnesPink()
     }
     for (int n = 4; n <= 30; ++n)
         QVERIFY(!chip(dialog.get(), n)->isVisible());
+    saveScreenshots(dialog.get(), QStringLiteral("idrecovery-step2"));
 
     // scanning again starts from nothing and hides the count until the scan ends
     child<QPushButton>(dialog.get(), "scanButton")->click();
