@@ -168,7 +168,7 @@ bool MainWindow::option()
     const QSize size = settings->value(QStringLiteral("size"), QSize(800, 600)).toSize();
     const int page = settings->value(QStringLiteral("type"), 0).toInt();
 
-    OptionsDialog dialog(m_options, m_registry, page, this);
+    OptionsDialog dialog(m_options, page, this);
     dialog.resize(size);
     const bool accepted = dialog.exec() == QDialog::Accepted;
     if (accepted) {

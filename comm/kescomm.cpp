@@ -1,6 +1,7 @@
 #include "comm/kescomm.h"
 
 #include "comm/kescommroads.h"
+#include "comm/workerthread.h"
 
 #include <QTimer>
 
@@ -25,6 +26,7 @@ qint64 steadyMilliseconds()
 KesComm::KesComm(QObject *parent)
     : QObject(parent)
     , m_clock(steadyMilliseconds)
+    , m_pause(kes::sleepUnlessStopped)
 {
     registerMetaTypes();
     m_updateTimer = makeTimer(&KesComm::onUpdateTimer);
@@ -120,6 +122,11 @@ void KesComm::emitStateChanged(KesComm::State state)
 void KesComm::setClock(Clock clock)
 {
     m_clock = clock ? std::move(clock) : Clock(steadyMilliseconds);
+}
+
+void KesComm::setPause(Pause pause)
+{
+    m_pause = pause ? std::move(pause) : Pause(kes::sleepUnlessStopped);
 }
 
 bool KesComm::connectKes(uchar id)

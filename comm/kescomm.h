@@ -125,6 +125,12 @@ public:
     void updateCycleTime();
     void setClock(Clock clock);
 
+    // The fixed pauses of a transport (the connect retry, a freshly opened port settling, the
+    // calibration steps) all go through one function: by default a sleep that ends early when
+    // the worker thread is asked to stop. Tests replace it to see the pauses.
+    using Pause = std::function<void(int ms)>;
+    void setPause(Pause pause);
+
     // Non-zero when the serial bus is reached through a controller board at ID 200 that relays
     // at its own bus rate; set by the creator before the object moves to its thread.
     int controllerBridge() const { return m_controllerBridge; }
@@ -270,6 +276,7 @@ signals:
 
 protected:
     qint64 now() const { return m_clock(); }
+    void pause(int ms) { m_pause(ms); }
     // Starts the cycle-time statistics afresh (every open does this).
     void resetCycleTimes();
     // the aging roads' own statistic, shown beside the refresh cycle time
@@ -337,6 +344,7 @@ private:
     Clock m_clock;
     KesCommRoads *m_roads = nullptr;
     int m_controllerBridge = 0;
+    Pause m_pause;
     CycleStatistic m_cycle;
     CycleStatistic m_agingCycle;
     std::atomic<double> m_meanCycleTime{0.0};

@@ -5,7 +5,6 @@
 #include "comm/kescommroads.h"
 #include "devmodel/constants.h"
 
-#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -219,7 +218,7 @@ void KesComm::startMotionAging(kes::MotionAgingOption option)
     roads.repeat = option.repeat;
     for (const QByteArray &block : KesCommRoads::motionBlocks(option.motions.first(), option))
         motionBulkWrite(block);
-    QThread::msleep(motionSettleMs);
+    pause(motionSettleMs);
     m_motionAgingTimer->start(motionTickMs);
 }
 
@@ -260,7 +259,7 @@ void KesComm::onMotionAgingTimer()
         const kes::MotionStep &next = roads.motion.motions.at(roads.counter % n);
         for (const QByteArray &block : KesCommRoads::motionBlocks(next, roads.motion))
             motionBulkWrite(block);
-        QThread::msleep(motionSettleMs);
+        pause(motionSettleMs);
     }
 }
 

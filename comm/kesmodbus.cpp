@@ -9,7 +9,6 @@
 #include <QModbusReply>
 #include <QModbusRtuSerialMaster>
 #include <QModbusTcpClient>
-#include <QThread>
 
 namespace {
 
@@ -246,7 +245,7 @@ bool KesModbus::connectDevice(uchar id)
     uchar firmware = 0;
     uchar error = 0;
     if (ping(id, model, firmware, error) != 0 || error != 0) {
-        QThread::msleep(connectRetryDelayMs);
+        pause(connectRetryDelayMs);
         if (ping(id, model, firmware, error) != 0 || error != 0) {
             close();
             emit connectFailed(id);

@@ -5,7 +5,6 @@
 
 #include <QDateTime>
 #include <QMutexLocker>
-#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -98,7 +97,7 @@ bool KesPort::openPort(int baud, bool settle)
     if (viaBoard && !writeBoardBaudCode(baud))
         return false; // the port stays open at the host rate
     if (settle || viaBoard)
-        QThread::msleep(kSettleMs);
+        pause(kSettleMs);
     return true;
 }
 

@@ -1,10 +1,16 @@
 #include "comm/kesprotocol.h"
 
+#include "comm/workerthread.h"
+
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QIODevice>
 
+#include <algorithm>
+
 namespace {
+constexpr qint64 kNsPerMs = 1000 * 1000;
+
 const int registered = [] {
     qRegisterMetaType<KesProtocol::PacketItem>("PacketItem");
     qRegisterMetaType<KesProtocol::PacketItem>();
@@ -27,50 +33,69 @@ int KesProtocol::packetTimeout(int n) const
     return int(1000.0 / m_baudrate * 10 * n + 32 + 2 + m_latency);
 }
 
+void KesProtocol::startWindow(double ms)
+{
+    m_timeoutLength = ms;
+    m_timeoutStart = monotonicNSecs();
+}
+
 void KesProtocol::setPacketTimeout(int n)
 {
-    m_timeoutLength = packetTimeout(n);
-    m_timeoutStart = currentMSecs();
+    startWindow(packetTimeout(n));
 }
 
 void KesProtocol::setTimeout(int ms)
 {
-    m_timeoutLength = ms;
-    m_timeoutStart = currentMSecs();
+    startWindow(ms);
 }
 
-qint64 KesProtocol::elapsedTime()
+qint64 KesProtocol::elapsedNSecs()
 {
-    const qint64 now = currentMSecs();
+    const qint64 now = monotonicNSecs();
     const qint64 elapsed = now - m_timeoutStart;
-    // A clock set back restarts the window rather than stretching it without bound.
+    // A clock that goes back (only a replaced one can) restarts the window rather than
+    // stretching it without bound.
     if (elapsed < 0)
         m_timeoutStart = now;
     return elapsed;
 }
 
+qint64 KesProtocol::elapsedTime()
+{
+    return elapsedNSecs() / kNsPerMs;
+}
+
 bool KesProtocol::isTimeout()
 {
-    if (double(elapsedTime()) > m_timeoutLength) {
+    if (kes::workerStopRequested() || double(elapsedNSecs()) > m_timeoutLength * kNsPerMs) {
         m_timeoutLength = 0;
         return true;
     }
     return false;
 }
 
-qint64 KesProtocol::currentMSecs() const
+int KesProtocol::waitMs()
 {
-    return QDateTime::currentMSecsSinceEpoch();
+    if (kes::workerStopRequested())
+        return 0;
+    // The window is over only after its last nanosecond (isTimeout).
+    const qint64 left = qint64(m_timeoutLength * kNsPerMs) - elapsedNSecs();
+    if (left < 0)
+        return 0;
+    // Devices wait in whole milliseconds. Rounding up ends the last wait just after the
+    // window rather than just before it, where another wait would follow.
+    const qint64 slice = std::clamp<qint64>(left, 1, qint64(kes::stopCheckMs) * kNsPerMs);
+    return int((slice + kNsPerMs - 1) / kNsPerMs);
 }
 
-qint64 KesProtocol::monotonicMSecs() const
+qint64 KesProtocol::monotonicNSecs() const
 {
     static const QElapsedTimer clock = [] {
         QElapsedTimer t;
         t.start();
         return t;
     }();
-    return clock.elapsed();
+    return clock.nsecsElapsed();
 }
 
 int KesProtocol::transmit(const QByteArray &packet)
@@ -85,18 +110,11 @@ int KesProtocol::transmit(const QByteArray &packet)
 
 bool KesProtocol::readIncoming()
 {
-    if (m_device->bytesAvailable() <= 0 && !m_device->waitForReadyRead(1))
-        return false;
-    emit updateRxStatus(true);
-    m_rxBuffer.append(m_device->readAll());
-    emit updateRxStatus(false);
-    return true;
-}
-
-bool KesProtocol::waitAndReadIncoming()
-{
-    if (!m_device->waitForReadyRead(1))
-        return false;
+    if (m_device->bytesAvailable() <= 0) {
+        const int ms = waitMs();
+        if (ms <= 0 || !m_device->waitForReadyRead(ms))
+            return false;
+    }
     emit updateRxStatus(true);
     m_rxBuffer.append(m_device->readAll());
     emit updateRxStatus(false);

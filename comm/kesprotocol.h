@@ -95,9 +95,13 @@ public:
     // time-outs
     // Milliseconds for a transfer of n bytes: ten bit times per byte, a fixed 34 ms, the latency.
     int packetTimeout(int n) const;
+    // Start the reply window: packetTimeout(n), or ms.
     void setPacketTimeout(int n);
     void setTimeout(int ms);
+    // Whole milliseconds since the window started.
     qint64 elapsedTime();
+    // True once the window is over (measured in nanoseconds), or once the worker thread is asked
+    // to stop: an exchange cut short by a stop ends as a time-out.
     bool isTimeout();
 
 signals:
@@ -118,19 +122,16 @@ protected slots:
     void onTimeout();
 
 protected:
-    // Clock of the time-out windows (ms since the epoch); tests replace it.
-    virtual qint64 currentMSecs() const;
-    // Steady clock of the collecting loops, which must not jump with the wall clock.
-    virtual qint64 monotonicMSecs() const;
+    // Monotonic clock of the reply windows, in nanoseconds; tests replace it.
+    virtual qint64 monotonicNSecs() const;
 
     // shared transmit/receive steps
     // Writes a finished packet: 0, or ResultTxFailed when not written within its time-out.
     int transmit(const QByteArray &packet);
     // Reads what the device has into the receive buffer: at once when bytes are available,
-    // else after waiting up to 1 ms. Returns whether bytes were read.
+    // else after waiting for bytes until the window ends (in slices of at most
+    // kes::stopCheckMs, so that a stop request is seen). Returns whether bytes were read.
     bool readIncoming();
-    // Only waits up to 1 ms for new bytes (the collecting loops).
-    bool waitAndReadIncoming();
     void emitPacket(int direction, const QByteArray &packet, const QString &note = QString());
 
     // Marks the object as receiving for the lifetime of the guard.
@@ -158,8 +159,14 @@ protected:
     bool m_receiving = false;
     int m_baudrate = 57600;
     int m_latency = 0;
-    qint64 m_timeoutStart = 0;
-    double m_timeoutLength = 0;
+    qint64 m_timeoutStart = 0;  // ns of monotonicNSecs()
+    double m_timeoutLength = 0; // ms, 0 once the window is over
+
+private:
+    void startWindow(double ms);
+    qint64 elapsedNSecs();
+    // How long the next wait for bytes may last: the rest of the window, at most one slice.
+    int waitMs();
 };
 
 Q_DECLARE_METATYPE(KesProtocol::PacketItem)

@@ -57,23 +57,29 @@ int KesProtocol2::bootRx(QByteArray &reply)
     ReceivingGuard guard(this);
     int minimum = 10;
     for (;;) {
-        waitAndReadIncoming();
-        if (isTimeout()) {
-            m_rxBuffer.clear();
-            return kes::ResultTimeout;
+        // Waits only for bytes the buffer lacks: a reply already there is taken at once.
+        if (m_rxBuffer.size() < minimum) {
+            readIncoming();
+            if (isTimeout()) {
+                m_rxBuffer.clear();
+                return kes::ResultTimeout;
+            }
+            continue;
         }
-        if (m_rxBuffer.size() < minimum)
-            continue;
         const int k = m_rxBuffer.indexOf(bootHeader());
-        if (k < 0)
+        if (k < 0) {
+            minimum = m_rxBuffer.size() + 1;
             continue;
+        }
         if (k > 0) {
             m_rxBuffer.remove(0, k);
+            minimum = 10;
             continue;
         }
         const int len = uchar(m_rxBuffer[5]) | (uchar(m_rxBuffer[6]) << 8);
         if (len > maxLen || m_rxBuffer.size() < 8 || uchar(m_rxBuffer[7]) != 0x55) {
             m_rxBuffer.remove(0, 1);
+            minimum = 10;
             continue;
         }
         minimum = len + 7;

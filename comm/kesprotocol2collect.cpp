@@ -66,32 +66,40 @@ int KesProtocol2::collect(QByteArray &request, Collect kind, int timeout_ms, int
     const int r = txPacket(request);
     if (r != kes::ResultSuccess)
         return r;
-    const qint64 start = monotonicMSecs();
+    setTimeout(timeout_ms);
     int minimum = minimumPacket;
     int accepted = 0;
     for (;;) {
-        waitAndReadIncoming();
-        if (monotonicMSecs() - start > timeout_ms) {
-            m_rxBuffer.clear();
-            return kes::ResultTimeout;
-        }
-        if (m_rxBuffer.size() < minimum)
+        // Waits only when the buffer holds no whole packet: replies that came together are all
+        // taken before the window is checked again.
+        if (m_rxBuffer.size() < minimum) {
+            readIncoming();
+            if (isTimeout()) {
+                m_rxBuffer.clear();
+                return kes::ResultTimeout;
+            }
             continue;
+        }
         const int k = m_rxBuffer.indexOf(packetHeader());
-        if (k < 0)
-            continue; // wait for the rest or for the end of the window
+        if (k < 0) {
+            // wait for the rest or for the end of the window
+            minimum = m_rxBuffer.size() + 1;
+            continue;
+        }
         if (k > 0) {
             m_rxBuffer.remove(0, k);
+            minimum = minimumPacket;
             continue;
         }
         const int len = uchar(m_rxBuffer[5]) | (uchar(m_rxBuffer[6]) << 8);
         if (uchar(m_rxBuffer[4]) > 252 || len > maxReceived || uchar(m_rxBuffer[7]) != 0x55) {
             m_rxBuffer.remove(0, 1);
+            minimum = minimumPacket;
             continue;
         }
         const int total = len + 7;
         if (m_rxBuffer.size() < total) {
-            minimum = qMax(minimum, total);
+            minimum = total;
             continue;
         }
         // Back to the smallest packet: a long (stuffed) reply must not hide a shorter last one.

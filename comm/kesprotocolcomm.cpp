@@ -5,7 +5,6 @@
 #include "comm/kesprotocol1.h"
 #include "comm/kesprotocol2.h"
 
-#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -376,7 +375,7 @@ bool KesProtocolComm::calibrationCommand(uint code, int waitMs)
         calibrationWrite(QcAddress, 0) != kes::ResultSuccess ||
         calibrationWrite(QcCommand, code) != kes::ResultSuccess)
         return false;
-    QThread::msleep(ulong(waitMs));
+    pause(waitMs);
     return calibrationResponseIsReady();
 }
 
@@ -387,7 +386,7 @@ bool KesProtocolComm::calibrationStore(uint address, uint value, uint command)
         calibrationWrite(QcData, value) != kes::ResultSuccess ||
         calibrationWrite(QcCommand, command) != kes::ResultSuccess)
         return false;
-    QThread::msleep(100);
+    pause(100);
     return calibrationResponseIsReady();
 }
 
@@ -396,7 +395,7 @@ bool KesProtocolComm::calibrationRestart()
     const uchar id = uchar(m_calibrationParam.id);
     if (currentProtocol()->reboot(id) != kes::ResultSuccess)
         return false;
-    QThread::msleep(500);
+    pause(500);
     ushort model = 0;
     uchar firmware = 0;
     uchar error = 0;
@@ -450,6 +449,6 @@ bool KesProtocolComm::pingWithRetry(uchar id)
     uchar error = 0;
     if (ping(id, model, firmware, error) == kes::ResultSuccess)
         return true;
-    QThread::msleep(kPingRetryMs);
+    pause(kPingRetryMs);
     return ping(id, model, firmware, error) == kes::ResultSuccess;
 }

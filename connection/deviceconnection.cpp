@@ -3,6 +3,7 @@
 #include "comm/kesmodbus.h"
 #include "comm/kesport.h"
 #include "comm/kestcpclient.h"
+#include "comm/workerthread.h"
 #include "devmodel/constants.h"
 #include "devmodel/tableitemmodel.h"
 
@@ -104,8 +105,7 @@ void DeviceConnection::retire()
     QThread *thread = m_thread;
     m_transport = nullptr;
     m_thread = nullptr;
-    handOver(thread);
-    if (thread->wait(threadQuitWaitMs)) {
+    if (handOver(thread, threadQuitWaitMs)) {
         delete thread;
         return;
     }
@@ -124,19 +124,19 @@ void DeviceConnection::shutDown()
     QThread *thread = m_thread;
     m_transport = nullptr;
     m_thread = nullptr;
-    handOver(thread);
-    // A worker can be inside one exchange longer than the wait (a clear waits up to 10 s). At
-    // exit nothing would be left to delete the thread later, so the exchange is waited for.
-    if (!thread->wait(threadQuitWaitMs))
+    // The stop ends the worker's exchange or pause in progress, so the thread finishes well
+    // within the wait. Should it not, nothing would be left at exit to delete it later, and
+    // destroying a running thread aborts the program: it is waited for.
+    if (!handOver(thread, threadQuitWaitMs))
         thread->wait();
     delete thread;
 }
 
-void DeviceConnection::handOver(QThread *thread)
+bool DeviceConnection::handOver(QThread *thread, int waitMs)
 {
     m_handedOver->store(true, std::memory_order_release);
     m_handedOver.reset();
-    thread->quit();
+    return kes::stopWorkerThread(thread, waitMs);
 }
 
 double DeviceConnection::meanAgingCycleTime() const

@@ -160,7 +160,9 @@ private:
                            uchar error);
     void onStateChanged(int state);
     void onConnectFailed();
-    void handOver(QThread *thread);
+    // Hands the transport over, asks its thread to stop and waits up to waitMs; true when the
+    // thread has finished.
+    bool handOver(QThread *thread, int waitMs);
 
     TransportFactory m_factory;
     KesComm *m_transport = nullptr;

@@ -133,5 +133,6 @@ bool operator==(const MotorItem &a, const MotorItem &b);
 
 Q_DECLARE_METATYPE(kes::DeviceInfo)
 Q_DECLARE_METATYPE(kes::DeviceInfo *)
+Q_DECLARE_METATYPE(kes::MotorItem)
 Q_DECLARE_METATYPE(kes::MotorItem *)
 Q_DECLARE_METATYPE(kes::GraphReadDatas)

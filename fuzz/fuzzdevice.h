@@ -50,7 +50,8 @@ private:
     qint64 m_clock = 1000000;
 };
 
-// A protocol whose clocks are the device's wait counter, so a time-out costs no real time.
+// A protocol whose clock is the device's wait counter (one millisecond per wait), so a time-out
+// costs no real time.
 template <class P> class FuzzProtocol : public P
 {
 public:
@@ -61,8 +62,7 @@ public:
     }
 
 protected:
-    qint64 currentMSecs() const override { return m_fuzzDevice->clock(); }
-    qint64 monotonicMSecs() const override { return m_fuzzDevice->clock(); }
+    qint64 monotonicNSecs() const override { return m_fuzzDevice->clock() * 1000000; }
 
 private:
     FuzzDevice *m_fuzzDevice;

@@ -1,62 +1,80 @@
 #include "options/optionsdialog.h"
 
-#include <QDialogButtonBox>
-#include <QHBoxLayout>
-#include <QListWidget>
-#include <QStackedWidget>
-#include <QVBoxLayout>
+#include "options/controloptionwidget.h"
+#include "options/graphoptionwidget.h"
+#include "options/loggingoptionwidget.h"
+#include "options/scanoptionwidget.h"
+#include "options/shortcutoptionwidget.h"
+#include "ui_optionsdialog.h"
 
-namespace {
-const int pageNumbers[] = {OptionsDialog::Scan, OptionsDialog::Control, OptionsDialog::Graph,
-                           OptionsDialog::Shortcuts, OptionsDialog::Logging};
-constexpr int pageCount = 5;
+#include <QKeyEvent>
 
-int rowOfPage(int page)
-{
-    for (int row = 0; row < pageCount; ++row)
-        if (pageNumbers[row] == page)
-            return row;
-    return -1;
-}
-} // namespace
-
-OptionsDialog::OptionsDialog(const kes::Options &options, const kes::ModelRegistry &registry,
-                             int page, QWidget *parent)
+OptionsDialog::OptionsDialog(const kes::Options &options, int page, QWidget *parent)
     : QDialog(parent)
+    , ui(std::make_unique<Ui::OptionsDialog>())
     , m_options(options)
-    , m_registry(registry)
 {
-    setObjectName(QStringLiteral("OptionsDialog"));
-    setWindowTitle(tr("Options"));
-    m_pageList = new QListWidget(this);
-    m_pageList->addItems({tr("Scan"), tr("Control"), tr("Graph"), tr("Shortcuts"), tr("Logging")});
-    m_pageList->setFixedWidth(160);
-    m_pages = new QStackedWidget(this);
-    for (int row = 0; row < pageCount; ++row)
-        m_pages->addWidget(new QWidget(m_pages));
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(m_pageList, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row < 0)
-            return;
-        m_pages->setCurrentIndex(row);
-        m_page = pageNumbers[row];
-    });
-
-    auto *body = new QHBoxLayout;
-    body->addWidget(m_pageList);
-    body->addWidget(m_pages, 1);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(body, 1);
-    layout->addWidget(buttons);
+    ui->setupUi(this);
+    ui->listWidget->setIconSize(QSize(24, 24));
+    addPage(Scan, tr("Scan"), QStringLiteral(":image/image/ico_scan.png"),
+            new ScanOptionWidget(&m_options.scan, this));
+    addPage(Control, tr("Control"), QStringLiteral(":image/image/ico_control.png"),
+            new ControlOptionWidget(&m_options.control, this));
+    addPage(Graph, tr("Graph"), QStringLiteral(":image/image/ico_graph.png"),
+            new GraphOptionWidget(&m_options.graph, this));
+    addPage(Shortcuts, tr("Shortcuts"),
+            QStringLiteral(":image/image/baseline_keyboard_black_24dp.png"),
+            new ShortcutOptionWidget(&m_options.shortcut, this));
+    addPage(Logging, tr("Logging"),
+            QStringLiteral(":image/image/baseline_edit_note_black_24dp.png"),
+            new LoggingOptionWidget(&m_options.logging, this));
     setPage(page);
 }
 
 OptionsDialog::~OptionsDialog() = default;
 
+void OptionsDialog::addPage(int number, const QString &text, const QString &icon, QWidget *page)
+{
+    ui->optionStack->addWidget(page);
+    auto *item = new QListWidgetItem(QIcon(icon), text, ui->listWidget);
+    m_entries.append({number, page, item});
+}
+
 void OptionsDialog::setPage(int page)
 {
-    const int row = rowOfPage(page);
-    m_pageList->setCurrentRow(row < 0 ? 0 : row);
+    const Entry *shown = &m_entries.first();
+    for (const Entry &entry : qAsConst(m_entries))
+        if (entry.number == page)
+            shown = &entry;
+    ui->title->setText(shown->item->text());
+    ui->optionStack->setCurrentWidget(shown->page);
+    ui->listWidget->setCurrentItem(shown->item);
+    m_page = shown->number;
+}
+
+void OptionsDialog::on_listWidget_currentItemChanged(QListWidgetItem *current, QListWidgetItem *)
+{
+    for (const Entry &entry : qAsConst(m_entries))
+        if (entry.item == current) {
+            setPage(entry.number);
+            return;
+        }
+}
+
+void OptionsDialog::on_okButton_clicked()
+{
+    accept();
+}
+
+void OptionsDialog::on_cancelButton_clicked()
+{
+    reject();
+}
+
+void OptionsDialog::keyPressEvent(QKeyEvent *event)
+{
+    // A typed value is taken with Return; that must not close the dialog as well.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        return;
+    QDialog::keyPressEvent(event);
 }

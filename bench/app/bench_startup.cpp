@@ -1,44 +1,323 @@
-// Start-up to the first shown main window: constructs MainWindow in-process (reading
-// config.xml and loading every shipped device description), shows it and waits until the
-// window is exposed. Prints the median of the runs and the process's peak memory.
-// Usage: bench_startup [runs]   (default 20; run with a scratch HOME, e.g. HOME=$(mktemp -d))
+// Start-up to the first shown main window, measured as a user meets it: a new process is
+// started and timed until its first main window is exposed. The program (start-up as main()
+// does it, MainWindow with every shipped description) is set against a minimal Qt main window
+// (menu, tool bar, tree view, status bar) started the same way, on the same display, in
+// alternating order; also against the program with GL-capable windows, as it started before
+// OpenGL was deferred, and the minimal window with raster windows like the program's. Each program
+// process then builds further main windows (warm windows), which show what a window costs once the
+// process and its libraries are up, and finally a window with the plotting library's OpenGL canvas,
+// which shows where the deferred OpenGL initialisation went.
+//
+//   bench_startup [runs] [warm windows]      (defaults: 10 runs, 5 warm windows)
+//
+// The children run with a scratch HOME, since the main window reads and writes config.xml and
+// its window state. Run it on the display to be measured (DISPLAY, or QT_QPA_PLATFORM).
 #include "app/mainwindow.h"
+#include "app/startup.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QOpenGLContext>
+#include <QProcess>
+#include <QStandardItemModel>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QTreeView>
+#include <QVBoxLayout>
 #include <QtTest/QTest>
+
+#include <qwt_plot.h>
+#include <qwt_plot_glcanvas.h>
 
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <map>
 #include <vector>
 
-int main(int argc, char *argv[])
+namespace {
+
+QElapsedTimer &processClock()
 {
+    static QElapsedTimer clock;
+    return clock;
+}
+
+double peakMiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+// Shows the window and reports the milliseconds from `clock` until it is exposed.
+double showAndTime(QWidget &window, const QElapsedTimer &clock)
+{
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        std::fprintf(stderr, "window not exposed\n");
+    return clock.nsecsElapsed() / 1e6;
+}
+
+void report(const char *key, double value)
+{
+    std::printf("%s %.3f\n", key, value);
+    std::fflush(stdout);
+}
+
+// --- the children -------------------------------------------------------------------------------
+
+class MinimalWindow : public QMainWindow
+{
+public:
+    MinimalWindow()
+    {
+        QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
+        file->addAction(QStringLiteral("&Open"));
+        file->addAction(QStringLiteral("E&xit"));
+        menuBar()->addMenu(QStringLiteral("&Help"))->addAction(QStringLiteral("&About"));
+        QToolBar *tools = addToolBar(QStringLiteral("Main"));
+        tools->addAction(QStringLiteral("Scan"));
+        tools->addAction(QStringLiteral("Connect"));
+        auto *model = new QStandardItemModel(this);
+        model->appendRow(new QStandardItem(QStringLiteral("/dev/ttyUSB0")));
+        auto *tree = new QTreeView;
+        tree->setModel(model);
+        setCentralWidget(tree);
+        statusBar()->showMessage(QStringLiteral("Ready"));
+        resize(800, 600);
+    }
+};
+
+// The plotting library's OpenGL canvas in a window of its own, as the graph window holds it.
+void timeGlCanvas()
+{
+    QElapsedTimer clock;
+    clock.start();
+    // The canvas crashes on a platform without OpenGL (offscreen): only a context that can be
+    // made is followed by a canvas. Making it is the OpenGL initialisation being timed.
+    QOpenGLContext probe;
+    if (!probe.create()) {
+        report("glvalid", 0);
+        return;
+    }
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *plot = new QwtPlot;
+    auto *canvas = new QwtPlotGLCanvas(plot);
+    plot->setCanvas(canvas);
+    layout->addWidget(plot);
+    window.resize(600, 400);
+    report("glshown", showAndTime(window, clock));
+    report("glvalid", canvas->isValid() ? 1 : 0);
+}
+
+int runChild(int argc, char **argv, const QString &kind, int warm)
+{
+    const bool program = kind.startsWith(QLatin1String("program"));
+    if (program)
+        kes::prepareApplication();
+    // The program as it started before OpenGL was deferred: GL-capable windows.
+    if (kind == QLatin1String("program-gl"))
+        QApplication::setAttribute(Qt::AA_ForceRasterWidgets, false);
+    // The minimal window with the program's raster windows: what is left is the program's own.
+    if (kind == QLatin1String("minimal-raster"))
+        QApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     QApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 20;
-    std::vector<double> ms;
-    int models = 0;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
+    if (program)
+        kes::setUpApplication();
+    {
+        std::unique_ptr<QMainWindow> first;
+        if (program)
+            first = std::make_unique<MainWindow>();
+        else
+            first = std::make_unique<MinimalWindow>();
+        const double ms = showAndTime(*first, processClock());
+        report("shown", ms);
+        report("firstpeak", peakMiB());
+    }
+    QCoreApplication::processEvents();
+    for (int i = 0; i < warm; ++i) {
+        QElapsedTimer clock;
+        clock.start();
         {
-            MainWindow window;
-            window.show();
-            if (!QTest::qWaitForWindowExposed(&window))
-                std::fprintf(stderr, "window not exposed\n");
-            ms.push_back(timer.nsecsElapsed() / 1e6);
-            models = window.registry().size();
+            std::unique_ptr<QMainWindow> window;
+            if (program)
+                window = std::make_unique<MainWindow>();
+            else
+                window = std::make_unique<MinimalWindow>();
+            report("warm", showAndTime(*window, clock));
         }
         QCoreApplication::processEvents();
     }
-    std::sort(ms.begin(), ms.end());
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("start-up to first shown main window: median %.1f ms, min %.1f ms, max %.1f ms "
-                "over %d runs (%d models loaded)\n",
-                ms[ms.size() / 2], ms.front(), ms.back(), runs, models);
-    std::printf("peak memory (max RSS): %.1f MiB\n", usage.ru_maxrss / 1024.0);
+    if (program)
+        timeGlCanvas();
+    report("peak", peakMiB());
     return 0;
+}
+
+// --- the parent ---------------------------------------------------------------------------------
+
+struct Figures
+{
+    std::vector<double> cold;      // process start to the first exposed window
+    std::vector<double> inProcess; // main() to the first exposed window
+    std::vector<double> warm;
+    std::vector<double> glShown;
+    int glValid = 0;
+    double firstPeak = 0; // up to the first window
+    double peak = 0;      // the whole child, warm windows and GL canvas included
+};
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v.at(v.size() / 2);
+}
+
+QString spread(const std::vector<double> &v)
+{
+    if (v.empty())
+        return QStringLiteral("none");
+    return QStringLiteral("median %1 ms (min %2, max %3, n=%4)")
+        .arg(median(v), 0, 'f', 1)
+        .arg(*std::min_element(v.begin(), v.end()), 0, 'f', 1)
+        .arg(*std::max_element(v.begin(), v.end()), 0, 'f', 1)
+        .arg(v.size());
+}
+
+bool runOnce(const QString &self, const QString &kind, int warm,
+             const QProcessEnvironment &environment, Figures *figures)
+{
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer clock;
+    clock.start();
+    child.start(self, {QStringLiteral("--child"), kind, QString::number(warm)});
+    QByteArray pending;
+    bool shown = false;
+    while (child.state() != QProcess::NotRunning || child.bytesAvailable() > 0) {
+        if (child.bytesAvailable() == 0 && !child.waitForReadyRead(60000))
+            break;
+        pending += child.readAll();
+        int end;
+        while ((end = pending.indexOf('\n')) >= 0) {
+            const QList<QByteArray> words = pending.left(end).split(' ');
+            pending.remove(0, end + 1);
+            if (words.size() != 2 || !figures)
+                continue;
+            const QByteArray key = words.at(0);
+            const double value = words.at(1).toDouble();
+            if (key == "shown") {
+                figures->cold.push_back(clock.nsecsElapsed() / 1e6);
+                figures->inProcess.push_back(value);
+                shown = true;
+            } else if (key == "warm") {
+                figures->warm.push_back(value);
+            } else if (key == "glshown") {
+                figures->glShown.push_back(value);
+            } else if (key == "glvalid") {
+                figures->glValid += int(value);
+            } else if (key == "firstpeak") {
+                figures->firstPeak = std::max(figures->firstPeak, value);
+            } else if (key == "peak") {
+                figures->peak = std::max(figures->peak, value);
+            }
+        }
+    }
+    child.waitForFinished(60000);
+    return shown || !figures;
+}
+
+int runParent(const QString &self, int runs, int warm)
+{
+    QTemporaryDir home;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + "/.config");
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + "/.local/share");
+    if (!environment.contains(QStringLiteral("XDG_RUNTIME_DIR"))) {
+        QDir(home.path()).mkpath(QStringLiteral("runtime"));
+        QFile::setPermissions(home.path() + "/runtime",
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path() + "/runtime");
+    }
+    const QStringList kinds = {QStringLiteral("program"), QStringLiteral("minimal"),
+                               QStringLiteral("program-gl"), QStringLiteral("minimal-raster")};
+    // One unmeasured round: the first run writes config.xml and fills the file caches.
+    for (const QString &kind : kinds)
+        runOnce(self, kind, 0, environment, nullptr);
+    std::map<QString, Figures> figures;
+    for (int run = 0; run < runs; ++run) {
+        // Alternating order, so that a drifting machine load weighs on every kind alike.
+        QStringList order = kinds;
+        if (run % 2)
+            std::reverse(order.begin(), order.end());
+        for (const QString &kind : qAsConst(order)) {
+            if (!runOnce(self, kind, warm, environment, &figures[kind])) {
+                std::fprintf(stderr, "%s: no window shown\n", qPrintable(kind));
+                return 1;
+            }
+        }
+    }
+    const Figures &program = figures[QStringLiteral("program")];
+    const Figures &minimal = figures[QStringLiteral("minimal")];
+    const Figures &programGl = figures[QStringLiteral("program-gl")];
+    const Figures &minimalRaster = figures[QStringLiteral("minimal-raster")];
+    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("default"));
+    std::printf("start-up to the first shown main window, new process each run, %d runs, "
+                "platform %s, display %s\n",
+                runs, qPrintable(platform), qPrintable(qEnvironmentVariable("DISPLAY", "-")));
+    std::printf("program, cold (process start to first window): %s\n",
+                qPrintable(spread(program.cold)));
+    std::printf("  of which in the process (main() to first window): %s\n",
+                qPrintable(spread(program.inProcess)));
+    std::printf("program, warm windows (further windows of the same process): %s\n",
+                qPrintable(spread(program.warm)));
+    std::printf("minimal Qt main window, cold: %s\n", qPrintable(spread(minimal.cold)));
+    std::printf("  of which in the process: %s\n", qPrintable(spread(minimal.inProcess)));
+    std::printf("minimal Qt main window, warm windows: %s\n", qPrintable(spread(minimal.warm)));
+    std::printf("program with GL-capable windows (OpenGL not deferred), cold: %s\n",
+                qPrintable(spread(programGl.cold)));
+    std::printf("minimal Qt main window with raster windows as the program's, cold: %s\n",
+                qPrintable(spread(minimalRaster.cold)));
+    if (program.glShown.empty())
+        std::printf("deferred OpenGL: no OpenGL on this platform, the GL canvas is not timed\n");
+    else
+        std::printf("deferred OpenGL: first window with the plot's GL canvas, OpenGL "
+                    "initialisation included, %s; canvas context valid in %d of %zu runs\n",
+                    qPrintable(spread(program.glShown)), program.glValid, program.glShown.size());
+    std::printf("peak memory (max RSS) at the first window: program %.1f MiB, minimal window "
+                "%.1f MiB; program at the end (warm windows, GL canvas) %.1f MiB\n",
+                program.firstPeak, minimal.firstPeak, program.peak);
+    const double ratio = median(program.cold) / median(minimal.cold);
+    std::printf("ratio: program cold / minimal window cold = %.2f (goal: at most 1.15); "
+                "without the deferral %.2f\n",
+                ratio, median(programGl.cold) / median(minimal.cold));
+    std::printf("ratio: program cold / minimal window with raster windows cold = %.2f (the "
+                "program's own share)\n",
+                median(program.cold) / median(minimalRaster.cold));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    processClock().start();
+    if (argc >= 3 && std::strcmp(argv[1], "--child") == 0)
+        return runChild(argc, argv, QString::fromLatin1(argv[2]), argc > 3 ? atoi(argv[3]) : 0);
+    QCoreApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 10;
+    const int warm = argc > 2 ? std::max(0, atoi(argv[2])) : 5;
+    return runParent(QCoreApplication::applicationFilePath(), runs, warm);
 }

@@ -1,5 +1,8 @@
 // Protocol 2.0 throughput: building and parsing packets in memory, and ping round trips through
-// an in-process pipe to the simulated bus. Prints its figures and exits.
+// an in-process pipe to the simulated bus. Prints its figures and exits. Each figure has a
+// ratio line against the wire time of the same bytes: at 4.5 Mbps, the fastest rate, for the
+// unpaced figures (below 1: the protocol keeps up with any line), at the pacing rate for the
+// paced ones (near 1: nothing but the line is waited for).
 #include "comm/kesprotocol2.h"
 #include "support/simbus.h"
 #include "support/simpipe.h"
@@ -12,6 +15,14 @@
 #include <cstdio>
 
 namespace {
+
+constexpr double kFastestBps = 4500000.0;
+constexpr int kPingBytes = 10 + 14; // request and status packet
+
+double wireMs(int bytes, double bps)
+{
+    return bytes * 10.0 * 1000.0 / bps;
+}
 
 // Swallows writes, serves a fixed status packet to every read: the protocol's own cost only.
 class LoopDevice : public QIODevice
@@ -73,8 +84,13 @@ void buildAndParse(int length, int seconds)
                 std::printf("unexpected failure\n");
         n += 1000;
     }
+    const double exchangeMs = double(t.elapsed()) / n;
+    // the read request (14 bytes) and the reply as sent (with its stuffing byte)
+    const double wire = wireMs(14 + reply.size(), kFastestBps);
     std::printf("build+parse, %4d data bytes: %10.0f exchanges/s (%.0f packets/s)\n", length,
                 n * 1000.0 / t.elapsed(), 2 * n * 1000.0 / t.elapsed());
+    std::printf("ratio: %4d data bytes, host time per exchange / wire time at 4.5 Mbps = %.4f\n",
+                length, exchangeMs / wire);
 }
 
 void pingThroughSimulator(int pacing, int count)
@@ -97,6 +113,10 @@ void pingThroughSimulator(int pacing, int count)
     std::printf("ping round trip through the simulated bus, %s: %.3f ms mean over %d (%d failed)\n",
                 pacing > 0 ? qPrintable(QString("paced at %1 bps").arg(pacing)) : "unpaced",
                 ms / count, count, failures);
+    const double wire = wireMs(kPingBytes, pacing > 0 ? pacing : kFastestBps);
+    std::printf("ratio: ping round trip / wire time at %s = %.3f\n",
+                pacing > 0 ? qPrintable(QString("%1 bps").arg(pacing)) : "4.5 Mbps",
+                ms / count / wire);
 }
 
 } // namespace

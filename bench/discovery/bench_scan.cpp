@@ -1,7 +1,8 @@
 // How close a scan comes to the floor its time-outs set: an empty bus over a pseudo-terminal,
 // IDs 0 to 252, one baud rate and protocol 2.0, so every ID costs one ping time-out. Prints the
-// wall time of each run, the floor (253 ping time-outs) and what the scan adds on top of it
-// (the controller-board probe, opening the port, per-ping work).
+// wall time and CPU time of each run, the floor (253 ping time-outs) and what the scan adds on
+// top of it (the controller-board probe with its two pings and pause, the settling of the
+// opened ports, per-ping work), and the ratio of the median run to the floor.
 //   bench_scan [runs] [baudrate]        (defaults: 3 runs, 57600 bps)
 #include "comm/kesport.h"
 #include "comm/kesprotocol.h"
@@ -16,6 +17,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -23,6 +25,13 @@ namespace {
 // The bytes of a protocol 2.0 ping reply that the time-out waits for.
 constexpr int pingReplyBytes = 11;
 constexpr int ids = 253;
+
+double processCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1000.0 + t.tv_nsec / 1.0e6;
+}
 
 int pingTimeoutMs(const QString &port, int baudrate)
 {
@@ -63,7 +72,7 @@ int main(int argc, char **argv)
 
     out << "empty-bus scan, IDs 0..252, " << baudrate << " bps, protocol 2.0, pseudo-terminal\n";
     out << "ping time-out " << timeout << " ms, floor " << floorMs << " ms\n";
-    std::vector<qint64> times;
+    std::vector<double> times;
     for (int run = 0; run < runs; ++run) {
         ScanPort worker;
         int last = 0;
@@ -71,17 +80,25 @@ int main(int argc, char **argv)
                          [&](QString, QString, int, uchar, int count) { last = count; });
         QElapsedTimer clock;
         clock.start();
+        const double cpuStart = processCpuMs();
         worker.start(option, 0, false);
-        const qint64 ms = clock.elapsed();
+        const double ms = clock.nsecsElapsed() / 1.0e6;
+        // The simulated line's thread is in the process too; it sleeps while the bus is silent.
+        const double cpu = processCpuMs() - cpuStart;
         times.push_back(ms);
-        out << "run " << run + 1 << ": " << ms << " ms (" << last << " steps), overhead "
-            << ms - floorMs << " ms, " << QString::number((ms - floorMs) / ids, 'f', 2)
-            << " ms per ID\n";
+        out << "run " << run + 1 << ": " << QString::number(ms, 'f', 0) << " ms (" << last
+            << " steps), overhead " << QString::number(ms - floorMs, 'f', 0) << " ms, "
+            << QString::number((ms - floorMs) / ids, 'f', 2) << " ms per ID; CPU "
+            << QString::number(cpu, 'f', 1) << " ms (" << QString::number(cpu / ids, 'f', 3)
+            << " ms per ID)\n";
         out.flush();
     }
     std::sort(times.begin(), times.end());
-    const qint64 median = times.at(times.size() / 2);
-    out << "median " << median << " ms, overhead above the floor " << median - floorMs << " ms ("
+    const double median = times.at(times.size() / 2);
+    out << "median " << QString::number(median, 'f', 0) << " ms, overhead above the floor "
+        << QString::number(median - floorMs, 'f', 0) << " ms ("
         << QString::number(100.0 * (median - floorMs) / floorMs, 'f', 1) << " %)\n";
+    out << "ratio: median scan / ping time-out floor = "
+        << QString::number(median / floorMs, 'f', 3) << " (goal: at most 1.05)\n";
     return 0;
 }

@@ -53,6 +53,287 @@
     </message>
 </context>
 <context>
+    <name>ControlOptionWidget</name>
+    <message>
+        <source>Select data format to display</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select item to control</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select item to display</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Easy Dial</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CCW</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CW</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Decimal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hexadecimal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Actual</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Torque</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LED</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Velocity/Speed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Current</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Voltage</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DCSettingsDialog</name>
+    <message>
+        <source>DC Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Motor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pole Pair :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Max Speed :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rated Current :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inductance :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Resistance :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inertia :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Torque Constant :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Position Feedback</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Encoder Type :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Direction :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Power Up Time :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Resolution :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data Rate :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Special Bits :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>S-turn Bits :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>M-turn Bits :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data Type :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>S-turn LSB Number :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>M-turn MSB Number :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Count Mode :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Commutation Mode :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Electrical Angle Current :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Electrical Angle Time :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Electrical Angle Offset :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Encoder 2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>2625</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gear</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Numerator :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Denominator :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Overload</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Peak Current Rate :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Peak Current Time :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Digital Output 1 Mode :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Digital Output 2 Mode :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Digital Output 3 Mode :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Brake On Time :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Brake Off Time :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Prev</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kestrix Quillon 2.0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do you want to cancel the process?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DcErrorHistoryDialog</name>
+    <message>
+        <source>DC Error History</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>DeviceListWidget</name>
     <message>
         <source>Firmware update is available</source>
@@ -147,9 +428,127 @@
     </message>
 </context>
 <context>
+    <name>GraphOptionWidget</name>
+    <message>
+        <source>Graph settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Color :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Item :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Y Axis :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Communication Interval :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(1 ~ 1000 ms)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>* Interval can differ by baudrate and the hardware spec of the PC.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>* Maximum storage time is proportional to the interval time.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Read selected items only</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start with Aging</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Capture in Print mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Item</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Y-Axis</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Graph read item is FULL!!!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The maximum number of graph read items is 10.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Retry after remove items.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>GraphWidget</name>
     <message>
         <source>Graph</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LoggingOptionWidget</name>
+    <message>
+        <source>Logging Graph</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Interval :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Logging Packet</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -678,6 +1077,14 @@ The unreadable file has been kept as:
         <source>Logging</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>PacketWidget</name>
@@ -749,9 +1156,131 @@ The unreadable file has been kept as:
     </message>
 </context>
 <context>
+    <name>ScanOptionWidget</name>
+    <message>
+        <source>Select protocol to scan.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select port to scan.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select baudrate to scan.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set ID range to scan.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>End :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ScanPort</name>
     <message>
         <source>Protocol %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ShortcutOptionWidget</name>
+    <message>
+        <source>Shortcut List</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shortcut Setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Command :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Key :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Value :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Command</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Key</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Knowbase</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Graph</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Packet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recovery</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Load Control Table</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Press key sequence</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Key you entered is in use.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -58,6 +58,287 @@
     </message>
 </context>
 <context>
+    <name>ControlOptionWidget</name>
+    <message>
+        <source>Select data format to display</source>
+        <translation>표시할 데이터 형식 선택</translation>
+    </message>
+    <message>
+        <source>Select item to control</source>
+        <translation>제어할 항목 선택</translation>
+    </message>
+    <message>
+        <source>Select item to display</source>
+        <translation>표시할 항목 선택</translation>
+    </message>
+    <message>
+        <source>Easy Dial</source>
+        <translation>이지 다이얼</translation>
+    </message>
+    <message>
+        <source>CCW</source>
+        <translation>CCW</translation>
+    </message>
+    <message>
+        <source>CW</source>
+        <translation>CW</translation>
+    </message>
+    <message>
+        <source>Decimal</source>
+        <translation>10진수</translation>
+    </message>
+    <message>
+        <source>Hexadecimal</source>
+        <translation>16진수</translation>
+    </message>
+    <message>
+        <source>Actual</source>
+        <translation>실제값</translation>
+    </message>
+    <message>
+        <source>Torque</source>
+        <translation>토크</translation>
+    </message>
+    <message>
+        <source>LED</source>
+        <translation>LED</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>위치</translation>
+    </message>
+    <message>
+        <source>Velocity/Speed</source>
+        <translation>속도</translation>
+    </message>
+    <message>
+        <source>Current</source>
+        <translation>전류</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>부하</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>온도</translation>
+    </message>
+    <message>
+        <source>Voltage</source>
+        <translation>전압</translation>
+    </message>
+</context>
+<context>
+    <name>DCSettingsDialog</name>
+    <message>
+        <source>DC Settings</source>
+        <translation>DC 설정</translation>
+    </message>
+    <message>
+        <source>Motor</source>
+        <translation>모터</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>추가</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>삭제</translation>
+    </message>
+    <message>
+        <source>Type :</source>
+        <translation>종류 :</translation>
+    </message>
+    <message>
+        <source>Pole Pair :</source>
+        <translation>극쌍 수 :</translation>
+    </message>
+    <message>
+        <source>Max Speed :</source>
+        <translation>최대 속도 :</translation>
+    </message>
+    <message>
+        <source>Rated Current :</source>
+        <translation>정격 전류 :</translation>
+    </message>
+    <message>
+        <source>Inductance :</source>
+        <translation>인덕턴스 :</translation>
+    </message>
+    <message>
+        <source>Resistance :</source>
+        <translation>저항 :</translation>
+    </message>
+    <message>
+        <source>Inertia :</source>
+        <translation>관성 :</translation>
+    </message>
+    <message>
+        <source>Torque Constant :</source>
+        <translation>토크 상수 :</translation>
+    </message>
+    <message>
+        <source>Position Feedback</source>
+        <translation>위치 피드백</translation>
+    </message>
+    <message>
+        <source>Encoder Type :</source>
+        <translation>엔코더 종류 :</translation>
+    </message>
+    <message>
+        <source>Direction :</source>
+        <translation>방향 :</translation>
+    </message>
+    <message>
+        <source>Power Up Time :</source>
+        <translation>전원 인가 시간 :</translation>
+    </message>
+    <message>
+        <source>Resolution :</source>
+        <translation>분해능 :</translation>
+    </message>
+    <message>
+        <source>Data Rate :</source>
+        <translation>전송 속도 :</translation>
+    </message>
+    <message>
+        <source>Special Bits :</source>
+        <translation>특수 비트 :</translation>
+    </message>
+    <message>
+        <source>S-turn Bits :</source>
+        <translation>단회전 비트 :</translation>
+    </message>
+    <message>
+        <source>M-turn Bits :</source>
+        <translation>다회전 비트 :</translation>
+    </message>
+    <message>
+        <source>Data Type :</source>
+        <translation>데이터 형식 :</translation>
+    </message>
+    <message>
+        <source>S-turn LSB Number :</source>
+        <translation>단회전 LSB 번호 :</translation>
+    </message>
+    <message>
+        <source>M-turn MSB Number :</source>
+        <translation>다회전 MSB 번호 :</translation>
+    </message>
+    <message>
+        <source>Count Mode :</source>
+        <translation>카운트 방식 :</translation>
+    </message>
+    <message>
+        <source>Commutation Mode :</source>
+        <translation>정류 방식 :</translation>
+    </message>
+    <message>
+        <source>Electrical Angle Current :</source>
+        <translation>전기각 검출 전류 :</translation>
+    </message>
+    <message>
+        <source>Electrical Angle Time :</source>
+        <translation>전기각 검출 시간 :</translation>
+    </message>
+    <message>
+        <source>Electrical Angle Offset :</source>
+        <translation>전기각 오프셋 :</translation>
+    </message>
+    <message>
+        <source>Encoder 2</source>
+        <translation>엔코더 2</translation>
+    </message>
+    <message>
+        <source>2625</source>
+        <translation>2625</translation>
+    </message>
+    <message>
+        <source>Gear</source>
+        <translation>기어</translation>
+    </message>
+    <message>
+        <source>Numerator :</source>
+        <translation>분자 :</translation>
+    </message>
+    <message>
+        <source>Denominator :</source>
+        <translation>분모 :</translation>
+    </message>
+    <message>
+        <source>Overload</source>
+        <translation>과부하</translation>
+    </message>
+    <message>
+        <source>Peak Current Rate :</source>
+        <translation>최대 전류 비율 :</translation>
+    </message>
+    <message>
+        <source>Peak Current Time :</source>
+        <translation>최대 전류 시간 :</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>출력</translation>
+    </message>
+    <message>
+        <source>Digital Output 1 Mode :</source>
+        <translation>디지털 출력 1 모드 :</translation>
+    </message>
+    <message>
+        <source>Digital Output 2 Mode :</source>
+        <translation>디지털 출력 2 모드 :</translation>
+    </message>
+    <message>
+        <source>Digital Output 3 Mode :</source>
+        <translation>디지털 출력 3 모드 :</translation>
+    </message>
+    <message>
+        <source>Brake On Time :</source>
+        <translation>브레이크 작동 시간 :</translation>
+    </message>
+    <message>
+        <source>Brake Off Time :</source>
+        <translation>브레이크 해제 시간 :</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>불러오기</translation>
+    </message>
+    <message>
+        <source>Prev</source>
+        <translation>이전</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>다음</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>확인</translation>
+    </message>
+    <message>
+        <source>Kestrix Quillon 2.0</source>
+        <translation>Kestrix Quillon 2.0</translation>
+    </message>
+    <message>
+        <source>Do you want to cancel the process?</source>
+        <translation>진행 중인 작업을 취소하시겠습니까?</translation>
+    </message>
+</context>
+<context>
+    <name>DcErrorHistoryDialog</name>
+    <message>
+        <source>DC Error History</source>
+        <translation>DC 오류 이력</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>지우기</translation>
+    </message>
+</context>
+<context>
     <name>DeviceListWidget</name>
     <message>
         <source>Firmware update is available</source>
@@ -152,10 +433,128 @@
     </message>
 </context>
 <context>
+    <name>GraphOptionWidget</name>
+    <message>
+        <source>Graph settings</source>
+        <translation>그래프 설정</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>추가</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>삭제</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>위로</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>아래로</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>상세</translation>
+    </message>
+    <message>
+        <source>Color :</source>
+        <translation>색상 :</translation>
+    </message>
+    <message>
+        <source>Item :</source>
+        <translation>항목 :</translation>
+    </message>
+    <message>
+        <source>Y Axis :</source>
+        <translation>Y축 :</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>적용</translation>
+    </message>
+    <message>
+        <source>Communication Interval :</source>
+        <translation>통신 주기 :</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>(1 ~ 1000 ms)</source>
+        <translation>(1 ~ 1000 ms)</translation>
+    </message>
+    <message>
+        <source>* Interval can differ by baudrate and the hardware spec of the PC.</source>
+        <translation>* 주기는 통신 속도와 PC 사양에 따라 달라질 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>* Maximum storage time is proportional to the interval time.</source>
+        <translation>* 최대 저장 시간은 주기에 비례합니다.</translation>
+    </message>
+    <message>
+        <source>Read selected items only</source>
+        <translation>선택한 항목만 읽기</translation>
+    </message>
+    <message>
+        <source>Start with Aging</source>
+        <translation>에이징과 함께 시작</translation>
+    </message>
+    <message>
+        <source>Capture in Print mode</source>
+        <translation>인쇄 모드로 캡처</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>색상</translation>
+    </message>
+    <message>
+        <source>Item</source>
+        <translation>항목</translation>
+    </message>
+    <message>
+        <source>Y-Axis</source>
+        <translation>Y축</translation>
+    </message>
+    <message>
+        <source>Graph read item is FULL!!!</source>
+        <translation>그래프 읽기 항목이 가득 찼습니다!!!</translation>
+    </message>
+    <message>
+        <source>The maximum number of graph read items is 10.</source>
+        <translation>그래프 읽기 항목은 최대 10개입니다.</translation>
+    </message>
+    <message>
+        <source>Retry after remove items.</source>
+        <translation>항목을 삭제한 후 다시 시도하세요.</translation>
+    </message>
+</context>
+<context>
     <name>GraphWidget</name>
     <message>
         <source>Graph</source>
         <translation>그래프</translation>
+    </message>
+</context>
+<context>
+    <name>LoggingOptionWidget</name>
+    <message>
+        <source>Logging Graph</source>
+        <translation>그래프 기록</translation>
+    </message>
+    <message>
+        <source>Interval :</source>
+        <translation>주기 :</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>Logging Packet</source>
+        <translation>패킷 기록</translation>
     </message>
 </context>
 <context>
@@ -694,6 +1093,14 @@ The unreadable file has been kept as:
         <source>Logging</source>
         <translation>기록</translation>
     </message>
+    <message>
+        <source>OK</source>
+        <translation>확인</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
 </context>
 <context>
     <name>PacketWidget</name>
@@ -765,10 +1172,132 @@ The unreadable file has been kept as:
     </message>
 </context>
 <context>
+    <name>ScanOptionWidget</name>
+    <message>
+        <source>Select protocol to scan.</source>
+        <translation>검색할 프로토콜을 선택하세요.</translation>
+    </message>
+    <message>
+        <source>Select port to scan.</source>
+        <translation>검색할 포트를 선택하세요.</translation>
+    </message>
+    <message>
+        <source>Select baudrate to scan.</source>
+        <translation>검색할 통신 속도를 선택하세요.</translation>
+    </message>
+    <message>
+        <source>Set ID range to scan.</source>
+        <translation>검색할 ID 범위를 설정하세요.</translation>
+    </message>
+    <message>
+        <source>Start :</source>
+        <translation>시작 :</translation>
+    </message>
+    <message>
+        <source>End :</source>
+        <translation>끝 :</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>전체 선택</translation>
+    </message>
+</context>
+<context>
     <name>ScanPort</name>
     <message>
         <source>Protocol %1</source>
         <translation>프로토콜 %1</translation>
+    </message>
+</context>
+<context>
+    <name>ShortcutOptionWidget</name>
+    <message>
+        <source>Shortcut List</source>
+        <translation>단축키 목록</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>추가</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>삭제</translation>
+    </message>
+    <message>
+        <source>Shortcut Setting</source>
+        <translation>단축키 설정</translation>
+    </message>
+    <message>
+        <source>Command :</source>
+        <translation>명령 :</translation>
+    </message>
+    <message>
+        <source>Key :</source>
+        <translation>키 :</translation>
+    </message>
+    <message>
+        <source>Value :</source>
+        <translation>값 :</translation>
+    </message>
+    <message>
+        <source>Command</source>
+        <translation>명령</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>값</translation>
+    </message>
+    <message>
+        <source>Key</source>
+        <translation>키</translation>
+    </message>
+    <message>
+        <source>Knowbase</source>
+        <translation>지식 베이스</translation>
+    </message>
+    <message>
+        <source>Scan</source>
+        <translation>검색</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>연결</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>옵션</translation>
+    </message>
+    <message>
+        <source>Graph</source>
+        <translation>그래프</translation>
+    </message>
+    <message>
+        <source>Packet</source>
+        <translation>패킷</translation>
+    </message>
+    <message>
+        <source>Recovery</source>
+        <translation>복구</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>업데이트</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>정보</translation>
+    </message>
+    <message>
+        <source>Load Control Table</source>
+        <translation>컨트롤 테이블 불러오기</translation>
+    </message>
+    <message>
+        <source>Press key sequence</source>
+        <translation>키를 누르세요</translation>
+    </message>
+    <message>
+        <source>Key you entered is in use.</source>
+        <translation>입력한 키는 이미 사용 중입니다.</translation>
     </message>
 </context>
 </TS>

@@ -16,7 +16,7 @@ using kestest::foundDevice;
 using kestest::PtyBus;
 
 namespace {
-constexpr int waitMs = 5000;
+constexpr int waitMs = 15000; // only a failure waits this long; a loaded machine needs more than 5 s
 constexpr int outageMs = 2000;
 
 // Results of the refresh as the user-interface thread receives them.

@@ -14,7 +14,7 @@ using kestest::foundDevice;
 using kestest::PtyBus;
 
 namespace {
-constexpr int waitMs = 5000;
+constexpr int waitMs = 15000; // only a failure waits this long; a loaded machine needs more than 5 s
 } // namespace
 
 class tst_ErrorStatus : public QObject

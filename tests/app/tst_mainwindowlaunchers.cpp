@@ -62,6 +62,17 @@ QStandardItem *row(QStandardItem *parent, const QString &text, int sortKey,
     return item;
 }
 
+// Closes the assistant the launcher opened. The ID-recovery assistant asks before it cancels,
+// and that question would open inside this answer, out of the answerer's reach; these tests are
+// about the launchers, so it is ended without the question.
+void closeLaunched(QWidget *modal)
+{
+    if (modal->inherits("IdRecoveryDialog"))
+        static_cast<QDialog *>(modal)->done(QDialog::Rejected);
+    else
+        modal->close();
+}
+
 } // namespace
 
 // The launchers of the assistants: what they check, that they ask whether the port is open
@@ -182,7 +193,7 @@ void tst_MainWindowLaunchers::launcherHandsThePortOver()
     QFETCH(bool, portOpen);
     QFETCH(QString, after);
     setUpWindow(portOpen);
-    kestest::BoxRecorder boxes;
+    kestest::BoxRecorder boxes(QString(), closeLaunched);
     QVERIFY(QMetaObject::invokeMethod(m_window.get(), slot.toLatin1().constData()));
     QStringList expected(dialog);
     if (portOpen && after == "scan")
@@ -213,7 +224,7 @@ void tst_MainWindowLaunchers::idRecoverySpinsBeforeItsScanOnlyWhenThePortWasOpen
     connect(&sampler, &QTimer::timeout, this,
             [&] { spun = spun || m_window->spinner()->isSpinning(); });
     sampler.start(50);
-    kestest::BoxRecorder boxes;
+    kestest::BoxRecorder boxes(QString(), closeLaunched);
     QMetaObject::invokeMethod(m_window.get(), "on_actionIdRecovery_triggered");
     QStringList expected("IdRecoveryDialog");
     if (portOpen)

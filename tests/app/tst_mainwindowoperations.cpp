@@ -20,7 +20,8 @@ using kestest::foundDevice;
 using kestest::PtyBus;
 
 namespace {
-constexpr int waitMs = 5000;
+constexpr int waitMs =
+    15000; // only a failure waits this long; a loaded machine needs more than 5 s
 
 bool connectTo(MainWindow &w, kes::DeviceInfo *device)
 {
@@ -355,8 +356,9 @@ void tst_MainWindowOperations::bridgeAddressChangeRenamesAndReconnects()
     if (port)
         w.onWrite2ByteCompleted(0, 252, 24, 9000, 0);
     else
-        w.onWrite4ByteCompleted(0, 252, 20, 0x0201A8C0, 0);
-    const QString address = port ? "127.0.0.1:9000" : "192.168.1.2:1";
+        w.onWrite4ByteCompleted(0, 252, 20, 0x0200007F,
+                                0); // 127.0.0.2: the reconnect stays on this machine
+    const QString address = port ? "127.0.0.1:9000" : "127.0.0.2:1";
     QCOMPARE(bridge->treeItem->text(), QStringLiteral("Vantrel E1 (%1)").arg(address));
     QCOMPARE(QStringLiteral("%1:%2").arg(behind->ipAddress).arg(behind->tcpPort), address);
     QCOMPARE(released.count(), 1);
@@ -365,7 +367,7 @@ void tst_MainWindowOperations::bridgeAddressChangeRenamesAndReconnects()
     QVERIFY(spunDuringWait);
     QVERIFY(!w.spinner()->isSpinning());
     QCOMPARE(w.transport()->tcpPort(), quint16(port ? 9000 : 1));
-    QCOMPARE(w.transport()->ipAddress(), port ? QStringLiteral("127.0.0.1") : "192.168.1.2");
+    QCOMPARE(w.transport()->ipAddress(), port ? QStringLiteral("127.0.0.1") : "127.0.0.2");
 }
 
 void tst_MainWindowOperations::bridgeBusRateChangeMovesASerialLinkOnly_data()

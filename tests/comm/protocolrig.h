@@ -17,10 +17,17 @@ public:
     double window() const { return this->m_timeoutLength; }
     void setBuffer(const QByteArray &bytes) { this->m_rxBuffer = bytes; }
     void flushCorrupt() { this->onTimeout(); }
+    // A replaced clock, in ms or (fakeNs) in ns; -1 leaves the real one.
     qint64 fakeNow = -1;
+    qint64 fakeNs = -1;
 
 protected:
-    qint64 currentMSecs() const override { return fakeNow >= 0 ? fakeNow : P::currentMSecs(); }
+    qint64 monotonicNSecs() const override
+    {
+        if (fakeNs >= 0)
+            return fakeNs;
+        return fakeNow >= 0 ? fakeNow * 1000000 : P::monotonicNSecs();
+    }
 };
 
 template <class P> struct ProtocolRig

@@ -53,10 +53,11 @@ void tst_KesModbusConnection::pingAnsweredWithExceptionRetriesOnceThenCloses()
     rig.server.addFault(fault);
     QSignalSpy closed(&rig.modbus, &KesComm::closed);
     QSignalSpy states(&rig.modbus, &KesComm::stateChanged);
-    QElapsedTimer clock;
-    clock.start();
+    QList<QPair<int, int>> pauses; // length, pings sent before it
+    rig.modbus.setPause([&](int ms) { pauses.append({ms, rig.requests(0x03).size()}); });
     QVERIFY(!rig.modbus.connectKes(rig.id));
-    QVERIFY(clock.elapsed() >= 100); // the retry waits first
+    // the retry waits before the second ping
+    QCOMPARE(pauses, (QList<QPair<int, int>>{{100, 1}}));
     QCOMPARE(rig.requests(0x03).size(), 2);
     QVERIFY(closed.count() >= 1);
     QCOMPARE(states.count(), 0); // never connected, so no change to report

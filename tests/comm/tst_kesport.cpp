@@ -107,11 +107,16 @@ void tst_KesPort::connectDevicePingsTwiceThenGivesUp()
 {
     QSignalSpy state(m_port.get(), &KesComm::stateChanged);
     QSignalSpy closed(m_port.get(), &KesComm::closed);
-    QElapsedTimer clock;
-    clock.start();
+    const QByteArray ping7 = hex("FFFFFD00070300");
+    QList<QPair<int, int>> pauses; // length, pings sent before it
+    m_port->setPause([&](int ms) {
+        pauses.append(
+            {ms, m_endpoint->withBus([&](SimBus &bus) { return countRequests(bus, ping7); })});
+    });
     QVERIFY(!m_port->connectKes(7));
-    QVERIFY(clock.elapsed() >= 100); // the retry waits before the second ping
-    QCOMPARE(state.count(), 0);      // never connected: nothing to report
+    // The fresh port settles before the first ping, and the retry waits before the second.
+    QCOMPARE(pauses, (QList<QPair<int, int>>{{100, 0}, {100, 1}}));
+    QCOMPARE(state.count(), 0); // never connected: nothing to report
     QCOMPARE(closed.count(), 1);
     QVERIFY(!m_port->isOpen());
     m_endpoint->withBus(

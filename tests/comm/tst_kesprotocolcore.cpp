@@ -1,10 +1,14 @@
 #include "comm/deviceconstants.h"
 #include "comm/kesprotocol2.h"
+#include "comm/workerthread.h"
 #include "protocolrig.h"
 #include "support/temphome.h"
 
+#include <QMap>
 #include <QSettings>
 #include <QtTest>
+
+#include <functional>
 
 class tst_KesProtocolCore : public QObject
 {
@@ -14,6 +18,11 @@ private slots:
     void packetTimeoutFollowsRateAndLatency();
     void expiredWindowStaysExpiredUntilRestarted();
     void clockSetBackRestartsTheWindow();
+    void windowEndsAtItsLengthNotAtTheNextWholeMillisecond_data();
+    void windowEndsAtItsLengthNotAtTheNextWholeMillisecond();
+    void silentLineIsWaitedForInFewLongWaits();
+    void stalledWriteFailsAsTransmitFailureAndLogsNoPacket_data();
+    void stalledWriteFailsAsTransmitFailureAndLogsNoPacket();
     void corruptFlushSplitsIntoRecordsOf20Bytes_data();
     void corruptFlushSplitsIntoRecordsOf20Bytes();
     void unsupportedOperationsReturnMinusOneAndSendNothing();
@@ -78,6 +87,96 @@ void tst_KesProtocolCore::clockSetBackRestartsTheWindow()
     QVERIFY(!p.isTimeout());
     p.fakeNow = 40051;
     QVERIFY(p.isTimeout());
+}
+
+void tst_KesProtocolCore::windowEndsAtItsLengthNotAtTheNextWholeMillisecond_data()
+{
+    QTest::addColumn<qint64>("elapsedNs");
+    QTest::addColumn<bool>("over");
+    QTest::newRow("just before") << qint64(34999999) << false;
+    QTest::newRow("at the end") << qint64(35000000) << false;
+    QTest::newRow("a microsecond after") << qint64(35001000) << true;
+    QTest::newRow("most of a millisecond after") << qint64(35900000) << true;
+}
+
+void tst_KesProtocolCore::windowEndsAtItsLengthNotAtTheNextWholeMillisecond()
+{
+    QFETCH(qint64, elapsedNs);
+    QFETCH(bool, over);
+    ProtocolProbe<KesProtocol2> p;
+    p.setBaudrate(57600);
+    p.fakeNs = 7000000123;
+    p.setPacketTimeout(11); // 35 ms
+    p.fakeNs += elapsedNs;
+    QCOMPARE(p.isTimeout(), over);
+}
+
+void tst_KesProtocolCore::silentLineIsWaitedForInFewLongWaits()
+{
+    // Counts the waits for bytes; a line where nothing answers.
+    struct CountingPipe : kestest::SimPipe
+    {
+        using SimPipe::SimPipe;
+        bool waitForReadyRead(int msecs) override
+        {
+            ++waits;
+            return SimPipe::waitForReadyRead(msecs);
+        }
+        int waits = 0;
+    };
+    kestest::SimBus bus;
+    CountingPipe pipe(&bus);
+    KesProtocol2 p;
+    p.setDevice(&pipe);
+    p.setLatency(200);
+    const int window = p.packetTimeout(11);
+    ushort model = 0;
+    uchar firmware = 0;
+    uchar error = 0;
+    QCOMPARE(p.ping(1, &model, &firmware, &error), int(kes::ResultTimeout));
+    // One wait per slice in which a stop request is looked for, not one per millisecond.
+    QVERIFY2(pipe.waits <= window / kes::stopCheckMs + 2, qPrintable(QString::number(pipe.waits)));
+}
+
+void tst_KesProtocolCore::stalledWriteFailsAsTransmitFailureAndLogsNoPacket_data()
+{
+    QTest::addColumn<QString>("operation");
+    for (const char *operation : {"1.0 ping", "1.0 write", "2.0 ping", "2.0 read", "2.0 bulk read",
+                                  "2.0 broadcast ping", "2.0 bootloader query"})
+        QTest::newRow(operation) << QString::fromLatin1(operation);
+}
+
+void tst_KesProtocolCore::stalledWriteFailsAsTransmitFailureAndLogsNoPacket()
+{
+    QFETCH(QString, operation);
+    // Devices that would answer: a failed write must not be taken for a sent request.
+    ProtocolRig<KesProtocol1> one;
+    ProtocolRig<KesProtocol2> two;
+    QVERIFY(one.add("sim-kx10.xml", 1));
+    QVERIFY(two.add("sim-kx20.xml", 1));
+    one.pipe.setWriteStalled(true);
+    two.pipe.setWriteStalled(true);
+    ushort model = 0;
+    uchar firmware = 0;
+    uchar error = 0;
+    uchar data[4] = {7, 0, 0, 0};
+    QVector<KesProtocol::BulkReadResult> results;
+    const QMap<QString, std::function<int()>> operations = {
+        {"1.0 ping", [&] { return one.protocol.ping(1, &model, &firmware, &error); }},
+        {"1.0 write", [&] { return one.protocol.write(1, 25, 1, data, &error); }},
+        {"2.0 ping", [&] { return two.protocol.ping(1, &model, &firmware, &error); }},
+        {"2.0 read", [&] { return two.protocol.read(1, 132, 4, data, &error); }},
+        {"2.0 bulk read",
+         [&] {
+             return two.protocol.bulkRead({{1, 132, 4}}, &results);
+         }},
+        {"2.0 broadcast ping", [&] { return two.protocol.broadcastPing(100); }},
+        {"2.0 bootloader query", [&] { return two.protocol.bootQuery(1, data, &error); }},
+    };
+    QCOMPARE(operations.value(operation)(), int(kes::ResultTxFailed));
+    QCOMPARE(one.packets.count() + two.packets.count(), 0);
+    QVERIFY(results.isEmpty());
+    QCOMPARE(model, ushort(0));
 }
 
 void tst_KesProtocolCore::corruptFlushSplitsIntoRecordsOf20Bytes_data()

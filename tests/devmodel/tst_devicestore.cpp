@@ -23,7 +23,7 @@ kes::DeviceInfo found(const QString &port, int baud, int id, int type = kes::Ser
     d.modelNumber = brisk;
     d.firmwareVersion = 40;
     d.protocolVersion = kes::protocolVersion2;
-    d.ipAddress = QStringLiteral("10.0.0.5");
+    d.ipAddress = QStringLiteral("127.0.0.5");
     d.tcpPort = 5000;
     return d;
 }
@@ -139,13 +139,13 @@ void tst_DeviceStore::bridgeAddressReachesEveryDeviceBehindIt()
     kes::DeviceInfo *behind = store.addFound(found(QString(), 57600, 5, kes::TcpBridgeConnection));
     QVERIFY(bridge && behind);
     QCOMPARE(bridge->id, kes::bridgeId);
-    store.setBridgeAddress(bridge, QStringLiteral("10.0.0.9"), 6000);
-    QCOMPARE(behind->ipAddress, QStringLiteral("10.0.0.9"));
+    store.setBridgeAddress(bridge, QStringLiteral("127.0.0.9"), 6000);
+    QCOMPARE(behind->ipAddress, QStringLiteral("127.0.0.9"));
     QCOMPARE(behind->tcpPort, quint16(6000));
-    QVERIFY(bridge->treeItem->text().endsWith(QLatin1String("(10.0.0.9:6000)")));
+    QVERIFY(bridge->treeItem->text().endsWith(QLatin1String("(127.0.0.9:6000)")));
     // Devices found later are filed by the new address; the old one leads nowhere.
     kes::DeviceInfo atNew = found(QString(), 57600, 6, kes::TcpBridgeConnection);
-    atNew.ipAddress = QStringLiteral("10.0.0.9");
+    atNew.ipAddress = QStringLiteral("127.0.0.9");
     atNew.tcpPort = 6000;
     QVERIFY(store.addFound(atNew));
     QCOMPARE(store.addFound(found(QString(), 57600, 7, kes::TcpBridgeConnection)), nullptr);

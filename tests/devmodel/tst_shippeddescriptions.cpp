@@ -50,7 +50,7 @@ QString tst_ShippedDescriptions::sourceFile(const QString &name) const
 
 void tst_ShippedDescriptions::everyDescriptionLoads()
 {
-    QCOMPARE(m_registry.keys(), (QList<quint16>{0, 400, 450, 1110, 2120, 3130, 3300, 5105}));
+    QCOMPARE(m_registry.keys(), (QList<quint16>{0, 400, 450, 1110, 2120, 3130, 3300, 4140, 5105}));
     for (const kes::ModelInfo &model : qAsConst(m_registry)) {
         QVERIFY(!model.external);
         QVERIFY2(!model.itemsByName.isEmpty(), qPrintable(model.name));
@@ -141,6 +141,19 @@ void tst_ShippedDescriptions::descriptionHasItsTable_data()
         << 450 << "Nivero Mini"
         << "Controller2" << 14 << common + QStringList{"Dump Size@8", "Baud Rate (Bus)@12"}
         << QStringList{};
+    QTest::newRow("motor-controller drive") << 4140 << "Doran M40"
+                                            << "Kestrix2" << 122
+                                            << common + QStringList{"Motor Type@20",
+                                                                    "Encoder 1 Type@48",
+                                                                    "Commutation Mode@64",
+                                                                    "Gear Reduction Numerator@72",
+                                                                    "Digital Output 1 Mode@84",
+                                                                    "Brake Off Time@90",
+                                                                    "Error History Count@104",
+                                                                    "Error History Index@105",
+                                                                    "Error History Data 1@106",
+                                                                    "Error History Data 4@112"}
+                                            << QStringList{"Encoder 2 Type"};
     QTest::newRow("Ethernet bridge")
         << 3300 << "Vantrel E1"
         << "Vantrel" << 66

@@ -209,15 +209,21 @@ void tst_ScanDialog::skipDuringCountdownClosesAtOnce()
 {
     ScanDialog dialog(scanOption(port(), {57600}, 3, 3), 0, false);
     QSignalSpy found(&dialog, &ScanDialog::deviceFound);
+    // Clicks at the first countdown text it sees: a busy machine may skip past "Completed(3)".
+    QString clickedAt;
     QTimer poll;
     connect(&poll, &QTimer::timeout, &dialog, [&] {
-        if (skipButton(&dialog)->text() == QStringLiteral("Completed(3)"))
+        const QString text = skipButton(&dialog)->text();
+        if (clickedAt.isEmpty() && text.startsWith(QStringLiteral("Completed("))) {
+            clickedAt = text;
             QTest::mouseClick(skipButton(&dialog), Qt::LeftButton);
+        }
     });
     poll.start(20);
     ButtonWatch watch(&dialog);
     dialog.exec();
-    QCOMPARE(watch.texts.last(), QStringLiteral("Completed(3)"));
+    QVERIFY(!clickedAt.isEmpty());
+    QCOMPARE(watch.texts.last(), clickedAt);
     QCOMPARE(found.count(), 1); // found devices were relayed before the close
 }
 

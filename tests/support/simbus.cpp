@@ -37,6 +37,7 @@ SimDevice *SimBus::addDevice(const SimDescription &description, int id)
     SimDevice *d = m_devices.back().get();
     // Temporary shuffle IDs unique on this bus.
     d->setShuffleId(100 + int(m_devices.size()) % 150);
+    d->setPickSeed(quint32(m_devices.size()));
     return d;
 }
 
@@ -199,7 +200,7 @@ QVector<SimReply> SimBusPrivate::broadcast2(SimBus &bus, const Frame &f)
         const int address = word(0), length = word(2);
         for (int at = 4; length > 0 && at + 1 + length <= p.size(); at += 1 + length)
             for (SimDevice *d : hearing)
-                if (d->id() == quint8(p[at]))
+                if (d->answersTo(quint8(p[at])))
                     d->applyWrite(address, p.mid(at + 1, length));
         return replies;
     }

@@ -133,7 +133,9 @@ void SimDevice::applyWrite(int address, const QByteArray &data)
 
 void SimDevice::applyPending()
 {
-    if (m_pendingId >= 0)
+    if (m_pendingId >= 0 && m_onTemporaryId && m_description.item(QStringLiteral("ID")))
+        setItemValue(QStringLiteral("ID"), quint32(m_pendingId));
+    else if (m_pendingId >= 0)
         setId(m_pendingId);
     if (m_pendingBaudItem >= 0)
         setItemValue(QStringLiteral("Baud Rate (Bus)"), quint32(m_pendingBaudItem));
@@ -145,6 +147,32 @@ void SimDevice::applyPending()
             m_protocol = Protocol2;
     }
     m_pendingId = m_pendingBaudItem = m_pendingProtocol = -1;
+}
+
+int SimDevice::pickShuffleId(const QByteArray &listed)
+{
+    if (!m_shufflePicks.isEmpty())
+        return m_shufflePicks.takeFirst();
+    for (;;) {
+        m_pickState = m_pickState * 1103515245u + 12345u;
+        const int id = int((m_pickState >> 16) % 253);
+        if (!listed.contains(char(id)))
+            return id;
+    }
+}
+
+void SimDevice::takeTemporaryId(int id)
+{
+    m_shuffleId = id;
+    m_onTemporaryId = true;
+}
+
+void SimDevice::reboot()
+{
+    m_shuffleId = -1;
+    m_onTemporaryId = false;
+    if (m_description.item(QStringLiteral("ID")))
+        m_id = int(itemValue(QStringLiteral("ID")));
 }
 
 } // namespace kestest

@@ -59,6 +59,19 @@ public:
     void setShuffleId(int id) { m_shuffleId = id; }
     uchar nextSeed() { return m_seed++; }
     void setSeed(uchar seed) { m_seed = seed; }
+    // ID recovery. A device that picked a temporary ID in a shuffle-ID exchange also answers to
+    // it until the next reboot, and an ID written meanwhile takes effect at that reboot.
+    bool onTemporaryId() const { return m_onTemporaryId; }
+    bool answersTo(int id) const { return id == m_id || (m_onTemporaryId && id == m_shuffleId); }
+    // The temporary IDs the next exchanges pick, before the seeded choice takes over (a test
+    // makes two devices pick the same one).
+    void queueShufflePicks(const QVector<int> &ids) { m_shufflePicks += ids; }
+    void setPickSeed(quint32 seed) { m_pickState = seed; }
+    // A new temporary ID, not among the listed ones unless a queued pick says so.
+    int pickShuffleId(const QByteArray &listed);
+    void takeTemporaryId(int id);
+    // Back from a temporary ID to the stored one.
+    void reboot();
     // The controller board's dump blocks (types 0 to 4), read with address index | 0x8000.
     void setDumpBlock(int type, const QByteArray &bytes);
     QByteArray dumpBlock(int type) const;
@@ -93,6 +106,9 @@ private:
     SimFaults m_faults;
     int m_returnDelayUs = 0;
     int m_shuffleId = -1;
+    bool m_onTemporaryId = false;
+    QVector<int> m_shufflePicks;
+    quint32 m_pickState = 1;
     uchar m_seed = 0x37;
     QByteArray m_dump[5];
     bool m_bootloader = false;

@@ -187,15 +187,28 @@ bool shuffle2(SimDevice &d, const Frame &f, const kes::DeviceConstants &c, SimRe
         r.error = error2Instruction;
         return f.id != 254;
     }
+    if (isId) {
+        // The accepted temporary IDs follow the selector and the block's lead byte 0xC8. A
+        // device whose ID is listed keeps quiet; any other one picks a new ID, unless a test
+        // gave it one that it has not told yet.
+        const QByteArray block = f.params.mid(4);
+        const QByteArray listed = block.startsWith(char(0xC8)) ? block.mid(1) : block;
+        if (d.onTemporaryId() && listed.contains(char(d.shuffleId())))
+            return false;
+        if (d.onTemporaryId() || d.shuffleId() < 0)
+            d.takeTemporaryId(d.pickShuffleId(listed));
+        else
+            d.takeTemporaryId(d.shuffleId());
+    }
     QByteArray plain;
     const quint32 model = d.itemValue(QStringLiteral("Model Number"));
-    // Shuffle ping answers from the temporary ID and tells the original one; shuffle ID answers
-    // from the device's ID and tells the new one.
+    // Shuffle ping answers from the temporary ID (the device's ID when it has none) and tells
+    // the original one; shuffle ID answers from the device's ID and tells the new one.
     plain.append(char(isPing ? d.id() : d.shuffleId()));
     plain.append(char(model & 0xFF)).append(char(model >> 8));
     plain.append(char(d.itemValue(QStringLiteral("Firmware Version"))));
     const uchar seed = d.nextSeed();
-    r.id = isPing ? d.shuffleId() : d.id();
+    r.id = isPing && d.shuffleId() >= 0 ? d.shuffleId() : d.id();
     r.data = QByteArray(1, char(seed)) + SimBus::scramble(c, seed, plain);
     return true;
 }
@@ -205,10 +218,10 @@ bool shuffle2(SimDevice &d, const Frame &f, const kes::DeviceConstants &c, SimRe
 bool handle2(SimDevice &d, const Frame &f, const kes::DeviceConstants &c, SimReply &r)
 {
     const bool broadcast = f.id == 254;
-    if (!broadcast && f.id != d.id())
+    if (!broadcast && !d.answersTo(f.id))
         return false;
     r.kind = Frame::Protocol2;
-    r.id = d.id();
+    r.id = broadcast ? d.id() : f.id;
     if (!f.valid) {
         r.error = error2Crc;
         return !broadcast;
@@ -251,6 +264,7 @@ bool handle2(SimDevice &d, const Frame &f, const kes::DeviceConstants &c, SimRep
         d.factoryReset();
         break;
     case 0x08:
+        d.reboot();
         break;
     case 0x10:
         clear2(d, p, c, r);

@@ -4,6 +4,10 @@
 // simulator's turn-around. For comparison the wire time of the same bytes at 4.5 Mbps is
 // printed: the host overhead should stay well below it, which it cannot if any fixed
 // millisecond sleep lies on the road of an exchange.
+//
+// Then the same refresh on a slow line, 57600 bps with every reply paced at its line time:
+// the read lasts as long as the line needs, and the CPU time per read shows whether the
+// transport waits for the reply or polls for it meanwhile.
 
 #include "comm/kesport.h"
 #include "devmodel/modelregistry.h"
@@ -14,16 +18,23 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr int kBusRate = 1000000;
+constexpr int kSlowRate = 57600;
 constexpr double kFastWireBps = 4500000.0;
+// protocol 2.0: a read request, and the status packet around the data
+constexpr int kReadRequestBytes = 14;
+constexpr int kStatusBytes = 11;
 
 double cpuMs(clockid_t clock)
 {
@@ -32,9 +43,19 @@ double cpuMs(clockid_t clock)
     return t.tv_sec * 1000.0 + t.tv_nsec / 1.0e6;
 }
 
-double wireMs(int bytes)
+// Resident memory in MiB, from /proc.
+double residentMiB()
 {
-    return bytes * 10.0 * 1000.0 / kFastWireBps;
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toDouble() * sysconf(_SC_PAGESIZE) / 1048576.0 : 0;
+}
+
+double wireMs(int bytes, double bps = kFastWireBps)
+{
+    return bytes * 10.0 * 1000.0 / bps;
 }
 
 kestest::SimDescription largestShippedTable()
@@ -59,6 +80,49 @@ double percentile(std::vector<double> values, double p)
     std::sort(values.begin(), values.end());
     const size_t index = std::min(values.size() - 1, size_t(p * double(values.size())));
     return values.at(index);
+}
+
+// Refresh reads of the whole table at 57600 bps, every reply paced at its line time.
+int slowLine(const kestest::SimDescription &description)
+{
+    kestest::SimBus bus;
+    kestest::SimDevice *device = bus.addDevice(description, 1);
+    device->setItemValue(QStringLiteral("Baud Rate (Bus)"), 1); // 57600 bps
+    kestest::SimPtyEndpoint endpoint(&bus);
+    endpoint.setPacing(true);
+    KesPort port;
+    port.setParameter(KesComm::PortName, endpoint.portName());
+    port.setParameter(KesComm::BaudRate, kSlowRate);
+    if (!endpoint.isValid() || !port.connectDevice(1)) {
+        std::fprintf(stderr, "cannot open the pseudo-terminal\n");
+        return 1;
+    }
+    const int table = description.tableSize();
+    const int reads = 40;
+    int failures = 0;
+    std::vector<double> wall;
+    const double threadStart = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+    for (int i = 0; i < reads; ++i) {
+        QElapsedTimer t;
+        t.start();
+        failures += port.updateRead(1, ushort(table)) != 0;
+        wall.push_back(t.nsecsElapsed() / 1.0e6);
+    }
+    const double cpu = (cpuMs(CLOCK_THREAD_CPUTIME_ID) - threadStart) / reads;
+    // The simulator paces the reply only; the request reaches it at once.
+    const double replyWire = wireMs(kStatusBytes + table, kSlowRate);
+    std::printf("refresh of %d bytes at %d bps, replies paced: median %.2f ms, p99 %.2f ms, "
+                "%d failed; reply window %d ms\n",
+                table, kSlowRate, percentile(wall, 0.5), percentile(wall, 0.99), failures,
+                port.currentProtocol()->packetTimeout(kStatusBytes + table));
+    std::printf("  line time of the reply %.2f ms (with the request %.2f ms); transport thread "
+                "CPU per read %.3f ms\n",
+                replyWire, wireMs(kReadRequestBytes + kStatusBytes + table, kSlowRate), cpu);
+    std::printf("ratio: paced read / line time of its reply = %.3f; CPU per read / read = "
+                "%.4f\n",
+                percentile(wall, 0.5) / replyWire, cpu / percentile(wall, 0.5));
+    port.close();
+    return failures == 0 ? 0 : 1;
 }
 
 } // namespace
@@ -100,12 +164,14 @@ int main(int argc, char **argv)
         failures += port.ping(1, model, firmware, error) != 0;
         roundTrips.push_back(t.nsecsElapsed() / 1.0e6);
     }
+    const double pingWire = wireMs(10 + 14);
     std::printf("ping: %d round trips, median %.3f ms, p99 %.3f ms, %d failed; "
                 "wire time at 4.5 Mbps %.3f ms\n",
                 pings, percentile(roundTrips, 0.5), percentile(roundTrips, 0.99), failures,
-                wireMs(10 + 14));
+                pingWire);
 
     // refresh reads back to back
+    double residentWarm = 0;
     const double threadStart = cpuMs(CLOCK_THREAD_CPUTIME_ID);
     const double processStart = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
     QElapsedTimer wall;
@@ -122,17 +188,24 @@ int main(int argc, char **argv)
             std::printf("  refresh %d failed with %d\n", cycles, result);
         }
         reads.push_back(t.nsecsElapsed() / 1.0e6);
-        ++cycles;
+        if (++cycles == 1000)
+            residentWarm = residentMiB();
     }
     const double seconds = wall.nsecsElapsed() / 1.0e9;
     const double hostCpu = cpuMs(CLOCK_THREAD_CPUTIME_ID) - threadStart;
     const double allCpu = cpuMs(CLOCK_PROCESS_CPUTIME_ID) - processStart;
+    const double readWire = wireMs(kReadRequestBytes + kStatusBytes + table);
     std::printf("refresh of %d bytes: %.0f cycles/s, median %.3f ms, p99 %.3f ms, %d failed\n",
                 table, cycles / seconds, percentile(reads, 0.5), percentile(reads, 0.99), failures);
     std::printf("  CPU per cycle: transport thread %.3f ms, whole process (with simulator) "
                 "%.3f ms\n",
                 hostCpu / cycles, allCpu / cycles);
-    std::printf("  wire time of the same bytes at 4.5 Mbps: %.3f ms\n", wireMs(14 + 11 + table));
+    std::printf("  wire time of the same bytes at 4.5 Mbps: %.3f ms\n", readWire);
+    std::printf("  resident memory after 1000 refreshes %.1f MiB, after %d %.1f MiB\n",
+                residentWarm, cycles, residentMiB());
+    std::printf("ratio: host time / wire time at 4.5 Mbps = %.2f (ping), %.2f (refresh); "
+                "below 1 keeps up with the fastest line\n",
+                percentile(roundTrips, 0.5) / pingWire, percentile(reads, 0.5) / readWire);
     port.close();
-    return 0;
+    return slowLine(description);
 }
