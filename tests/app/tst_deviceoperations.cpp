@@ -6,6 +6,7 @@
 #include "connectionrig.h"
 #include "control/controlwidget.h"
 #include "freshhome.h"
+#include "support/simmodbusserver.h"
 
 #include <QAction>
 #include <QPointer>
@@ -62,6 +63,8 @@ private slots:
     void restoreNeedsTorqueOff();
     void backupAndRestoreReportTheirResult_data();
     void backupAndRestoreReportTheirResult();
+    void backupAndRestoreOnModbusShowTheProtocolNotice_data();
+    void backupAndRestoreOnModbusShowTheProtocolNotice();
     void operationsWithoutACompletionAreNotStarted_data();
     void operationsWithoutACompletionAreNotStarted();
     void writeByNameFollowsTheItemLength_data();
@@ -563,6 +566,36 @@ void tst_DeviceOperations::backupAndRestoreReportTheirResult()
         QTRY_VERIFY_WITH_TIMEOUT(answers.dialogs.contains("ScanDialog"), waitMs);
     else
         QVERIFY(w.isConnected());
+}
+
+void tst_DeviceOperations::backupAndRestoreOnModbusShowTheProtocolNotice_data()
+{
+    QTest::addColumn<QString>("slot");
+    QTest::newRow("backup") << "on_actionAuxBackup_triggered";
+    QTest::newRow("restore") << "on_actionAuxRestore_triggered";
+}
+
+void tst_DeviceOperations::backupAndRestoreOnModbusShowTheProtocolNotice()
+{
+    QFETCH(QString, slot);
+    kestest::SimModbusServer line;
+    MainWindow w;
+    QByteArray table(w.registry().value(3130).tableSize + 2, '\0');
+    table[0] = char(3130 & 0xFF);
+    table[1] = char(3130 >> 8);
+    line.addDevice(4, table);
+    DeviceTreeRig tree(w.registry());
+    kes::DeviceInfo *device =
+        tree.add(foundDevice(2, line.portName(), 57600, 4, 3130, kes::protocolModbus));
+    QVERIFY(connectTo(w, device));
+    QVERIFY(w.transport()->isModbus());
+    Answers answers;
+    QSignalSpy backups(&w, &MainWindow::kes_auxBackup);
+    QSignalSpy restores(&w, &MainWindow::kes_auxRestore);
+    QVERIFY(QMetaObject::invokeMethod(&w, qPrintable(slot)));
+    QCOMPARE(answers.boxes, QStringList({"This function works only in Protocol 2.0."}));
+    QCOMPARE(backups.count() + restores.count(), 0);
+    QVERIFY(!w.spinner()->isSpinning());
 }
 
 void tst_DeviceOperations::operationsWithoutACompletionAreNotStarted_data()
