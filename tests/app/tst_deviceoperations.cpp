@@ -166,7 +166,8 @@ void tst_DeviceOperations::baudrateChangeReconnectsAtTheNewRate()
     QCOMPARE(mate->baudRate, withMate ? newRate : startRate);
     QVERIFY(w.transport() != old.data());
     QTRY_VERIFY_WITH_TIMEOUT(w.isConnected() && w.transport()->baudrate() == newRate, waitMs);
-    QCOMPARE(bus.line->hostBaudrate(), newRate);
+    // The window may still count as connected from the old link while the new port opens.
+    QTRY_COMPARE_WITH_TIMEOUT(bus.line->hostBaudrate(), newRate, waitMs);
 }
 
 void tst_DeviceOperations::protocolTypeTenMovesTheDeviceToModbus()
