@@ -2,6 +2,7 @@
 // them, the real main window headless, and the simulated bus behind a pseudo-terminal, a
 // loopback TCP bridge or a Modbus RTU line.
 #include "app/configfile.h"
+#include "app/platformsettings.h"
 #include "comm/kesmodbus.h"
 #include "comm/kesport.h"
 #include "comm/kestcpclient.h"
@@ -76,6 +77,10 @@ private:
 void tst_Connection::init()
 {
     QFile::remove(ConfigFile::defaultPath());
+    // The lists each window downloads at start are refused at once, with no name lookup that
+    // could still run when the test ends.
+    kes::openPlatformSettings()->setValue(QStringLiteral("Platform/ApplicationServer"),
+                                          QStringLiteral("http://127.0.0.1:1"));
 }
 
 // --- selection --------------------------------------------------------------------------------
