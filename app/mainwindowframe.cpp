@@ -34,6 +34,16 @@ void MainWindow::initUpdateTimer()
     connect(m_updateTimer, &QTimer::timeout, this, &MainWindow::onUpdateTimer);
 }
 
+GraphWidget *MainWindow::graphWidget() const
+{
+    return m_graph;
+}
+
+PacketWidget *MainWindow::packetWidget() const
+{
+    return m_packet;
+}
+
 void MainWindow::initCentralArea()
 {
     m_deviceList = new DeviceListWidget(&m_registry, &m_devices, this);

@@ -233,16 +233,20 @@ void MainWindow::on_actionReboot_triggered()
     reboot();
 }
 
+// Backup and restore tell the user of a device on another protocol, Modbus included, why they
+// do nothing, before they check whether they could run.
 void MainWindow::on_actionAuxBackup_triggered()
 {
     kes::DeviceInfo *device = m_currentDevice;
-    if (!device || device->id == -1 || !canRunDeviceOperation())
+    if (!device || device->id == -1)
         return;
     if (device->protocolVersion != kes::protocolVersion2) {
         kes::mainWindowNotice(this, QMessageBox::Information,
                               tr("This function works only in Protocol 2.0."));
         return;
     }
+    if (!canRunDeviceOperation())
+        return;
     const auto answer = kes::mainWindowBox(
         this, QMessageBox::Question, tr("Previously saved data will be deleted."),
         tr("Do you want to continue?"), QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
@@ -257,7 +261,7 @@ void MainWindow::on_actionAuxBackup_triggered()
 void MainWindow::on_actionAuxRestore_triggered()
 {
     const kes::DeviceInfo *device = m_currentDevice;
-    if (!device || device->id == -1 || !panelModel() || !canRunDeviceOperation())
+    if (!device || device->id == -1 || !panelModel())
         return;
     for (const QString &name : {kes::itemTorqueEnable, kes::itemMateTorqueEnable}) {
         const kes::Item *torque = panelItem(name);
@@ -278,6 +282,8 @@ void MainWindow::on_actionAuxRestore_triggered()
                                  "select only one."));
         return;
     }
+    if (!canRunDeviceOperation())
+        return;
     emit kes_stopUpdate();
     emit kes_auxRestore(uchar(device->id));
     startSpinner();

@@ -152,11 +152,15 @@ void MainWindow::writeSettings()
     settings->setValue(QStringLiteral("datDir"), m_datDir);
     settings->setValue(QStringLiteral("ctdDir"), m_ctdDir);
     settings->endGroup();
-    settings->beginGroup(QStringLiteral("packet"));
-    settings->setValue(QStringLiteral("geometry"), m_packet->saveGeometry());
-    settings->setValue(QStringLiteral("dir"), m_packet->lastDir());
-    settings->endGroup();
-    m_graph->writeSettings(*settings);
+    // After a first close the tool windows may be deleted already; they stored their state then.
+    if (m_packet) {
+        settings->beginGroup(QStringLiteral("packet"));
+        settings->setValue(QStringLiteral("geometry"), m_packet->saveGeometry());
+        settings->setValue(QStringLiteral("dir"), m_packet->lastDir());
+        settings->endGroup();
+    }
+    if (m_graph)
+        m_graph->writeSettings(*settings);
 }
 
 bool MainWindow::option()

@@ -414,12 +414,32 @@ void DeviceListWidget::updateDevice(kes::DeviceInfo *r)
         if (!model) // cannot happen for a row that was listed; keep it where it was
             model = oldModel;
         model->appendRow(taken);
+        if (model != oldModel && oldModel->rowCount() == 0)
+            moveGroupRecord(oldModel, model);
         if (wasSelected)
             m_view->setCurrentIndex(row->index());
     }
     removeEmptyRows(port, row->index(), wasSelected);
     sortAndExpand();
     m_view->viewport()->update();
+}
+
+// The last device has left `from`, which is removed next. Its group record may be the main
+// window's current device, so it goes with the devices to `to` (and stays selected there)
+// rather than point at a removed row; the record made for `to` is left without a row.
+void DeviceListWidget::moveGroupRecord(QStandardItem *from, QStandardItem *to)
+{
+    kes::DeviceInfo *group = recordOf(from);
+    if (!group)
+        return;
+    if (kes::DeviceInfo *replaced = recordOf(to); replaced && replaced != group)
+        replaced->treeItem = nullptr;
+    group->treeItem = to;
+    group->baudRate = to->parent()->data(SortRole).toInt();
+    to->setData(QVariant::fromValue(group), DeviceRole);
+    from->setData(QVariant(), DeviceRole);
+    if (m_view->selectionModel()->isSelected(from->index()))
+        selectRow(to->index());
 }
 
 void DeviceListWidget::removeEmptyRows(QStandardItem *port, const QModelIndex &moved,

@@ -82,6 +82,7 @@ private:
                                QStandardItem *row, bool group);
     void setDeviceText(QStandardItem *row, const kes::DeviceInfo &d);
     void selectRow(const QModelIndex &index);
+    void moveGroupRecord(QStandardItem *from, QStandardItem *to);
     void removeEmptyRows(QStandardItem *port, const QModelIndex &moved, bool wasSelected);
 
     const kes::ModelRegistry *m_registry;
