@@ -11,6 +11,7 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <QTranslator>
 
 #include <memory>
@@ -61,8 +62,8 @@ public:
     DeviceListWidget *deviceList() const { return m_deviceList; }
     DeviceStore *deviceStore() const { return m_store; }
     ControlWidget *controlWidget() const { return m_control; }
-    GraphWidget *graphWidget() const { return m_graph; }
-    PacketWidget *packetWidget() const { return m_packet; }
+    GraphWidget *graphWidget() const;
+    PacketWidget *packetWidget() const;
     QSplitter *splitter() const { return m_splitter; }
     WaitingSpinnerWidget *spinner() const { return m_spinner; }
     QList<QAction *> toolBarActions() const { return m_toolBarActions; }
@@ -239,8 +240,10 @@ private:
 
     DeviceListWidget *m_deviceList = nullptr;
     ControlWidget *m_control = nullptr;
-    GraphWidget *m_graph = nullptr;
-    PacketWidget *m_packet = nullptr;
+    // Parentless windows that closing the main window deletes later, before the destructor
+    // runs: every use after a close has to find them gone.
+    QPointer<GraphWidget> m_graph;
+    QPointer<PacketWidget> m_packet;
     QList<QAction *> m_toolBarActions;
     QAction *m_scanAction = nullptr;
     QAction *m_connectAction = nullptr;

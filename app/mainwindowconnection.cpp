@@ -326,7 +326,9 @@ void MainWindow::startGraph()
     m_updateAction->setEnabled(false);
     m_updateAllAction->setEnabled(false);
     const kes::GraphOption &graph = m_options.graph;
-    if (!graph.speedMode) {
+    // With no graphed item in the device's model the graph window leaves no block to read
+    // (length 0 or below): the graph then samples the refresh, as outside speed mode.
+    if (!graph.speedMode || graph.readLength <= 0) {
         startUpdate(graph.interval);
         return;
     }

@@ -154,11 +154,15 @@ void MainWindow::writeSettings()
     settings->setValue(QStringLiteral("datDir"), m_tools->datDir());
     settings->setValue(QStringLiteral("ctdDir"), m_tools->ctdDir());
     settings->endGroup();
-    settings->beginGroup(QStringLiteral("packet"));
-    settings->setValue(QStringLiteral("geometry"), m_packet->saveGeometry());
-    settings->setValue(QStringLiteral("dir"), m_packet->lastDir());
-    settings->endGroup();
-    m_graph->writeSettings(*settings);
+    // After a first close the tool windows may be deleted already; they stored their state then.
+    if (m_packet) {
+        settings->beginGroup(QStringLiteral("packet"));
+        settings->setValue(QStringLiteral("geometry"), m_packet->saveGeometry());
+        settings->setValue(QStringLiteral("dir"), m_packet->lastDir());
+        settings->endGroup();
+    }
+    if (m_graph)
+        m_graph->writeSettings(*settings);
 }
 
 bool MainWindow::option()

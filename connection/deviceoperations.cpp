@@ -265,10 +265,12 @@ void DeviceOperations::reboot()
     emit busyChanged(true);
 }
 
+// Backup and restore tell the user of a device on another protocol, Modbus included, why they
+// do nothing, before they check whether they could run.
 void DeviceOperations::backup()
 {
     kes::DeviceInfo *device = m_device;
-    if (!device || device->id == -1 || !canRunDeviceOperation())
+    if (!device || device->id == -1)
         return;
     if (device->protocolVersion != kes::protocolVersion2) {
         emit notice(
@@ -276,6 +278,8 @@ void DeviceOperations::backup()
             text(QT_TRANSLATE_NOOP("MainWindow", "This function works only in Protocol 2.0.")));
         return;
     }
+    if (!canRunDeviceOperation())
+        return;
     const bool yes =
         ask(Notice::Question,
             text(QT_TRANSLATE_NOOP("MainWindow", "Previously saved data will be deleted.")),
@@ -291,7 +295,7 @@ void DeviceOperations::backup()
 void DeviceOperations::restore()
 {
     const kes::DeviceInfo *device = m_device;
-    if (!device || device->id == -1 || !model() || !canRunDeviceOperation())
+    if (!device || device->id == -1 || !model())
         return;
     for (const QString &name : {kes::itemTorqueEnable, kes::itemMateTorqueEnable}) {
         const kes::Item *torque = item(name);
@@ -316,6 +320,8 @@ void DeviceOperations::restore()
                               "select only one.")));
         return;
     }
+    if (!canRunDeviceOperation())
+        return;
     m_connection->stopUpdate();
     m_connection->auxRestore(uchar(device->id));
     emit busyChanged(true);

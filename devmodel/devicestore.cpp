@@ -315,9 +315,27 @@ bool DeviceStore::refile(kes::DeviceInfo *r)
     if (!model) // cannot happen for a row that was listed; keep it where it was
         model = oldModel;
     model->appendRow(taken);
+    if (model != oldModel && oldModel->rowCount() == 0)
+        moveGroupRecord(oldModel, model);
     removeEmptyRows(port);
     sort();
     return true;
+}
+
+// The last device has left `from`, which is removed next. Its group record may be the current
+// device, so it goes with the devices to `to` rather than point at a removed row; the record
+// made for `to` is left without a row (the store still deletes it when cleared).
+void DeviceStore::moveGroupRecord(QStandardItem *from, QStandardItem *to)
+{
+    kes::DeviceInfo *group = recordOf(from);
+    if (!group)
+        return;
+    if (kes::DeviceInfo *replaced = recordOf(to); replaced && replaced != group)
+        replaced->treeItem = nullptr;
+    group->treeItem = to;
+    group->baudRate = to->parent()->data(SortRole).toInt();
+    to->setData(QVariant::fromValue(group), DeviceRole);
+    from->setData(QVariant(), DeviceRole);
 }
 
 void DeviceStore::removeEmptyRows(QStandardItem *port)

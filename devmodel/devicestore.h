@@ -102,6 +102,7 @@ private:
                                QStandardItem *row, bool group);
     kes::DeviceInfo *keep(std::unique_ptr<kes::DeviceInfo> record);
     void removeEmptyRows(QStandardItem *port);
+    void moveGroupRecord(QStandardItem *from, QStandardItem *to);
 
     const kes::ModelRegistry *m_registry;
     QStandardItemModel *m_tree;

@@ -120,12 +120,17 @@ void DeviceListWidget::updateDevice(kes::DeviceInfo *r)
     QStandardItem *row = r->treeItem;
     const QModelIndexList selected = m_view->selectionModel()->selectedIndexes();
     const bool wasSelected = !selected.isEmpty() && selected.first() == row->index();
+    const bool groupWasSelected =
+        !selected.isEmpty() && row->parent() && selected.first() == row->parent()->index();
     {
         const QSignalBlocker blocker(m_view->selectionModel());
         if (!m_store->refile(r)) {
             m_view->viewport()->update();
             return;
         }
+        // A group whose last member left its row moved with its members; it stays selected.
+        if (groupWasSelected && r->treeItem->parent())
+            selectRow(r->treeItem->parent()->index());
     }
     // The moved row stays the selected one, also when removing its old rows dropped it.
     const QPersistentModelIndex index(row->index());

@@ -91,15 +91,7 @@ void DcErrorHistoryDialog::buildWidgets()
 void DcErrorHistoryDialog::startSpinner()
 {
     m_spinner = new WaitingSpinnerWidget(this, true, true);
-    m_spinner->setRoundness(70.0);
-    m_spinner->setMinimumTrailOpacity(15.0);
-    m_spinner->setTrailFadePercentage(70.0);
-    m_spinner->setNumberOfLines(12);
-    m_spinner->setLineLength(10);
-    m_spinner->setLineWidth(5);
-    m_spinner->setInnerRadius(10);
-    m_spinner->setRevolutionsPerSecond(1);
-    m_spinner->setColor(QColor(15, 76, 129, 255));
+    m_spinner->useProgramLook();
     m_spinner->start();
 }
 

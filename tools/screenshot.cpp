@@ -3,37 +3,28 @@
 // through screenshot.sh.
 // Usage: kes_screenshot <output.png> [en|ko] [toast|scan]
 #include "app/mainwindow.h"
+#include "app/startup.h"
 #include "devmodel/deviceinfo.h"
 #include "discovery/scandialog.h"
-#include "resources/kesresources.h"
 
 #include <QApplication>
-#include <QFontDatabase>
-#include <QIcon>
 #include <QPixmap>
 #include <QScreen>
-#include <QStyleFactory>
 #include <QTimer>
 
 #include <cstdio>
 
 int main(int argc, char *argv[])
 {
-    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    kes::prepareApplication();
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 2) {
         std::fprintf(stderr, "usage: kes_screenshot <output.png> [en|ko] [toast|scan]\n");
         return 2;
     }
-    kes::initResources();
-    for (const char *font :
-         {":/font/font/Roboto-Regular.ttf", ":/font/font/Roboto-Bold.ttf",
-          ":/font/font/RobotoMono-Regular.ttf", ":/font/font/RobotoMono-Bold.ttf"})
-        QFontDatabase::addApplicationFont(QString::fromLatin1(font));
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QApplication::setAttribute(Qt::AA_DisableWindowContextHelpButton);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/image/image/ico_256.png")));
+    // Started as the program starts, so the pictures show what a user sees.
+    kes::setUpApplication();
 
     MainWindow window;
     if (args.size() > 2)

@@ -178,3 +178,16 @@ void WaitingSpinnerWidget::paintEvent(QPaintEvent *)
         painter.restore();
     }
 }
+
+void WaitingSpinnerWidget::useProgramLook()
+{
+    setRoundness(70.0);
+    setMinimumTrailOpacity(15.0);
+    setTrailFadePercentage(70.0);
+    setNumberOfLines(12);
+    setLineLength(10);
+    setLineWidth(5);
+    setInnerRadius(10);
+    setRevolutionsPerSecond(1.0);
+    setColor(QColor(15, 76, 129));
+}

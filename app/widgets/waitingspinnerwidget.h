@@ -19,6 +19,9 @@ public:
                          bool centerOnParent = true, bool disableParentWhenSpinning = true);
 
     // appearance and speed
+    // The look every window of the program gives its busy spinner: twelve blue rounded lines,
+    // one turn a second.
+    void useProgramLook();
     void setColor(QColor color) { m_color = color; }
     void setRoundness(qreal roundness);
     void setMinimumTrailOpacity(qreal minimumTrailOpacity)

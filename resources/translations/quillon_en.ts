@@ -534,6 +534,115 @@
     </message>
 </context>
 <context>
+    <name>IdRecoveryDialog</name>
+    <message>
+        <source>ID Inspection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Baudrate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Count</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;body&gt;&lt;p&gt;&lt;b&gt;[Precautions]&lt;/b&gt;&lt;/p&gt;&lt;p&gt;&lt;b&gt;&lt;span style=&quot;color:#d50000;&quot;&gt;- This feature supports up to 30 Kestrix modules in the network.&lt;/span&gt;&lt;/b&gt;&lt;br/&gt;&lt;b&gt;- Please check the supported Protocol, Model and Firmware version.&lt;/b&gt;&lt;/p&gt;&lt;p&gt;* Supported Protocols&lt;br/&gt;&amp;nbsp;&amp;nbsp;Protocol 2.0&lt;/p&gt;&lt;p&gt;* Supported Models&lt;br/&gt;&amp;nbsp;&amp;nbsp;Brisk series: firmware 41 or later&lt;br/&gt;&amp;nbsp;&amp;nbsp;Corvan series: firmware 10 or later&lt;br/&gt;&amp;nbsp;&amp;nbsp;Lumo series: firmware 3 or later&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>If you select any item in the list, the Kestrix will blink.
+Check the location of the connected Kestrix through the LED.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ID Inspection is Completed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Step 1 - Scan Setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Step 2 - Scan Kestrix</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Step 3 - ID Setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 bps</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ready...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kestrix could not be found.
+Please check the supported model and firmware version.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Num</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scanning...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ID %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Can not open %1, %2 bps!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>LoggingOptionWidget</name>
     <message>
         <source>Logging Graph</source>
@@ -1090,6 +1199,13 @@ The unreadable file has been kept as:
     <name>PacketWidget</name>
     <message>
         <source>Packet</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QCoreApplication</name>
+    <message>
+        <source>Do you want to cancel the process?</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -539,6 +539,117 @@
     </message>
 </context>
 <context>
+    <name>IdRecoveryDialog</name>
+    <message>
+        <source>ID Inspection</source>
+        <translation>ID 검사</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>포트</translation>
+    </message>
+    <message>
+        <source>Baudrate</source>
+        <translation>통신 속도</translation>
+    </message>
+    <message>
+        <source>Count</source>
+        <translation>개수</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;body&gt;&lt;p&gt;&lt;b&gt;[Precautions]&lt;/b&gt;&lt;/p&gt;&lt;p&gt;&lt;b&gt;&lt;span style=&quot;color:#d50000;&quot;&gt;- This feature supports up to 30 Kestrix modules in the network.&lt;/span&gt;&lt;/b&gt;&lt;br/&gt;&lt;b&gt;- Please check the supported Protocol, Model and Firmware version.&lt;/b&gt;&lt;/p&gt;&lt;p&gt;* Supported Protocols&lt;br/&gt;&amp;nbsp;&amp;nbsp;Protocol 2.0&lt;/p&gt;&lt;p&gt;* Supported Models&lt;br/&gt;&amp;nbsp;&amp;nbsp;Brisk series: firmware 41 or later&lt;br/&gt;&amp;nbsp;&amp;nbsp;Corvan series: firmware 10 or later&lt;br/&gt;&amp;nbsp;&amp;nbsp;Lumo series: firmware 3 or later&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;body&gt;&lt;p&gt;&lt;b&gt;[주의 사항]&lt;/b&gt;&lt;/p&gt;&lt;p&gt;&lt;b&gt;&lt;span style=&quot;color:#d50000;&quot;&gt;- 이 기능은 네트워크에 연결된 Kestrix 모듈을 최대 30개까지 지원합니다.&lt;/span&gt;&lt;/b&gt;&lt;br/&gt;&lt;b&gt;- 지원되는 프로토콜, 모델, 펌웨어 버전을 확인하세요.&lt;/b&gt;&lt;/p&gt;&lt;p&gt;* 지원 프로토콜&lt;br/&gt;&amp;nbsp;&amp;nbsp;Protocol 2.0&lt;/p&gt;&lt;p&gt;* 지원 모델&lt;br/&gt;&amp;nbsp;&amp;nbsp;Brisk 시리즈: 펌웨어 41 이상&lt;br/&gt;&amp;nbsp;&amp;nbsp;Corvan 시리즈: 펌웨어 10 이상&lt;br/&gt;&amp;nbsp;&amp;nbsp;Lumo 시리즈: 펌웨어 3 이상&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>상태</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>설정</translation>
+    </message>
+    <message>
+        <source>If you select any item in the list, the Kestrix will blink.
+Check the location of the connected Kestrix through the LED.</source>
+        <translation>목록에서 항목을 선택하면 해당 Kestrix가 깜박입니다.
+LED로 연결된 Kestrix의 위치를 확인하세요.</translation>
+    </message>
+    <message>
+        <source>ID Inspection is Completed.</source>
+        <translation>ID 검사가 완료되었습니다.</translation>
+    </message>
+    <message>
+        <source>Scan</source>
+        <translation>검색</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>다음</translation>
+    </message>
+    <message>
+        <source>Step 1 - Scan Setting</source>
+        <translation>1단계 - 검색 설정</translation>
+    </message>
+    <message>
+        <source>Step 2 - Scan Kestrix</source>
+        <translation>2단계 - Kestrix 검색</translation>
+    </message>
+    <message>
+        <source>Step 3 - ID Setting</source>
+        <translation>3단계 - ID 설정</translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation>완료</translation>
+    </message>
+    <message>
+        <source>%1 bps</source>
+        <translation>%1 bps</translation>
+    </message>
+    <message>
+        <source>Ready...</source>
+        <translation>준비...</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>적용</translation>
+    </message>
+    <message>
+        <source>Kestrix could not be found.
+Please check the supported model and firmware version.</source>
+        <translation>Kestrix를 찾을 수 없습니다.
+지원되는 모델과 펌웨어 버전을 확인하세요.</translation>
+    </message>
+    <message>
+        <source>Num</source>
+        <translation>번호</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>모델</translation>
+    </message>
+    <message>
+        <source>Scanning...</source>
+        <translation>검색 중...</translation>
+    </message>
+    <message>
+        <source>%1 found</source>
+        <translation>%1개 발견</translation>
+    </message>
+    <message>
+        <source>ID %1</source>
+        <translation>ID %1</translation>
+    </message>
+    <message>
+        <source>Can not open %1, %2 bps!</source>
+        <translation>%1, %2 bps를 열 수 없습니다!</translation>
+    </message>
+</context>
+<context>
     <name>LoggingOptionWidget</name>
     <message>
         <source>Logging Graph</source>
@@ -1107,6 +1218,13 @@ The unreadable file has been kept as:
     <message>
         <source>Packet</source>
         <translation>패킷</translation>
+    </message>
+</context>
+<context>
+    <name>QCoreApplication</name>
+    <message>
+        <source>Do you want to cancel the process?</source>
+        <translation>진행 중인 작업을 취소하시겠습니까?</translation>
     </message>
 </context>
 <context>

@@ -4,6 +4,8 @@
 // main window gets its private home by running itself again in a child process whose HOME
 // (and XDG folders) point at a fresh temporary folder; the parent removes it afterwards.
 
+#include "support/temphome.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QTemporaryDir>
@@ -31,6 +33,7 @@ inline bool runInFreshHome(char *argv[], int &rc)
     qputenv("HOME", dir.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral(".config")).toLocal8Bit());
     qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral(".local/share")).toLocal8Bit());
+    kestest::pointServersAtLoopback(home.filePath(QStringLiteral(".config")));
     qputenv("KES_FRESH_HOME_CHILD", "1");
     const pid_t pid = fork();
     if (pid == 0) {

@@ -2,6 +2,7 @@
 // them, the real main window headless, and the simulated bus behind a pseudo-terminal, a
 // loopback TCP bridge or a Modbus RTU line.
 #include "app/configfile.h"
+#include "app/platformsettings.h"
 #include "comm/kesmodbus.h"
 #include "comm/kesport.h"
 #include "comm/kestcpclient.h"
@@ -77,6 +78,10 @@ private:
 void tst_Connection::init()
 {
     QFile::remove(ConfigFile::defaultPath());
+    // The lists each window downloads at start are refused at once, with no name lookup that
+    // could still run when the test ends.
+    kes::openPlatformSettings()->setValue(QStringLiteral("Platform/ApplicationServer"),
+                                          QStringLiteral("http://127.0.0.1:1"));
 }
 
 // --- selection --------------------------------------------------------------------------------
@@ -427,12 +432,18 @@ void tst_Connection::graphStartAndStopSwitchTheReads_data()
     QTest::addColumn<bool>("speedMode");
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("protocol");
+    QTest::addColumn<int>("readLength"); // of the block the graph window asks for
     QTest::newRow("refresh at the graph interval") << false << "brisk_b20.xml"
-                                                   << "2.0";
+                                                   << "2.0" << 24;
     QTest::newRow("speed mode reads the block") << true << "brisk_b20.xml"
-                                                << "2.0";
+                                                << "2.0" << 24;
     QTest::newRow("protocol 1.0 keeps reset and reboot off") << false << "arvo_a10.xml"
-                                                             << "1.0";
+                                                             << "1.0" << 24;
+    // Without a graphed item of the model there is no block to read: the refresh goes on.
+    QTest::newRow("speed mode with an empty block refreshes") << true << "brisk_b20.xml"
+                                                              << "2.0" << 0;
+    QTest::newRow("speed mode with a negative block refreshes") << true << "brisk_b20.xml"
+                                                                << "2.0" << -9998;
 }
 
 void tst_Connection::graphStartAndStopSwitchTheReads()
@@ -440,6 +451,7 @@ void tst_Connection::graphStartAndStopSwitchTheReads()
     QFETCH(bool, speedMode);
     QFETCH(QString, file);
     QFETCH(QString, protocol);
+    QFETCH(int, readLength);
     const quint16 modelNumber = protocol == "1.0" ? 1110 : 2120;
     PtyBus bus;
     kestest::SimDevice *sim = bus.add(qPrintable(file), 1);
@@ -455,7 +467,7 @@ void tst_Connection::graphStartAndStopSwitchTheReads()
     options(w).graph.speedMode = speedMode;
     options(w).graph.interval = 20;
     options(w).graph.readAddress = 116;
-    options(w).graph.readLength = 24;
+    options(w).graph.readLength = readLength;
     QList<QString> order;
     QList<QVariantList> graphReads;
     QList<int> refreshIntervals;
@@ -480,7 +492,7 @@ void tst_Connection::graphStartAndStopSwitchTheReads()
     QVERIFY(!action(w, "actionScan")->isEnabled());
     QVERIFY(!action(w, "actionConnect")->isEnabled());
     QVERIFY(!action(w, "actionFactoryReset")->isEnabled());
-    if (speedMode) {
+    if (speedMode && readLength > 0) {
         QCOMPARE(order, QList<QString>({"stopUpdate", "startGraph"}));
         QCOMPARE(graphReads.first(), QVariantList({1, 116, 24, 20}));
         // the transport reads the graphed block only

@@ -5,6 +5,7 @@
 #include "app/widgets/waitingspinnerwidget.h"
 #include "connection/deviceconnection.h"
 #include "control/controlwidget.h"
+#include "devmodel/deviceinfo.h"
 #include "discovery/devicelistwidget.h"
 #include "freshhome.h"
 #include "graph/graphwidget.h"
@@ -13,6 +14,7 @@
 #include "support/modalanswerer.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPointer>
@@ -51,6 +53,8 @@ private slots:
 
     // life cycle and window state
     void closeWritesConfigAndWindowState();
+    void windowClosedLikeAWindowManagerDoesIsDeletedSafelyLater_data();
+    void windowClosedLikeAWindowManagerDoesIsDeletedSafelyLater();
     void exitWritesNeither();
     void missingConfigClearsTheSettingsStore();
     void offScreenGeometryMovesToOrigin();
@@ -342,6 +346,54 @@ void tst_MainWindow::closeWritesConfigAndWindowState()
                             "packet/dir", "graph/geometry", "graph/dir"})
         QVERIFY2(store->contains(key), key);
     QVERIFY(w.deviceList()->itemModel()->rowCount() == 0);
+}
+
+void tst_MainWindow::windowClosedLikeAWindowManagerDoesIsDeletedSafelyLater_data()
+{
+    QTest::addColumn<bool>("closeEvent"); // a bare close event instead of QWidget::close()
+    QTest::addColumn<bool>("device");
+    QTest::addColumn<bool>("twice");
+    QTest::newRow("close button, empty tree") << false << false << false;
+    QTest::newRow("close event, empty tree") << true << false << false;
+    QTest::newRow("close button, device selected") << false << true << false;
+    QTest::newRow("closed again after the deletes") << false << false << true;
+}
+
+// The program's event loop runs the deferred deletes that closing posts before the window
+// itself is destroyed; the sanitizer build catches any use of what they deleted.
+void tst_MainWindow::windowClosedLikeAWindowManagerDoesIsDeletedSafelyLater()
+{
+    QFETCH(bool, closeEvent);
+    QFETCH(bool, device);
+    QFETCH(bool, twice);
+    auto *w = new MainWindow;
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    if (device) {
+        kes::DeviceInfo found;
+        found.portName = QStringLiteral("/dev/kes-no-such-port");
+        found.baudRate = 57600;
+        found.id = 1;
+        found.modelNumber = 2120;
+        found.firmwareVersion = 40;
+        found.protocolVersion = QStringLiteral("2.0");
+        emit w->deviceFound(found);
+        QVERIFY(w->deviceList()->selectFirstDevice());
+        QTRY_VERIFY(w->currentDevice());
+    }
+    QPointer<GraphWidget> graph = w->graphWidget();
+    QPointer<PacketWidget> packet = w->packetWidget();
+    if (closeEvent) {
+        QCloseEvent event;
+        QApplication::sendEvent(w, &event);
+        QVERIFY(event.isAccepted());
+    } else {
+        QVERIFY(w->close());
+    }
+    QTRY_VERIFY(graph.isNull() && packet.isNull());
+    if (twice)
+        QVERIFY(w->close());
+    delete w;
 }
 
 void tst_MainWindow::exitWritesNeither()

@@ -8,10 +8,12 @@
 #include "control/controlwidget.h"
 #include "freshhome.h"
 #include "support/simbridgeserver.h"
+#include "support/simmodbusserver.h"
 
 #include <QAction>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTreeView>
 #include <QtTest>
 
 using kestest::Answers;
@@ -52,6 +54,7 @@ private slots:
     void protocolVersionChangeIgnoresCurrentAndUnknownTargets();
     void groupBaudrateChangeWritesOnlyWhatNoMateCovers_data();
     void groupBaudrateChangeWritesOnlyWhatNoMateCovers();
+    void groupRecordFollowsItsMembersToTheNewBaudRateRow();
     void bridgeAddressChangeRenamesAndReconnects_data();
     void bridgeAddressChangeRenamesAndReconnects();
     void bridgeBusRateChangeMovesASerialLinkOnly_data();
@@ -65,6 +68,8 @@ private slots:
     void restoreNeedsTorqueOff();
     void backupAndRestoreReportTheirResult_data();
     void backupAndRestoreReportTheirResult();
+    void backupAndRestoreOnModbusShowTheProtocolNotice_data();
+    void backupAndRestoreOnModbusShowTheProtocolNotice();
     void operationsWithoutACompletionAreNotStarted_data();
     void operationsWithoutACompletionAreNotStarted();
     void writeByNameFollowsTheItemLength_data();
@@ -169,6 +174,7 @@ void tst_MainWindowOperations::baudrateChangeReconnectsAtTheNewRate()
     QCOMPARE(mate->baudRate, withMate ? newRate : startRate);
     QVERIFY(w.transport() != old.data());
     QTRY_VERIFY_WITH_TIMEOUT(w.isConnected() && w.transport()->baudrate() == newRate, waitMs);
+    // The window may still count as connected from the old link while the new port opens.
     QTRY_COMPARE_WITH_TIMEOUT(bus.line->hostBaudrate(), newRate, waitMs);
 }
 
@@ -324,6 +330,71 @@ void tst_MainWindowOperations::groupBaudrateChangeWritesOnlyWhatNoMateCovers()
     if (mates)
         QCOMPARE(members.at(0)->reserved, 2);
     QCOMPARE(w.transport(), transport.data()); // a group change keeps the connection
+}
+
+// The tree drops the model row that the last member has left; the selected group's record
+// moves to its members' new row, so what reads the group's rows afterwards finds them there.
+void tst_MainWindowOperations::groupRecordFollowsItsMembersToTheNewBaudRateRow()
+{
+    PtyBus bus;
+    for (int id = 1; id <= 2; ++id)
+        bus.add("corvan_d30.xml", id)->setItemValue("Baud Rate (Bus)", 1);
+    bus.open();
+    MainWindow w;
+    for (int id = 1; id <= 2; ++id) {
+        kes::DeviceInfo found = foundDevice(0, bus.port(), 57600, id, 3130, "2.0");
+        found.firmwareVersion = 40;
+        emit w.deviceFound(found);
+    }
+    const QStandardItemModel *tree = w.deviceList()->itemModel();
+    QStandardItem *port = tree->item(0);
+    QStandardItem *oldRow = port->child(0)->child(0);
+    auto *group = oldRow->data(DeviceListWidget::DeviceRole).value<kes::DeviceInfo *>();
+    QVERIFY(group && group->isGroup);
+    QList<kes::DeviceInfo *> members;
+    for (int i = 0; i < oldRow->rowCount(); ++i)
+        members << oldRow->child(i)->data(DeviceListWidget::DeviceRole).value<kes::DeviceInfo *>();
+    QTreeView *view = w.deviceList()->treeView();
+    view->selectionModel()->select(oldRow->index(),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), waitMs);
+    QCOMPARE(w.currentDevice(), group);
+
+    w.changeBaudrate(3);
+    for (kes::DeviceInfo *member : members)
+        QTRY_COMPARE_WITH_TIMEOUT(member->baudRate, 1000000, waitMs);
+    for (kes::DeviceInfo *member : members)
+        member->errorCounts.fill(3);
+    w.clearErrorCount(); // walks the group's member rows
+    for (kes::DeviceInfo *member : members)
+        QCOMPARE(member->errorCounts[0], 0);
+
+    QCOMPARE(port->rowCount(), 1); // the 57600 bps row went with its last device
+    QCOMPARE(w.currentDevice(), group);
+    QVERIFY(group->treeItem);
+    QCOMPARE(group->treeItem->parent(), port->child(0));
+    QCOMPARE(port->child(0)->text(), QStringLiteral("1000000 bps"));
+    QCOMPARE(group->treeItem->data(DeviceListWidget::DeviceRole).value<kes::DeviceInfo *>(), group);
+    QCOMPARE(group->treeItem->rowCount(), 2);
+    QCOMPARE(group->baudRate, 1000000);
+    QVERIFY(view->selectionModel()->isSelected(group->treeItem->index()));
+
+    // The other readers of the group's rows: group writes, reboot and the Disconnect toast.
+    QStringList written;
+    connect(w.connection(), &DeviceConnection::write1ByteRequested, &w,
+            [&](uchar id, ushort, uchar, QString) { written << QString::number(id); });
+    w.write(QStringLiteral("LED Red"), 1);
+    QCOMPARE(written, QStringList({"1", "2"}));
+    QSignalSpy reboots(w.connection(), &DeviceConnection::rebootRequested);
+    w.reboot();
+    QCOMPARE(reboots.count(), 2);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.spinner()->isSpinning(), waitMs);
+    w.connectKes(); // Disconnect
+    const QString entry = group->treeItem->text();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        kestest::toastTexts(w).contains(
+            QStringLiteral("%1, 1000000bps, %2 Disconnected").arg(bus.port(), entry)),
+        waitMs);
 }
 
 void tst_MainWindowOperations::bridgeAddressChangeRenamesAndReconnects_data()
@@ -554,6 +625,36 @@ void tst_MainWindowOperations::backupAndRestoreReportTheirResult()
         QTRY_VERIFY_WITH_TIMEOUT(answers.dialogs.contains("ScanDialog"), waitMs);
     else
         QVERIFY(w.isConnected());
+}
+
+void tst_MainWindowOperations::backupAndRestoreOnModbusShowTheProtocolNotice_data()
+{
+    QTest::addColumn<QString>("slot");
+    QTest::newRow("backup") << "on_actionAuxBackup_triggered";
+    QTest::newRow("restore") << "on_actionAuxRestore_triggered";
+}
+
+void tst_MainWindowOperations::backupAndRestoreOnModbusShowTheProtocolNotice()
+{
+    QFETCH(QString, slot);
+    kestest::SimModbusServer line;
+    MainWindow w;
+    QByteArray table(w.registry().value(3130).tableSize + 2, '\0');
+    table[0] = char(3130 & 0xFF);
+    table[1] = char(3130 >> 8);
+    line.addDevice(4, table);
+    DeviceTreeRig tree(*w.deviceStore());
+    kes::DeviceInfo *device =
+        tree.add(foundDevice(2, line.portName(), 57600, 4, 3130, kes::protocolModbus));
+    QVERIFY(connectTo(w, device));
+    QVERIFY(w.transport()->isModbus());
+    Answers answers;
+    QSignalSpy backups(w.connection(), &DeviceConnection::auxBackupRequested);
+    QSignalSpy restores(w.connection(), &DeviceConnection::auxRestoreRequested);
+    QVERIFY(QMetaObject::invokeMethod(&w, qPrintable(slot)));
+    QCOMPARE(answers.boxes, QStringList({"This function works only in Protocol 2.0."}));
+    QCOMPARE(backups.count() + restores.count(), 0);
+    QVERIFY(!w.spinner()->isSpinning());
 }
 
 void tst_MainWindowOperations::operationsWithoutACompletionAreNotStarted_data()

@@ -90,6 +90,8 @@ QVector<SimChunk> SimBus::feed(const QByteArray &bytes)
         if (f.kind == Frame::None)
             break;
         m_requests.append(f.raw);
+        if (m_requests.size() > requestLogLimit)
+            m_requests.remove(0, m_requests.size() - requestLogLimit);
         SimBusPrivate::process(*this, f, out);
     }
     for (const SimChunk &c : out)

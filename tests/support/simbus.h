@@ -60,7 +60,9 @@ public:
     QVector<SimChunk> feed(const QByteArray &bytes);
     // Forgets a partly received request.
     void clearInput() { m_input.clear(); }
-    // Whole requests seen on the bus, as sent (with stuffing and check bytes).
+    // The latest whole requests seen on the bus, as sent (with stuffing and check bytes): at
+    // most requestLogLimit, so that a long run does not grow the log without end.
+    static constexpr int requestLogLimit = 10000;
     const QVector<QByteArray> &requests() const { return m_requests; }
     void clearRequests() { m_requests.clear(); }
 

@@ -1,6 +1,7 @@
 #include "temphome.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 
 namespace kestest {
@@ -29,6 +30,19 @@ TempHome::TempHome()
     qputenv("XDG_CONFIG_HOME", home.filePath(".config").toLocal8Bit());
     qputenv("XDG_DATA_HOME", home.filePath(".local/share").toLocal8Bit());
     qputenv("XDG_DOCUMENTS_DIR", home.filePath("Documents").toLocal8Bit());
+    pointServersAtLoopback(home.filePath(".config"));
+}
+
+void pointServersAtLoopback(const QString &configDir)
+{
+    // The built-in server names would be looked up at every window's start; a test never
+    // leaves this machine, so the servers point at a closed loopback port unless a test
+    // sets its own.
+    QDir(configDir).mkpath(QStringLiteral("Velmora"));
+    QFile file(QDir(configDir).filePath(QStringLiteral("Velmora/KestrixQuillon2Platform.conf")));
+    if (file.open(QIODevice::WriteOnly))
+        file.write("[Platform]\nApplicationServer=http://127.0.0.1:1\n"
+                   "ManualServer=http://127.0.0.1:1\n");
 }
 
 TempHome::~TempHome()

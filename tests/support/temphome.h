@@ -30,4 +30,8 @@ private:
     QByteArray m_oldDocuments;
 };
 
+// Writes the platform settings of a fresh home so the program's servers are a closed port on
+// 127.0.0.1; tests that talk to a server set their own address afterwards.
+void pointServersAtLoopback(const QString &configDir);
+
 } // namespace kestest
