@@ -241,15 +241,25 @@ void DeviceOperations::reset()
     kes::DeviceInfo *device = m_device;
     if (!device || device->id == -1 || !canRunDeviceOperation())
         return;
-    const bool yes = ask(
-        Notice::Warning,
+    askThenSendToTargets(
+        device, Notice::Warning,
         text(QT_TRANSLATE_NOOP("MainWindow", "All values except ID and baudrate are initialized")),
-        text(QT_TRANSLATE_NOOP("MainWindow", "Do you want to continue?")));
+        &DeviceConnection::reset);
+}
+
+// Asks before a whole-device operation; on Yes, if the same device is still current and
+// nothing else runs, stops the refresh and sends the operation to every target of the device.
+void DeviceOperations::askThenSendToTargets(kes::DeviceInfo *device, Notice kind,
+                                            const QString &question,
+                                            void (DeviceConnection::*send)(uchar))
+{
+    const bool yes =
+        ask(kind, question, text(QT_TRANSLATE_NOOP("MainWindow", "Do you want to continue?")));
     if (!yes || m_device != device || !canRunDeviceOperation())
         return;
     m_connection->stopUpdate();
     for (int id : targetIds(device))
-        m_connection->reset(uchar(id));
+        (m_connection->*send)(uchar(id));
     emit busyChanged(true);
 }
 
@@ -280,16 +290,10 @@ void DeviceOperations::backup()
     }
     if (!canRunDeviceOperation())
         return;
-    const bool yes =
-        ask(Notice::Question,
-            text(QT_TRANSLATE_NOOP("MainWindow", "Previously saved data will be deleted.")),
-            text(QT_TRANSLATE_NOOP("MainWindow", "Do you want to continue?")));
-    if (!yes || m_device != device || !canRunDeviceOperation())
-        return;
-    m_connection->stopUpdate();
-    for (int id : targetIds(device))
-        m_connection->auxBackup(uchar(id));
-    emit busyChanged(true);
+    askThenSendToTargets(
+        device, Notice::Question,
+        text(QT_TRANSLATE_NOOP("MainWindow", "Previously saved data will be deleted.")),
+        &DeviceConnection::auxBackup);
 }
 
 void DeviceOperations::restore()
