@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 
 #include "app/maintenancetool.h"
+#include "app/updatefeed.h"
 #include "app/widgets/notifymessagebox.h"
 #include "app/widgets/waitingspinnerwidget.h"
 #include "comm/kescomm.h"
@@ -34,8 +35,8 @@ MainWindow::MainWindow(QWidget *parent)
     , ui(std::make_unique<Ui::MainWindow>())
     , m_maintenanceTool(std::make_unique<MaintenanceTool>())
 {
+    m_feed = new UpdateFeed(programVersion, this);
     readPlatformSettings();
-    m_autoUpdateCheck = true;
     kes::initResources();
     registerMetaTypes();
     ui->setupUi(this);
@@ -54,7 +55,8 @@ MainWindow::MainWindow(QWidget *parent)
     readSettings();
     ui->actionDCSettings->setVisible(false);
     ui->actionDcErrorHistory->setVisible(false);
-    downloadUpdateList();
+    initFeed();
+    m_feed->checkForUpdates(false);
     ui->menuView->addSeparator();
     ui->menuView->addAction(ui->mainToolBar->toggleViewAction());
     for (QAction *action : {ui->actionConnect, ui->actionFactoryReset, ui->actionReboot,
@@ -62,8 +64,8 @@ MainWindow::MainWindow(QWidget *parent)
         action->setEnabled(false);
     ui->actionExit->setShortcut(QKeySequence(QStringLiteral("Alt+F4")));
     ui->actionExit->setShortcutVisibleInContextMenu(true);
-    downloadTutorialList();
-    downloadNewsList();
+    m_feed->fetchTutorials();
+    m_feed->fetchNews();
     for (QAction *action : {ui->actionCalibration, ui->actionSaveControlTable, ui->actionAuxBackup,
                             ui->actionAuxRestore})
         action->setEnabled(false);

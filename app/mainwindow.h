@@ -26,13 +26,13 @@ class MaintenanceTool;
 class PacketWidget;
 class QAction;
 class QLabel;
-class QNetworkReply;
 class QPushButton;
 class QShortcut;
 class QSplitter;
 class QTimer;
 class StatusIndicators;
 class ToolLauncher;
+class UpdateFeed;
 class WaitingSpinnerWidget;
 
 namespace Ui {
@@ -265,14 +265,9 @@ private:
     QTranslator m_translator;
     QTranslator m_qtTranslator;
     QTranslator m_spareTranslator;
-    kes::NewsItem m_newsKo;
-    kes::NewsItem m_newsEn;
-    kes::NewsItem *m_news = &m_newsEn;
-    kes::TutorialList m_tutorials;
     QList<QShortcut *> m_shortcuts;
     WaitingSpinnerWidget *m_spinner = nullptr;
     ToolLauncher *m_tools = nullptr;
-    bool m_autoUpdateCheck = true;
 
     // --- connection, polling, device operations and completions ----------------------------
     // Everything of the connection to the selected device lives in this block:
@@ -379,29 +374,24 @@ private:
 public:
     // the offered version is newer than the program's own
     static bool isNewerVersion(const QString &version);
-    const kes::TutorialList &tutorials() const { return m_tutorials; }
-    const kes::NewsItem &currentNews() const { return *m_news; }
+    const kes::TutorialList &tutorials() const;
+    const kes::NewsItem &currentNews() const;
     const kes::PlatformSettings &platform() const { return m_platform; }
     MaintenanceTool *maintenanceTool() const { return m_maintenanceTool.get(); }
     QList<QShortcut *> writeShortcuts() const { return m_shortcuts; }
 
-private slots:
-    void updateReady(QNetworkReply *reply);
-    void tutorialReady(QNetworkReply *reply);
-    void newsReady(QNetworkReply *reply);
-
 private:
     void readPlatformSettings();
     void applyShortcuts();
-    void downloadUpdateList();
-    void downloadTutorialList();
-    void downloadNewsList();
+    void initFeed();
+    void showNewsArrived(const QString &latestDate, const QString &latestNumber);
     void offerUpdate(const QString &version);
     void showUpToDate();
     void setNewsIcon(bool opened);
     void initTools();
 
     kes::PlatformSettings m_platform;
+    UpdateFeed *m_feed = nullptr;
     std::unique_ptr<MaintenanceTool> m_maintenanceTool;
     // ---- end of tools, downloads and shortcuts ----
 };

@@ -1,7 +1,6 @@
-// The lists the main window downloads from the maker's application server (program updates,
-// tutorials, news), the update offer with the maintenance tool, the news and About dialogs
-// and the online manual. Everything here fails silently: none of it is needed to work with
-// devices. Nothing downloaded is ever run; links from the lists open only as web addresses.
+// What the main window shows of the lists its UpdateFeed downloads (the update offer with the
+// maintenance tool, the news icon and dialog, the tutorials on the start page), the About
+// dialogs and the online manual. Links from the lists open only as web addresses.
 #include "app/mainwindow.h"
 
 #include "app/aboutdialog.h"
@@ -10,6 +9,7 @@
 #include "app/messageboxes.h"
 #include "app/newsdialog.h"
 #include "app/serverlists.h"
+#include "app/updatefeed.h"
 #include "app/widgets/weblink.h"
 #include "comm/deviceconstants.h"
 #include "control/controlwidget.h"
@@ -18,15 +18,9 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QSettings>
 
 namespace {
-const QString updatesPath = QStringLiteral("/kes_quillon2/win32/Updates.xml");
-const QString tutorialPath = QStringLiteral("/kes_quillon2/Tutorial.xml");
-const QString newsPath = QStringLiteral("/kes_quillon2/News.xml");
 const QString manualPath =
     QStringLiteral("/docs/%1/software/kestrix/kestrix_quillon2/?utm_source=kes_quillon2&"
                    "utm_medium=link");
@@ -39,33 +33,12 @@ void MainWindow::readPlatformSettings()
     kes::setCtdFileKey(kes::ctdFileKeyFromSettings(*store));
     kes::setDeviceConstants(kes::deviceConstantsFromSettings(*store));
     m_maintenanceTool->setProgramName(m_platform.maintenanceTool);
-}
-
-void MainWindow::downloadUpdateList()
-{
-    auto *manager = new QNetworkAccessManager(this);
-    connect(manager, &QNetworkAccessManager::finished, this, &MainWindow::updateReady);
-    manager->get(QNetworkRequest(kes::serverUrl(m_platform.applicationServer, updatesPath)));
-}
-
-void MainWindow::downloadTutorialList()
-{
-    auto *manager = new QNetworkAccessManager(this);
-    connect(manager, &QNetworkAccessManager::finished, this, &MainWindow::tutorialReady);
-    manager->get(QNetworkRequest(kes::serverUrl(m_platform.applicationServer, tutorialPath)));
-}
-
-void MainWindow::downloadNewsList()
-{
-    auto *manager = new QNetworkAccessManager(this);
-    connect(manager, &QNetworkAccessManager::finished, this, &MainWindow::newsReady);
-    manager->get(QNetworkRequest(kes::serverUrl(m_platform.applicationServer, newsPath)));
+    m_feed->setServer(m_platform.applicationServer);
 }
 
 void MainWindow::on_actionCheckForUpdates_triggered()
 {
-    m_autoUpdateCheck = false;
-    downloadUpdateList();
+    m_feed->checkForUpdates(true);
 }
 
 bool MainWindow::isNewerVersion(const QString &version)
@@ -73,16 +46,23 @@ bool MainWindow::isNewerVersion(const QString &version)
     return kes::isNewerVersion(version, MainWindow::version());
 }
 
-void MainWindow::updateReady(QNetworkReply *reply)
+const kes::TutorialList &MainWindow::tutorials() const
 {
-    // A failed download has an empty body and offers nothing.
-    const QString version = kes::offeredVersion(reply->readAll());
-    if (version.isEmpty())
-        return;
-    if (isNewerVersion(version))
-        offerUpdate(version);
-    else if (!m_autoUpdateCheck)
-        showUpToDate();
+    return m_feed->tutorials();
+}
+
+const kes::NewsItem &MainWindow::currentNews() const
+{
+    return m_feed->news();
+}
+
+void MainWindow::initFeed()
+{
+    connect(m_feed, &UpdateFeed::newerVersionOffered, this, &MainWindow::offerUpdate);
+    connect(m_feed, &UpdateFeed::upToDate, this, &MainWindow::showUpToDate);
+    connect(m_feed, &UpdateFeed::tutorialsArrived, this,
+            [this] { m_control->setTutorials(m_feed->tutorials()); });
+    connect(m_feed, &UpdateFeed::newsArrived, this, &MainWindow::showNewsArrived);
 }
 
 void MainWindow::showUpToDate()
@@ -102,26 +82,14 @@ void MainWindow::offerUpdate(const QString &version)
     QCoreApplication::quit();
 }
 
-void MainWindow::tutorialReady(QNetworkReply *reply)
+void MainWindow::showNewsArrived(const QString &latestDate, const QString &latestNumber)
 {
-    if (reply->error() != QNetworkReply::NoError ||
-        !kes::readTutorials(reply->readAll(), &m_tutorials))
-        return;
-    if (!m_tutorials.isEmpty())
-        m_control->setTutorials(m_tutorials);
-}
-
-void MainWindow::newsReady(QNetworkReply *reply)
-{
-    kes::NewsItem *last = nullptr;
-    if (reply->error() != QNetworkReply::NoError ||
-        !kes::readNews(reply->readAll(), &m_newsEn, &m_newsKo, &last))
-        return;
-    setNewsIcon(m_options.news.date == last->date && m_options.news.num == last->number);
-    m_newsAction->setToolTip(m_news->title);
+    setNewsIcon(m_options.news.date == latestDate && m_options.news.num == latestNumber);
+    const kes::NewsItem &news = m_feed->news();
+    m_newsAction->setToolTip(news.title);
     m_newsAction->setVisible(true);
-    if (!m_news->text.isEmpty())
-        m_control->setNews(*m_news);
+    if (!news.text.isEmpty())
+        m_control->setNews(news);
 }
 
 void MainWindow::setNewsIcon(bool opened)
@@ -132,14 +100,13 @@ void MainWindow::setNewsIcon(bool opened)
 
 void MainWindow::showNews()
 {
-    if (!m_news)
-        return;
+    const kes::NewsItem &news = m_feed->news();
     setNewsIcon(true);
-    m_options.news.date = m_news->date;
-    m_options.news.num = m_news->number;
+    m_options.news.date = news.date;
+    m_options.news.num = news.number;
     writeConfig();
     NewsDialog dialog(this);
-    dialog.setNews(*m_news);
+    dialog.setNews(news);
     dialog.exec();
 }
 

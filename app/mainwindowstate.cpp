@@ -5,6 +5,7 @@
 #include "app/configfile.h"
 #include "app/messageboxes.h"
 #include "app/toollauncher.h"
+#include "app/updatefeed.h"
 #include "app/widgets/windowgeometry.h"
 #include "connection/deviceconnection.h"
 #include "control/controlwidget.h"
@@ -241,19 +242,20 @@ void MainWindow::applyLanguage(const QString &language, bool application)
     setStyleSheet(style);
     if (application)
         qApp->setStyleSheet(style);
-    m_news = korean ? &m_newsKo : &m_newsEn;
+    m_feed->setKorean(korean);
     // The toolkit drops the language change it posts to a window that was never shown, which
     // the main window is while its constructor applies the stored language; so the window
     // retranslates itself here as well (the title is rebuilt, never appended twice).
     QEvent change(QEvent::LanguageChange);
     QCoreApplication::sendEvent(this, &change);
 
-    m_newsAction->setToolTip(m_news->title);
+    const kes::NewsItem &news = m_feed->news();
+    m_newsAction->setToolTip(news.title);
     m_control->setLanguage(language);
-    if (!m_tutorials.isEmpty())
-        m_control->setTutorials(m_tutorials);
-    if (!m_news->text.isEmpty())
-        m_control->setNews(*m_news);
+    if (!m_feed->tutorials().isEmpty())
+        m_control->setTutorials(m_feed->tutorials());
+    if (!news.text.isEmpty())
+        m_control->setNews(news);
 }
 
 void MainWindow::on_actionEnglish_triggered()

@@ -1,0 +1,69 @@
+#include "app/updatefeed.h"
+
+#include "app/platformsettings.h"
+#include "app/serverlists.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+#include <functional>
+
+namespace {
+const QString updatesPath = QStringLiteral("/kes_quillon2/win32/Updates.xml");
+const QString tutorialPath = QStringLiteral("/kes_quillon2/Tutorial.xml");
+const QString newsPath = QStringLiteral("/kes_quillon2/News.xml");
+
+void fetch(QNetworkAccessManager *network, const QUrl &server, const QString &path,
+           QObject *context, const std::function<void(QNetworkReply *)> &done)
+{
+    QNetworkReply *reply = network->get(QNetworkRequest(kes::serverUrl(server, path)));
+    QObject::connect(reply, &QNetworkReply::finished, context, [reply, done] {
+        reply->deleteLater();
+        done(reply);
+    });
+}
+} // namespace
+
+UpdateFeed::UpdateFeed(const QString &ownVersion, QObject *parent)
+    : QObject(parent)
+    , m_network(new QNetworkAccessManager(this))
+    , m_ownVersion(ownVersion)
+{
+}
+
+void UpdateFeed::checkForUpdates(bool asked)
+{
+    fetch(m_network, m_server, updatesPath, this, [this, asked](QNetworkReply *reply) {
+        // A failed download has an empty body and offers nothing.
+        const QString version = kes::offeredVersion(reply->readAll());
+        if (version.isEmpty())
+            return;
+        if (kes::isNewerVersion(version, m_ownVersion))
+            emit newerVersionOffered(version);
+        else if (asked)
+            emit upToDate();
+    });
+}
+
+void UpdateFeed::fetchTutorials()
+{
+    fetch(m_network, m_server, tutorialPath, this, [this](QNetworkReply *reply) {
+        if (reply->error() != QNetworkReply::NoError ||
+            !kes::readTutorials(reply->readAll(), &m_tutorials))
+            return;
+        if (!m_tutorials.isEmpty())
+            emit tutorialsArrived();
+    });
+}
+
+void UpdateFeed::fetchNews()
+{
+    fetch(m_network, m_server, newsPath, this, [this](QNetworkReply *reply) {
+        kes::NewsItem *last = nullptr;
+        if (reply->error() != QNetworkReply::NoError ||
+            !kes::readNews(reply->readAll(), &m_newsEn, &m_newsKo, &last))
+            return;
+        emit newsArrived(last->date, last->number);
+    });
+}
