@@ -357,6 +357,8 @@ private:
     void showProtocol(const QString &version, bool switched);
     void setPanelErrorItems();
     void setStartAction(bool running);
+    void setConnectLook(bool connected);
+    void holdForGraph(bool running);
     void runScan(bool broadcast);
     kes::ModelInfo *panelModel() const;
     const kes::Item *panelItem(const QString &name) const;

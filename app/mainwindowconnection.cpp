@@ -203,14 +203,7 @@ void MainWindow::onKesDisconnected()
 void MainWindow::onKesConnectionSucceed()
 {
     showDeviceMessage(tr("Connected"));
-    const QIcon disconnectIcon(QStringLiteral(":image/image/ico_disconnect.png"));
-    m_connectAction->setEnabled(true);
-    m_connectAction->setText(tr("Disconnect"));
-    m_connectAction->setToolTip(tr("Disconnect Kestrix"));
-    m_connectAction->setIcon(disconnectIcon);
-    ui->actionConnect->setEnabled(true);
-    ui->actionConnect->setText(tr("Disconnect"));
-    ui->actionConnect->setIcon(disconnectIcon);
+    setConnectLook(true);
 
     const kes::DeviceInfo *device = m_currentDevice;
     if (!device)
@@ -249,20 +242,28 @@ void MainWindow::onKesConnectionSucceed()
     m_updateTimer->start(statusTimerMs);
 }
 
+// The menu's and the tool bar's connect actions both read what a click would do next.
+void MainWindow::setConnectLook(bool connected)
+{
+    const QIcon icon(connected ? QStringLiteral(":image/image/ico_disconnect.png")
+                               : QStringLiteral(":image/image/ico_connect.png"));
+    const QString text = connected ? tr("Disconnect") : tr("Connect");
+    for (QAction *action : {m_connectAction, ui->actionConnect}) {
+        action->setEnabled(true);
+        action->setText(text);
+        action->setIcon(icon);
+    }
+    m_connectAction->setToolTip(connected ? tr("Disconnect Kestrix")
+                                          : tr("Connect to selected Kestrix"));
+}
+
 void MainWindow::onDisconnected(QString message)
 {
     showDeviceMessage(message);
     emit kes_stopUpdate();
     m_updateTimer->stop();
 
-    const QIcon connectIcon(QStringLiteral(":image/image/ico_connect.png"));
-    m_connectAction->setEnabled(true);
-    m_connectAction->setText(tr("Connect"));
-    m_connectAction->setToolTip(tr("Connect to selected Kestrix"));
-    m_connectAction->setIcon(connectIcon);
-    ui->actionConnect->setEnabled(true);
-    ui->actionConnect->setText(tr("Connect"));
-    ui->actionConnect->setIcon(connectIcon);
+    setConnectLook(false);
 
     ui->actionFactoryReset->setEnabled(false);
     ui->actionReboot->setEnabled(false);
@@ -309,22 +310,27 @@ void MainWindow::setStartAction(bool running)
     }
 }
 
-void MainWindow::startGraph()
+// While the graph runs, the device list, the scan, the connection and the tools stay as they
+// are; reset and reboot come back only for devices that have them.
+void MainWindow::holdForGraph(bool running)
 {
     m_control->updateEnabled();
-    ui->actionFactoryReset->setEnabled(false);
-    ui->actionReboot->setEnabled(false);
-    m_deviceList->setEnabled(false);
-    ui->mainToolBar->setEnabled(false);
-    ui->actionScan->setEnabled(false);
-    ui->actionConnect->setEnabled(false);
-    setStartAction(true);
-    ui->actionSave->setEnabled(false);
-    ui->actionLoad->setEnabled(false);
-    ui->menuTool->setEnabled(false);
-    m_recoveryAction->setEnabled(false);
-    m_updateAction->setEnabled(false);
-    m_updateAllAction->setEnabled(false);
+    if (running || (m_currentDevice && m_currentDevice->protocolVersion == kes::protocolVersion2)) {
+        ui->actionFactoryReset->setEnabled(!running);
+        ui->actionReboot->setEnabled(!running);
+    }
+    m_deviceList->setEnabled(!running);
+    ui->mainToolBar->setEnabled(!running);
+    ui->menuTool->setEnabled(!running);
+    for (QAction *action : {ui->actionScan, ui->actionConnect, ui->actionSave, ui->actionLoad,
+                            m_recoveryAction, m_updateAction, m_updateAllAction})
+        action->setEnabled(!running);
+    setStartAction(running);
+}
+
+void MainWindow::startGraph()
+{
+    holdForGraph(true);
     const kes::GraphOption &graph = m_options.graph;
     // With no graphed item in the device's model the graph window leaves no block to read
     // (length 0 or below): the graph then samples the refresh, as outside speed mode.
@@ -340,22 +346,7 @@ void MainWindow::startGraph()
 
 void MainWindow::stopGraph()
 {
-    m_control->updateEnabled();
-    if (m_currentDevice && m_currentDevice->protocolVersion == kes::protocolVersion2) {
-        ui->actionFactoryReset->setEnabled(true);
-        ui->actionReboot->setEnabled(true);
-    }
-    m_deviceList->setEnabled(true);
-    ui->mainToolBar->setEnabled(true);
-    ui->actionScan->setEnabled(true);
-    ui->actionConnect->setEnabled(true);
-    setStartAction(false);
-    ui->actionSave->setEnabled(true);
-    ui->actionLoad->setEnabled(true);
-    ui->menuTool->setEnabled(true);
-    m_recoveryAction->setEnabled(true);
-    m_updateAction->setEnabled(true);
-    m_updateAllAction->setEnabled(true);
+    holdForGraph(false);
     emit kes_stopGraph();
     startUpdate(m_options.develop.readInterval);
 }

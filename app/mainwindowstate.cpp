@@ -115,10 +115,9 @@ void MainWindow::readSettings()
         settings->clear();
         return;
     }
+    const QRect available = availableScreenRect();
     settings->beginGroup(QStringLiteral("mainWindow"));
-    const QByteArray geometry = settings->value(QStringLiteral("geometry")).toByteArray();
-    if (!geometry.isEmpty())
-        restoreGeometry(geometry);
+    kes::restoreInside(this, settings->value(QStringLiteral("geometry")).toByteArray(), available);
     const QByteArray state = settings->value(QStringLiteral("state")).toByteArray();
     if (!state.isEmpty())
         restoreState(state, 0);
@@ -129,18 +128,11 @@ void MainWindow::readSettings()
     m_tools->setCtdDir(settings->value(QStringLiteral("ctdDir")).toString());
     settings->endGroup();
 
-    const QRect available = availableScreenRect();
-    if (!kes::liesInside(available, this->geometry(), geometry))
-        move(0, 0);
-
     settings->beginGroup(QStringLiteral("packet"));
-    const QByteArray packetGeometry = settings->value(QStringLiteral("geometry")).toByteArray();
-    if (!packetGeometry.isEmpty())
-        m_packet->restoreGeometry(packetGeometry);
+    kes::restoreInside(m_packet, settings->value(QStringLiteral("geometry")).toByteArray(),
+                       available);
     m_packet->setLastDir(settings->value(QStringLiteral("dir")).toString());
     settings->endGroup();
-    if (!kes::liesInside(available, m_packet->geometry(), packetGeometry))
-        m_packet->move(0, 0);
 
     m_graph->readSettings(*settings, available);
 }

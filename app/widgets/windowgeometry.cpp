@@ -1,6 +1,7 @@
 #include "app/widgets/windowgeometry.h"
 
 #include <QDataStream>
+#include <QWidget>
 
 namespace kes {
 
@@ -24,6 +25,14 @@ bool liesInside(const QRect &available, const QRect &current, const QByteArray &
 {
     const QRect saved = savedFrameGeometry(geometry);
     return available.contains(current) && (saved.isNull() || available.contains(saved));
+}
+
+void restoreInside(QWidget *window, const QByteArray &geometry, const QRect &available)
+{
+    if (!geometry.isEmpty())
+        window->restoreGeometry(geometry);
+    if (!liesInside(available, window->geometry(), geometry))
+        window->move(0, 0);
 }
 
 } // namespace kes
