@@ -1,19 +1,15 @@
 #include "app/mainwindow.h"
 
 #include "app/maintenancetool.h"
+#include "app/programmetatypes.h"
 #include "app/updatefeed.h"
 #include "app/widgets/notifymessagebox.h"
 #include "app/widgets/waitingspinnerwidget.h"
 #include "comm/kescomm.h"
-#include "comm/kesprotocol.h"
-#include "comm/multigraphread.h"
 #include "connection/deviceconnection.h"
 #include "control/controlwidget.h"
 #include "devmodel/constants.h"
 #include "discovery/devicelistwidget.h"
-#include "dormant/fftdata.h"
-#include "firmware/kesfirmware.h"
-#include "graph/graphdata.h"
 #include "graph/graphwidget.h"
 #include "packet/packetwidget.h"
 #include "resources/kesresources.h"
@@ -21,14 +17,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QPointF>
 #include <QTimer>
 
 namespace {
 const QString programVersion = QStringLiteral(KES_VERSION);
 } // namespace
-
-Q_DECLARE_METATYPE(QVector<QPointF>)
 
 MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
@@ -38,7 +31,7 @@ MainWindow::MainWindow(QWidget *parent)
     m_feed = new UpdateFeed(programVersion, this);
     readPlatformSettings();
     kes::initResources();
-    registerMetaTypes();
+    kes::registerProgramMetaTypes();
     ui->setupUi(this);
     initUpdateTimer();
     initConnection();
@@ -94,30 +87,6 @@ QString MainWindow::version()
 QString MainWindow::buildStamp()
 {
     return QStringLiteral("%1, %2").arg(QStringLiteral(__DATE__), QStringLiteral(__TIME__));
-}
-
-void MainWindow::registerMetaTypes()
-{
-    qRegisterMetaType<kes::DeviceInfo>("DeviceInfo");
-    qRegisterMetaType<kes::DeviceInfo *>("DeviceInfo*");
-    qRegisterMetaType<kes::MultiAgingOption>("MultiAgingOption");
-    qRegisterMetaType<kes::MotionAgingOption>("MotionAgingOption");
-    qRegisterMetaType<kes::MultiGraphReadResults>("MultiGraphReadResults");
-    qRegisterMetaType<kes::MultiGraphReadParams>("MultiGraphReadParams");
-    qRegisterMetaType<KesComm::State>("KesCommState");
-    qRegisterMetaType<KesComm::AgingDatas>("KesCommAgingDatas");
-    qRegisterMetaType<KesComm::MultiAgingParams>("KesCommMultiAgingParams");
-    qRegisterMetaType<KesComm::CalibrationParam>("KesCommCalibrationParam");
-    qRegisterMetaType<KesComm::DumpType>("KesCommDumpType");
-    qRegisterMetaType<kes::ScanOption>("ScanOption");
-    qRegisterMetaType<KesFirmware::UpdateParam>("FirmwareUpdateParam");
-    qRegisterMetaType<kes::MotorItem *>("MotorItem*");
-    qRegisterMetaType<kes::FftData>("KesFftData");
-    qRegisterMetaType<QVector<QPointF>>("VectorPoint");
-    qRegisterMetaType<kes::GraphDatas>("KesGraphDatas");
-    qRegisterMetaType<KesProtocol::PacketItem>("PacketItem");
-    qRegisterMetaType<kes::Options>("Options");
-    qRegisterMetaType<kes::GraphReadDatas>("KesGraphReadDatas");
 }
 
 void MainWindow::initSpinner()

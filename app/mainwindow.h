@@ -207,7 +207,6 @@ private slots:
 
 private:
     // construction steps
-    void registerMetaTypes();
     void initUpdateTimer();
     void initConnection();
     void initCentralArea();
