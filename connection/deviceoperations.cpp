@@ -522,21 +522,26 @@ void DeviceOperations::followWrite1Byte(uchar id, ushort address, uchar value)
     }
 }
 
-void DeviceOperations::followBaudrateChange(kes::DeviceInfo *device, uchar value)
+// Moves a record to the rate its baud code stands for; false when the code means nothing.
+bool DeviceOperations::followBaudCode(kes::DeviceInfo *record, uchar value)
 {
     int baudrate = 0;
+    if (!baudrateOfCode(record, value, baudrate))
+        return false;
+    record->baudRate = baudrate;
+    emit deviceChanged(record);
+    return true;
+}
+
+void DeviceOperations::followBaudrateChange(kes::DeviceInfo *device, uchar value)
+{
     if (const kes::Item *mateItem = item(kes::itemMateId)) {
-        if (kes::DeviceInfo *mate = DeviceStore::mateOf(device, mateItem->value)) {
-            if (!baudrateOfCode(mate, value, baudrate))
-                return;
-            mate->baudRate = baudrate;
-            emit deviceChanged(mate);
-        }
+        kes::DeviceInfo *mate = DeviceStore::mateOf(device, mateItem->value);
+        if (mate && !followBaudCode(mate, value))
+            return;
     }
-    if (!baudrateOfCode(device, value, baudrate))
+    if (!followBaudCode(device, value))
         return;
-    device->baudRate = baudrate;
-    emit deviceChanged(device);
     emit baudrateChanged(value);
     emit reconnectRequested(device);
 }
@@ -546,19 +551,12 @@ void DeviceOperations::followGroupBaudrateChange(kes::DeviceInfo *group, uchar i
     kes::DeviceInfo *member = DeviceStore::memberWithId(group, id);
     if (!member)
         return;
-    int baudrate = 0;
     if (member->reserved != -1) {
-        if (kes::DeviceInfo *mate = DeviceStore::memberWithId(group, member->reserved)) {
-            if (!baudrateOfCode(mate, value, baudrate))
-                return;
-            mate->baudRate = baudrate;
-            emit deviceChanged(mate);
-        }
+        kes::DeviceInfo *mate = DeviceStore::memberWithId(group, member->reserved);
+        if (mate && !followBaudCode(mate, value))
+            return;
     }
-    if (!baudrateOfCode(member, value, baudrate))
-        return;
-    member->baudRate = baudrate;
-    emit deviceChanged(member);
+    followBaudCode(member, value);
 }
 
 // Applies a protocol change to the written device and its mate (for a group: the member that

@@ -125,6 +125,7 @@ private:
     void settleThen(kes::DeviceInfo *device, const std::function<void()> &step);
     void resumeAfterDeviceOperation(kes::DeviceInfo *device, const std::function<void()> &then);
     bool ask(Notice kind, const QString &text, const QString &detail) const;
+    bool followBaudCode(kes::DeviceInfo *record, uchar value);
     void askThenSendToTargets(kes::DeviceInfo *device, Notice kind, const QString &question,
                               void (DeviceConnection::*send)(uchar));
     QList<int> targetIds(const kes::DeviceInfo *device) const;
