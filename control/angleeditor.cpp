@@ -1,0 +1,203 @@
+#include "control/angleeditor.h"
+
+#include "app/widgets/kesdial.h"
+#include "control/editorstyles.h"
+#include "devmodel/itemnames.h"
+#include "devmodel/modelinfo.h"
+
+#include "ui_angleeditor.h"
+
+#include <QEvent>
+#include <QSignalBlocker>
+#include <QTimer>
+
+AngleEditor::AngleEditor(QWidget *parent)
+    : QWidget(parent)
+    , ui(std::make_unique<Ui::AngleEditor>())
+    , m_liveTimer(new QTimer(this))
+{
+    ui->setupUi(this);
+    for (QWidget *button : {ui->ccwButton, ui->centerButton, ui->cwButton, ui->downButton,
+                            ui->upButton, ui->saveButton})
+        button->setStyleSheet(kes::greyButtonStyle);
+    ui->applyButton->setStyleSheet(kes::greenButtonStyle);
+
+    m_dial = new KesDial(this);
+    m_dial->setObjectName(QStringLiteral("kesDial"));
+    m_dial->setStyleSheet(QStringLiteral("background-color: #27272B; color: #FFFFFF;"));
+    ui->dialLayout->addWidget(m_dial);
+    connect(m_dial, &KesDial::positionChanged, this, &AngleEditor::onDialValueChanged);
+
+    m_liveTimer->setObjectName(QStringLiteral("liveWriteTimer"));
+    m_liveTimer->setSingleShot(true);
+    connect(m_liveTimer, &QTimer::timeout, this, &AngleEditor::on_saveButton_clicked);
+}
+
+AngleEditor::~AngleEditor() = default;
+
+void AngleEditor::setItem(kes::DeviceInfo *device, int interval, const kes::Item *item,
+                          int dialMinimum, int dialMaximum, int minLimit, int maxLimit,
+                          int angleRange, int limitMode, bool readOnly, bool live)
+{
+    if (!device || !item)
+        return;
+    m_device = device;
+    m_item = item;
+    ui->applyButton->setVisible(item->memory == 3);
+    m_live = live;
+    m_interval = interval;
+    m_dial->setRepeatInterval(interval);
+
+    const QSignalBlocker dialBlock(m_dial);
+    const QSignalBlocker spinBlock(ui->spinBox);
+    if (dialMinimum != dialMaximum)
+        m_dial->setRange(dialMinimum, dialMaximum);
+    m_dial->setAngleRange(angleRange);
+    m_dial->setMarkerMode(limitMode);
+    // A limit item may itself be set anywhere on the dial.
+    const int low = limitMode == 1 ? dialMinimum : minLimit;
+    const int high = limitMode == 1 ? dialMaximum : maxLimit;
+    m_dial->setMinLimit(low);
+    m_dial->setMaxLimit(high);
+    ui->spinBox->setRange(low, high);
+    showValue(item->value);
+
+    for (QWidget *w :
+         {static_cast<QWidget *>(m_dial), static_cast<QWidget *>(ui->spinBox),
+          static_cast<QWidget *>(ui->upButton), static_cast<QWidget *>(ui->downButton),
+          static_cast<QWidget *>(ui->ccwButton), static_cast<QWidget *>(ui->centerButton),
+          static_cast<QWidget *>(ui->cwButton)})
+        w->setEnabled(!readOnly);
+    if (readOnly) {
+        ui->saveButton->hide();
+    } else {
+        ui->saveButton->setVisible(!live);
+        ui->spinBox->setFocus(Qt::OtherFocusReason);
+        ui->spinBox->selectAll();
+    }
+    m_dial->update();
+}
+
+void AngleEditor::setPresetPositions(int ccw90, int center, int cw90)
+{
+    m_presetCcw90 = ccw90;
+    m_presetCenter = center;
+    m_presetCw90 = cw90;
+}
+
+void AngleEditor::updateValue(int value)
+{
+    if (ui->downButton->isDown() || ui->upButton->isDown() || m_dial->isSliderDown() ||
+        m_liveTimer->isActive())
+        return;
+    showValue(value);
+}
+
+void AngleEditor::setWritable(bool writable)
+{
+    m_writable = writable;
+    ui->saveButton->setEnabled(writable);
+    ui->applyButton->setEnabled(!writable);
+}
+
+void AngleEditor::clearDevice()
+{
+    m_liveTimer->stop();
+    m_device = nullptr;
+}
+
+bool AngleEditor::isWritePending() const
+{
+    return m_liveTimer->isActive();
+}
+
+void AngleEditor::showValue(int value)
+{
+    const QSignalBlocker spinBlock(ui->spinBox);
+    const QSignalBlocker dialBlock(m_dial);
+    ui->spinBox->setValue(value);
+    m_dial->setPosition(value);
+}
+
+void AngleEditor::startLiveWrite()
+{
+    if (m_live && !m_liveTimer->isActive())
+        m_liveTimer->start(m_interval);
+}
+
+void AngleEditor::onDialValueChanged(int value)
+{
+    const QSignalBlocker block(ui->spinBox);
+    ui->spinBox->setValue(value);
+    startLiveWrite();
+}
+
+void AngleEditor::on_spinBox_editingFinished()
+{
+    // Leaving the field is no request to write; Enter is.
+    if (!ui->spinBox->hasFocus())
+        return;
+    const QSignalBlocker block(m_dial);
+    m_dial->setPosition(ui->spinBox->value());
+    startLiveWrite();
+}
+
+void AngleEditor::on_downButton_clicked()
+{
+    showValue(ui->spinBox->value() - 1);
+    startLiveWrite();
+}
+
+void AngleEditor::on_upButton_clicked()
+{
+    showValue(ui->spinBox->value() + 1);
+    startLiveWrite();
+}
+
+void AngleEditor::jumpTo(int position)
+{
+    // A preset beyond the limits is ignored rather than pulled in: it would not be the angle
+    // the button names.
+    if (position < ui->spinBox->minimum() || position > ui->spinBox->maximum())
+        return;
+    showValue(position);
+    startLiveWrite();
+}
+
+void AngleEditor::on_ccwButton_clicked()
+{
+    jumpTo(m_presetCcw90);
+}
+
+void AngleEditor::on_centerButton_clicked()
+{
+    jumpTo(m_presetCenter);
+}
+
+void AngleEditor::on_cwButton_clicked()
+{
+    jumpTo(m_presetCw90);
+}
+
+void AngleEditor::on_saveButton_clicked()
+{
+    if (!m_device || !m_item)
+        return;
+    const int value = ui->spinBox->value();
+    emit writeData(m_item, value);
+    if (m_item->name == kes::itemGoalPosition)
+        emit goalPosChanged(value);
+}
+
+void AngleEditor::on_applyButton_clicked()
+{
+    on_saveButton_clicked();
+}
+
+void AngleEditor::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        ui->retranslateUi(this);
+    else
+        QWidget::changeEvent(event);
+}

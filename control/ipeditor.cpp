@@ -1,0 +1,62 @@
+#include "control/ipeditor.h"
+
+#include "app/widgets/ipctrl.h"
+#include "control/editorstyles.h"
+#include "devmodel/modelinfo.h"
+
+#include <QLocale>
+#include <QPushButton>
+#include <QSpacerItem>
+#include <QVBoxLayout>
+
+IpEditor::IpEditor(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("IpEditor"));
+    resize(250, 100);
+    setMinimumSize(0, 100);
+    setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    setWindowTitle(tr("Form"));
+
+    auto *verticalLayout = new QVBoxLayout(this);
+    verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
+    verticalLayout->setContentsMargins(0, 0, 0, 0);
+    verticalLayout->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    auto *ipLayout = new QVBoxLayout();
+    ipLayout->setObjectName(QStringLiteral("ipLayout"));
+    verticalLayout->addLayout(ipLayout);
+    verticalLayout->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    m_saveButton = new QPushButton(tr("Save"), this);
+    m_saveButton->setObjectName(QStringLiteral("saveButton"));
+    m_saveButton->setMinimumHeight(24);
+    m_saveButton->setIcon(QIcon(kes::saveIconPath));
+    m_saveButton->setStyleSheet(kes::greyButtonStyle);
+    verticalLayout->addWidget(m_saveButton);
+
+    m_ipCtrl = new IPCtrl(this);
+    m_ipCtrl->setObjectName(QStringLiteral("ipCtrl"));
+    m_ipCtrl->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_ipCtrl->setFixedHeight(30);
+    ipLayout->addWidget(m_ipCtrl);
+
+    QMetaObject::connectSlotsByName(this);
+}
+
+void IpEditor::setItem(const kes::Item *item)
+{
+    if (!item)
+        return;
+    m_item = item;
+    m_ipCtrl->setValue(quint32(item->value));
+}
+
+void IpEditor::updateValue(int value)
+{
+    m_ipCtrl->setValue(quint32(value));
+}
+
+void IpEditor::on_saveButton_clicked()
+{
+    if (m_item)
+        emit writeData(m_item, int(m_ipCtrl->value()));
+}
