@@ -144,13 +144,19 @@ void AngleEditor::on_spinBox_editingFinished()
 
 void AngleEditor::on_downButton_clicked()
 {
-    showValue(ui->spinBox->value() - 1);
-    startLiveWrite();
+    stepBy(-1);
 }
 
 void AngleEditor::on_upButton_clicked()
 {
-    showValue(ui->spinBox->value() + 1);
+    stepBy(1);
+}
+
+void AngleEditor::stepBy(int step)
+{
+    // Multi-turn limits reach the ends of int; the spin box range is where a step stops.
+    const qint64 next = qint64(ui->spinBox->value()) + step;
+    showValue(int(qBound<qint64>(ui->spinBox->minimum(), next, ui->spinBox->maximum())));
     startLiveWrite();
 }
 

@@ -63,6 +63,7 @@ protected:
 private:
     void showValue(int value);
     void jumpTo(int position);
+    void stepBy(int step);
     void startLiveWrite();
 
     std::unique_ptr<Ui::AngleEditor> ui;

@@ -168,9 +168,12 @@ void SpeedEditor::on_saveButton_clicked()
 {
     if (!m_device || !m_item)
         return;
-    int value = ui->dataSpinBox->value();
+    const int magnitude = ui->dataSpinBox->value();
+    int value = magnitude;
+    // An item without a direction bit holds a plain signed value: clockwise is negative there,
+    // or Save would turn the motor the other way.
     if (ui->cwButton->isChecked())
-        value += m_item->direction;
+        value = m_item->direction ? magnitude + m_item->direction : -magnitude;
     emit writeData(m_item, value);
 }
 

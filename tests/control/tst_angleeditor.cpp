@@ -31,6 +31,8 @@ private slots:
     void turningTheDialOfTheGoalWritesAndReportsTheGoal();
     void refreshWaitsWhileTheDialIsHeldOrAWriteIsPending();
     void readOnlyItemDisablesDialAndButtons();
+    void stepsStopAtTheEndsOfAMultiTurnRange_data();
+    void stepsStopAtTheEndsOfAMultiTurnRange();
 
 private:
     QSpinBox *spin() const { return m_page->findChild<QSpinBox *>("spinBox"); }
@@ -163,6 +165,26 @@ void tst_AngleEditor::readOnlyItemDisablesDialAndButtons()
     QVERIFY(!spin()->isEnabled());
     for (const char *name : {"ccwButton", "centerButton", "cwButton", "upButton", "downButton"})
         QVERIFY2(!button(m_page.get(), name)->isEnabled(), name);
+}
+
+void tst_AngleEditor::stepsStopAtTheEndsOfAMultiTurnRange_data()
+{
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("buttonName");
+    QTest::newRow("down at the lowest int") << int(-2147483648LL) << "downButton";
+    QTest::newRow("up at the highest int") << 2147483647 << "upButton";
+}
+
+void tst_AngleEditor::stepsStopAtTheEndsOfAMultiTurnRange()
+{
+    QFETCH(int, value);
+    QFETCH(QString, buttonName);
+    m_item->value = value;
+    const int lowest = int(-2147483648LL);
+    m_page->setItem(&m_device, interval, m_item.get(), lowest, 2147483647, lowest, 2147483647, 360,
+                    0, false, false);
+    button(m_page.get(), qPrintable(buttonName))->click();
+    QCOMPARE(spin()->value(), value);
 }
 
 QTEST_MAIN(tst_AngleEditor)

@@ -109,17 +109,24 @@ void tst_SpeedEditor::signedValueShowsDirectionAndMagnitude()
 
 void tst_SpeedEditor::saveAddsTheDirectionBitForClockwise_data()
 {
+    QTest::addColumn<int>("itemDirection");
     QTest::addColumn<int>("value");
     QTest::addColumn<int>("written");
-    QTest::newRow("CW 476") << -476 << 1500;
-    QTest::newRow("CCW 476") << 476 << 476;
+    QTest::newRow("CW 476") << direction << -476 << 1500;
+    QTest::newRow("CCW 476") << direction << 476 << 476;
+    // a velocity held as a plain signed number has no direction bit to add
+    QTest::newRow("signed item, CW 100") << 0 << -100 << -100;
+    QTest::newRow("signed item, CCW 100") << 0 << 100 << 100;
 }
 
 void tst_SpeedEditor::saveAddsTheDirectionBitForClockwise()
 {
+    QFETCH(int, itemDirection);
     QFETCH(int, value);
     QFETCH(int, written);
-    show(value, false);
+    m_item->direction = itemDirection;
+    m_item->value = value;
+    m_page->setItem(&m_device, interval, m_item.get(), -1023, 1023 + itemDirection, false, false);
     QSignalSpy writes(m_page.get(), &SpeedEditor::writeData);
     button(m_page.get(), "saveButton")->click();
     QCOMPARE(writes.count(), 1);
