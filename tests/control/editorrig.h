@@ -20,7 +20,7 @@ inline void registerEditorTypes()
     qRegisterMetaType<const kes::Item *>("const kes::Item*");
 }
 
-struct ItemSpec
+struct ItemFields
 {
     QString name = QStringLiteral("Test Item");
     quint8 memory = 1;
@@ -31,19 +31,19 @@ struct ItemSpec
     QString max = QStringLiteral("1023");
 };
 
-inline std::unique_ptr<kes::Item> makeItem(const ItemSpec &spec)
+inline std::unique_ptr<kes::Item> makeItem(const ItemFields &fields)
 {
     auto item = std::make_unique<kes::Item>();
-    item->name = spec.name;
-    item->memory = spec.memory;
-    item->value = spec.value;
-    item->label = spec.label;
-    item->direction = spec.direction;
-    item->sign = quint32(spec.direction);
-    item->min = spec.min;
-    item->max = spec.max;
-    item->mins = QStringList{spec.min};
-    item->maxs = QStringList{spec.max};
+    item->name = fields.name;
+    item->memory = fields.memory;
+    item->value = fields.value;
+    item->label = fields.label;
+    item->direction = fields.direction;
+    item->sign = quint32(fields.direction);
+    item->min = fields.min;
+    item->max = fields.max;
+    item->mins = QStringList{fields.min};
+    item->maxs = QStringList{fields.max};
     item->length = 4;
     item->rw = 3;
     return item;

@@ -52,11 +52,11 @@ void tst_AngleEditor::initTestCase()
 void tst_AngleEditor::init()
 {
     m_device = kes::DeviceInfo();
-    ItemSpec spec;
-    spec.name = QStringLiteral("Goal Position");
-    spec.memory = 2;
-    spec.value = 2048;
-    m_item = makeItem(spec);
+    ItemFields fields;
+    fields.name = QStringLiteral("Goal Position");
+    fields.memory = 2;
+    fields.value = 2048;
+    m_item = makeItem(fields);
     m_page = std::make_unique<AngleEditor>();
 }
 

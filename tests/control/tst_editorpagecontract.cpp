@@ -142,10 +142,10 @@ void tst_EditorPageContract::init()
 {
     m_device = kes::DeviceInfo();
     m_device.id = 1;
-    ItemSpec spec;
-    spec.value = 1;
-    spec.label = QStringLiteral("Zero:One:Two:Three");
-    m_item = makeItem(spec);
+    ItemFields fields;
+    fields.value = 1;
+    fields.label = QStringLiteral("Zero:One:Two:Three");
+    m_item = makeItem(fields);
 }
 
 void tst_EditorPageContract::setterWithoutDeviceOrItemChangesNothing()

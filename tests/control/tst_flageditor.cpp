@@ -51,10 +51,10 @@ void tst_FlagEditor::initTestCase()
 void tst_FlagEditor::init()
 {
     m_device = kes::DeviceInfo();
-    ItemSpec spec;
-    spec.name = QStringLiteral("Shutdown");
-    spec.label = QStringLiteral("Voltage:Hall:-:Encoder:Shock:Overload:Six:Seven");
-    m_item = makeItem(spec);
+    ItemFields fields;
+    fields.name = QStringLiteral("Shutdown");
+    fields.label = QStringLiteral("Voltage:Hall:-:Encoder:Shock:Overload:Six:Seven");
+    m_item = makeItem(fields);
     m_page = std::make_unique<FlagEditor>();
 }
 

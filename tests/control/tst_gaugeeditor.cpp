@@ -57,10 +57,10 @@ void tst_GaugeEditor::initTestCase()
 void tst_GaugeEditor::init()
 {
     m_device = kes::DeviceInfo();
-    ItemSpec spec;
-    spec.value = 10;
-    spec.memory = 2;
-    m_item = makeItem(spec);
+    ItemFields fields;
+    fields.value = 10;
+    fields.memory = 2;
+    m_item = makeItem(fields);
     m_page = std::make_unique<GaugeEditor>();
 }
 

@@ -95,20 +95,20 @@ void tst_SimplePages::modelWithoutPictureShowsThePreliminaryOneFittedToTheView()
 
 void tst_SimplePages::ipAddressShowsLowByteFirstAndSavesItBack()
 {
-    ItemSpec spec;
-    spec.name = QStringLiteral("Local IP");
-    spec.value = int(192u | 168u << 8 | 0u << 16 | 10u << 24);
-    const auto item = makeItem(spec);
+    ItemFields fields;
+    fields.name = QStringLiteral("Local IP");
+    fields.value = int(192u | 168u << 8 | 0u << 16 | 10u << 24);
+    const auto item = makeItem(fields);
     IpEditor page;
     page.setItem(item.get());
-    QStringList fields;
+    QStringList shownFields;
     for (QLineEdit *field : page.ipCtrl()->findChildren<QLineEdit *>())
-        fields << field->text();
-    QCOMPARE(fields, (QStringList{"192", "168", "0", "10"}));
+        shownFields << field->text();
+    QCOMPARE(shownFields, (QStringList{"192", "168", "0", "10"}));
     QSignalSpy writes(&page, &IpEditor::writeData);
     button(&page, "saveButton")->click();
     QCOMPARE(writes.count(), 1);
-    QCOMPARE(writes.first().at(1).toInt(), spec.value);
+    QCOMPARE(writes.first().at(1).toInt(), fields.value);
 }
 
 void tst_SimplePages::ipSaveWithoutItemWritesNothing()

@@ -56,12 +56,12 @@ void tst_SpeedEditor::initTestCase()
 void tst_SpeedEditor::init()
 {
     m_device = kes::DeviceInfo();
-    ItemSpec spec;
-    spec.name = QStringLiteral("Moving Speed");
-    spec.memory = 2;
-    spec.direction = direction;
-    spec.max = QStringLiteral("2047");
-    m_item = makeItem(spec);
+    ItemFields fields;
+    fields.name = QStringLiteral("Moving Speed");
+    fields.memory = 2;
+    fields.direction = direction;
+    fields.max = QStringLiteral("2047");
+    m_item = makeItem(fields);
     m_page = std::make_unique<SpeedEditor>();
 }
 

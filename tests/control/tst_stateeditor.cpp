@@ -306,13 +306,13 @@ void tst_StateEditor::protocolTypeChoices()
     QFETCH(QString, answer);
     QFETCH(QStringList, events);
     kes::DeviceInfo *device = m_store->addFound(found("COM3", 57600, id, corvan));
-    ItemSpec spec;
-    spec.name = kes::itemProtocolType;
-    spec.value = 2;
-    spec.min = QString::number(minimum);
-    spec.max = QString::number(maximum);
-    spec.label = labelsFor(minimum, maximum);
-    const auto item = makeItem(spec);
+    ItemFields fields;
+    fields.name = kes::itemProtocolType;
+    fields.value = 2;
+    fields.min = QString::number(minimum);
+    fields.max = QString::number(maximum);
+    fields.label = labelsFor(minimum, maximum);
+    const auto item = makeItem(fields);
     m_page->setItem(device, item.get(), minimum, maximum, false, false);
     pick(value);
     const auto answerer = answerBoxes(m_events, answer);
@@ -421,11 +421,11 @@ void tst_StateEditor::boardBaudRateInformsThenWrites()
 void tst_StateEditor::channelInformsThenWrites()
 {
     kes::DeviceInfo *board = m_store->addFound(found("COM3", 57600, kes::boardId, nivero));
-    ItemSpec spec;
-    spec.name = kes::itemKestrixChannel;
-    spec.max = QStringLiteral("2");
-    spec.label = QStringLiteral("Channel A:Channel B:Both");
-    const auto item = makeItem(spec);
+    ItemFields fields;
+    fields.name = kes::itemKestrixChannel;
+    fields.max = QStringLiteral("2");
+    fields.label = QStringLiteral("Channel A:Channel B:Both");
+    const auto item = makeItem(fields);
     m_page->setItem(board, item.get(), 0, 2, false, false);
     pick(2);
     const auto answerer = answerBoxes(m_events, "OK");
