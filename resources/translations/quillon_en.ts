@@ -53,6 +53,41 @@
     </message>
 </context>
 <context>
+    <name>AngleEditor</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>+90°</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>0°</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>-90°</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>◀</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>▶</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ControlOptionWidget</name>
     <message>
         <source>Select data format to display</source>
@@ -334,6 +369,13 @@
     </message>
 </context>
 <context>
+    <name>DefaultView</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>DeviceListWidget</name>
     <message>
         <source>Firmware update is available</source>
@@ -424,6 +466,56 @@
     </message>
     <message>
         <source>Access</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FlagEditor</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bit %1 %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>GaugeEditor</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>◀</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>▶</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Max</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -639,6 +731,24 @@ Please check the supported model and firmware version.</source>
     </message>
     <message>
         <source>Can not open %1, %2 bps!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>IntView</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>IpEditor</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1067,30 +1177,6 @@ Please try again with normal status.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>[ID:%1] TIME OUT</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>[ID:%1] ERROR</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Backup is failed.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Backup is completed successfully.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Restore EEPROM is failed.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Restore EEPROM is completed successfully.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Connection failed</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1104,27 +1190,6 @@ Please try again with normal status.</source>
     </message>
     <message>
         <source>Stop</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>All values except ID and baudrate are initialized</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Do you want to continue?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>This function works only in Protocol 2.0.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Previously saved data will be deleted.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>This function only works on ONE Kestrix.
-Please try again after select only one.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1199,6 +1264,13 @@ The unreadable file has been kept as:
     <name>PacketWidget</name>
     <message>
         <source>Packet</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ProductView</name>
+    <message>
+        <source>Form</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1397,6 +1469,93 @@ The unreadable file has been kept as:
     </message>
     <message>
         <source>Key you entered is in use.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SpeedEditor</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CW</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CCW</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>◀</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>▶</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>StateEditor</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do you want to continue?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scanning for other baud rates or selecting Kestrix with different baud rate will automatically update the Baud Rate (BUS) of Nivero.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>After saving the channel setting, completely turn off the power of Nivero and restart to apply the change.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>For Modbus, ID 0 is not allowed.
+Please try again with another ID.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Experimental S.BUS is an experimental protocol and may not fully support all the features of S.BUS and also may not be fully compatible with other 3rd party devices.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Experimental iBUS is an experimental protocol and may not fully support all the features of iBUS and also may not be fully compatible with other 3rd party devices. </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Depending on Return Level, Quillon will not update normally.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Same ID founded!!!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>When changing the baudrate, please make sure that none of connected Kestrixs has an identical ID in the desired baudrate to change.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please try again with non conflicting ID.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -58,6 +58,41 @@
     </message>
 </context>
 <context>
+    <name>AngleEditor</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>+90°</source>
+        <translation>+90°</translation>
+    </message>
+    <message>
+        <source>0°</source>
+        <translation>0°</translation>
+    </message>
+    <message>
+        <source>-90°</source>
+        <translation>-90°</translation>
+    </message>
+    <message>
+        <source>◀</source>
+        <translation>◀</translation>
+    </message>
+    <message>
+        <source>▶</source>
+        <translation>▶</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>적용</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>저장</translation>
+    </message>
+</context>
+<context>
     <name>ControlOptionWidget</name>
     <message>
         <source>Select data format to display</source>
@@ -339,6 +374,13 @@
     </message>
 </context>
 <context>
+    <name>DefaultView</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+</context>
+<context>
     <name>DeviceListWidget</name>
     <message>
         <source>Firmware update is available</source>
@@ -430,6 +472,56 @@
     <message>
         <source>Access</source>
         <translation>접근</translation>
+    </message>
+</context>
+<context>
+    <name>FlagEditor</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>적용</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>저장</translation>
+    </message>
+    <message>
+        <source>Bit %1 %2</source>
+        <translation>비트 %1 %2</translation>
+    </message>
+</context>
+<context>
+    <name>GaugeEditor</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>◀</source>
+        <translation>◀</translation>
+    </message>
+    <message>
+        <source>▶</source>
+        <translation>▶</translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation>최소</translation>
+    </message>
+    <message>
+        <source>Max</source>
+        <translation>최대</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>적용</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>저장</translation>
     </message>
 </context>
 <context>
@@ -647,6 +739,24 @@ Please check the supported model and firmware version.</source>
     <message>
         <source>Can not open %1, %2 bps!</source>
         <translation>%1, %2 bps를 열 수 없습니다!</translation>
+    </message>
+</context>
+<context>
+    <name>IntView</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+</context>
+<context>
+    <name>IpEditor</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>저장</translation>
     </message>
 </context>
 <context>
@@ -1079,30 +1189,6 @@ Please try again with normal status.</source>
         <translation>부하</translation>
     </message>
     <message>
-        <source>[ID:%1] TIME OUT</source>
-        <translation>[ID:%1] 응답 시간 초과</translation>
-    </message>
-    <message>
-        <source>[ID:%1] ERROR</source>
-        <translation>[ID:%1] 오류</translation>
-    </message>
-    <message>
-        <source>Backup is failed.</source>
-        <translation>백업에 실패했습니다.</translation>
-    </message>
-    <message>
-        <source>Backup is completed successfully.</source>
-        <translation>백업을 완료했습니다.</translation>
-    </message>
-    <message>
-        <source>Restore EEPROM is failed.</source>
-        <translation>EEPROM 복원에 실패했습니다.</translation>
-    </message>
-    <message>
-        <source>Restore EEPROM is completed successfully.</source>
-        <translation>EEPROM 복원을 완료했습니다.</translation>
-    </message>
-    <message>
         <source>Connection failed</source>
         <translation>연결 실패</translation>
     </message>
@@ -1117,28 +1203,6 @@ Please try again with normal status.</source>
     <message>
         <source>Stop</source>
         <translation>중지</translation>
-    </message>
-    <message>
-        <source>All values except ID and baudrate are initialized</source>
-        <translation>ID와 통신 속도를 제외한 모든 값이 초기화됩니다</translation>
-    </message>
-    <message>
-        <source>Do you want to continue?</source>
-        <translation>계속하시겠습니까?</translation>
-    </message>
-    <message>
-        <source>This function works only in Protocol 2.0.</source>
-        <translation>이 기능은 프로토콜 2.0에서만 동작합니다.</translation>
-    </message>
-    <message>
-        <source>Previously saved data will be deleted.</source>
-        <translation>이전에 저장한 데이터가 삭제됩니다.</translation>
-    </message>
-    <message>
-        <source>This function only works on ONE Kestrix.
-Please try again after select only one.</source>
-        <translation>이 기능은 Kestrix 한 대에서만 동작합니다.
-한 대만 선택한 후 다시 시도해 주십시오.</translation>
     </message>
     <message>
         <source>Some of scan settings are missing. Please check scan options.</source>
@@ -1218,6 +1282,13 @@ The unreadable file has been kept as:
     <message>
         <source>Packet</source>
         <translation>패킷</translation>
+    </message>
+</context>
+<context>
+    <name>ProductView</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
     </message>
 </context>
 <context>
@@ -1416,6 +1487,94 @@ The unreadable file has been kept as:
     <message>
         <source>Key you entered is in use.</source>
         <translation>입력한 키는 이미 사용 중입니다.</translation>
+    </message>
+</context>
+<context>
+    <name>SpeedEditor</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>CW</source>
+        <translation>CW</translation>
+    </message>
+    <message>
+        <source>CCW</source>
+        <translation>CCW</translation>
+    </message>
+    <message>
+        <source>◀</source>
+        <translation>◀</translation>
+    </message>
+    <message>
+        <source>▶</source>
+        <translation>▶</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>적용</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>저장</translation>
+    </message>
+</context>
+<context>
+    <name>StateEditor</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>적용</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>저장</translation>
+    </message>
+    <message>
+        <source>Do you want to continue?</source>
+        <translation>계속하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>Scanning for other baud rates or selecting Kestrix with different baud rate will automatically update the Baud Rate (BUS) of Nivero.</source>
+        <translation>다른 통신 속도를 검색하거나 통신 속도가 다른 Kestrix를 선택하면 Nivero의 Baud Rate (BUS)가 자동으로 바뀝니다.</translation>
+    </message>
+    <message>
+        <source>After saving the channel setting, completely turn off the power of Nivero and restart to apply the change.</source>
+        <translation>채널 설정을 저장한 뒤 Nivero의 전원을 완전히 껐다가 다시 켜야 변경 내용이 적용됩니다.</translation>
+    </message>
+    <message>
+        <source>For Modbus, ID 0 is not allowed.
+Please try again with another ID.</source>
+        <translation>Modbus에서는 ID 0을 사용할 수 없습니다.
+다른 ID로 다시 시도해 주십시오.</translation>
+    </message>
+    <message>
+        <source>Experimental S.BUS is an experimental protocol and may not fully support all the features of S.BUS and also may not be fully compatible with other 3rd party devices.</source>
+        <translation>Experimental S.BUS는 실험용 프로토콜이므로 S.BUS의 모든 기능을 지원하지 않을 수 있으며 다른 제조사의 장치와 완전히 호환되지 않을 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>Experimental iBUS is an experimental protocol and may not fully support all the features of iBUS and also may not be fully compatible with other 3rd party devices. </source>
+        <translation>Experimental iBUS는 실험용 프로토콜이므로 iBUS의 모든 기능을 지원하지 않을 수 있으며 다른 제조사의 장치와 완전히 호환되지 않을 수 있습니다. </translation>
+    </message>
+    <message>
+        <source>Depending on Return Level, Quillon will not update normally.</source>
+        <translation>응답 레벨에 따라 Quillon이 정상적으로 갱신되지 않을 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>Same ID founded!!!</source>
+        <translation>같은 ID가 발견되었습니다!!!</translation>
+    </message>
+    <message>
+        <source>When changing the baudrate, please make sure that none of connected Kestrixs has an identical ID in the desired baudrate to change.</source>
+        <translation>통신 속도를 바꿀 때에는 바꾸려는 통신 속도에서 연결된 Kestrix 중 같은 ID를 가진 장치가 없는지 확인해 주십시오.</translation>
+    </message>
+    <message>
+        <source>Please try again with non conflicting ID.</source>
+        <translation>겹치지 않는 ID로 다시 시도해 주십시오.</translation>
     </message>
 </context>
 </TS>
