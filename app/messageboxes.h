@@ -36,4 +36,9 @@ bool askToInstallUpdate(QWidget *parent, const QString &version);
 // The maintenance tool that installs updates could not be started.
 void reportUpdaterNotStarted(QWidget *parent, const QString &program);
 
+// config.xml could not be read (the unreadable file kept as `kept`, or not kept when empty),
+// or could not be written.
+void reportOptionsUnreadable(QWidget *parent, const QString &path, const QString &kept);
+void reportOptionsNotSaved(QWidget *parent, const QString &path);
+
 } // namespace kes
