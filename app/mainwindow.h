@@ -2,16 +2,20 @@
 
 #include "app/platformsettings.h"
 #include "app/programlanguage.h"
+#include "app/serverlists.h"
 #include "app/toollauncher.h"
+#include "app/updatefeed.h"
 #include "app/widgets/newsitem.h"
 #include "comm/kescomm.h"
 #include "comm/multigraphread.h"
+#include "connection/deviceconnection.h"
 #include "connection/deviceoperations.h"
 #include "control/controlwidget.h"
 #include "devmodel/constants.h"
 #include "devmodel/deviceinfo.h"
 #include "devmodel/modelinfo.h"
 #include "devmodel/options.h"
+#include "graph/graphwidget.h"
 #include "packet/packetwidget.h"
 
 #include <QList>
@@ -20,10 +24,8 @@
 
 #include <memory>
 
-class DeviceConnection;
 class DeviceListWidget;
 class DeviceStore;
-class GraphWidget;
 class MaintenanceTool;
 class QAction;
 class QLabel;
@@ -33,7 +35,6 @@ class QSplitter;
 class QTimer;
 class ShortcutBinder;
 class StatusIndicators;
-class UpdateFeed;
 class WaitingSpinnerWidget;
 
 namespace Ui {
@@ -65,8 +66,8 @@ public:
     DeviceListWidget *deviceList() const { return m_deviceList; }
     DeviceStore *deviceStore() const { return m_store; }
     ControlWidget *controlWidget() const { return m_control; }
-    GraphWidget *graphWidget() const;
-    PacketWidget *packetWidget() const;
+    GraphWidget *graphWidget() const { return m_graph; }
+    PacketWidget *packetWidget() const { return m_packet; }
     QSplitter *splitter() const { return m_splitter; }
     WaitingSpinnerWidget *spinner() const { return m_spinner; }
     QList<QAction *> toolBarActions() const { return m_toolBarActions; }
@@ -74,7 +75,7 @@ public:
     // options, settings and language
     void setLanguage(const QString &language, bool application);
     bool checkScanOptions(QString &message) const;
-    void startUpdate(int interval);
+    void startUpdate(int interval) { m_connection->startRefresh(m_currentDevice, interval); }
 
 public slots:
     void showMessage(QString message);
@@ -226,7 +227,7 @@ private slots:
     void on_actionMultiturnClear_triggered() { m_ops->clearMultiturn(); }
     void on_actionFactoryReset_triggered() { reset(); }
     void on_actionReboot_triggered() { reboot(); }
-    void on_actionCheckForUpdates_triggered();
+    void on_actionCheckForUpdates_triggered() { m_feed->checkForUpdates(true); }
     void on_actionKnowbase_triggered();
 
 private:
@@ -296,9 +297,9 @@ public:
     // the connection as it stands
     DeviceConnection *connection() const { return m_connection; }
     DeviceOperations *operations() const { return m_ops; }
-    KesComm *transport() const;
+    KesComm *transport() const { return m_connection->transport(); }
     kes::DeviceInfo *currentDevice() const { return m_currentDevice; }
-    bool isConnected() const;
+    bool isConnected() const { return m_connection->isConnected(); }
     // set while an assistant drives the device through the connection
     bool isRefreshHeld() const { return m_ops->isRefreshHeld(); }
 
@@ -437,9 +438,12 @@ private:
     // save, news, tutorial and update lists, maintenance tool, About dialogs ----
 public:
     // the offered version is newer than the program's own
-    static bool isNewerVersion(const QString &version);
-    const kes::TutorialList &tutorials() const;
-    const kes::NewsItem &currentNews() const;
+    static bool isNewerVersion(const QString &version)
+    {
+        return kes::isNewerVersion(version, MainWindow::version());
+    }
+    const kes::TutorialList &tutorials() const { return m_feed->tutorials(); }
+    const kes::NewsItem &currentNews() const { return m_feed->news(); }
     const kes::PlatformSettings &platform() const { return m_platform; }
     MaintenanceTool *maintenanceTool() const { return m_maintenanceTool.get(); }
     QList<QShortcut *> writeShortcuts() const;

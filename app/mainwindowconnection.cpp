@@ -84,16 +84,6 @@ void MainWindow::setPanelErrorItems()
 
 // --- the connection ---------------------------------------------------------------------------
 
-KesComm *MainWindow::transport() const
-{
-    return m_connection->transport();
-}
-
-bool MainWindow::isConnected() const
-{
-    return m_connection->isConnected();
-}
-
 void MainWindow::initConnection()
 {
     m_connection = new DeviceConnection(this);

@@ -32,16 +32,6 @@ void MainWindow::initUpdateTimer()
     connect(m_updateTimer, &QTimer::timeout, this, &MainWindow::onUpdateTimer);
 }
 
-GraphWidget *MainWindow::graphWidget() const
-{
-    return m_graph;
-}
-
-PacketWidget *MainWindow::packetWidget() const
-{
-    return m_packet;
-}
-
 void MainWindow::initCentralArea()
 {
     m_store = new DeviceStore(&m_registry, this);

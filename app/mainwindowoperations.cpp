@@ -21,19 +21,6 @@ namespace {
 constexpr int scanDisconnectWaitMs = 500;
 constexpr int scanSettleMs = 500;
 
-QMessageBox::Icon iconOf(DeviceOperations::Notice kind)
-{
-    switch (kind) {
-    case DeviceOperations::Notice::Warning:
-        return QMessageBox::Warning;
-    case DeviceOperations::Notice::Question:
-        return QMessageBox::Question;
-    case DeviceOperations::Notice::Information:
-        break;
-    }
-    return QMessageBox::Information;
-}
-
 } // namespace
 
 void MainWindow::initOperations()
@@ -42,13 +29,11 @@ void MainWindow::initOperations()
     m_ops->setModelSource([this] { return m_control->currentModel(); });
     m_ops->setAsker(
         [this](DeviceOperations::Notice kind, const QString &text, const QString &detail) {
-            return kes::mainWindowBox(this, iconOf(kind), text, detail,
-                                      QMessageBox::Yes | QMessageBox::No,
-                                      QMessageBox::Yes) != QMessageBox::No;
+            return kes::askForOperation(this, kind, text, detail);
         });
     connect(m_ops, &DeviceOperations::notice, this,
             [this](DeviceOperations::Notice kind, const QString &text) {
-                kes::mainWindowNotice(this, iconOf(kind), text);
+                kes::operationNotice(this, kind, text);
             });
     connect(m_ops, &DeviceOperations::requestFailed, this, [this](const QString &text) {
         NotifyMessageBox::showMessage(text, font(), NotifyMessageBox::defaultDuration, this);

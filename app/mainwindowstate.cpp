@@ -156,11 +156,6 @@ bool MainWindow::checkScanOptions(QString &message) const
     return !scan.protocols.isEmpty() && !scan.ports.isEmpty() && !scan.baudrates.isEmpty();
 }
 
-void MainWindow::startUpdate(int interval)
-{
-    m_connection->startRefresh(m_currentDevice, interval);
-}
-
 void MainWindow::setLanguage(const QString &language, bool application)
 {
     applyLanguage(language, application);

@@ -91,6 +91,33 @@ void reportUpdaterNotStarted(QWidget *parent, const QString &program)
     failed.exec();
 }
 
+namespace {
+QMessageBox::Icon iconOf(DeviceOperations::Notice kind)
+{
+    switch (kind) {
+    case DeviceOperations::Notice::Warning:
+        return QMessageBox::Warning;
+    case DeviceOperations::Notice::Question:
+        return QMessageBox::Question;
+    case DeviceOperations::Notice::Information:
+        break;
+    }
+    return QMessageBox::Information;
+}
+} // namespace
+
+bool askForOperation(QWidget *parent, DeviceOperations::Notice kind, const QString &text,
+                     const QString &detail)
+{
+    return mainWindowBox(parent, iconOf(kind), text, detail, QMessageBox::Yes | QMessageBox::No,
+                         QMessageBox::Yes) != QMessageBox::No;
+}
+
+void operationNotice(QWidget *parent, DeviceOperations::Notice kind, const QString &text)
+{
+    mainWindowNotice(parent, iconOf(kind), text);
+}
+
 void reportOptionsUnreadable(QWidget *parent, const QString &path, const QString &kept)
 {
     const QString text =
