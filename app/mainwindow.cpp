@@ -2,6 +2,7 @@
 
 #include "app/maintenancetool.h"
 #include "app/programmetatypes.h"
+#include "app/shortcutbinder.h"
 #include "app/updatefeed.h"
 #include "app/widgets/notifymessagebox.h"
 #include "app/widgets/waitingspinnerwidget.h"
@@ -52,19 +53,15 @@ MainWindow::MainWindow(QWidget *parent)
     m_feed->checkForUpdates(false);
     ui->menuView->addSeparator();
     ui->menuView->addAction(ui->mainToolBar->toggleViewAction());
-    for (QAction *action : {ui->actionConnect, ui->actionFactoryReset, ui->actionReboot,
-                            ui->actionStart, ui->actionSelfDiagnosis, ui->actionFirmwareUpdate})
-        action->setEnabled(false);
+    // Nothing is connected yet: Connect waits for a selection, the device actions for a
+    // connection.
+    ui->actionConnect->setEnabled(false);
+    applyDeviceActions(nullptr);
     ui->actionExit->setShortcut(QKeySequence(QStringLiteral("Alt+F4")));
     ui->actionExit->setShortcutVisibleInContextMenu(true);
     m_feed->fetchTutorials();
     m_feed->fetchNews();
-    for (QAction *action : {ui->actionCalibration, ui->actionSaveControlTable, ui->actionAuxBackup,
-                            ui->actionAuxRestore})
-        action->setEnabled(false);
     ui->menuTest->menuAction()->setVisible(false);
-    ui->actionMultiturnClear->setEnabled(false);
-    ui->actionEncoderBatteryChange->setEnabled(false);
     applyLanguage(m_options.language, true);
     initSpinner();
 }
@@ -155,9 +152,4 @@ void MainWindow::on_actionExit_triggered()
 {
     // Leaves without the close steps: neither config.xml nor the window state is written.
     QCoreApplication::quit();
-}
-
-void MainWindow::stopUpdate()
-{
-    emit kes_stopUpdate();
 }

@@ -1,38 +1,40 @@
 #pragma once
 
 #include "app/platformsettings.h"
+#include "app/programlanguage.h"
+#include "app/serverlists.h"
+#include "app/toollauncher.h"
+#include "app/updatefeed.h"
 #include "app/widgets/newsitem.h"
 #include "comm/kescomm.h"
 #include "comm/multigraphread.h"
+#include "connection/deviceconnection.h"
+#include "connection/deviceoperations.h"
+#include "control/controlwidget.h"
 #include "devmodel/constants.h"
 #include "devmodel/deviceinfo.h"
 #include "devmodel/modelinfo.h"
 #include "devmodel/options.h"
+#include "graph/graphwidget.h"
+#include "packet/packetwidget.h"
 
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
-#include <QTranslator>
 
 #include <memory>
 
-class ControlWidget;
-class DeviceConnection;
-class DeviceOperations;
 class DeviceListWidget;
 class DeviceStore;
-class GraphWidget;
 class MaintenanceTool;
-class PacketWidget;
 class QAction;
 class QLabel;
 class QPushButton;
 class QShortcut;
 class QSplitter;
 class QTimer;
+class ShortcutBinder;
 class StatusIndicators;
-class ToolLauncher;
-class UpdateFeed;
 class WaitingSpinnerWidget;
 
 namespace Ui {
@@ -41,7 +43,9 @@ class MainWindow;
 
 // The program's main window: menus, tool bar and status bar, the device tree beside the
 // control panel, the graph and packet windows, the options with config.xml and the window
-// state, and the language of the whole program.
+// state, and the language of the whole program. The slots named on the window that only hand
+// over to the connection, the device operations, the tool launcher or a tool window are
+// defined here in one line each.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -62,8 +66,8 @@ public:
     DeviceListWidget *deviceList() const { return m_deviceList; }
     DeviceStore *deviceStore() const { return m_store; }
     ControlWidget *controlWidget() const { return m_control; }
-    GraphWidget *graphWidget() const;
-    PacketWidget *packetWidget() const;
+    GraphWidget *graphWidget() const { return m_graph; }
+    PacketWidget *packetWidget() const { return m_packet; }
     QSplitter *splitter() const { return m_splitter; }
     WaitingSpinnerWidget *spinner() const { return m_spinner; }
     QList<QAction *> toolBarActions() const { return m_toolBarActions; }
@@ -71,7 +75,7 @@ public:
     // options, settings and language
     void setLanguage(const QString &language, bool application);
     bool checkScanOptions(QString &message) const;
-    void startUpdate(int interval);
+    void startUpdate(int interval) { m_connection->startRefresh(m_currentDevice, interval); }
 
 public slots:
     void showMessage(QString message);
@@ -80,38 +84,56 @@ public slots:
     void updateRxStatus(bool status);
     void updateTxStatus(bool status);
     bool option();
-    void stopUpdate();
+    void stopUpdate() { emit kes_stopUpdate(); }
 
     // writes requested by the control panel and the write shortcuts
-    void write1Byte(uchar id, ushort address, uchar value, QString protocol_version, bool system);
-    void write2Byte(uchar id, ushort address, ushort value, QString protocol_version, bool system);
-    void write4Byte(uchar id, ushort address, uint value, QString protocol_version, bool system);
+    void write1Byte(uchar id, ushort address, uchar value, QString version, bool)
+    {
+        write1Byte(id, address, value, version);
+    }
+    void write2Byte(uchar id, ushort address, ushort value, QString version, bool)
+    {
+        write2Byte(id, address, value, version);
+    }
+    void write4Byte(uchar id, ushort address, uint value, QString version, bool)
+    {
+        write4Byte(id, address, value, version);
+    }
     void write1Byte(uchar id, ushort address, uchar value, QString protocol_version);
     void write2Byte(uchar id, ushort address, ushort value, QString protocol_version);
     void write4Byte(uchar id, ushort address, uint value, QString protocol_version);
-    void write1Byte(uchar id, ushort address, uchar value);
-    void write2Byte(uchar id, ushort address, ushort value);
-    void write4Byte(uchar id, ushort address, uint value);
+    void write1Byte(uchar id, ushort address, uchar value)
+    {
+        write1Byte(id, address, value, QString());
+    }
+    void write2Byte(uchar id, ushort address, ushort value)
+    {
+        write2Byte(id, address, value, QString());
+    }
+    void write4Byte(uchar id, ushort address, uint value)
+    {
+        write4Byte(id, address, value, QString());
+    }
 
-    // device operations, connection and tools: filled in by the connection and tool steps
+    // device operations, connection and tools
     void scan();
-    void scanAll();
+    void scanAll() { runScan(true); }
     void connectKes();
-    void firmwareRecovery();
-    void firmwareUpdate();
+    void firmwareRecovery() { m_tools->firmwareRecovery(); }
+    void firmwareUpdate() { m_tools->firmwareUpdate(); }
     void showNews();
-    void reset();
-    void reboot();
-    void changeId(int new_id);
-    void changeBaudrate(int new_baudrate);
-    void changeProtocolVersion(int value);
-    void changeProtocolType(int value);
-    void vantrel_changeBaudrate(int new_baudrate);
-    void vantrel_changePort(int new_port);
-    void write(QString name, int value);
+    void reset() { m_ops->reset(); }
+    void reboot() { m_ops->reboot(); }
+    void changeId(int new_id) { m_ops->changeId(new_id); }
+    void changeBaudrate(int new_baudrate) { m_ops->changeBaudrate(new_baudrate); }
+    void changeProtocolVersion(int value) { m_ops->changeProtocolVersion(value); }
+    void changeProtocolType(int value) { m_ops->changeProtocolType(value); }
+    void vantrel_changeBaudrate(int new_baudrate) { m_ops->changeBridgeBaudrate(new_baudrate); }
+    void vantrel_changePort(int new_port) { m_ops->changeBridgePort(new_port); }
+    void write(QString name, int value) { m_ops->writeByName(name, value); }
     void updateErrorStatus(int error, const kes::Item *error_item, const kes::Item *ec_item,
                            int id);
-    void readHwErrorStatus();
+    void readHwErrorStatus() { m_ops->readHardwareStatus(); }
     void startGraph();
     void stopGraph();
     void onDeviceSelectionChanged(ushort model_number, kes::DeviceInfo *device_info);
@@ -153,56 +175,59 @@ private slots:
     void on_actionExit_triggered();
     void on_actionGraph_triggered();
     void on_actionPacket_triggered();
-    void on_actionGroup_triggered();
-    void on_actionUngroup_triggered();
+    void on_actionGroup_triggered() { m_control->groupItems(); }
+    void on_actionUngroup_triggered() { m_control->ungroupItems(); }
     void on_actionStart_triggered();
     void on_actionReset_triggered();
     void on_actionCapture_triggered();
     void on_actionSave_triggered();
     void on_actionLoad_triggered();
-    void on_actionSavePacket_triggered();
-    void on_actionLoadPacket_triggered();
-    void on_actionPreset_triggered();
-    void on_actionClear_triggered();
-    void on_actionFilter_triggered();
-    void on_actionDecimal_triggered(bool checked);
-    void on_actionHexadecimal_triggered(bool checked);
-    void on_actionActual_triggered(bool checked);
-    void on_actionTorque_triggered(bool checked);
-    void on_actionLED_triggered(bool checked);
-    void on_actionPosition_triggered(bool checked);
-    void on_actionVelocitySpeed_triggered(bool checked);
-    void on_actionCurrent_triggered(bool checked);
-    void on_actionLoad2_triggered(bool checked);
-    void on_actionTemperature_triggered(bool checked);
-    void on_actionVoltage_triggered(bool checked);
-    void on_actionEnglish_triggered();
-    void on_actionKorean_triggered();
-    void on_actionOptions_triggered();
-    void on_actionScan_triggered();
-    void on_actionScanAll_triggered();
-    void on_actionConnect_triggered();
-    void on_actionFirmwareUpdate_triggered();
+    void on_actionSavePacket_triggered() { m_packet->saveLog(); }
+    void on_actionLoadPacket_triggered() { m_packet->loadLog(); }
+    void on_actionPreset_triggered() { m_packet->showPresetDialog(); }
+    void on_actionClear_triggered() { m_packet->clearLog(); }
+    void on_actionFilter_triggered() { m_packet->showFilterDialog(); }
+    void on_actionDecimal_triggered(bool c) { setViewFlag(&kes::ControlOption::dec, c); }
+    void on_actionHexadecimal_triggered(bool c) { setViewFlag(&kes::ControlOption::hex, c); }
+    void on_actionActual_triggered(bool c) { setViewFlag(&kes::ControlOption::real, c); }
+    void on_actionTorque_triggered(bool c) { setViewFlag(&kes::ControlOption::torque, c); }
+    void on_actionLED_triggered(bool c) { setViewFlag(&kes::ControlOption::led, c); }
+    void on_actionPosition_triggered(bool c) { setViewFlag(&kes::ControlOption::position, c); }
+    void on_actionVelocitySpeed_triggered(bool c) { setViewFlag(&kes::ControlOption::velocity, c); }
+    void on_actionCurrent_triggered(bool c) { setViewFlag(&kes::ControlOption::current, c); }
+    void on_actionLoad2_triggered(bool c) { setViewFlag(&kes::ControlOption::load, c); }
+    void on_actionTemperature_triggered(bool c)
+    {
+        setViewFlag(&kes::ControlOption::temperature, c);
+    }
+    void on_actionVoltage_triggered(bool c) { setViewFlag(&kes::ControlOption::voltage, c); }
+    void on_actionEnglish_triggered() { setLanguage(kes::languageEnglish, false); }
+    void on_actionKorean_triggered() { setLanguage(kes::languageKorean, false); }
+    void on_actionOptions_triggered() { option(); }
+    void on_actionScan_triggered() { scan(); }
+    void on_actionScanAll_triggered() { scanAll(); }
+    void on_actionConnect_triggered() { connectKes(); }
+    void on_actionFirmwareUpdate_triggered() { firmwareUpdate(); }
 
-    // assistants and tools: filled in by the tool steps
+    // assistants and tools
     void on_actionAbout_triggered();
     void on_actionAboutFirmware_triggered();
-    void on_actionFirmwareRecovery_triggered();
-    void on_actionFirmwareUpdateAll_triggered();
-    void on_actionSelfDiagnosis_triggered();
-    void on_actionCalibration_triggered();
-    void on_actionIdRecovery_triggered();
-    void on_actionEncoderBatteryChange_triggered();
-    void on_actionSaveControlTable_triggered();
-    void on_actionLoadControlTable_triggered();
-    void on_actionAuxBackup_triggered();
-    void on_actionAuxRestore_triggered();
-    void on_actionResultViewer_triggered();
-    void on_actionTableViewer_triggered();
-    void on_actionMultiturnClear_triggered();
-    void on_actionFactoryReset_triggered();
-    void on_actionReboot_triggered();
-    void on_actionCheckForUpdates_triggered();
+    void on_actionFirmwareRecovery_triggered() { firmwareRecovery(); }
+    void on_actionFirmwareUpdateAll_triggered() { m_tools->firmwareUpdateAll(); }
+    void on_actionSelfDiagnosis_triggered() { m_tools->selfDiagnosis(); }
+    void on_actionCalibration_triggered() { m_tools->calibration(); }
+    void on_actionIdRecovery_triggered() { m_tools->idRecovery(); }
+    void on_actionEncoderBatteryChange_triggered() { m_tools->encoderBatteryChange(); }
+    void on_actionSaveControlTable_triggered() { m_tools->saveControlTable(); }
+    void on_actionLoadControlTable_triggered() { m_tools->loadControlTable(); }
+    void on_actionAuxBackup_triggered() { m_ops->backup(); }
+    void on_actionAuxRestore_triggered() { m_ops->restore(); }
+    void on_actionResultViewer_triggered() { m_tools->resultViewer(); }
+    void on_actionTableViewer_triggered() { m_tools->tableViewer(); }
+    void on_actionMultiturnClear_triggered() { m_ops->clearMultiturn(); }
+    void on_actionFactoryReset_triggered() { reset(); }
+    void on_actionReboot_triggered() { reboot(); }
+    void on_actionCheckForUpdates_triggered() { m_feed->checkForUpdates(true); }
     void on_actionKnowbase_triggered();
 
 private:
@@ -226,7 +251,6 @@ private:
     void writeSettings();
     void clearDevices();
     void setViewFlag(bool kes::ControlOption::*flag, bool checked);
-    bool loadTranslator(QTranslator &translator, const QString &name);
     // setLanguage without saving the options: the start applies the stored language and
     // writes nothing.
     void applyLanguage(const QString &language, bool application);
@@ -261,40 +285,43 @@ private:
     StatusIndicators *m_status = nullptr;
 
     QSplitter *m_splitter = nullptr;
-    QTranslator m_translator;
-    QTranslator m_qtTranslator;
-    QTranslator m_spareTranslator;
-    QList<QShortcut *> m_shortcuts;
+    ProgramLanguage m_language;
+    std::unique_ptr<ShortcutBinder> m_shortcuts;
     WaitingSpinnerWidget *m_spinner = nullptr;
     ToolLauncher *m_tools = nullptr;
 
     // --- connection, polling, device operations and completions ----------------------------
     // Everything of the connection to the selected device lives in this block:
-    // mainwindowconnection.cpp, mainwindowoperations.cpp and mainwindowcompletions.cpp.
+    // mainwindowconnection.cpp and mainwindowoperations.cpp.
 public:
     // the connection as it stands
     DeviceConnection *connection() const { return m_connection; }
     DeviceOperations *operations() const { return m_ops; }
-    KesComm *transport() const;
+    KesComm *transport() const { return m_connection->transport(); }
     kes::DeviceInfo *currentDevice() const { return m_currentDevice; }
-    bool isConnected() const;
+    bool isConnected() const { return m_connection->isConnected(); }
     // set while an assistant drives the device through the connection
-    bool isRefreshHeld() const;
+    bool isRefreshHeld() const { return m_ops->isRefreshHeld(); }
 
     // connection steps, also used by the tool launchers
     void openConnection(kes::DeviceInfo *device);
     void releasePort();
     void showDeviceMessage(const QString &message);
-    void waitWithSpinner(int ms);
 
     // error status
-    bool isDeviceError(uchar error) const;
-    void countDeviceError(int error, int id);
-    void incrementErrorCounter(int index, int id);
+    bool isDeviceError(uchar error) const { return m_ops->isDeviceError(error); }
+    void countDeviceError(int error, int id) { m_ops->countError(error, id); }
+    void incrementErrorCounter(int index, int id) { m_ops->incrementErrorCounter(index, id); }
 
     // protocol changes that the device has acknowledged
-    void applyProtocolVersion(kes::DeviceInfo *device, QString version);
-    void switchProtocol(kes::DeviceInfo *device, QString version);
+    void applyProtocolVersion(kes::DeviceInfo *device, QString version)
+    {
+        m_ops->applyProtocolVersion(device, version);
+    }
+    void switchProtocol(kes::DeviceInfo *device, QString version)
+    {
+        m_ops->switchProtocol(device, version);
+    }
 
 public slots:
     // connection state reported by the transport
@@ -305,18 +332,54 @@ public slots:
     void onDisconnected(QString message);
 
     // completions of the transport
-    void onWrite1ByteCompleted(int result, uchar id, ushort address, uchar value, uchar error);
-    void onWrite2ByteCompleted(int result, uchar id, ushort address, ushort value, uchar error);
-    void onWrite4ByteCompleted(int result, uchar id, ushort address, uint value, uchar error);
-    void onRead1ByteCompleted(int result, uchar id, ushort address, uchar value, uchar error);
-    void onSysWrite1ByteCompleted(int result, uchar id, ushort address, uchar value, uchar error);
-    void onSysWrite2ByteCompleted(int result, uchar id, ushort address, ushort value, uchar error);
-    void onSysWrite4ByteCompleted(int result, uchar id, ushort address, uint value, uchar error);
-    void onResetCompleted(int result, uchar id, uchar error);
-    void onRebootCompleted(int result, uchar id, uchar error);
-    void onClearCompleted(int result, uchar id, uchar error);
-    void onAuxBackupCompleted(int result, uchar id, uchar error);
-    void onAuxRestoreCompleted(int result, uchar id, uchar error);
+    void onWrite1ByteCompleted(int result, uchar id, ushort address, uchar value, uchar error)
+    {
+        m_ops->onWriteCompleted(result, id, address, 1, value, error);
+    }
+    void onWrite2ByteCompleted(int result, uchar id, ushort address, ushort value, uchar error)
+    {
+        m_ops->onWriteCompleted(result, id, address, 2, value, error);
+    }
+    void onWrite4ByteCompleted(int result, uchar id, ushort address, uint value, uchar error)
+    {
+        m_ops->onWriteCompleted(result, id, address, 4, value, error);
+    }
+    void onRead1ByteCompleted(int result, uchar id, ushort address, uchar value, uchar error)
+    {
+        m_ops->onReadCompleted(result, id, address, 1, value, error);
+    }
+    void onSysWrite1ByteCompleted(int result, uchar id, ushort, uchar, uchar error)
+    {
+        m_ops->completionFailed(result, id, error);
+    }
+    void onSysWrite2ByteCompleted(int result, uchar id, ushort, ushort, uchar error)
+    {
+        m_ops->completionFailed(result, id, error);
+    }
+    void onSysWrite4ByteCompleted(int result, uchar id, ushort, uint, uchar error)
+    {
+        m_ops->completionFailed(result, id, error);
+    }
+    void onResetCompleted(int result, uchar id, uchar error)
+    {
+        m_ops->onResetCompleted(result, id, error);
+    }
+    void onRebootCompleted(int result, uchar id, uchar error)
+    {
+        m_ops->onRebootCompleted(result, id, error);
+    }
+    void onClearCompleted(int result, uchar id, uchar error)
+    {
+        m_ops->onClearCompleted(result, id, error);
+    }
+    void onAuxBackupCompleted(int result, uchar id, uchar error)
+    {
+        m_ops->onBackupCompleted(result, id, error);
+    }
+    void onAuxRestoreCompleted(int result, uchar id, uchar error)
+    {
+        m_ops->onRestoreCompleted(result, id, error);
+    }
 
 signals:
     // requests to the transport (the rest are declared above)
@@ -357,12 +420,13 @@ private:
     void setPanelErrorItems();
     void setStartAction(bool running);
     void setConnectLook(bool connected);
+    void setConnectTexts(bool connected);
+    void applyDeviceActions(const kes::DeviceInfo *device);
     void holdForGraph(bool running);
     void runScan(bool broadcast);
     kes::ModelInfo *panelModel() const;
     const kes::Item *panelItem(const QString &name) const;
     kes::ModelInfo *registryModel(quint16 modelNumber);
-    static void waitInLoop(int ms);
 
     DeviceOperations *m_ops = nullptr;
     bool m_scanRunning = false;  // keeps a second scan from starting inside the first
@@ -374,12 +438,15 @@ private:
     // save, news, tutorial and update lists, maintenance tool, About dialogs ----
 public:
     // the offered version is newer than the program's own
-    static bool isNewerVersion(const QString &version);
-    const kes::TutorialList &tutorials() const;
-    const kes::NewsItem &currentNews() const;
+    static bool isNewerVersion(const QString &version)
+    {
+        return kes::isNewerVersion(version, MainWindow::version());
+    }
+    const kes::TutorialList &tutorials() const { return m_feed->tutorials(); }
+    const kes::NewsItem &currentNews() const { return m_feed->news(); }
     const kes::PlatformSettings &platform() const { return m_platform; }
     MaintenanceTool *maintenanceTool() const { return m_maintenanceTool.get(); }
-    QList<QShortcut *> writeShortcuts() const { return m_shortcuts; }
+    QList<QShortcut *> writeShortcuts() const;
 
 private:
     void readPlatformSettings();

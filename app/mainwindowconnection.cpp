@@ -3,10 +3,12 @@
 // and the refresh, cycle-time display and graph start and stop while connected.
 #include "app/mainwindow.h"
 
+#include "app/connectionview.h"
 #include "app/statusindicators.h"
 #include "app/widgets/notifymessagebox.h"
 #include "connection/deviceconnection.h"
 #include "connection/deviceoperations.h"
+#include "connection/localwait.h"
 #include "control/controlwidget.h"
 #include "devmodel/constants.h"
 #include "devmodel/itemnames.h"
@@ -14,7 +16,6 @@
 #include "graph/graphwidget.h"
 #include "ui_mainwindow.h"
 
-#include <QEventLoop>
 #include <QLabel>
 #include <QStandardItem>
 #include <QTimer>
@@ -25,14 +26,6 @@ namespace {
 constexpr int statusTimerMs = 100;
 
 } // namespace
-
-// Waits with the event loop running, so that queued completions and timers go on meanwhile.
-void MainWindow::waitInLoop(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 kes::ModelInfo *MainWindow::registryModel(quint16 modelNumber)
 {
@@ -66,8 +59,9 @@ void MainWindow::onDeviceSelectionChanged(ushort model_number, kes::DeviceInfo *
         return;
     }
     emit kes_stopUpdate();
-    // The transport finishes the exchange it is in before the panel switches device.
-    waitInLoop(int(m_options.develop.readInterval * 1.5));
+    // The transport finishes the exchange it is in before the panel switches device. Callers
+    // (the tree, a scan, the tests) find the panel switched when the selection returns.
+    kes::waitInLoop(int(m_options.develop.readInterval * 1.5));
     // A selection, scan or close during the wait has made something else current.
     if (m_currentDevice != device_info || !device_info)
         return;
@@ -89,16 +83,6 @@ void MainWindow::setPanelErrorItems()
 }
 
 // --- the connection ---------------------------------------------------------------------------
-
-KesComm *MainWindow::transport() const
-{
-    return m_connection->transport();
-}
-
-bool MainWindow::isConnected() const
-{
-    return m_connection->isConnected();
-}
 
 void MainWindow::initConnection()
 {
@@ -171,13 +155,10 @@ void MainWindow::releasePort()
 void MainWindow::showDeviceMessage(const QString &message)
 {
     const kes::DeviceInfo *device = m_currentDevice;
-    if (!device || device->id == -1)
-        return;
-    const QString entry = device->treeItem ? device->treeItem->text() : QString();
-    const QString text =
-        QStringLiteral("%1, %2bps, %3 ").arg(device->portName).arg(device->baudRate).arg(entry) +
-        message;
-    NotifyMessageBox::showMessage(text, font(), NotifyMessageBox::defaultDuration, this);
+    const QString text = kes::deviceMessageText(
+        device, device && device->treeItem ? device->treeItem->text() : QString(), message);
+    if (!text.isEmpty())
+        NotifyMessageBox::showMessage(text, font(), NotifyMessageBox::defaultDuration, this);
 }
 
 // --- connection state -------------------------------------------------------------------------
@@ -204,42 +185,29 @@ void MainWindow::onKesConnectionSucceed()
 {
     showDeviceMessage(tr("Connected"));
     setConnectLook(true);
-
-    const kes::DeviceInfo *device = m_currentDevice;
-    if (!device)
+    if (!m_currentDevice)
         return;
-    const kes::ModelInfo *model = registryModel(device->modelNumber);
-    if (device->deviceType == kes::bridgeType || device->modelNumber == kes::boardModelNumber) {
-        ui->actionSaveControlTable->setEnabled(model != nullptr);
-    } else {
-        ui->actionStart->setEnabled(true);
-        ui->actionFirmwareUpdate->setEnabled(true);
-        m_updateAction->setEnabled(true);
-        if (model) {
-            if (model->diagnosis.dumpLength != 0)
-                ui->actionSelfDiagnosis->setEnabled(true);
-            if (m_calibrationModels.contains(device->modelName))
-                ui->actionCalibration->setEnabled(true);
-            ui->actionSaveControlTable->setEnabled(true);
-        }
-    }
-    ui->actionAuxBackup->setEnabled(true);
-    ui->actionAuxRestore->setEnabled(true);
-    if (device->protocolVersion == kes::protocolVersion2) {
-        ui->actionFactoryReset->setEnabled(true);
-        ui->actionReboot->setEnabled(true);
-    }
-    if (device->modelNumber == kes::boardModelNumber) {
-        ui->actionStart->setEnabled(false);
-        ui->actionFactoryReset->setEnabled(true);
-        ui->actionReboot->setEnabled(false);
-    }
-    if (device->multiturnClear) {
-        ui->actionMultiturnClear->setEnabled(true);
-        ui->actionEncoderBatteryChange->setEnabled(true);
-    }
+    applyDeviceActions(m_currentDevice);
     startUpdate(m_options.develop.readInterval);
     m_updateTimer->start(statusTimerMs);
+}
+
+// One table decides the device actions for a connect and a disconnect alike.
+void MainWindow::applyDeviceActions(const kes::DeviceInfo *device)
+{
+    const kes::DeviceActionStates on = kes::deviceActionStates(
+        device, device ? registryModel(device->modelNumber) : nullptr, m_calibrationModels);
+    // in the order of kes::DeviceAction
+    QAction *const actions[] = {
+        ui->actionStart,          ui->actionFirmwareUpdate,      ui->actionSelfDiagnosis,
+        ui->actionCalibration,    ui->actionSaveControlTable,    ui->actionAuxBackup,
+        ui->actionAuxRestore,     ui->actionFactoryReset,        ui->actionReboot,
+        ui->actionMultiturnClear, ui->actionEncoderBatteryChange};
+    static_assert(std::size(actions) == std::tuple_size<kes::DeviceActionStates>::value,
+                  "one action per device action");
+    for (std::size_t i = 0; i < on.size(); ++i)
+        actions[i]->setEnabled(on[i]);
+    m_updateAction->setEnabled(on[std::size_t(kes::DeviceAction::FirmwareUpdate)]);
 }
 
 // The menu's and the tool bar's connect actions both read what a click would do next.
@@ -247,12 +215,18 @@ void MainWindow::setConnectLook(bool connected)
 {
     const QIcon icon(connected ? QStringLiteral(":image/image/ico_disconnect.png")
                                : QStringLiteral(":image/image/ico_connect.png"));
-    const QString text = connected ? tr("Disconnect") : tr("Connect");
     for (QAction *action : {m_connectAction, ui->actionConnect}) {
         action->setEnabled(true);
-        action->setText(text);
         action->setIcon(icon);
     }
+    setConnectTexts(connected);
+}
+
+void MainWindow::setConnectTexts(bool connected)
+{
+    const QString text = connected ? tr("Disconnect") : tr("Connect");
+    m_connectAction->setText(text);
+    ui->actionConnect->setText(text);
     m_connectAction->setToolTip(connected ? tr("Disconnect Kestrix")
                                           : tr("Connect to selected Kestrix"));
 }
@@ -262,30 +236,16 @@ void MainWindow::onDisconnected(QString message)
     showDeviceMessage(message);
     emit kes_stopUpdate();
     m_updateTimer->stop();
-
     setConnectLook(false);
-
-    ui->actionFactoryReset->setEnabled(false);
-    ui->actionReboot->setEnabled(false);
-    ui->actionStart->setEnabled(false);
+    applyDeviceActions(nullptr);
     setStartAction(false);
-    ui->actionCalibration->setEnabled(false);
-    ui->actionSelfDiagnosis->setEnabled(false);
-    ui->actionFirmwareUpdate->setEnabled(false);
-    m_updateAction->setEnabled(false);
-    m_recoveryAction->setEnabled(true);
-    m_updateAllAction->setEnabled(true);
-
+    // whatever a running graph held comes back
     m_deviceList->setEnabled(true);
     ui->mainToolBar->setEnabled(true);
-    ui->actionScan->setEnabled(true);
-    ui->actionSave->setEnabled(true);
-    ui->actionLoad->setEnabled(true);
     ui->menuTool->setEnabled(true);
-
-    for (QAction *action : {ui->actionSaveControlTable, ui->actionAuxBackup, ui->actionAuxRestore,
-                            ui->actionMultiturnClear, ui->actionEncoderBatteryChange})
-        action->setEnabled(false);
+    for (QAction *action :
+         {m_recoveryAction, m_updateAllAction, ui->actionScan, ui->actionSave, ui->actionLoad})
+        action->setEnabled(true);
 }
 
 // --- polling and graph ------------------------------------------------------------------------

@@ -32,16 +32,6 @@ void MainWindow::initUpdateTimer()
     connect(m_updateTimer, &QTimer::timeout, this, &MainWindow::onUpdateTimer);
 }
 
-GraphWidget *MainWindow::graphWidget() const
-{
-    return m_graph;
-}
-
-PacketWidget *MainWindow::packetWidget() const
-{
-    return m_packet;
-}
-
 void MainWindow::initCentralArea()
 {
     m_store = new DeviceStore(&m_registry, this);
@@ -137,13 +127,7 @@ void MainWindow::retranslateToolBar()
 {
     m_scanAction->setText(tr("Scan"));
     m_scanAction->setToolTip(tr("Scan Kestrix"));
-    if (isConnected()) {
-        m_connectAction->setText(tr("Disconnect"));
-        m_connectAction->setToolTip(tr("Disconnect Kestrix"));
-    } else {
-        m_connectAction->setText(tr("Connect"));
-        m_connectAction->setToolTip(tr("Connect to selected Kestrix"));
-    }
+    setConnectTexts(isConnected());
     m_optionsAction->setText(tr("Options"));
     m_graphAction->setText(tr("Graph"));
     m_graphAction->setToolTip(tr("Show Graph window"));
@@ -161,7 +145,6 @@ void MainWindow::retranslateToolBar()
 
 void MainWindow::retranslateStateTexts()
 {
-    ui->actionConnect->setText(isConnected() ? tr("Disconnect") : tr("Connect"));
     setStartAction(m_graphRunning);
     m_status->retranslate();
 }
@@ -211,14 +194,6 @@ void MainWindow::on_actionPacket_triggered()
     m_packet->activateWindow();
 }
 
-void MainWindow::on_actionGroup_triggered()
-{
-    m_control->groupItems();
-}
-void MainWindow::on_actionUngroup_triggered()
-{
-    m_control->ungroupItems();
-}
 void MainWindow::on_actionStart_triggered()
 {
     m_graph->on_startButton_clicked();
@@ -239,93 +214,15 @@ void MainWindow::on_actionLoad_triggered()
 {
     m_graph->loadData();
 }
-void MainWindow::on_actionSavePacket_triggered()
-{
-    m_packet->saveLog();
-}
-void MainWindow::on_actionLoadPacket_triggered()
-{
-    m_packet->loadLog();
-}
-void MainWindow::on_actionPreset_triggered()
-{
-    m_packet->showPresetDialog();
-}
-void MainWindow::on_actionClear_triggered()
-{
-    m_packet->clearLog();
-}
-void MainWindow::on_actionFilter_triggered()
-{
-    m_packet->showFilterDialog();
-}
-
 void MainWindow::setViewFlag(bool kes::ControlOption::*flag, bool checked)
 {
     m_options.control.*flag = checked;
     m_control->updateView();
 }
 
-void MainWindow::on_actionDecimal_triggered(bool c)
-{
-    setViewFlag(&kes::ControlOption::dec, c);
-}
-void MainWindow::on_actionHexadecimal_triggered(bool c)
-{
-    setViewFlag(&kes::ControlOption::hex, c);
-}
-void MainWindow::on_actionActual_triggered(bool c)
-{
-    setViewFlag(&kes::ControlOption::real, c);
-}
-void MainWindow::on_actionTorque_triggered(bool c)
-{
-    setViewFlag(&kes::ControlOption::torque, c);
-}
-void MainWindow::on_actionLED_triggered(bool c)
-{
-    setViewFlag(&kes::ControlOption::led, c);
-}
-void MainWindow::on_actionPosition_triggered(bool c)
-{
-    setViewFlag(&kes::ControlOption::position, c);
-}
-void MainWindow::on_actionVelocitySpeed_triggered(bool c)
-{
-    setViewFlag(&kes::ControlOption::velocity, c);
-}
-void MainWindow::on_actionCurrent_triggered(bool c)
-{
-    setViewFlag(&kes::ControlOption::current, c);
-}
-void MainWindow::on_actionLoad2_triggered(bool c)
-{
-    setViewFlag(&kes::ControlOption::load, c);
-}
-void MainWindow::on_actionTemperature_triggered(bool c)
-{
-    setViewFlag(&kes::ControlOption::temperature, c);
-}
-void MainWindow::on_actionVoltage_triggered(bool c)
-{
-    setViewFlag(&kes::ControlOption::voltage, c);
-}
-
 // --- writes from the control panel ----------------------------------------------------------
 
 // The system flag is not passed on: panel writes always go out as ordinary writes.
-void MainWindow::write1Byte(uchar id, ushort address, uchar value, QString version, bool)
-{
-    write1Byte(id, address, value, version);
-}
-void MainWindow::write2Byte(uchar id, ushort address, ushort value, QString version, bool)
-{
-    write2Byte(id, address, value, version);
-}
-void MainWindow::write4Byte(uchar id, ushort address, uint value, QString version, bool)
-{
-    write4Byte(id, address, value, version);
-}
 void MainWindow::write1Byte(uchar id, ushort address, uchar value, QString version)
 {
     if (m_currentDevice)
@@ -340,16 +237,4 @@ void MainWindow::write4Byte(uchar id, ushort address, uint value, QString versio
 {
     if (m_currentDevice)
         emit kes_write4Byte(id, address, value, version);
-}
-void MainWindow::write1Byte(uchar id, ushort address, uchar value)
-{
-    write1Byte(id, address, value, QString());
-}
-void MainWindow::write2Byte(uchar id, ushort address, ushort value)
-{
-    write2Byte(id, address, value, QString());
-}
-void MainWindow::write4Byte(uchar id, ushort address, uint value)
-{
-    write4Byte(id, address, value, QString());
 }

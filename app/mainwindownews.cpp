@@ -36,26 +36,6 @@ void MainWindow::readPlatformSettings()
     m_feed->setServer(m_platform.applicationServer);
 }
 
-void MainWindow::on_actionCheckForUpdates_triggered()
-{
-    m_feed->checkForUpdates(true);
-}
-
-bool MainWindow::isNewerVersion(const QString &version)
-{
-    return kes::isNewerVersion(version, MainWindow::version());
-}
-
-const kes::TutorialList &MainWindow::tutorials() const
-{
-    return m_feed->tutorials();
-}
-
-const kes::NewsItem &MainWindow::currentNews() const
-{
-    return m_feed->news();
-}
-
 void MainWindow::initFeed()
 {
     connect(m_feed, &UpdateFeed::newerVersionOffered, this, &MainWindow::offerUpdate);

@@ -1,38 +1,25 @@
-// The main window's side of the device operations: its named slots hand each operation to the
-// device-operations object, and what the operations report shows up in the window (spinner,
-// toasts, boxes, error buttons, the tree and the panel). The scans run from here too.
+// The main window's side of the device operations and the tools: its named slots (declared
+// inline) hand each operation to the device-operations object and each assistant to the tool
+// launcher, and what they report shows up in the window (spinner, toasts, boxes, error buttons,
+// the tree and the panel). The scans run from here too.
 #include "app/mainwindow.h"
 
 #include "app/messageboxes.h"
 #include "app/statusindicators.h"
+#include "app/toollauncher.h"
 #include "app/widgets/notifymessagebox.h"
 #include "connection/deviceconnection.h"
 #include "connection/deviceoperations.h"
+#include "connection/localwait.h"
 #include "control/controlwidget.h"
 #include "discovery/devicelistwidget.h"
 #include "discovery/scandialog.h"
 #include "ui_mainwindow.h"
 
-#include <QEventLoop>
-#include <QTimer>
-
 namespace {
 
 constexpr int scanDisconnectWaitMs = 500;
 constexpr int scanSettleMs = 500;
-
-QMessageBox::Icon iconOf(DeviceOperations::Notice kind)
-{
-    switch (kind) {
-    case DeviceOperations::Notice::Warning:
-        return QMessageBox::Warning;
-    case DeviceOperations::Notice::Question:
-        return QMessageBox::Question;
-    case DeviceOperations::Notice::Information:
-        break;
-    }
-    return QMessageBox::Information;
-}
 
 } // namespace
 
@@ -42,13 +29,11 @@ void MainWindow::initOperations()
     m_ops->setModelSource([this] { return m_control->currentModel(); });
     m_ops->setAsker(
         [this](DeviceOperations::Notice kind, const QString &text, const QString &detail) {
-            return kes::mainWindowBox(this, iconOf(kind), text, detail,
-                                      QMessageBox::Yes | QMessageBox::No,
-                                      QMessageBox::Yes) != QMessageBox::No;
+            return kes::askForOperation(this, kind, text, detail);
         });
     connect(m_ops, &DeviceOperations::notice, this,
             [this](DeviceOperations::Notice kind, const QString &text) {
-                kes::mainWindowNotice(this, iconOf(kind), text);
+                kes::operationNotice(this, kind, text);
             });
     connect(m_ops, &DeviceOperations::requestFailed, this, [this](const QString &text) {
         NotifyMessageBox::showMessage(text, font(), NotifyMessageBox::defaultDuration, this);
@@ -69,6 +54,19 @@ void MainWindow::initOperations()
     connect(m_ops, &DeviceOperations::protocolApplied, this, &MainWindow::showProtocol);
 }
 
+void MainWindow::initTools()
+{
+    m_tools =
+        new ToolLauncher(this, &m_options, &m_registry, m_store, m_connection, m_ops, m_control);
+    connect(m_tools, &ToolLauncher::releaseRequested, this, &MainWindow::releasePort);
+    connect(m_tools, &ToolLauncher::scanRequested, this, &MainWindow::scan);
+    connect(m_tools, &ToolLauncher::reconnectRequested, this, &MainWindow::connectKes);
+    connect(m_tools, &ToolLauncher::optionsChanged, this, &MainWindow::writeConfig);
+    connect(m_tools, &ToolLauncher::busyChanged, this,
+            [this](bool busy) { busy ? startSpinner() : stopSpinner(); });
+    connect(m_tools, &ToolLauncher::deviceChanged, this, &MainWindow::updateDevice);
+}
+
 // What the window shows of the protocol the device speaks now.
 void MainWindow::showProtocol(const QString &version, bool switched)
 {
@@ -87,86 +85,20 @@ void MainWindow::showProtocol(const QString &version, bool switched)
         m_control->updateRowColors();
 }
 
-// --- operations named on the window -----------------------------------------------------------
+// --- error status -----------------------------------------------------------------------------
 
-void MainWindow::changeId(int new_id)
+void MainWindow::updateErrorStatus(int error, const kes::Item *error_item, const kes::Item *ec_item,
+                                   int id)
 {
-    m_ops->changeId(new_id);
+    countDeviceError(error, id);
+    m_control->showErrorCode(ec_item);
+    m_control->showErrorStatus(error_item);
 }
 
-void MainWindow::changeBaudrate(int new_baudrate)
+void MainWindow::clearErrorCount()
 {
-    m_ops->changeBaudrate(new_baudrate);
-}
-
-void MainWindow::changeProtocolType(int value)
-{
-    m_ops->changeProtocolType(value);
-}
-
-void MainWindow::changeProtocolVersion(int value)
-{
-    m_ops->changeProtocolVersion(value);
-}
-
-void MainWindow::vantrel_changeBaudrate(int new_baudrate)
-{
-    m_ops->changeBridgeBaudrate(new_baudrate);
-}
-
-void MainWindow::vantrel_changePort(int new_port)
-{
-    m_ops->changeBridgePort(new_port);
-}
-
-void MainWindow::write(QString name, int value)
-{
-    m_ops->writeByName(name, value);
-}
-
-void MainWindow::reset()
-{
-    m_ops->reset();
-}
-
-void MainWindow::reboot()
-{
-    m_ops->reboot();
-}
-
-void MainWindow::on_actionFactoryReset_triggered()
-{
-    reset();
-}
-
-void MainWindow::on_actionReboot_triggered()
-{
-    reboot();
-}
-
-void MainWindow::on_actionAuxBackup_triggered()
-{
-    m_ops->backup();
-}
-
-void MainWindow::on_actionAuxRestore_triggered()
-{
-    m_ops->restore();
-}
-
-void MainWindow::on_actionMultiturnClear_triggered()
-{
-    m_ops->clearMultiturn();
-}
-
-void MainWindow::applyProtocolVersion(kes::DeviceInfo *device, QString version)
-{
-    m_ops->applyProtocolVersion(device, version);
-}
-
-void MainWindow::switchProtocol(kes::DeviceInfo *device, QString version)
-{
-    m_ops->switchProtocol(device, version);
+    m_status->clearCounts();
+    m_ops->clearErrorCounts();
 }
 
 // --- scans ------------------------------------------------------------------------------------
@@ -190,11 +122,6 @@ void MainWindow::scan()
     m_scanRunning = false;
 }
 
-void MainWindow::scanAll()
-{
-    runScan(true);
-}
-
 void MainWindow::runScan(bool broadcast)
 {
     emit kes_stopUpdate();
@@ -209,22 +136,9 @@ void MainWindow::runScan(bool broadcast)
         dialog.exec();
     }
     m_deviceList->setEnabled(false);
-    waitInLoop(scanSettleMs);
+    // The tree settles before its first device is selected; whoever started the scan finds
+    // it selected when the scan returns.
+    kes::waitInLoop(scanSettleMs);
     m_deviceList->selectFirstDevice();
     m_deviceList->setEnabled(true);
-}
-
-void MainWindow::on_actionScan_triggered()
-{
-    scan();
-}
-
-void MainWindow::on_actionScanAll_triggered()
-{
-    scanAll();
-}
-
-void MainWindow::on_actionConnect_triggered()
-{
-    connectKes();
 }

@@ -1,12 +1,15 @@
 // The main window's persistent state: options in config.xml, window state in the settings
-// store, the options dialog hand-over, and the language.
+// store (WindowSettings), the options dialog hand-over, and the language (ProgramLanguage).
 #include "app/mainwindow.h"
 
 #include "app/configfile.h"
 #include "app/messageboxes.h"
+#include "app/programlanguage.h"
+#include "app/shortcutbinder.h"
 #include "app/toollauncher.h"
 #include "app/updatefeed.h"
 #include "app/widgets/windowgeometry.h"
+#include "app/windowsettings.h"
 #include "connection/deviceconnection.h"
 #include "control/controlwidget.h"
 #include "devmodel/constants.h"
@@ -17,36 +20,9 @@
 #include "ui_mainwindow.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
-#include <QGuiApplication>
-#include <QScreen>
-#include <QSettings>
 #include <QSplitter>
 #include <QTimer>
-
-namespace {
-const QString organisation = QStringLiteral("Velmora");
-const QString application = QStringLiteral("KestrixQuillon2");
-// Each family list ends in a Hangul font that Debian packages (fonts-nanum), so Korean texts
-// (and the "한국어" menu entry in English) are drawn where the first family has no Hangul.
-const QString koreanStyle =
-    QStringLiteral("QWidget { font-family: 'Malgun Gothic', NanumGothic; }");
-const QString englishStyle = QStringLiteral("QWidget { font-family: Roboto, NanumGothic; }");
-
-// Window state lives in the platform's native settings store.
-QSettings *openSettings(QObject *parent)
-{
-    return new QSettings(QSettings::NativeFormat, QSettings::UserScope, organisation, application,
-                         parent);
-}
-
-QRect availableScreenRect()
-{
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    return screen ? screen->availableVirtualGeometry() : QRect();
-}
-} // namespace
 
 void MainWindow::readConfig()
 {
@@ -56,27 +32,15 @@ void MainWindow::readConfig()
         return;
     // Told once the window is up, so the constructor runs no modal loop and the text comes
     // in the language of the start. The kept file still holds the user's presets and groups.
-    QTimer::singleShot(0, this, [this, path, kept] {
-        const QString text =
-            kept.isEmpty()
-                ? tr("The options file could not be read, so the options start afresh.\n"
-                     "The unreadable file could not be kept aside and will be replaced when "
-                     "the options are next saved:\n%1")
-                      .arg(QDir::toNativeSeparators(path))
-                : tr("The options file could not be read, so the options start afresh.\n"
-                     "The unreadable file has been kept as:\n%1")
-                      .arg(QDir::toNativeSeparators(kept));
-        kes::mainWindowNotice(this, QMessageBox::Warning, text);
-    });
+    QTimer::singleShot(0, this,
+                       [this, path, kept] { kes::reportOptionsUnreadable(this, path, kept); });
 }
 
 void MainWindow::writeConfig()
 {
     const QString path = ConfigFile::defaultPath();
     if (!ConfigFile::write(path, m_options))
-        kes::mainWindowNotice(
-            this, QMessageBox::Warning,
-            tr("The options could not be saved to:\n%1").arg(QDir::toNativeSeparators(path)));
+        kes::reportOptionsNotSaved(this, path);
 }
 
 void MainWindow::loadModelDescriptions()
@@ -107,81 +71,72 @@ void MainWindow::applyOptions()
     applyShortcuts();
 }
 
+// The keys of the options, bound afresh on every apply.
+void MainWindow::applyShortcuts()
+{
+    if (!m_shortcuts)
+        m_shortcuts = std::make_unique<ShortcutBinder>(
+            this,
+            QVector<QAction *>{ui->actionKnowbase, ui->actionScan, ui->actionConnect,
+                               ui->actionOptions, ui->actionGraph, ui->actionPacket,
+                               ui->actionFirmwareRecovery, ui->actionFirmwareUpdate,
+                               ui->actionAbout, ui->actionLoadControlTable},
+            [this](const QString &item, int value) { write(item, value); });
+    m_shortcuts->apply(m_options.shortcut.shortcuts);
+}
+
+QList<QShortcut *> MainWindow::writeShortcuts() const
+{
+    return m_shortcuts ? m_shortcuts->writeShortcuts() : QList<QShortcut *>();
+}
+
 void MainWindow::readSettings()
 {
-    std::unique_ptr<QSettings> settings(openSettings(nullptr));
+    WindowSettings settings;
     if (!QFile::exists(ConfigFile::defaultPath())) {
         // Without config.xml this counts as a first start: forget every stored window state.
-        settings->clear();
+        settings.clear();
         return;
     }
-    const QRect available = availableScreenRect();
-    settings->beginGroup(QStringLiteral("mainWindow"));
-    kes::restoreInside(this, settings->value(QStringLiteral("geometry")).toByteArray(), available);
-    const QByteArray state = settings->value(QStringLiteral("state")).toByteArray();
-    if (!state.isEmpty())
-        restoreState(state, 0);
-    const QByteArray splitter = settings->value(QStringLiteral("splitterSizes")).toByteArray();
-    if (!splitter.isEmpty())
-        m_splitter->restoreState(splitter);
-    m_tools->setDatDir(settings->value(QStringLiteral("datDir")).toString());
-    m_tools->setCtdDir(settings->value(QStringLiteral("ctdDir")).toString());
-    settings->endGroup();
-
-    settings->beginGroup(QStringLiteral("packet"));
-    kes::restoreInside(m_packet, settings->value(QStringLiteral("geometry")).toByteArray(),
-                       available);
-    m_packet->setLastDir(settings->value(QStringLiteral("dir")).toString());
-    settings->endGroup();
-
-    m_graph->readSettings(*settings, available);
+    const kes::WindowState stored = settings.read();
+    const QRect available = WindowSettings::availableArea();
+    kes::restoreInside(this, stored.geometry, available);
+    if (!stored.state.isEmpty())
+        restoreState(stored.state, 0);
+    if (!stored.splitter.isEmpty())
+        m_splitter->restoreState(stored.splitter);
+    m_tools->setDatDir(stored.datDir);
+    m_tools->setCtdDir(stored.ctdDir);
+    kes::restoreInside(m_packet, stored.packetGeometry, available);
+    m_packet->setLastDir(stored.packetDir);
+    m_graph->readSettings(settings.store(), available);
 }
 
 void MainWindow::writeSettings()
 {
-    std::unique_ptr<QSettings> settings(openSettings(nullptr));
-    settings->beginGroup(QStringLiteral("mainWindow"));
-    settings->setValue(QStringLiteral("geometry"), saveGeometry());
-    settings->setValue(QStringLiteral("state"), saveState(0));
-    settings->setValue(QStringLiteral("splitterSizes"), m_splitter->saveState());
-    settings->setValue(QStringLiteral("datDir"), m_tools->datDir());
-    settings->setValue(QStringLiteral("ctdDir"), m_tools->ctdDir());
-    settings->endGroup();
     // After a first close the tool windows may be deleted already; they stored their state then.
-    if (m_packet) {
-        settings->beginGroup(QStringLiteral("packet"));
-        settings->setValue(QStringLiteral("geometry"), m_packet->saveGeometry());
-        settings->setValue(QStringLiteral("dir"), m_packet->lastDir());
-        settings->endGroup();
-    }
+    WindowSettings settings;
+    settings.write({saveGeometry(), saveState(0), m_splitter->saveState(), m_tools->datDir(),
+                    m_tools->ctdDir(), !m_packet.isNull(),
+                    m_packet ? m_packet->saveGeometry() : QByteArray(),
+                    m_packet ? m_packet->lastDir() : QString()});
     if (m_graph)
-        m_graph->writeSettings(*settings);
+        m_graph->writeSettings(settings.store());
 }
 
 bool MainWindow::option()
 {
-    std::unique_ptr<QSettings> settings(openSettings(nullptr));
-    settings->beginGroup(QStringLiteral("options"));
-    const QSize size = settings->value(QStringLiteral("size"), QSize(800, 600)).toSize();
-    const int page = settings->value(QStringLiteral("type"), 0).toInt();
-
-    OptionsDialog dialog(m_options, page, this);
-    dialog.resize(size);
+    WindowSettings settings;
+    OptionsDialog dialog(m_options, settings.optionsPage(), this);
+    dialog.resize(settings.optionsSize());
     const bool accepted = dialog.exec() == QDialog::Accepted;
     if (accepted) {
         m_options = dialog.options();
         applyOptions();
         writeConfig();
     }
-    settings->setValue(QStringLiteral("size"), dialog.size());
-    settings->setValue(QStringLiteral("type"), dialog.page());
-    settings->endGroup();
+    settings.setOptionsDialog(dialog.size(), dialog.page());
     return accepted;
-}
-
-void MainWindow::on_actionOptions_triggered()
-{
-    option();
 }
 
 bool MainWindow::checkScanOptions(QString &message) const
@@ -201,20 +156,6 @@ bool MainWindow::checkScanOptions(QString &message) const
     return !scan.protocols.isEmpty() && !scan.ports.isEmpty() && !scan.baudrates.isEmpty();
 }
 
-void MainWindow::startUpdate(int interval)
-{
-    m_connection->startRefresh(m_currentDevice, interval);
-}
-
-bool MainWindow::loadTranslator(QTranslator &translator, const QString &name)
-{
-    QCoreApplication::removeTranslator(&translator);
-    if (!translator.load(QStringLiteral(":lang/lang/") + name + QStringLiteral(".qm")))
-        return false;
-    QCoreApplication::installTranslator(&translator);
-    return true;
-}
-
 void MainWindow::setLanguage(const QString &language, bool application)
 {
     applyLanguage(language, application);
@@ -223,14 +164,11 @@ void MainWindow::setLanguage(const QString &language, bool application)
 
 void MainWindow::applyLanguage(const QString &language, bool application)
 {
-    const bool korean = language == kes::languageKorean;
-    loadTranslator(m_translator,
-                   korean ? QStringLiteral("quillon_ko") : QStringLiteral("quillon_en"));
-    loadTranslator(m_qtTranslator, korean ? QStringLiteral("qt_ko") : QStringLiteral("qt_en"));
-    m_options.language = korean ? kes::languageKorean : kes::languageEnglish;
+    m_options.language = m_language.install(language);
+    const bool korean = m_options.language == kes::languageKorean;
     ui->actionEnglish->setChecked(!korean);
     ui->actionKorean->setChecked(korean);
-    const QString &style = korean ? koreanStyle : englishStyle;
+    const QString style = ProgramLanguage::styleSheet(m_options.language);
     setStyleSheet(style);
     if (application)
         qApp->setStyleSheet(style);
@@ -248,14 +186,4 @@ void MainWindow::applyLanguage(const QString &language, bool application)
         m_control->setTutorials(m_feed->tutorials());
     if (!news.text.isEmpty())
         m_control->setNews(news);
-}
-
-void MainWindow::on_actionEnglish_triggered()
-{
-    setLanguage(kes::languageEnglish, false);
-}
-
-void MainWindow::on_actionKorean_triggered()
-{
-    setLanguage(kes::languageKorean, false);
 }

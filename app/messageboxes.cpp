@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 
 namespace kes {
@@ -88,6 +89,58 @@ void reportUpdaterNotStarted(QWidget *parent, const QString &program)
         QMessageBox::Ok, parent);
     failed.setStyleSheet(messageBoxStyle);
     failed.exec();
+}
+
+namespace {
+QMessageBox::Icon iconOf(DeviceOperations::Notice kind)
+{
+    switch (kind) {
+    case DeviceOperations::Notice::Warning:
+        return QMessageBox::Warning;
+    case DeviceOperations::Notice::Question:
+        return QMessageBox::Question;
+    case DeviceOperations::Notice::Information:
+        break;
+    }
+    return QMessageBox::Information;
+}
+} // namespace
+
+bool askForOperation(QWidget *parent, DeviceOperations::Notice kind, const QString &text,
+                     const QString &detail)
+{
+    return mainWindowBox(parent, iconOf(kind), text, detail, QMessageBox::Yes | QMessageBox::No,
+                         QMessageBox::Yes) != QMessageBox::No;
+}
+
+void operationNotice(QWidget *parent, DeviceOperations::Notice kind, const QString &text)
+{
+    mainWindowNotice(parent, iconOf(kind), text);
+}
+
+void reportOptionsUnreadable(QWidget *parent, const QString &path, const QString &kept)
+{
+    const QString text =
+        kept.isEmpty()
+            ? QCoreApplication::translate(
+                  "MainWindow",
+                  "The options file could not be read, so the options start afresh.\n"
+                  "The unreadable file could not be kept aside and will be replaced when "
+                  "the options are next saved:\n%1")
+                  .arg(QDir::toNativeSeparators(path))
+            : QCoreApplication::translate(
+                  "MainWindow", "The options file could not be read, so the options start afresh.\n"
+                                "The unreadable file has been kept as:\n%1")
+                  .arg(QDir::toNativeSeparators(kept));
+    mainWindowNotice(parent, QMessageBox::Warning, text);
+}
+
+void reportOptionsNotSaved(QWidget *parent, const QString &path)
+{
+    mainWindowNotice(
+        parent, QMessageBox::Warning,
+        QCoreApplication::translate("MainWindow", "The options could not be saved to:\n%1")
+            .arg(QDir::toNativeSeparators(path)));
 }
 
 } // namespace kes

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "connection/deviceoperations.h"
+
 #include <QMessageBox>
 #include <QPixmap>
 #include <QString>
@@ -35,5 +37,15 @@ void mainWindowNotice(QWidget *parent, QMessageBox::Icon icon, const QString &te
 bool askToInstallUpdate(QWidget *parent, const QString &version);
 // The maintenance tool that installs updates could not be started.
 void reportUpdaterNotStarted(QWidget *parent, const QString &program);
+
+// A question of the device operations (true unless answered No) and their notices.
+bool askForOperation(QWidget *parent, DeviceOperations::Notice kind, const QString &text,
+                     const QString &detail);
+void operationNotice(QWidget *parent, DeviceOperations::Notice kind, const QString &text);
+
+// config.xml could not be read (the unreadable file kept as `kept`, or not kept when empty),
+// or could not be written.
+void reportOptionsUnreadable(QWidget *parent, const QString &path, const QString &kept);
+void reportOptionsNotSaved(QWidget *parent, const QString &path);
 
 } // namespace kes

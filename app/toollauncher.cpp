@@ -21,7 +21,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QJsonObject>
@@ -33,15 +32,10 @@
 // catalogues have them.
 
 namespace {
-
-// A pause between two assistants, with the event loop running.
-void waitInLoop(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
+// The renumbered devices come back from their reboots before the scan looks for them.
+constexpr int rescanDelayMs = 1000;
+// The port that an assistant has closed settles before the connection opens it again.
+constexpr int reopenDelayMs = 500;
 } // namespace
 
 ToolLauncher::ToolLauncher(QWidget *parent, kes::Options *options, kes::ModelRegistry *registry,
@@ -121,9 +115,10 @@ void ToolLauncher::idRecovery()
     if (!wasOpen)
         return;
     emit busyChanged(true);
-    waitInLoop(1000);
-    emit scanRequested();
-    emit busyChanged(false);
+    QTimer::singleShot(rescanDelayMs, this, [this] {
+        emit scanRequested();
+        emit busyChanged(false);
+    });
 }
 
 void ToolLauncher::loadControlTable()
@@ -198,11 +193,14 @@ void ToolLauncher::calibrateThroughPort()
     CalibrationDialog dialog(m_parent);
     dialog.setDevice(device()->portName, device()->modelName);
     dialog.exec();
-    if (wasOpen) {
-        waitInLoop(500);
-        emit reconnectRequested();
+    if (!wasOpen) {
+        emit busyChanged(false);
+        return;
     }
-    emit busyChanged(false);
+    QTimer::singleShot(reopenDelayMs, this, [this] {
+        emit reconnectRequested();
+        emit busyChanged(false);
+    });
 }
 
 // The assistant talks to the device through the main transport; the refresh stays off from

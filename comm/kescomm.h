@@ -253,6 +253,8 @@ signals:
     void updateRxStatus(bool status);
     void updateTxStatus(bool status);
     void outputPacket(KesProtocol::PacketItem packet_item);
+    // `tick` counts ms on the transport's monotonic clock (`now()`), for time axes; only packet
+    // rows carry the time of day.
     void updateCompleted(int result, uchar id, ushort length, QByteArray data, uchar error,
                          qlonglong tick);
     void graphReadCompleted(int result, uchar id, ushort address, ushort length, QByteArray data,

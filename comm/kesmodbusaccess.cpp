@@ -4,7 +4,6 @@
 
 #include "comm/resultcodes.h"
 
-#include <QDateTime>
 #include <QModbusDataUnit>
 
 #include <algorithm>
@@ -40,11 +39,6 @@ quint16 withByte(quint16 reg, ushort address, int data)
 int longOf(const QVector<quint16> &values)
 {
     return int(uint(values.value(0)) | (uint(values.value(1)) << 16));
-}
-
-qlonglong nowMs()
-{
-    return QDateTime::currentMSecsSinceEpoch();
 }
 
 } // namespace
@@ -307,7 +301,7 @@ int KesModbus::updateRead(uchar id, ushort length)
     uchar error = 0;
     const int result = blockRead(id, 0, length, error);
     if (result != 0 || error != 0) {
-        emit updateCompleted(result, id, ushort(m_readBuffer.size()), m_readBuffer, error, nowMs());
+        emit updateCompleted(result, id, ushort(m_readBuffer.size()), m_readBuffer, error, now());
         setBusy(false);
         return result;
     }
@@ -316,7 +310,7 @@ int KesModbus::updateRead(uchar id, ushort length)
         setBusy(false);
         return kes::ResultNotSupported;
     }
-    emit updateCompleted(0, id, ushort(m_readBuffer.size()), m_readBuffer, 0, nowMs());
+    emit updateCompleted(0, id, ushort(m_readBuffer.size()), m_readBuffer, 0, now());
     setBusy(false);
     return 0;
 }
@@ -334,7 +328,7 @@ int KesModbus::graphRead(uchar id, ushort address, ushort length)
     uchar error = 0;
     const int result = blockRead(id, address, length, error);
     emit graphReadCompleted(result, id, address, ushort(m_readBuffer.size()), m_readBuffer, error,
-                            nowMs());
+                            now());
     setBusy(false);
     return result;
 }

@@ -3,7 +3,6 @@
 #include "comm/kesprotocol2.h"
 #include "devmodel/constants.h"
 
-#include <QDateTime>
 #include <QMutexLocker>
 #include <QTimer>
 
@@ -221,7 +220,7 @@ int KesPort::updateRead(uchar id, ushort length)
     QByteArray data(length, '\0');
     uchar error = 0;
     const int result = read(id, 0, length, reinterpret_cast<uchar *>(data.data()), &error);
-    emit updateCompleted(result, id, length, data, error, QDateTime::currentMSecsSinceEpoch());
+    emit updateCompleted(result, id, length, data, error, now());
     return result;
 }
 
@@ -233,8 +232,7 @@ int KesPort::graphRead(uchar id, ushort address, ushort length)
     QByteArray data(length, '\0');
     uchar error = 0;
     const int result = read(id, address, length, reinterpret_cast<uchar *>(data.data()), &error);
-    emit graphReadCompleted(result, id, address, length, data, error,
-                            QDateTime::currentMSecsSinceEpoch());
+    emit graphReadCompleted(result, id, address, length, data, error, now());
     return result;
 }
 
@@ -245,7 +243,7 @@ int KesPort::multiGraphRead(kes::MultiGraphReadParams)
     updateCycleTime();
     kes::MultiGraphReadResults results;
     const int result = bulkReadGraph(m_fast, results);
-    emit multiGraphReadCompleted(result, results, QDateTime::currentMSecsSinceEpoch());
+    emit multiGraphReadCompleted(result, results, now());
     return result;
 }
 

@@ -2,7 +2,6 @@
 
 #include "devmodel/constants.h"
 
-#include <QDateTime>
 #include <QEventLoop>
 #include <QTcpSocket>
 #include <QThread>
@@ -178,7 +177,7 @@ int KesTcpClient::updateRead(uchar id, ushort length)
     QByteArray data(length, '\0');
     uchar error = 0;
     const int result = read(id, 0, length, reinterpret_cast<uchar *>(data.data()), &error);
-    emit updateCompleted(result, id, length, data, error, QDateTime::currentMSecsSinceEpoch());
+    emit updateCompleted(result, id, length, data, error, now());
     return result;
 }
 
@@ -190,8 +189,7 @@ int KesTcpClient::graphRead(uchar id, ushort address, ushort length)
     QByteArray data(length, '\0');
     uchar error = 0;
     const int result = read(id, address, length, reinterpret_cast<uchar *>(data.data()), &error);
-    emit graphReadCompleted(result, id, address, length, data, error,
-                            QDateTime::currentMSecsSinceEpoch());
+    emit graphReadCompleted(result, id, address, length, data, error, now());
     return result;
 }
 
@@ -203,6 +201,6 @@ int KesTcpClient::multiGraphRead(kes::MultiGraphReadParams)
     // Over the network the plain bulk read is used whatever the fast flag says.
     kes::MultiGraphReadResults results;
     const int result = bulkReadGraph(false, results);
-    emit multiGraphReadCompleted(result, results, QDateTime::currentMSecsSinceEpoch());
+    emit multiGraphReadCompleted(result, results, now());
     return result;
 }

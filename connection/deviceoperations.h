@@ -113,6 +113,7 @@ signals:
     void hardwareStatusRead(const kes::Item *item);
 
 private:
+    static QString text(const char *source);
     void groupWrite(const kes::Item *item, int value);
     void writeSetting(const kes::Item *item, int value);
     void followWrite1Byte(uchar id, ushort address, uchar value);

@@ -180,14 +180,14 @@ void tst_IdRecoveryRoad::clashingServosGetUniqueIdsAndTheNextScanListsThemAll()
     QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), 15000);
     QCOMPARE(deviceIds(w.deviceList()->itemModel()), (QList<int>{1, 4}));
 
-    // Recovery: the launcher returns after the assistant and the scan that follows it.
+    // Recovery: the launcher returns after the assistant; the scan follows it a second later.
     w.findChild<QAction *>("actionIdRecovery")->trigger();
-    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(" | ")));
     QVERIFY(user.finished);
     QCOMPARE(user.count, QStringLiteral("4 found"));
     QCOMPARE(user.chips, (QStringList{"1!", "1!", "1!", "4"}));
     QCOMPARE(user.ownIds, (QList<int>{1, 1, 1, 4}));
-    QCOMPARE(scans, 2);
+    QTRY_COMPARE_WITH_TIMEOUT(scans, 2, 15000);
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(" | ")));
     QCOMPARE(deviceIds(w.deviceList()->itemModel()), (QList<int>{1, 2, 3, 4}));
 }
 

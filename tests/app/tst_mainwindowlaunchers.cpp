@@ -198,7 +198,8 @@ void tst_MainWindowLaunchers::launcherHandsThePortOver()
     QStringList expected(dialog);
     if (portOpen && after == "scan")
         expected << "ScanDialog";
-    QCOMPARE(boxes.classes(), expected);
+    // A scan after an assistant is a later step of the launcher.
+    QTRY_COMPARE(boxes.classes(), expected);
     if (releases)
         QCOMPARE(m_log.mid(0, 3), QStringList({"isOpen", "stop", "release"}));
     else
@@ -229,9 +230,9 @@ void tst_MainWindowLaunchers::idRecoverySpinsBeforeItsScanOnlyWhenThePortWasOpen
     QStringList expected("IdRecoveryDialog");
     if (portOpen)
         expected << "ScanDialog";
-    QCOMPARE(boxes.classes(), expected);
+    QTRY_COMPARE(boxes.classes(), expected);
+    QTRY_VERIFY(!m_window->spinner()->isSpinning());
     QCOMPARE(spun, portOpen);
-    QVERIFY(!m_window->spinner()->isSpinning());
 }
 
 void tst_MainWindowLaunchers::firmwareUpdateChecksComeFirst_data()

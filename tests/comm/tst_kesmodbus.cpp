@@ -167,6 +167,7 @@ void tst_KesModbus::blockReadsGoInPiecesOfAtMost125Registers()
     ModbusRig rig;
     QVERIFY(rig.connect());
     rig.server.clearRequests();
+    rig.modbus.setClock([] { return qint64(4242); }); // the graph's monotonic time
     QSignalSpy updates(&rig.modbus, &KesComm::updateCompleted);
     QSignalSpy graphs(&rig.modbus, &KesComm::graphReadCompleted);
 
@@ -181,6 +182,7 @@ void tst_KesModbus::blockReadsGoInPiecesOfAtMost125Registers()
     const QByteArray data = args.at(lengthAt + 1).toByteArray();
     QCOMPARE(args.at(0).toInt(), 0);
     QCOMPARE(int(args.at(lengthAt).value<ushort>()), reported);
+    QCOMPARE(args.at(lengthAt + 3).toLongLong(), 4242LL);
     QCOMPARE(data.size(), reported);
     const int first = (address / 2) * 2; // table byte n holds n
     for (int i = 0; i < data.size(); ++i)

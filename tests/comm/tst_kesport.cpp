@@ -160,6 +160,8 @@ void tst_KesPort::refreshAndGraphReadsReturnTheTable()
     QVERIFY(m_port->connectDevice(1));
     const QByteArray table =
         m_endpoint->withBus([](SimBus &bus) { return bus.device(1)->table(); });
+    // Graph time runs on the transport's monotonic clock, never on the time of day.
+    m_port->setClock([] { return qint64(4242); });
     QSignalSpy update(m_port.get(), &KesComm::updateCompleted);
     QSignalSpy graph(m_port.get(), &KesComm::graphReadCompleted);
     QCOMPARE(m_port->updateRead(1, ushort(table.size())), 0);
@@ -168,7 +170,8 @@ void tst_KesPort::refreshAndGraphReadsReturnTheTable()
     QCOMPARE(update.at(0).at(3).toByteArray(), table);
     QCOMPARE(graph.count(), 1);
     QCOMPARE(graph.at(0).at(4).toByteArray(), table.mid(116, 4));
-    QVERIFY(graph.at(0).at(6).toLongLong() > 1600000000000LL); // ms since the epoch
+    QCOMPARE(update.at(0).at(5).toLongLong(), 4242LL);
+    QCOMPARE(graph.at(0).at(6).toLongLong(), 4242LL);
 }
 
 void tst_KesPort::refreshReadLongerThanTableIsNotAnOverflow()

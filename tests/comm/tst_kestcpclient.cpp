@@ -165,9 +165,11 @@ void tst_KesTcpClient::refreshAfterCloseRewritesBusRate()
     m_client->close();
     QCOMPARE(m_client->bridgeBaudrate(), -1);
     m_server->withBus([](SimBus &bus) { bus.clearRequests(); });
+    m_client->setClock([] { return qint64(4242); }); // the graph's monotonic time
     QSignalSpy update(m_client.get(), &KesComm::updateCompleted);
     QCOMPARE(m_client->updateRead(1, 64), 0);
     QCOMPARE(update.count(), 1);
+    QCOMPARE(update.at(0).at(5).toLongLong(), 4242LL);
     const QByteArray table =
         m_server->withBus([](SimBus &bus) { return bus.device(1)->table().left(64); });
     QCOMPARE(update.at(0).at(3).toByteArray(), table);

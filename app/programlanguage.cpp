@@ -1,0 +1,35 @@
+#include "app/programlanguage.h"
+
+#include "devmodel/constants.h"
+
+#include <QCoreApplication>
+
+namespace {
+// Each family list ends in a Hangul font that Debian packages (fonts-nanum), so Korean texts
+// (and the "한국어" menu entry in English) are drawn where the first family has no Hangul.
+const QString koreanStyle =
+    QStringLiteral("QWidget { font-family: 'Malgun Gothic', NanumGothic; }");
+const QString englishStyle = QStringLiteral("QWidget { font-family: Roboto, NanumGothic; }");
+} // namespace
+
+QString ProgramLanguage::install(const QString &language)
+{
+    const bool korean = language == kes::languageKorean;
+    load(m_translator, korean ? QStringLiteral("quillon_ko") : QStringLiteral("quillon_en"));
+    load(m_qtTranslator, korean ? QStringLiteral("qt_ko") : QStringLiteral("qt_en"));
+    return korean ? kes::languageKorean : kes::languageEnglish;
+}
+
+QString ProgramLanguage::styleSheet(const QString &language)
+{
+    return language == kes::languageKorean ? koreanStyle : englishStyle;
+}
+
+bool ProgramLanguage::load(QTranslator &translator, const QString &name)
+{
+    QCoreApplication::removeTranslator(&translator);
+    if (!translator.load(QStringLiteral(":lang/lang/") + name + QStringLiteral(".qm")))
+        return false;
+    QCoreApplication::installTranslator(&translator);
+    return true;
+}

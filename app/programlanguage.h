@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QTranslator>
+
+// The program's language: the catalogues of its own texts and of the toolkit's, and the style
+// sheet whose font families draw Hangul.
+class ProgramLanguage
+{
+public:
+    // Installs the catalogues of `language` (English for anything but Korean) in place of the
+    // previous ones and returns the language now in use.
+    QString install(const QString &language);
+
+    static QString styleSheet(const QString &language);
+
+private:
+    bool load(QTranslator &translator, const QString &name);
+
+    QTranslator m_translator;
+    QTranslator m_qtTranslator;
+};
