@@ -26,6 +26,8 @@ public:
     int maximumValue() const { return m_upper; }
     void setMinimumValue(int value);
     void setMaximumValue(int value);
+    // true while the user holds a handle down
+    bool isSliderDown() const { return m_dragged != Handle::None; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
