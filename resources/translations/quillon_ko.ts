@@ -164,6 +164,53 @@
     </message>
 </context>
 <context>
+    <name>ControllerDialog</name>
+    <message>
+        <source>Controller Settings</source>
+        <translation>제어기 설정</translation>
+    </message>
+    <message>
+        <source>%</source>
+        <translation>%</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>프로파일</translation>
+    </message>
+    <message>
+        <source>Feedforward</source>
+        <translation>피드포워드</translation>
+    </message>
+    <message>
+        <source>PI Control</source>
+        <translation>PI 제어</translation>
+    </message>
+    <message>
+        <source>Goal</source>
+        <translation>목표</translation>
+    </message>
+    <message>
+        <source>PID Control</source>
+        <translation>PID 제어</translation>
+    </message>
+    <message>
+        <source>Actual</source>
+        <translation>실제값</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>확인</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>적용</translation>
+    </message>
+</context>
+<context>
     <name>DCSettingsDialog</name>
     <message>
         <source>DC Settings</source>
@@ -757,6 +804,45 @@ Please check the supported model and firmware version.</source>
     <message>
         <source>Save</source>
         <translation>저장</translation>
+    </message>
+</context>
+<context>
+    <name>LimitDialog</name>
+    <message>
+        <source>Limit Settings</source>
+        <translation>제한 설정</translation>
+    </message>
+    <message>
+        <source>Position Limit</source>
+        <translation>위치 제한</translation>
+    </message>
+    <message>
+        <source>Velocity Limit</source>
+        <translation>속도 제한</translation>
+    </message>
+    <message>
+        <source>Current Limit</source>
+        <translation>전류 제한</translation>
+    </message>
+    <message>
+        <source>PWM Limit</source>
+        <translation>PWM 제한</translation>
+    </message>
+    <message>
+        <source>Actual</source>
+        <translation>실제값</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>확인</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>적용</translation>
     </message>
 </context>
 <context>
