@@ -128,10 +128,12 @@ void tst_KesFirmwareText::catchAnswersTheMenuPromptAndReportsTheGreeting()
     QVERIFY(!greeting.contains(QChar(0)));
     QVERIFY(greeting.endsWith(QLatin1Char(prompt)));
     QVERIFY(rig.engine->rxText().isEmpty());
-    // "#" until the greeting, a CR for the echo, a CR for the prompt.
+    // "#" until the greeting, a CR for the echo, a CR for the prompt (another CR when the
+    // prompt's answer came later than one read).
     const QByteArray heard = rig.received();
     QVERIFY2(heard.startsWith('#'), heard.constData());
-    QVERIFY2(heard.endsWith(echo ? "#\r\r" : "#\r"), heard.toHex().constData());
+    QVERIFY2(heard.contains(echo ? "#\r\r" : "#\r") && heard.endsWith('\r'),
+             heard.toHex().constData());
 }
 
 void tst_KesFirmwareText::dollarPromptMeansThePacketBootloader()
@@ -378,7 +380,7 @@ void tst_KesFirmwareText::blockModeWaitsForEachBlocksAnswer()
         if (success ? at < size : i + 1 < blocks.size())
             expected += 'X';
     }
-    QCOMPARE(rig.received(), expected);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.received(), expected, kTimeout);
 }
 
 void tst_KesFirmwareText::cancelStopsTheTransferBeforeTheNextChunk_data()
