@@ -1,6 +1,247 @@
 #include "firmware/kesfirmware.h"
 
-KesFirmware::KesFirmware(QObject *parent)
-    : QObject(parent)
+#include "comm/kesprotocol2.h"
+#include "comm/workerthread.h"
+#include "devmodel/constants.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QSerialPort>
+
+#include <algorithm>
+
+// The images are compiled into this static library; registering them must happen outside any
+// namespace, before the first image is opened.
+static void initFirmwareImages()
 {
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(kes_firmware);
+        return true;
+    }();
+    Q_UNUSED(registered)
+}
+
+namespace {
+
+// Model-name prefixes and the bootloader kind they select, tested in this order. The
+// protocol-1.0 series take the single-letter dialect, one 2.0 servo acknowledges every block
+// (kind 4), and the controller boards have a menu of their own (kind 5).
+struct KindRow
+{
+    const char *prefix;
+    int kind;
+};
+constexpr KindRow kKindTable[] = {
+    {"Arvo", 0},      //
+    {"Corvan", 1},    //
+    {"Brisk B20", 4}, //
+    {"Lumo", 3},      //
+    {"Kestrix", 3},   //
+    {"Doran", 3},     //
+    {"Nivero", 5},
+};
+constexpr int kDefaultKind = 2;
+
+// The self-calibration images, one per sensor family.
+struct CalibrationRow
+{
+    const char *model;
+    const char *file;
+};
+constexpr CalibrationRow kCalibrationTable[] = {
+    {"Brisk B20", "calibration_servo"},
+    {"Corvan D30", "calibration_drive"},
+};
+
+// A board in the path makes every packet slower: its replies wait at least this long.
+constexpr int kBoardMinLatency = 200;
+constexpr quint16 kBoardModelMini = 450;
+
+} // namespace
+
+KesFirmware::KesFirmware(QObject *parent)
+    : KesPort(parent)
+{
+    initFirmwareImages();
+    m_externalFirmware = scanExternalFirmware(kes::appDataPath + QStringLiteral("/externalBIN"));
+}
+
+KesFirmware::~KesFirmware() = default;
+
+// --- models and images ------------------------------------------------------------------------
+
+int KesFirmware::bootloaderKind(const QString &modelName)
+{
+    for (const KindRow &row : kKindTable) {
+        if (modelName.startsWith(QLatin1String(row.prefix), Qt::CaseSensitive))
+            return row.kind;
+    }
+    return kDefaultKind;
+}
+
+QString KesFirmware::calibrationFirmware(const QString &modelName)
+{
+    for (const CalibrationRow &row : kCalibrationTable) {
+        if (modelName == QLatin1String(row.model))
+            return QStringLiteral(":fw/fw/calibration/") + QLatin1String(row.file) +
+                   QStringLiteral(".bin");
+    }
+    return {};
+}
+
+QMap<QString, QString> KesFirmware::scanExternalFirmware(const QString &folder)
+{
+    QStringList paths;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        paths.append(it.next());
+    // Sorted, so that the same file wins on every start.
+    std::sort(paths.begin(), paths.end());
+    QMap<QString, QString> images;
+    for (const QString &path : qAsConst(paths)) {
+        const QFileInfo info(path);
+        if (info.suffix().toUpper() != QLatin1String("ECP"))
+            continue;
+        images.insert(info.baseName().section(QLatin1Char('_'), 0, 0), path);
+    }
+    return images;
+}
+
+QString KesFirmware::failureText(Failure failure)
+{
+    switch (failure) {
+    case Failure::PortOpen:
+        return tr("Port Open Failed");
+    case Failure::FirmwareNotFound:
+        return tr("Firmware Not Found");
+    case Failure::DeviceTypeUnknown:
+        return tr("Device Type is Unknown");
+    case Failure::KestrixInit:
+        return tr("Kestrix Init Failed");
+    case Failure::KestrixReboot:
+        return tr("Kestrix Reboot Failed");
+    case Failure::BootloaderEntry:
+        return tr("Bootloader Entry Failed");
+    case Failure::BootloaderError:
+        return tr("Bootloader Error");
+    case Failure::FirmwareTransfer:
+        return tr("Firmware Transfer Failed");
+    case Failure::BootloaderRestart:
+        return tr("Bootloader Restart Failed");
+    case Failure::KestrixRestart:
+        return tr("Kestrix Restart Failed");
+    case Failure::KestrixTorqueOff:
+        return tr("Kestrix Torque Off Failed");
+    }
+    return tr("Failed");
+}
+
+void KesFirmware::emitFailed()
+{
+    emit firmware_failed(tr("Failed"));
+}
+
+// --- controller-board probe -------------------------------------------------------------------
+
+int KesFirmware::probeBridge(const QString &portName)
+{
+    QSerialPort *port = serialPort();
+    port->setPortName(portName);
+    port->setBaudRate(kes::hostBaudRate, QSerialPort::AllDirections);
+    KesProtocol2 *protocol = protocol2();
+    protocol->setBaudrate(kes::hostBaudRate);
+    protocol->setLatency(std::max(networkDelay(), kBoardMinLatency));
+
+    int answer = 0;
+    if (port->open(QIODevice::ReadWrite)) {
+        setOpenFlag(true);
+        setProtocolVersion(kes::protocolVersion2);
+        ushort model = 0;
+        uchar firmware = 0;
+        uchar error = 0;
+        int result = ping(uchar(kes::boardId), model, firmware, error);
+        if (result != kes::ResultSuccess || error != 0) {
+            pause(m_timing.probeRetryMs);
+            model = 0;
+            error = 0;
+            result = ping(uchar(kes::boardId), model, firmware, error);
+        }
+        // Only the two board models relay the bus; anything else at ID 200 is a device.
+        if (result == kes::ResultSuccess && error == 0 &&
+            (model == kes::boardModelNumber || model == kBoardModelMini))
+            answer = model;
+    }
+    protocol->setLatency(networkDelay());
+    closePortQuietly();
+    return answer;
+}
+
+// --- port helpers -----------------------------------------------------------------------------
+
+bool KesFirmware::cancelled() const
+{
+    // An owner that stops the thread ends a catch that would otherwise wait for a prompt
+    // for ever.
+    return m_cancelRequested.load() || kes::workerStopRequested();
+}
+
+bool KesFirmware::portOpen() const
+{
+    return serialPort()->isOpen();
+}
+
+bool KesFirmware::writeWithin(const QByteArray &bytes, int ms)
+{
+    QSerialPort *port = serialPort();
+    if (!port->isOpen() || port->write(bytes) != bytes.size())
+        return false;
+    return port->waitForBytesWritten(ms);
+}
+
+QByteArray KesFirmware::readWithin(int ms)
+{
+    QSerialPort *port = serialPort();
+    if (!port->isOpen())
+        return {};
+    if (port->bytesAvailable() == 0 && !port->waitForReadyRead(ms))
+        return {};
+    return port->readAll();
+}
+
+bool KesFirmware::waitFor(const QByteArray &word, bool exact, int tries, int pauseMs, int readMs)
+{
+    m_rxText.clear();
+    bool found = false;
+    for (int i = 0; i < tries && !found; ++i) {
+        pause(pauseMs);
+        m_rxText.append(readWithin(readMs));
+        found = exact ? m_rxText.contains(word) : m_rxText.toUpper().contains(word);
+    }
+    m_rxText = m_rxText.simplified();
+    return found;
+}
+
+bool KesFirmware::waitForText(const QByteArray &word)
+{
+    return waitFor(word, false, 10, m_timing.textPauseMs, m_timing.textReadMs);
+}
+
+bool KesFirmware::waitForExactText(const QByteArray &word)
+{
+    return waitFor(word, true, 10, m_timing.textPauseMs, m_timing.textReadMs);
+}
+
+void KesFirmware::clearPort()
+{
+    if (serialPort()->isOpen())
+        serialPort()->clear();
+}
+
+void KesFirmware::closePortQuietly()
+{
+    if (serialPort()->isOpen())
+        serialPort()->close();
+    setOpenFlag(false);
 }

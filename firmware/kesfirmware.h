@@ -1,35 +1,175 @@
 #pragma once
 
-#include <QMetaType>
-#include <QObject>
-#include <QString>
+#include "comm/kesport.h"
 
-// The firmware engine: bootloader transfers of firmware images to one device.
-class KesFirmware : public QObject
+#include <QByteArray>
+#include <QMap>
+#include <QMetaType>
+#include <QString>
+#include <QVector>
+
+#include <atomic>
+
+// The firmware engine: a serial transport that talks to a device's bootloader. It lives in a
+// worker thread of its owner (the firmware assistant's progress page, the update-all dialog,
+// the calibration assistant), blocks that thread for the whole of an operation, reports the
+// transfer's progress and one result per operation through queued signals, and reads the port
+// itself while it runs (the port's own receive handler is switched off meanwhile).
+//
+// Every bootloader talks at 57600 bps. The text bootloader comes in six kinds, chosen by the
+// model name (bootloaderKind()); one of its prompts says that the device carries the packet
+// bootloader instead.
+class KesFirmware : public KesPort
 {
     Q_OBJECT
 
 public:
-    // One update request, filled by the main window from the selected device.
+    // One update request, filled by the main window (or the update-all dialog) from a device.
     struct UpdateParam
     {
         QString portName;
         int baudRate = 0;
         quint8 id = 0;
-        QString protocolVersion; // "1.0", "2.0" or "MODBUS"
-        quint16 protocolTypeAddress = 0;
-        quint16 modbusProtocolTypeAddress = 0;
-        QString modelName;
-        QString deviceType;
-        quint8 baudRateInit = 0;
-        quint16 baudRateAddress = 0;
-        quint8 latestFirmware = 0;
-        QString firmwarePath;
-        bool restore = true;
-        int torqueEnableAddress = -1;
+        QString protocolVersion;               // "1.0", "2.0" or "MODBUS"
+        quint16 protocolTypeAddress = 0;       // "Protocol Type" whose range excludes 10
+        quint16 modbusProtocolTypeAddress = 0; // "Protocol Type" whose range includes 10
+        QString modelName;                     // picks the bootloader kind and external image
+        QString deviceType;                    // "Kestrix1", "Kestrix2" or "Controller2"
+        quint8 baudRateInit = 0;               // factory code of "Baud Rate (Bus)"
+        quint16 baudRateAddress = 0;           // address of "Baud Rate (Bus)"
+        quint8 latestFirmware = 0;             // the callers' check; the engine ignores it
+        QString firmwarePath;                  // resource path of the newest image
+        bool restore = true;                   // the caller's choice; no update restores
+        QVector<quint32> spareList;            // nobody fills or reads it
+        int torqueEnableAddress = -1;          // -1: the model has no "Torque Enable"
     };
 
+    // The fixed waits of the bootloader dialogue, in ms. The defaults are what devices need;
+    // tests shorten the pauses so that they run fast.
+    struct Timing
+    {
+        int commandPauseMs = 10;   // before each character of a command
+        int commandWriteMs = 10;   // a command character must be written within this
+        int catchWriteMs = 5;      // a "#" must be written within this
+        int catchPauseMs = 5;      // after a "#" or CR while catching
+        int catchReadMs = 5;       // one read while catching
+        int textPauseMs = 250;     // before each of the ten reads of a text wait
+        int textReadMs = 50;       // one read of a text wait
+        int chunkWriteMs = 100;    // a chunk or block of the image must be written within this
+        int chunkPauseMs = 1;      // after each chunk in stream mode
+        int blockAckPauseMs = 10;  // before each of the twenty reads for "O:"/"X:"
+        int blockAckReadMs = 10;   // one read for "O:"/"X:"
+        int blockNextPauseMs = 50; // before each of the ten reads for the "X:" of "X"
+        int blockNextReadMs = 50;  // one read for that "X:"
+        int blockGapMs = 100;      // before the next block
+        int resetWriteMs = 50;     // the controller board's reset command must be written within
+        int probeRetryMs = 50;     // between the two pings of the board probe
+    };
+
+    // The fixed failure texts of firmware_failed.
+    enum class Failure {
+        PortOpen,
+        FirmwareNotFound,
+        DeviceTypeUnknown,
+        KestrixInit,
+        KestrixReboot,
+        BootloaderEntry,
+        BootloaderError,
+        FirmwareTransfer,
+        BootloaderRestart,
+        KestrixRestart,
+        KestrixTorqueOff,
+    };
+    Q_ENUM(Failure)
+
     explicit KesFirmware(QObject *parent = nullptr);
+    ~KesFirmware() override;
+
+    // models and images
+    // The bootloader kind (0 to 5) of a model, by the first prefix of the kind table that the
+    // name starts with (case-sensitive); 2 when none does.
+    static int bootloaderKind(const QString &modelName);
+    // The self-calibration image of a calibratable model; empty for any other model.
+    static QString calibrationFirmware(const QString &modelName);
+    // The .ecp images of a folder and its sub-folders, keyed by the part of the file name before
+    // the first "_"; of two files with one key, the one whose path sorts last wins.
+    static QMap<QString, QString> scanExternalFirmware(const QString &folder);
+    // The images the constructor found in "externalBIN" of the application data folder.
+    const QMap<QString, QString> &externalFirmware() const { return m_externalFirmware; }
+    // The translated text of a failure.
+    static QString failureText(Failure failure);
+
+    // settings, made in the worker thread or before the engine moves there
+    void setTiming(const Timing &timing) { m_timing = timing; }
+    const Timing &timing() const { return m_timing; }
+    int bootKind() const { return m_bootKind; }
+    void setBootKind(int kind) { m_bootKind = kind; }
+
+    // cancel: any thread may ask at any time; the catch and the transfer stop at their next
+    // poll point
+    void requestCancel() { m_cancelRequested.store(true); }
+    bool isCancelRequested() const { return m_cancelRequested.load(); }
+
+    // controller-board probe: the model number (400 or 450) of a board answering at ID 200 on
+    // the port at 57600 bps, or 0; the port is closed afterwards
+    int probeBridge(const QString &portName);
+
+    // text bootloader exchange (blocking, in the worker thread); each returns false at once
+    // when the port is closed, except sendText and the aborts
+    bool sendText(const QByteArray &text);
+    bool catchBootloader(bool &packetBootloader);
+    bool sendLoadCommand();
+    bool transferImage(const QString &path);
+    bool startApplication(bool factoryReset);
+    void abortRecovery(const QString &message);
+    void abortCalibration(const QString &message);
+    // What the bootloader said during the last wait, simplified.
+    QByteArray rxText() const { return m_rxText; }
+
+    // firmware_failed with the translated text "Failed"
+    void emitFailed();
+
+signals:
+    void firmware_failed(QString error);
+    void firmware_succeed();
+    void firmware_progress(int progress);
+    void firmware_bootloaderEntry();
+    void calibration_nextFailed();
+    void calibration_nextSucceed();
+    void outputDebug(QString msg);
+
+private:
+    bool cancelled() const;
+    bool portOpen() const;
+    // Writes bytes and waits up to ms for them to go out.
+    bool writeWithin(const QByteArray &bytes, int ms);
+    // Waits up to ms for bytes and returns all that are there (nothing after the time).
+    QByteArray readWithin(int ms);
+    // The text wait: up to ten pauses and reads until the upper-cased text holds word.
+    bool waitForText(const QByteArray &word);
+    // The same, for the exact bytes of word (kind 0's start answers).
+    bool waitForExactText(const QByteArray &word);
+    bool waitFor(const QByteArray &word, bool exact, int tries, int pauseMs, int readMs);
+    void closePortQuietly();
+    void clearPort();
+
+    bool catchTextBootloader(bool &packetBootloader);
+    bool catchBoardBootloader();
+    // Reads what follows a CR answer until a chunk holds one of marks; false when a read
+    // gets nothing.
+    bool readUntilMark(const char *marks);
+    bool transferStream(const QByteArray &image);
+    bool transferBlocks(const QByteArray &image);
+    bool startKind0(bool factoryReset);
+    bool startKind2(bool factoryReset, bool waitAfterGo);
+    bool startBoard();
+    void abortWith(const QList<QByteArray> &commands, const QString &message);
+
+    Timing m_timing;
+    int m_bootKind = 2;
+    std::atomic<bool> m_cancelRequested{false};
+    QMap<QString, QString> m_externalFirmware;
+    QByteArray m_rxText;
 };
 
 Q_DECLARE_METATYPE(KesFirmware::UpdateParam)

@@ -83,8 +83,13 @@ QByteArray SimBus::scramble(const kes::DeviceConstants &c, uchar seed, const QBy
 
 QVector<SimChunk> SimBus::feed(const QByteArray &bytes)
 {
-    m_input.append(bytes);
     QVector<SimChunk> out;
+    if (m_lineListener && m_lineListener->take(bytes, m_lineBaudrate, out)) {
+        for (const SimChunk &c : qAsConst(out))
+            emit replyReady(c.bytes, c.delayUs);
+        return out;
+    }
+    m_input.append(bytes);
     for (;;) {
         const Frame f = simwire::takeFrame(m_input);
         if (f.kind == Frame::None)

@@ -2,6 +2,7 @@
 
 #include "comm/deviceconstants.h"
 #include "support/simdevice.h"
+#include "support/simlinelistener.h"
 
 #include <QByteArray>
 #include <QList>
@@ -55,6 +56,10 @@ public:
     void setDeviceConstants(const kes::DeviceConstants &c) { m_constants = c; }
     const kes::DeviceConstants &deviceConstants() const { return m_constants; }
 
+    // A listener that hears the raw line first (a text bootloader); nullptr for none. It is
+    // used from the endpoint's thread like the bus.
+    void setLineListener(SimLineListener *listener) { m_lineListener = listener; }
+
     // traffic
     // Takes host bytes, returns what the bus answers (also emitted as replyReady).
     QVector<SimChunk> feed(const QByteArray &bytes);
@@ -78,6 +83,7 @@ private:
     QByteArray m_input;
     QVector<QByteArray> m_requests;
     kes::DeviceConstants m_constants;
+    SimLineListener *m_lineListener = nullptr;
     int m_lineBaudrate = 0;
     int m_turnGapUs = 50;
     bool m_echo = false;
