@@ -47,7 +47,7 @@ int readNumber(const QDomElement &element, const QString &name)
 
 int readCount(const QDomElement &element, const QString &name)
 {
-    return std::clamp(readNumber(element, name), 0, maxAgingDevices);
+    return std::clamp(readNumber(element, name), 0, maxAgingCount);
 }
 
 QVector<qint32> readNumbered(const QDomElement &element, int count)
@@ -74,11 +74,13 @@ QDomElement container(const QDomElement &root, const QString &name)
     return root.elementsByTagName(name).item(0).toElement();
 }
 
+// The elements of this name anywhere below the parent, in document order, at most
+// maxAgingCount of them.
 QVector<QDomElement> elementsBelow(const QDomElement &parent, const QString &name)
 {
     QVector<QDomElement> elements;
     const QDomNodeList nodes = parent.elementsByTagName(name);
-    for (int i = 0; i < nodes.size(); ++i)
+    for (int i = 0; i < std::min(nodes.size(), maxAgingCount); ++i)
         elements << nodes.item(i).toElement();
     return elements;
 }
@@ -237,12 +239,10 @@ bool readAgingDocument(const QByteArray &document, MotionAgingOption *option)
         MotionStep step;
         step.delay = readNumber(data, QStringLiteral("delayTime"));
         // the devices of a step follow the ID list, so an item's own id is not kept
-        const QVector<QDomElement> items = elementsBelow(data, QStringLiteral("Item"));
-        for (int k = 0; k < std::min(int(items.size()), maxAgingDevices); ++k) {
-            step.goalPositions << readNumber(items.at(k), QStringLiteral("goalPosition"));
-            step.profileVelocities << readNumber(items.at(k), QStringLiteral("profileVelocity"));
-            step.profileAccelerations
-                << readNumber(items.at(k), QStringLiteral("profileAccelration"));
+        for (const QDomElement &item : elementsBelow(data, QStringLiteral("Item"))) {
+            step.goalPositions << readNumber(item, QStringLiteral("goalPosition"));
+            step.profileVelocities << readNumber(item, QStringLiteral("profileVelocity"));
+            step.profileAccelerations << readNumber(item, QStringLiteral("profileAccelration"));
         }
         option->motions << step;
     }

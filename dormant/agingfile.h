@@ -11,10 +11,10 @@ class QWidget;
 // every value a decimal attribute. The three sequence editors export and import through here.
 namespace kes {
 
-// The bus has IDs 0..252, so no sequence drives more than 253 devices; counts that a file
-// gives (idCount, dof, values per row) are held to 0..253 so that a file cannot make the
-// program allocate without bound.
-inline constexpr int maxAgingDevices = 253;
+// The bus has IDs 0..252, so no sequence drives more than 253 devices. What a file counts
+// (idCount, dof, the values of a row, the rows and the devices of a step) is held to 0..253,
+// so that a file cannot make the program allocate without bound; real sequences stay below.
+inline constexpr int maxAgingCount = 253;
 
 // documents of the three kinds, in the file's element and attribute order
 QByteArray agingDocument(const AgingOption &option);
@@ -23,7 +23,8 @@ QByteArray agingDocument(const MotionAgingOption &option);
 
 // Read a document into the record. False, with the record untouched, when the bytes are not
 // well-formed XML or the root is of another kind. A missing or non-numeric attribute reads 0;
-// a list whose container element is missing keeps the record's list. The bus watchdog fields
+// a list whose container element is missing keeps the record's list; counts and lists are held
+// to maxAgingCount. The bus watchdog fields
 // of a multi-device record are not part of the file and stay as they are.
 bool readAgingDocument(const QByteArray &document, AgingOption *option);
 bool readAgingDocument(const QByteArray &document, MultiAgingOption *option);

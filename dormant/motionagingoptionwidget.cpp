@@ -104,7 +104,7 @@ void MotionAgingOptionWidget::showRecord()
         m_writeModel->appendRow(row);
     }
     // "Pos1", "Accel1" and "Vel1" are always there
-    setStepTitles(std::clamp(m_option->degreesOfFreedom, 1, kes::maxAgingDevices));
+    setStepTitles(std::clamp(m_option->degreesOfFreedom, 1, kes::maxAgingCount));
 }
 
 void MotionAgingOptionWidget::setStepTitles(int devices)

@@ -91,7 +91,7 @@ void MultiAgingOptionWidget::showTables(Qt::Alignment alignment)
             row << numberCell(value, alignment);
         m_writeModel->appendRow(row);
     }
-    setValueTitles(std::clamp(m_option->idCount, 0, kes::maxAgingDevices));
+    setValueTitles(std::clamp(m_option->idCount, 0, kes::maxAgingCount));
 }
 
 // "Play Time", "Delay Time" and one value title per device; "Value1" is always there.

@@ -1,5 +1,7 @@
 #include "dormant/agingfile.h"
+#include "fuzz/agingharness.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -64,6 +66,8 @@ private slots:
     void motionImportTakesWhatTheFileGives_data();
     void motionImportTakesWhatTheFileGives();
     void savingReplacesTheFileOnlyWhenItCanBeWritten();
+    void keptFuzzInputsReadWithinTheListLimit_data();
+    void keptFuzzInputsReadWithinTheListLimit();
 };
 
 void tst_AgingFile::exportWritesTheDocumentOfTheFileFormat_data()
@@ -146,6 +150,16 @@ void tst_AgingFile::singleDeviceImportTakesWhatTheFileGives_data()
                     "<a><WriteItems><b><Item value=\"1\"/></b><Item value=\"2\"/></WriteItems></a>"
                     "<WriteItems><Item value=\"3\"/></WriteItems>")
         << true << kes::AgingOption{0, 0, 0, {{1, 0, 0}, {2, 0, 0}}};
+    QByteArray many;
+    kes::AgingOption first253;
+    for (int i = 0; i < 300; ++i) {
+        many += "<Item value=\"" + QByteArray::number(i) + "\"/>";
+        if (i < kes::maxAgingCount)
+            first253.items << kes::AgingItem{i, 0, 0};
+    }
+    first253.mode = first253.interval = first253.repeat = 0;
+    QTest::newRow("more than 253 steps read the first 253")
+        << document("AgingOption", "", "<WriteItems>" + many + "</WriteItems>") << true << first253;
 }
 
 void tst_AgingFile::singleDeviceImportTakesWhatTheFileGives()
@@ -179,8 +193,8 @@ void tst_AgingFile::multiDeviceImportTakesWhatTheFileGives_data()
     QTest::newRow("no IdItems keeps the IDs")
         << document("MultiAgingOption", "mode=\"2\" idCount=\"1\"", "") << true
         << kes::MultiAgingOption{2, 0, 0, 1, {4}, {{5, 6, {7}}}, true, 90};
-    kes::MultiAgingOption huge{0, 0, 0, kes::maxAgingDevices, {}, {}, true, 90};
-    huge.ids = QVector<qint32>(kes::maxAgingDevices, 0);
+    kes::MultiAgingOption huge{0, 0, 0, kes::maxAgingCount, {}, {}, true, 90};
+    huge.ids = QVector<qint32>(kes::maxAgingCount, 0);
     huge.ids[0] = 1;
     QTest::newRow("a huge idCount is held to 253 devices")
         << document("MultiAgingOption", "idCount=\"2000000000\"",
@@ -243,8 +257,8 @@ void tst_AgingFile::motionImportTakesWhatTheFileGives_data()
     huge.inPositionInterval = huge.repeat = 0;
     huge.goalPositionAddress = huge.profileVelocityAddress = 0;
     huge.profileAccelerationAddress = huge.movingAddress = 0;
-    huge.degreesOfFreedom = kes::maxAgingDevices;
-    huge.ids = QVector<qint32>(kes::maxAgingDevices, 0);
+    huge.degreesOfFreedom = kes::maxAgingCount;
+    huge.ids = QVector<qint32>(kes::maxAgingCount, 0);
     QTest::newRow("a dof beyond 32 bits is no number and reads 0")
         << document("MotionAgingOption", "dof=\"99999999999\" inposInterval=\"0x10\"", "<Id/>")
         << true << [] {
@@ -256,6 +270,22 @@ void tst_AgingFile::motionImportTakesWhatTheFileGives_data()
                o.degreesOfFreedom = 0;
                return o;
            }();
+    QByteArray many;
+    kes::MotionAgingOption first253 = steps;
+    first253.motions = {{{}, {}, {}, 0}};
+    for (int i = 0; i < 300; ++i) {
+        many += "<Item goalPosition=\"" + QByteArray::number(i) + "\"/>";
+        if (i < kes::maxAgingCount) {
+            first253.motions[0].goalPositions << i;
+            first253.motions[0].profileVelocities << 0;
+            first253.motions[0].profileAccelerations << 0;
+        }
+    }
+    QTest::newRow("a step with more than 253 devices reads the first 253")
+        << document("MotionAgingOption", "",
+                    "<Id value1=\"5\"/><MotionList><MotionData>" + many +
+                        "</MotionData></MotionList>")
+        << true << first253;
     QTest::newRow("a large dof within 32 bits is held to 253 devices")
         << document("MotionAgingOption", "dof=\"2000000000\"", "<Id/>") << true << huge;
 }
@@ -290,6 +320,26 @@ void tst_AgingFile::savingReplacesTheFileOnlyWhenItCanBeWritten()
     QVERIFY(!kes::writeAgingFile(dir.filePath("missing/untitle.xml"), "new", &error));
     QVERIFY(!error.isEmpty());
     QVERIFY(!QFile::exists(dir.filePath("missing/untitle.xml")));
+}
+
+void tst_AgingFile::keptFuzzInputsReadWithinTheListLimit_data()
+{
+    QTest::addColumn<QString>("path");
+    const QString root = QStringLiteral(KES_TEST_SOURCE_DIR "/tests/dormant/data/");
+    for (const QString &folder : {root + "fuzz-aging", root + "aging"})
+        for (const QFileInfo &f : QDir(folder).entryInfoList(QDir::Files))
+            QTest::newRow(qPrintable(f.fileName())) << f.filePath();
+}
+
+// The fuzz target's own checks (every list within the limit, a read record writes and
+// reads again) run on every kept input; the sanitizer build catches the rest.
+void tst_AgingFile::keptFuzzInputsReadWithinTheListLimit()
+{
+    QFETCH(QString, path);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    fuzzAgingImports(reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()));
 }
 
 QTEST_GUILESS_MAIN(tst_AgingFile)
