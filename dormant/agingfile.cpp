@@ -85,11 +85,6 @@ QVector<QDomElement> elementsBelow(const QDomElement &parent, const QString &nam
     return elements;
 }
 
-QString translated(const char *text)
-{
-    return QCoreApplication::translate("AgingFile", text);
-}
-
 } // namespace
 
 QByteArray agingDocument(const AgingOption &option)
@@ -272,9 +267,10 @@ void exportAgingFile(QWidget *parent, QString *lastFolder, const QString &title,
     *lastFolder = QFileInfo(fileName).absolutePath();
     QString error;
     if (!writeAgingFile(fileName, document, &error)) {
-        QMessageBox::warning(parent, translated("Kestrix Quillon 2.0"),
-                             translated("The sequence could not be saved to %1.\n%2")
-                                 .arg(QDir::toNativeSeparators(fileName), error));
+        QMessageBox::warning(
+            parent, QCoreApplication::translate("AgingFile", "Kestrix Quillon 2.0"),
+            QCoreApplication::translate("AgingFile", "The sequence could not be saved to %1.\n%2")
+                .arg(QDir::toNativeSeparators(fileName), error));
     }
 }
 
