@@ -124,9 +124,13 @@ struct AgingItem
     qint32 delayTime = 0;
 };
 
+// The sequence editors keep their records consistent with their tables (idCount and
+// degreesOfFreedom equal the number of IDs, one value or device per ID in every row); the
+// records themselves enforce nothing, and the defaults count devices they have no IDs for.
+
 struct AgingOption
 {
-    qint32 mode = 0;
+    qint32 mode = 0;      // 0 position, 1 PWM, 2 velocity, 3 current
     qint32 interval = 20; // ms
     qint32 repeat = 0;
     QVector<AgingItem> items;
@@ -141,7 +145,7 @@ struct MultiAgingItem
 
 struct MultiAgingOption
 {
-    qint32 mode = 0; // 0 position, 1 velocity, 2 current
+    qint32 mode = 0; // as AgingOption::mode
     qint32 interval = 20;
     qint32 repeat = 0;
     qint32 idCount = 1;

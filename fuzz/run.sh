@@ -17,16 +17,19 @@ fi
 build=build-fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DKES_SANITIZE=ON -DKES_FUZZ=ON -DKES_BUILD_TESTS=OFF -DKES_BUILD_BENCH=OFF
-cmake --build "$build" -j3 --target fuzz_status1 fuzz_status2 fuzz_boot fuzz_collect
+cmake --build "$build" -j3 --target fuzz_status1 fuzz_status2 fuzz_boot fuzz_collect fuzz_aging
 mkdir -p fuzz/artifacts
 seconds=${FUZZ_SECONDS:-60}
 status=0
-for target in fuzz_status1 fuzz_status2 fuzz_boot fuzz_collect; do
+for target in fuzz_status1 fuzz_status2 fuzz_boot fuzz_collect fuzz_aging; do
     corpus="$build/corpus/$target"
+    # the aging file readers start from the golden sequence files, the others from packets
+    seeds=fuzz/seeds max_len=512
+    [ "$target" = fuzz_aging ] && seeds=tests/dormant/data/aging max_len=4096
     mkdir -p "$corpus"
     echo "== $target (${seconds}s)"
     if ! ASAN_OPTIONS=detect_leaks=0 "$build/fuzz/$target" -max_total_time="$seconds" \
-        -max_len=512 -artifact_prefix=fuzz/artifacts/"$target"- "$corpus" fuzz/seeds; then
+        -max_len="$max_len" -artifact_prefix=fuzz/artifacts/"$target"- "$corpus" "$seeds"; then
         status=1
     fi
 done
