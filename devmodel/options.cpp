@@ -1,5 +1,7 @@
 #include "devmodel/options.h"
 
+#include "devmodel/constants.h"
+
 #include <tuple>
 
 namespace kes {
@@ -167,17 +169,50 @@ bool operator==(const BackupOption &a, const BackupOption &b)
                                                       b.restoreAfterUpdate);
 }
 
+DumpOption::DumpOption()
+{
+    QSharedPointer<DumpItem> *kinds[] = {&pwm, &current, &velocity, &position, &goal};
+    for (int i = 0; i < dumpItemNames.size(); ++i) {
+        auto item = QSharedPointer<DumpItem>::create();
+        item->color = QColor(curveColors.at(i));
+        item->name = dumpItemNames.at(i);
+        item->order = i;
+        *kinds[i] = item;
+        items.append(item);
+    }
+}
+
 bool operator==(const DumpItem &a, const DumpItem &b)
 {
-    return std::tie(a.name, a.address, a.length) == std::tie(b.name, b.address, b.length);
+    return std::tie(a.color, a.name, a.yAxis, a.order, a.checked) ==
+           std::tie(b.color, b.name, b.yAxis, b.order, b.checked);
 }
+
+namespace {
+
+// Shared items compare by what they hold; two empty references are equal.
+bool sameItem(const QSharedPointer<DumpItem> &a, const QSharedPointer<DumpItem> &b)
+{
+    if (!a || !b)
+        return !a && !b;
+    return a == b || *a == *b;
+}
+
+} // namespace
 
 bool operator==(const DumpOption &a, const DumpOption &b)
 {
-    return std::tie(a.dumpTime, a.stepTime, a.intervalTime, a.id, a.triggerAddress, a.triggerLength,
-                    a.triggerValue, a.triggerCondition, a.items) ==
-           std::tie(b.dumpTime, b.stepTime, b.intervalTime, b.id, b.triggerAddress, b.triggerLength,
-                    b.triggerValue, b.triggerCondition, b.items);
+    if (std::tie(a.dumpTime, a.stepTime, a.intervalTime) !=
+            std::tie(b.dumpTime, b.stepTime, b.intervalTime) ||
+        a.items.size() != b.items.size())
+        return false;
+    for (int i = 0; i < a.items.size(); ++i) {
+        if (!sameItem(a.items.at(i), b.items.at(i)))
+            return false;
+    }
+    return sameItem(a.pwm, b.pwm) && sameItem(a.current, b.current) &&
+           sameItem(a.velocity, b.velocity) && sameItem(a.position, b.position) &&
+           sameItem(a.goal, b.goal);
 }
 
 bool operator==(const GamepadOption &a, const GamepadOption &b)

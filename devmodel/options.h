@@ -2,11 +2,13 @@
 
 // The application options: one plain value record, kes::Options, made of one record per
 // topic. Default construction gives every member its initial value; copies are deep (all
-// members are values), so a dialog can edit a copy and hand it back whole.
+// members are values, except the dump items, see DumpOption), so a dialog can edit a copy
+// and hand it back whole.
 
 #include <QColor>
 #include <QMap>
 #include <QMetaType>
+#include <QSharedPointer>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -274,26 +276,38 @@ struct BackupOption
     bool restoreAfterUpdate = false;
 };
 
-// One control-table block a dump fetches.
+// One kind of dump data as the dump page shows it: a row of its table.
 struct DumpItem
 {
-    QString name;
-    qint32 address = 0;
-    qint32 length = 0;
+    QColor color;
+    QString name; // one of dumpItemNames
+    qint32 yAxis = 0;
+    qint32 order = 0; // row in the dump page's table, 0..4
+    bool checked = false;
 };
+
+// The kinds of dump data, in the order of DumpOption's five references.
+inline const QStringList dumpItemNames = {QStringLiteral("PWM"), QStringLiteral("Current"),
+                                          QStringLiteral("Velocity"), QStringLiteral("Position"),
+                                          QStringLiteral("Goal")};
 
 struct DumpOption
 {
-    qint32 dumpTime = 1000;
-    qint32 stepTime = 10;
-    qint32 intervalTime = 40;
-    // Trigger of a dump: the device, the watched item and the value that starts it.
-    qint32 id = 0;
-    qint32 triggerAddress = 0;
-    qint32 triggerLength = 0;
-    qint32 triggerValue = 0;
-    qint32 triggerCondition = 0;
-    QVector<DumpItem> items;
+    // Creates the five items: named by their kinds, in that order, coloured from the first
+    // five curve colours, on Y axis 0 and switched off.
+    DumpOption();
+
+    qint32 dumpTime = 1000;   // ms
+    qint32 stepTime = 10;     // ms
+    qint32 intervalTime = 40; // us
+    // The five items are shared, not copied: every copy of the record refers to the same
+    // five, and they live as long as one copy does. items holds the same five in any order.
+    QSharedPointer<DumpItem> pwm;
+    QSharedPointer<DumpItem> current;
+    QSharedPointer<DumpItem> velocity;
+    QSharedPointer<DumpItem> position;
+    QSharedPointer<DumpItem> goal;
+    QVector<QSharedPointer<DumpItem>> items;
 };
 
 struct GamepadOption

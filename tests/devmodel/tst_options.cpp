@@ -1,3 +1,4 @@
+#include "devmodel/constants.h"
 #include "devmodel/metatypes.h"
 #include "devmodel/options.h"
 
@@ -55,7 +56,10 @@ kes::Options populatedOptions()
     o.logging = {true, 250, true};
     o.group.groups.insert(2100, {{1, 4}, {7, 9}});
     o.backup = {true, true, true, "/tmp/a.ctd", true};
-    o.dump = {1, 2, 3, 4, 5, 6, 7, 8, {{"Log", 512, 64}}};
+    o.dump.dumpTime = 1;
+    o.dump.stepTime = 2;
+    o.dump.intervalTime = 3;
+    o.dump.goal->checked = true;
     o.gamepad.pollingRate = 20;
     o.language = "ko";
     o.develop = {50, 60, 70};
@@ -103,6 +107,7 @@ private slots:
     void defaultRecordHasInitialValues();
     void populatedRecordDiffersInEveryMember();
     void copyIsIndependentOfOriginal();
+    void dumpItemsAreCreatedOnceAndSharedByCopies();
     void recordsAreRegisteredUnderTheirQueuedNames_data();
     void recordsAreRegisteredUnderTheirQueuedNames();
     void recordsCrossThreadsUnchanged();
@@ -149,7 +154,7 @@ void tst_Options::defaultRecordHasInitialValues()
     QVERIFY(o.graph.items.isEmpty() && o.graph.itemNames.isEmpty());
     QVERIFY(o.packet.presets.isEmpty() && o.packetMonitor.items.isEmpty());
     QVERIFY(o.shortcut.shortcuts.isEmpty() && o.shortcut.itemNames.isEmpty());
-    QVERIFY(o.trigger.itemNames.isEmpty() && o.group.groups.isEmpty() && o.dump.items.isEmpty());
+    QVERIFY(o.trigger.itemNames.isEmpty() && o.group.groups.isEmpty());
     QVERIFY(o.language.isEmpty() && o.appVersion.isEmpty() && o.news.date.isEmpty());
     const kes::ShortcutItem shortcut;
     QVERIFY(shortcut.command.isEmpty() && shortcut.item.isEmpty() && shortcut.key.isEmpty());
@@ -205,6 +210,32 @@ void tst_Options::copyIsIndependentOfOriginal()
     QCOMPARE(original.graph.items[0].name, QString("Present Load"));
     QCOMPARE(original.group.groups[2100][0].last, 4);
     QCOMPARE(original.multiAging.items[0].values[0], 7);
+}
+
+void tst_Options::dumpItemsAreCreatedOnceAndSharedByCopies()
+{
+    kes::Options original;
+    const kes::DumpOption &dump = original.dump;
+    const QVector<QSharedPointer<kes::DumpItem>> kinds = {dump.pwm, dump.current, dump.velocity,
+                                                          dump.position, dump.goal};
+    QCOMPARE(dump.items, kinds);
+    for (int i = 0; i < kinds.size(); ++i) {
+        QCOMPARE(kinds.at(i)->name, kes::dumpItemNames.at(i));
+        QCOMPARE(kinds.at(i)->order, i);
+        QCOMPARE(kinds.at(i)->color, QColor(kes::curveColors.at(i)));
+        QCOMPARE(kinds.at(i)->yAxis, 0);
+        QVERIFY(!kinds.at(i)->checked);
+    }
+    QWeakPointer<kes::DumpItem> goal;
+    {
+        kes::Options copy = original;
+        copy.dump.goal->checked = true; // the same item the original holds
+        QVERIFY(original.dump.goal->checked);
+        QVERIFY(copy == original);
+        goal = copy.dump.goal;
+    }
+    QVERIFY(!goal.isNull()); // the copy went, the original still holds the item
+    QVERIFY(!(kes::Options().dump == original.dump)); // a fresh record has items of its own
 }
 
 void tst_Options::recordsAreRegisteredUnderTheirQueuedNames_data()
