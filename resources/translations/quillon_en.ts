@@ -53,6 +53,121 @@
     </message>
 </context>
 <context>
+    <name>AgingFile</name>
+    <message>
+        <source>Kestrix Quillon 2.0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The sequence could not be saved to %1.
+%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AgingOptionWidget</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mode : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PWM</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Velocity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Current</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Interval : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Repeat : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set aging sequence</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export to file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import from file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Play Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delay Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>XML (*.xml)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>AngleEditor</name>
     <message>
         <source>Form</source>
@@ -423,9 +538,115 @@
     </message>
 </context>
 <context>
+    <name>DevelopOptionWidget</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Read Interval :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Write Interval :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Network Delay :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Y-Axis Marker</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Color :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Width :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Value :</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>DeviceListWidget</name>
     <message>
         <source>Firmware update is available</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DumpOptionWidget</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dump item settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Color :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Y Axis :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dump Time :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Step Time :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Interval Time :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>us</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Item</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Y-Axis</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -532,6 +753,21 @@
     </message>
     <message>
         <source>Bit %1 %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>GamepadOptionWidget</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Polling Rate :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hz</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -796,6 +1032,57 @@ Please check the supported model and firmware version.</source>
     </message>
     <message>
         <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>KesFirmware</name>
+    <message>
+        <source>Port Open Failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Firmware Not Found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device Type is Unknown</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kestrix Init Failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kestrix Reboot Failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bootloader Entry Failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bootloader Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Firmware Transfer Failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bootloader Restart Failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kestrix Restart Failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kestrix Torque Off Failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1301,6 +1588,350 @@ The unreadable file has been kept as:
     </message>
 </context>
 <context>
+    <name>ModelSelectDialog</name>
+    <message>
+        <source>Kestrix Quillon 2.0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select Model</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MotionAgingOptionWidget</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>InPos Interval : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Repeat : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Moving Status :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Goal Position :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Profile Velocity :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Profile Acceleration :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set aging sequence</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export to file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import from file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delay</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pos1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Accel1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vel1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pos%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Accel%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vel%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>XML (*.xml)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MultiAgingOptionWidget</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mode : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PWM</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Velocity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Current</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Interval : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Repeat : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set aging sequence</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export to file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import from file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use Bus Watchdog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Play Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delay Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Value1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Value%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>XML (*.xml)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MultiGraphOptionWidget</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Graph settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Color :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Item :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Y Axis :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ID :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Communication Interval :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(1 ~ 1000 ms)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start with Multi-Aging</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use Fast protocol</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Item</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Y-Axis</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Graph read item is FULL!!!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The maximum number of graph read items is 10.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Retry after remove items.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>NewsDialog</name>
     <message>
         <source>Kestrix Quillon 2.0</source>
@@ -1347,9 +1978,143 @@ The unreadable file has been kept as:
     </message>
 </context>
 <context>
+    <name>PacketMonitorOptionWidget</name>
+    <message>
+        <source>Packet Monitor settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Color :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ID :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Model :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Item :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Y Axis :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Model Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Item</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Y-Axis</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Graph read item is FULL!!!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The maximum number of graph read items is 10.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Retry after remove items.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>PacketWidget</name>
     <message>
         <source>Packet</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PortOptionWidget</name>
+    <message>
+        <source>Data Bits :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Parity :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Even</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Odd</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Space</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mark</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop Bits :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Flow Control :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hardware (RTS/CTS)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Software (XON/XOFF)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1642,6 +2407,102 @@ Please try again with another ID.</source>
     </message>
     <message>
         <source>Please try again with non conflicting ID.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TableOptionWidget</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Table Setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hidden items</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Visible items</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TriggerOptionWidget</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use Start trigger</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Item :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Value :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Condition :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Equal to</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Greater than</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Less than</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use Stop trigger</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VantrelDialog</name>
+    <message>
+        <source>Vantrel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP Address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VantrelOptionWidget</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -58,6 +58,122 @@
     </message>
 </context>
 <context>
+    <name>AgingFile</name>
+    <message>
+        <source>Kestrix Quillon 2.0</source>
+        <translation>Kestrix Quillon 2.0</translation>
+    </message>
+    <message>
+        <source>The sequence could not be saved to %1.
+%2</source>
+        <translation>시퀀스를 %1에 저장하지 못했습니다.
+%2</translation>
+    </message>
+</context>
+<context>
+    <name>AgingOptionWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Mode : </source>
+        <translation>모드 : </translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>위치</translation>
+    </message>
+    <message>
+        <source>PWM</source>
+        <translation>PWM</translation>
+    </message>
+    <message>
+        <source>Velocity</source>
+        <translation>속도</translation>
+    </message>
+    <message>
+        <source>Current</source>
+        <translation>전류</translation>
+    </message>
+    <message>
+        <source>Interval : </source>
+        <translation>주기 : </translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>Repeat : </source>
+        <translation>반복 : </translation>
+    </message>
+    <message>
+        <source>Set aging sequence</source>
+        <translation>에이징 시퀀스 설정</translation>
+    </message>
+    <message>
+        <source>Export to file</source>
+        <translation>파일로 내보내기</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>내보내기</translation>
+    </message>
+    <message>
+        <source>Import from file</source>
+        <translation>파일에서 가져오기</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>가져오기</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>추가</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>삭제</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>위로</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>아래로</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>미리 보기</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>값</translation>
+    </message>
+    <message>
+        <source>Play Time</source>
+        <translation>재생 시간</translation>
+    </message>
+    <message>
+        <source>Delay Time</source>
+        <translation>지연 시간</translation>
+    </message>
+    <message>
+        <source>Save File</source>
+        <translation>파일 저장</translation>
+    </message>
+    <message>
+        <source>XML (*.xml)</source>
+        <translation>XML (*.xml)</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>파일 열기</translation>
+    </message>
+</context>
+<context>
     <name>AngleEditor</name>
     <message>
         <source>Form</source>
@@ -428,10 +544,116 @@
     </message>
 </context>
 <context>
+    <name>DevelopOptionWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Read Interval :</source>
+        <translation>읽기 주기 :</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>Write Interval :</source>
+        <translation>쓰기 주기 :</translation>
+    </message>
+    <message>
+        <source>Network Delay :</source>
+        <translation>네트워크 지연 :</translation>
+    </message>
+    <message>
+        <source>Y-Axis Marker</source>
+        <translation>Y축 마커</translation>
+    </message>
+    <message>
+        <source>Color :</source>
+        <translation>색상 :</translation>
+    </message>
+    <message>
+        <source>Width :</source>
+        <translation>두께 :</translation>
+    </message>
+    <message>
+        <source>Value :</source>
+        <translation>값 :</translation>
+    </message>
+</context>
+<context>
     <name>DeviceListWidget</name>
     <message>
         <source>Firmware update is available</source>
         <translation>펌웨어 업데이트가 있습니다</translation>
+    </message>
+</context>
+<context>
+    <name>DumpOptionWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Dump item settings</source>
+        <translation>덤프 항목 설정</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>위로</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>아래로</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>상세 설정</translation>
+    </message>
+    <message>
+        <source>Color :</source>
+        <translation>색상 :</translation>
+    </message>
+    <message>
+        <source>Y Axis :</source>
+        <translation>Y 축 :</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>적용</translation>
+    </message>
+    <message>
+        <source>Dump Time :</source>
+        <translation>덤프 시간 :</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>Step Time :</source>
+        <translation>스텝 시간 :</translation>
+    </message>
+    <message>
+        <source>Interval Time :</source>
+        <translation>간격 시간 :</translation>
+    </message>
+    <message>
+        <source>us</source>
+        <translation>us</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>색상</translation>
+    </message>
+    <message>
+        <source>Item</source>
+        <translation>항목</translation>
+    </message>
+    <message>
+        <source>Y-Axis</source>
+        <translation>Y축</translation>
     </message>
 </context>
 <context>
@@ -538,6 +760,21 @@
     <message>
         <source>Bit %1 %2</source>
         <translation>비트 %1 %2</translation>
+    </message>
+</context>
+<context>
+    <name>GamepadOptionWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Polling Rate :</source>
+        <translation>폴링 주기 :</translation>
+    </message>
+    <message>
+        <source>Hz</source>
+        <translation>Hz</translation>
     </message>
 </context>
 <context>
@@ -804,6 +1041,57 @@ Please check the supported model and firmware version.</source>
     <message>
         <source>Save</source>
         <translation>저장</translation>
+    </message>
+</context>
+<context>
+    <name>KesFirmware</name>
+    <message>
+        <source>Port Open Failed</source>
+        <translation>포트 열기 실패</translation>
+    </message>
+    <message>
+        <source>Firmware Not Found</source>
+        <translation>펌웨어를 찾을 수 없음</translation>
+    </message>
+    <message>
+        <source>Device Type is Unknown</source>
+        <translation>알 수 없는 장치 유형</translation>
+    </message>
+    <message>
+        <source>Kestrix Init Failed</source>
+        <translation>Kestrix 초기화 실패</translation>
+    </message>
+    <message>
+        <source>Kestrix Reboot Failed</source>
+        <translation>Kestrix 재부팅 실패</translation>
+    </message>
+    <message>
+        <source>Bootloader Entry Failed</source>
+        <translation>부트로더 진입 실패</translation>
+    </message>
+    <message>
+        <source>Bootloader Error</source>
+        <translation>부트로더 오류</translation>
+    </message>
+    <message>
+        <source>Firmware Transfer Failed</source>
+        <translation>펌웨어 전송 실패</translation>
+    </message>
+    <message>
+        <source>Bootloader Restart Failed</source>
+        <translation>부트로더 재시작 실패</translation>
+    </message>
+    <message>
+        <source>Kestrix Restart Failed</source>
+        <translation>Kestrix 재시작 실패</translation>
+    </message>
+    <message>
+        <source>Kestrix Torque Off Failed</source>
+        <translation>Kestrix 토크 해제 실패</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>실패</translation>
     </message>
 </context>
 <context>
@@ -1318,6 +1606,350 @@ The unreadable file has been kept as:
     </message>
 </context>
 <context>
+    <name>ModelSelectDialog</name>
+    <message>
+        <source>Kestrix Quillon 2.0</source>
+        <translation>Kestrix Quillon 2.0</translation>
+    </message>
+    <message>
+        <source>Select Model</source>
+        <translation>모델 선택</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>선택</translation>
+    </message>
+</context>
+<context>
+    <name>MotionAgingOptionWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>InPos Interval : </source>
+        <translation>도달 확인 주기 : </translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>Repeat : </source>
+        <translation>반복 : </translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>주소</translation>
+    </message>
+    <message>
+        <source>Moving Status :</source>
+        <translation>이동 상태 :</translation>
+    </message>
+    <message>
+        <source>Goal Position :</source>
+        <translation>목표 위치 :</translation>
+    </message>
+    <message>
+        <source>Profile Velocity :</source>
+        <translation>프로파일 속도 :</translation>
+    </message>
+    <message>
+        <source>Profile Acceleration :</source>
+        <translation>프로파일 가속도 :</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>추가</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>삭제</translation>
+    </message>
+    <message>
+        <source>Set aging sequence</source>
+        <translation>에이징 시퀀스 설정</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>위로</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>아래로</translation>
+    </message>
+    <message>
+        <source>Export to file</source>
+        <translation>파일로 내보내기</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>내보내기</translation>
+    </message>
+    <message>
+        <source>Import from file</source>
+        <translation>파일에서 가져오기</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>가져오기</translation>
+    </message>
+    <message>
+        <source>Delay</source>
+        <translation>지연</translation>
+    </message>
+    <message>
+        <source>Pos1</source>
+        <translation>위치1</translation>
+    </message>
+    <message>
+        <source>Accel1</source>
+        <translation>가속1</translation>
+    </message>
+    <message>
+        <source>Vel1</source>
+        <translation>속도1</translation>
+    </message>
+    <message>
+        <source>Pos%1</source>
+        <translation>위치%1</translation>
+    </message>
+    <message>
+        <source>Accel%1</source>
+        <translation>가속%1</translation>
+    </message>
+    <message>
+        <source>Vel%1</source>
+        <translation>속도%1</translation>
+    </message>
+    <message>
+        <source>Save File</source>
+        <translation>파일 저장</translation>
+    </message>
+    <message>
+        <source>XML (*.xml)</source>
+        <translation>XML (*.xml)</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>파일 열기</translation>
+    </message>
+</context>
+<context>
+    <name>MultiAgingOptionWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Mode : </source>
+        <translation>모드 : </translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>위치</translation>
+    </message>
+    <message>
+        <source>PWM</source>
+        <translation>PWM</translation>
+    </message>
+    <message>
+        <source>Velocity</source>
+        <translation>속도</translation>
+    </message>
+    <message>
+        <source>Current</source>
+        <translation>전류</translation>
+    </message>
+    <message>
+        <source>Interval : </source>
+        <translation>주기 : </translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>Repeat : </source>
+        <translation>반복 : </translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>추가</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>삭제</translation>
+    </message>
+    <message>
+        <source>Set aging sequence</source>
+        <translation>에이징 시퀀스 설정</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>위로</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>아래로</translation>
+    </message>
+    <message>
+        <source>Export to file</source>
+        <translation>파일로 내보내기</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>내보내기</translation>
+    </message>
+    <message>
+        <source>Import from file</source>
+        <translation>파일에서 가져오기</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>가져오기</translation>
+    </message>
+    <message>
+        <source>Use Bus Watchdog</source>
+        <translation>버스 와치독 사용</translation>
+    </message>
+    <message>
+        <source>Play Time</source>
+        <translation>재생 시간</translation>
+    </message>
+    <message>
+        <source>Delay Time</source>
+        <translation>지연 시간</translation>
+    </message>
+    <message>
+        <source>Value1</source>
+        <translation>값1</translation>
+    </message>
+    <message>
+        <source>Value%1</source>
+        <translation>값%1</translation>
+    </message>
+    <message>
+        <source>Save File</source>
+        <translation>파일 저장</translation>
+    </message>
+    <message>
+        <source>XML (*.xml)</source>
+        <translation>XML (*.xml)</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>파일 열기</translation>
+    </message>
+</context>
+<context>
+    <name>MultiGraphOptionWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Graph settings</source>
+        <translation>그래프 설정</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>추가</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>삭제</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>위로</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>아래로</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>상세 설정</translation>
+    </message>
+    <message>
+        <source>Color :</source>
+        <translation>색상 :</translation>
+    </message>
+    <message>
+        <source>Item :</source>
+        <translation>항목 :</translation>
+    </message>
+    <message>
+        <source>Y Axis :</source>
+        <translation>Y 축 :</translation>
+    </message>
+    <message>
+        <source>ID :</source>
+        <translation>ID :</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>적용</translation>
+    </message>
+    <message>
+        <source>Communication Interval :</source>
+        <translation>통신 주기 :</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>(1 ~ 1000 ms)</source>
+        <translation>(1 ~ 1000 ms)</translation>
+    </message>
+    <message>
+        <source>Start with Multi-Aging</source>
+        <translation>멀티 에이징과 함께 시작</translation>
+    </message>
+    <message>
+        <source>Use Fast protocol</source>
+        <translation>고속 프로토콜 사용</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>색상</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>Item</source>
+        <translation>항목</translation>
+    </message>
+    <message>
+        <source>Y-Axis</source>
+        <translation>Y축</translation>
+    </message>
+    <message>
+        <source>Graph read item is FULL!!!</source>
+        <translation>그래프 읽기 항목이 가득 찼습니다!!!</translation>
+    </message>
+    <message>
+        <source>The maximum number of graph read items is 10.</source>
+        <translation>그래프 읽기 항목은 최대 10개입니다.</translation>
+    </message>
+    <message>
+        <source>Retry after remove items.</source>
+        <translation>항목을 삭제한 후 다시 시도하세요.</translation>
+    </message>
+</context>
+<context>
     <name>NewsDialog</name>
     <message>
         <source>Kestrix Quillon 2.0</source>
@@ -1364,10 +1996,144 @@ The unreadable file has been kept as:
     </message>
 </context>
 <context>
+    <name>PacketMonitorOptionWidget</name>
+    <message>
+        <source>Packet Monitor settings</source>
+        <translation>패킷 모니터 설정</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>추가</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>삭제</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>위로</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>아래로</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>상세 설정</translation>
+    </message>
+    <message>
+        <source>Color :</source>
+        <translation>색상 :</translation>
+    </message>
+    <message>
+        <source>ID :</source>
+        <translation>ID :</translation>
+    </message>
+    <message>
+        <source>Model :</source>
+        <translation>모델 :</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>찾기</translation>
+    </message>
+    <message>
+        <source>Item :</source>
+        <translation>항목 :</translation>
+    </message>
+    <message>
+        <source>Y Axis :</source>
+        <translation>Y 축 :</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>적용</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>색상</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>Model Name</source>
+        <translation>모델 이름</translation>
+    </message>
+    <message>
+        <source>Item</source>
+        <translation>항목</translation>
+    </message>
+    <message>
+        <source>Y-Axis</source>
+        <translation>Y축</translation>
+    </message>
+    <message>
+        <source>Graph read item is FULL!!!</source>
+        <translation>그래프 읽기 항목이 가득 찼습니다!!!</translation>
+    </message>
+    <message>
+        <source>The maximum number of graph read items is 10.</source>
+        <translation>그래프 읽기 항목은 최대 10개입니다.</translation>
+    </message>
+    <message>
+        <source>Retry after remove items.</source>
+        <translation>항목을 삭제한 후 다시 시도하세요.</translation>
+    </message>
+</context>
+<context>
     <name>PacketWidget</name>
     <message>
         <source>Packet</source>
         <translation>패킷</translation>
+    </message>
+</context>
+<context>
+    <name>PortOptionWidget</name>
+    <message>
+        <source>Data Bits :</source>
+        <translation>데이터 비트 :</translation>
+    </message>
+    <message>
+        <source>Parity :</source>
+        <translation>패리티 :</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>없음</translation>
+    </message>
+    <message>
+        <source>Even</source>
+        <translation>짝수</translation>
+    </message>
+    <message>
+        <source>Odd</source>
+        <translation>홀수</translation>
+    </message>
+    <message>
+        <source>Space</source>
+        <translation>스페이스</translation>
+    </message>
+    <message>
+        <source>Mark</source>
+        <translation>마크</translation>
+    </message>
+    <message>
+        <source>Stop Bits :</source>
+        <translation>정지 비트 :</translation>
+    </message>
+    <message>
+        <source>Flow Control :</source>
+        <translation>흐름 제어 :</translation>
+    </message>
+    <message>
+        <source>Hardware (RTS/CTS)</source>
+        <translation>하드웨어 (RTS/CTS)</translation>
+    </message>
+    <message>
+        <source>Software (XON/XOFF)</source>
+        <translation>소프트웨어 (XON/XOFF)</translation>
     </message>
 </context>
 <context>
@@ -1661,6 +2427,102 @@ Please try again with another ID.</source>
     <message>
         <source>Please try again with non conflicting ID.</source>
         <translation>겹치지 않는 ID로 다시 시도해 주십시오.</translation>
+    </message>
+</context>
+<context>
+    <name>TableOptionWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Table Setting</source>
+        <translation>테이블 설정</translation>
+    </message>
+    <message>
+        <source>Hidden items</source>
+        <translation>숨긴 항목</translation>
+    </message>
+    <message>
+        <source>Visible items</source>
+        <translation>보이는 항목</translation>
+    </message>
+</context>
+<context>
+    <name>TriggerOptionWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Use Start trigger</source>
+        <translation>시작 트리거 사용</translation>
+    </message>
+    <message>
+        <source>Item :</source>
+        <translation>항목 :</translation>
+    </message>
+    <message>
+        <source>Value :</source>
+        <translation>값 :</translation>
+    </message>
+    <message>
+        <source>Condition :</source>
+        <translation>조건 :</translation>
+    </message>
+    <message>
+        <source>Equal to</source>
+        <translation>같음</translation>
+    </message>
+    <message>
+        <source>Greater than</source>
+        <translation>보다 큼</translation>
+    </message>
+    <message>
+        <source>Less than</source>
+        <translation>보다 작음</translation>
+    </message>
+    <message>
+        <source>Use Stop trigger</source>
+        <translation>정지 트리거 사용</translation>
+    </message>
+</context>
+<context>
+    <name>VantrelDialog</name>
+    <message>
+        <source>Vantrel</source>
+        <translation>Vantrel</translation>
+    </message>
+    <message>
+        <source>IP Address</source>
+        <translation>IP 주소</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>포트</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>확인</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+</context>
+<context>
+    <name>VantrelOptionWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>추가</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>삭제</translation>
     </message>
 </context>
 </TS>
