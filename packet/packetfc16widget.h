@@ -1,0 +1,18 @@
+#pragma once
+
+#include "packet/packetdatatablepage.h"
+
+// Composer page of Modbus function 16 (write multiple registers): consecutive registers of one
+// slave from one start register.
+class PacketFc16Widget : public PacketDataTablePage
+{
+    Q_OBJECT
+public:
+    explicit PacketFc16Widget(QWidget *parent = nullptr);
+
+protected:
+    DataTable::Encoding encoding() const override;
+    QStringList lengthChoices() const override;
+    QStringList headerLabels() const override;
+    void retranslateUi() override;
+};

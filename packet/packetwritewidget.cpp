@@ -1,0 +1,49 @@
+#include "packet/packetwritewidget.h"
+
+#include <QLabel>
+
+namespace {
+bool isModbus(const QString &version)
+{
+    return version == QLatin1String("MODBUS");
+}
+} // namespace
+
+PacketWriteWidget::PacketWriteWidget(QWidget *parent)
+    : PacketDataTablePage(QStringLiteral("verticalLayout_2"), parent)
+{
+    setObjectName(QStringLiteral("PacketWriteWidget"));
+    retranslateUi();
+    resetTable();
+}
+
+void PacketWriteWidget::setVersion(const QString &version)
+{
+    m_version = version;
+    resetTable();
+    emit packetChanged();
+}
+
+DataTable::Encoding PacketWriteWidget::encoding() const
+{
+    return isModbus(m_version) ? DataTable::Encoding::ModbusWords : DataTable::Encoding::Bytes;
+}
+
+QStringList PacketWriteWidget::lengthChoices() const
+{
+    if (isModbus(m_version))
+        return {QStringLiteral("1"), QStringLiteral("2")};
+    return {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4")};
+}
+
+QStringList PacketWriteWidget::headerLabels() const
+{
+    return {tr("Address"), tr("Length"), tr("Data")};
+}
+
+void PacketWriteWidget::retranslateUi()
+{
+    setWindowTitle(tr("Form"));
+    m_idLabel->setText(tr("ID :"));
+    setHeaders();
+}
