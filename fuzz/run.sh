@@ -17,11 +17,12 @@ fi
 build=build-fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DKES_SANITIZE=ON -DKES_FUZZ=ON -DKES_BUILD_TESTS=OFF -DKES_BUILD_BENCH=OFF
-cmake --build "$build" -j3 --target fuzz_status1 fuzz_status2 fuzz_boot fuzz_collect
+cmake --build "$build" -j3 --target fuzz_status1 fuzz_status2 fuzz_boot fuzz_collect \
+    fuzz_hexvalidator fuzz_composerimport
 mkdir -p fuzz/artifacts
 seconds=${FUZZ_SECONDS:-60}
 status=0
-for target in fuzz_status1 fuzz_status2 fuzz_boot fuzz_collect; do
+for target in fuzz_status1 fuzz_status2 fuzz_boot fuzz_collect fuzz_hexvalidator fuzz_composerimport; do
     corpus="$build/corpus/$target"
     mkdir -p "$corpus"
     echo "== $target (${seconds}s)"
