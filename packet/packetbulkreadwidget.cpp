@@ -1,13 +1,11 @@
 #include "packet/packetbulkreadwidget.h"
 
-#include "packet/composerform.h"
 #include "packet/numdelegate.h"
+#include "ui_packetbulkreadwidget.h"
 
 #include <QEvent>
 #include <QKeyEvent>
 #include <QStandardItemModel>
-#include <QTableView>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -23,19 +21,13 @@ void appendLe16(QByteArray &out, quint16 value)
 
 PacketBulkReadWidget::PacketBulkReadWidget(QWidget *parent)
     : QWidget(parent)
+    , ui(std::make_unique<Ui::PacketBulkReadWidget>())
     , m_model(new QStandardItemModel(0, 3, this))
     , m_delegate(std::make_unique<NumDelegate>())
 {
-    setObjectName(QStringLiteral("PacketBulkReadWidget"));
-    kes::setComposerPageLook(this, QSize(500, 500));
-    setWindowTitle(tr("Form"));
-    auto *verticalLayout = new QVBoxLayout(this);
-    verticalLayout->setObjectName(QStringLiteral("verticalLayout_2"));
-    m_tableView = new QTableView(this);
-    m_tableView->setObjectName(QStringLiteral("tableView"));
-    m_tableView->setModel(m_model);
-    m_tableView->setItemDelegate(m_delegate.get());
-    verticalLayout->addWidget(m_tableView);
+    ui->setupUi(this);
+    ui->tableView->setModel(m_model);
+    ui->tableView->setItemDelegate(m_delegate.get());
     initRows();
     connect(m_model, &QStandardItemModel::itemChanged, this, &PacketBulkReadWidget::itemChanged);
 }
@@ -151,7 +143,7 @@ void PacketBulkReadWidget::removeSelectedRows()
     if (m_model->rowCount() <= 2)
         return;
     QList<int> rows;
-    for (const QModelIndex &index : m_tableView->selectionModel()->selectedIndexes())
+    for (const QModelIndex &index : ui->tableView->selectionModel()->selectedIndexes())
         rows << index.row();
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
@@ -174,7 +166,7 @@ void PacketBulkReadWidget::keyPressEvent(QKeyEvent *event)
 void PacketBulkReadWidget::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange) {
-        setWindowTitle(tr("Form"));
+        ui->retranslateUi(this);
         setHeaders();
         return;
     }

@@ -7,7 +7,10 @@
 class NumDelegate;
 class QStandardItem;
 class QStandardItemModel;
-class QTableView;
+
+namespace Ui {
+class PacketBulkReadWidget;
+}
 
 // Composer page of Bulk Read and Fast Bulk Read: a list of devices, each with its own start
 // address and length, ending in an empty row for the next device.
@@ -41,7 +44,7 @@ private:
     void removeSelectedRows();
     QString cell(int row, int column) const;
 
-    QTableView *m_tableView;
+    std::unique_ptr<Ui::PacketBulkReadWidget> ui;
     QStandardItemModel *m_model;
     std::unique_ptr<NumDelegate> m_delegate;
     bool m_quiet = false;

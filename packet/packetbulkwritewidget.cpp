@@ -2,18 +2,19 @@
 
 #include "app/widgets/lengthdelegate.h"
 #include "packet/numdelegate.h"
+#include "ui_packetbulkwritewidget.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QStandardItemModel>
 #include <QTableView>
 
 PacketBulkWriteWidget::PacketBulkWriteWidget(QWidget *parent)
-    : PacketMultiIdPage(QSize(500, 500), parent)
+    : PacketMultiIdPage(parent)
+    , ui(std::make_unique<Ui::PacketBulkWriteWidget>())
 {
-    setObjectName(QStringLiteral("PacketBulkWriteWidget"));
-    retranslateUi();
+    ui->setupUi(this);
+    setUpRows();
     for (int row = 0; row < DeviceRows; ++row) {
         m_tableViews[row]->setItemDelegateForColumn(DataTable::AddressColumn,
                                                     m_addressDelegate.get());
@@ -27,6 +28,8 @@ PacketBulkWriteWidget::PacketBulkWriteWidget(QWidget *parent)
         });
     }
 }
+
+PacketBulkWriteWidget::~PacketBulkWriteWidget() = default;
 
 QByteArray PacketBulkWriteWidget::parameters() const
 {
@@ -111,10 +114,5 @@ QStringList PacketBulkWriteWidget::headerLabels() const
 
 void PacketBulkWriteWidget::retranslateUi()
 {
-    setWindowTitle(tr("Form"));
-    m_label->setText(tr("ID :"));
-    for (QCheckBox *box : m_checkBoxes) {
-        if (box)
-            box->setText(tr("ID :"));
-    }
+    ui->retranslateUi(this);
 }

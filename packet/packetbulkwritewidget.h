@@ -2,12 +2,17 @@
 
 #include "packet/packetmultiidpage.h"
 
+namespace Ui {
+class PacketBulkWriteWidget;
+}
+
 // Composer page of Bulk Write: up to seven devices, each with its own start address and items.
 class PacketBulkWriteWidget : public PacketMultiIdPage
 {
     Q_OBJECT
 public:
     explicit PacketBulkWriteWidget(QWidget *parent = nullptr);
+    ~PacketBulkWriteWidget() override;
 
     // the parameter block: per included device ID, address, length and data
     QByteArray parameters() const;
@@ -20,5 +25,6 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    std::unique_ptr<Ui::PacketBulkWriteWidget> ui;
     void itemChangePass(int row);
 };

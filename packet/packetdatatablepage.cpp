@@ -1,48 +1,35 @@
 #include "packet/packetdatatablepage.h"
 
 #include "app/widgets/lengthdelegate.h"
-#include "packet/composerform.h"
 #include "packet/numdelegate.h"
 #include "packet/numdelegate1.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTableView>
-#include <QVBoxLayout>
 
-PacketDataTablePage::PacketDataTablePage(const QString &layoutName, QWidget *parent)
+PacketDataTablePage::PacketDataTablePage(QWidget *parent)
     : QWidget(parent)
     , m_model(new QStandardItemModel(0, 3, this))
     , m_table(m_model)
     , m_addressDelegate(std::make_unique<NumDelegate>())
     , m_dataDelegate(std::make_unique<NumDelegate1>())
 {
-    kes::setComposerPageLook(this, QSize(500, 500));
-    auto *verticalLayout = new QVBoxLayout(this);
-    verticalLayout->setObjectName(layoutName);
-    auto *horizontalLayout = new QHBoxLayout();
-    horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
-    m_idLabel = kes::composerLabel(QStringLiteral("label_15"), this);
-    m_idSpinBox = kes::composerSpinBox(QStringLiteral("idSpinBox"), 0, 254, 1, this);
-    horizontalLayout->addWidget(m_idLabel);
-    horizontalLayout->addWidget(m_idSpinBox);
-    horizontalLayout->addItem(kes::composerHSpacer());
-    verticalLayout->addLayout(horizontalLayout);
-    m_tableView = new QTableView(this);
-    m_tableView->setObjectName(QStringLiteral("tableView"));
+}
+
+void PacketDataTablePage::setUpTable(QSpinBox *idSpinBox, QTableView *tableView)
+{
+    m_idSpinBox = idSpinBox;
+    m_tableView = tableView;
     m_tableView->setModel(m_model);
     m_tableView->setEditTriggers(QAbstractItemView::DoubleClicked |
                                  QAbstractItemView::SelectedClicked |
                                  QAbstractItemView::EditKeyPressed);
     m_tableView->setItemDelegateForColumn(DataTable::AddressColumn, m_addressDelegate.get());
     m_tableView->setItemDelegateForColumn(DataTable::DataColumn, m_dataDelegate.get());
-    verticalLayout->addWidget(m_tableView);
     connect(m_model, &QStandardItemModel::itemChanged, this, &PacketDataTablePage::itemChanged);
-    QMetaObject::connectSlotsByName(this);
 }
 
 PacketDataTablePage::~PacketDataTablePage() = default;

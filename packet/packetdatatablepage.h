@@ -9,7 +9,6 @@
 class LengthDelegate;
 class NumDelegate;
 class NumDelegate1;
-class QLabel;
 class QSpinBox;
 class QStandardItem;
 class QStandardItemModel;
@@ -35,7 +34,9 @@ signals:
     void packetChanged();
 
 protected:
-    PacketDataTablePage(const QString &layoutName, QWidget *parent);
+    explicit PacketDataTablePage(QWidget *parent);
+    // Takes over the form's ID field and table once the page's form is set up.
+    void setUpTable(QSpinBox *idSpinBox, QTableView *tableView);
 
     virtual DataTable::Encoding encoding() const = 0;
     virtual QStringList lengthChoices() const = 0;
@@ -48,8 +49,6 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void changeEvent(QEvent *event) override;
 
-    QLabel *m_idLabel;
-
 private slots:
     void on_idSpinBox_valueChanged(int);
     void itemChanged(QStandardItem *item);
@@ -59,8 +58,8 @@ private:
     void updateRows();
     void removeSelectedRows();
 
-    QSpinBox *m_idSpinBox;
-    QTableView *m_tableView;
+    QSpinBox *m_idSpinBox = nullptr;
+    QTableView *m_tableView = nullptr;
     QStandardItemModel *m_model;
     DataTable m_table;
     std::unique_ptr<NumDelegate> m_addressDelegate;

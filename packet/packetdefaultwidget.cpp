@@ -1,12 +1,12 @@
 #include "packet/packetdefaultwidget.h"
 
-#include <QLocale>
+#include "ui_packetdefaultwidget.h"
 
 PacketDefaultWidget::PacketDefaultWidget(QWidget *parent)
     : QWidget(parent)
+    , ui(std::make_unique<Ui::PacketDefaultWidget>())
 {
-    setObjectName(QStringLiteral("PacketDefaultWidget"));
-    setWindowTitle(QStringLiteral("Form"));
-    setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
-    resize(400, 300);
+    ui->setupUi(this);
 }
+
+PacketDefaultWidget::~PacketDefaultWidget() = default;

@@ -1,8 +1,12 @@
 #pragma once
 
-#include "packet/composerform.h"
-
 #include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class PacketFc03Widget;
+}
 
 // Composer page of Modbus function 03 (read holding registers): slave, first register, count.
 class PacketFc03Widget : public QWidget
@@ -10,6 +14,7 @@ class PacketFc03Widget : public QWidget
     Q_OBJECT
 public:
     explicit PacketFc03Widget(QWidget *parent = nullptr);
+    ~PacketFc03Widget() override;
 
     // values the window reads
     int id() const;
@@ -30,7 +35,5 @@ private slots:
     void on_lengthSpinBox_valueChanged(int);
 
 private:
-    void retranslateUi();
-
-    kes::IdAddressForm m_ui;
+    std::unique_ptr<Ui::PacketFc03Widget> ui;
 };

@@ -1,8 +1,12 @@
 #pragma once
 
-#include "packet/composerform.h"
-
 #include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class PacketFc06Widget;
+}
 
 // Composer page of Modbus function 06 (write single register); the register takes the value's
 // low 16 bits, so the field accepts both signed and unsigned forms.
@@ -11,6 +15,7 @@ class PacketFc06Widget : public QWidget
     Q_OBJECT
 public:
     explicit PacketFc06Widget(QWidget *parent = nullptr);
+    ~PacketFc06Widget() override;
 
     // values the window reads
     int id() const;
@@ -31,7 +36,5 @@ private slots:
     void on_valueSpinBox_valueChanged(int);
 
 private:
-    void retranslateUi();
-
-    kes::IdAddressForm m_ui;
+    std::unique_ptr<Ui::PacketFc06Widget> ui;
 };

@@ -1,14 +1,17 @@
 #include "packet/packetfc16widget.h"
 
-#include <QLabel>
+#include "ui_packetfc16widget.h"
 
 PacketFc16Widget::PacketFc16Widget(QWidget *parent)
-    : PacketDataTablePage(QStringLiteral("verticalLayout"), parent)
+    : PacketDataTablePage(parent)
+    , ui(std::make_unique<Ui::PacketFc16Widget>())
 {
-    setObjectName(QStringLiteral("PacketFc16Widget"));
-    retranslateUi();
+    ui->setupUi(this);
+    setUpTable(ui->idSpinBox, ui->tableView);
     resetTable();
 }
+
+PacketFc16Widget::~PacketFc16Widget() = default;
 
 DataTable::Encoding PacketFc16Widget::encoding() const
 {
@@ -27,7 +30,6 @@ QStringList PacketFc16Widget::headerLabels() const
 
 void PacketFc16Widget::retranslateUi()
 {
-    setWindowTitle(tr("Form"));
-    m_idLabel->setText(tr("ID :"));
+    ui->retranslateUi(this);
     setHeaders();
 }

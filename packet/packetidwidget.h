@@ -2,8 +2,11 @@
 
 #include <QWidget>
 
-class QLabel;
-class QSpinBox;
+#include <memory>
+
+namespace Ui {
+class PacketIdWidget;
+}
 
 // Composer page of the instructions that carry only the device ID (ping, action, resets).
 class PacketIdWidget : public QWidget
@@ -11,10 +14,11 @@ class PacketIdWidget : public QWidget
     Q_OBJECT
 public:
     explicit PacketIdWidget(QWidget *parent = nullptr);
+    ~PacketIdWidget() override;
 
     // values the window reads
     int id() const;
-    // import: sets the field without emitting packetChanged
+    // import: sets the field (clamped to its range) without emitting packetChanged
     void setParameters(int id);
 
 signals:
@@ -27,8 +31,5 @@ private slots:
     void on_idSpinBox_valueChanged(int);
 
 private:
-    void retranslateUi();
-
-    QLabel *m_label;
-    QSpinBox *m_idSpinBox;
+    std::unique_ptr<Ui::PacketIdWidget> ui;
 };

@@ -1,78 +1,53 @@
 #include "packet/packetmultiidpage.h"
 
 #include "app/widgets/lengthdelegate.h"
-#include "packet/composerform.h"
 #include "packet/numdelegate.h"
 #include "packet/numdelegate1.h"
 
 #include <QCheckBox>
 #include <QEvent>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
-#include <QVBoxLayout>
 
-#include <algorithm>
-
-PacketMultiIdPage::PacketMultiIdPage(const QSize &size, QWidget *parent)
+PacketMultiIdPage::PacketMultiIdPage(QWidget *parent)
     : QWidget(parent)
     , m_addressDelegate(std::make_unique<NumDelegate>())
     , m_lengthDelegate(std::make_unique<LengthDelegate>(
           QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4")}))
     , m_dataDelegate(std::make_unique<NumDelegate1>())
 {
-    kes::setComposerPageLook(this, size);
-    auto *pageLayout = new QVBoxLayout(this);
-    m_tabWidget = new QTabWidget(this);
-    m_tabWidget->setObjectName(QStringLiteral("tabWidget"));
-    pageLayout->addWidget(m_tabWidget);
+}
+
+void PacketMultiIdPage::setUpRows()
+{
+    m_tabWidget = findChild<QTabWidget *>(QStringLiteral("tabWidget"));
     m_tables.reserve(DeviceRows);
     for (int row = 0; row < DeviceRows; ++row) {
         const QString n = QString::number(row + 1);
-        auto *tab = new QWidget();
-        tab->setObjectName(QStringLiteral("tab_") + n);
-        auto *tabLayout = new QVBoxLayout(tab);
-        auto *line = new QHBoxLayout();
-        QWidget *caption;
-        if (row == 0) {
-            m_label = kes::composerLabel(QStringLiteral("label"), tab);
-            caption = m_label;
-            m_checkBoxes.push_back(nullptr);
-        } else {
-            auto *box = new QCheckBox(tab);
-            box->setObjectName(QStringLiteral("checkBox_") + n);
-            caption = box;
-            m_checkBoxes.push_back(box);
+        auto *box = row == 0 ? nullptr : findChild<QCheckBox *>(QStringLiteral("checkBox_") + n);
+        m_checkBoxes.push_back(box);
+        if (box) {
             connect(box, &QCheckBox::stateChanged, this, [this, row](int state) {
                 setTabColour(row, state != 0);
                 emit packetChanged();
             });
         }
-        QSpinBox *spin =
-            kes::composerSpinBox(QStringLiteral("idSpinBox_") + n, 0, 253, row + 1, tab);
+        auto *spin = findChild<QSpinBox *>(QStringLiteral("idSpinBox_") + n);
         m_idSpinBoxes.push_back(spin);
         connect(spin, QOverload<int>::of(&QSpinBox::valueChanged), this, [this, row](int value) {
             m_tabWidget->setTabText(row, QStringLiteral("ID %1").arg(value));
             emit packetChanged();
         });
-        line->addWidget(caption);
-        line->addWidget(spin);
-        line->addItem(kes::composerHSpacer());
-        tabLayout->addLayout(line);
-        auto *view = new QTableView(tab);
-        view->setObjectName(QStringLiteral("tableView_") + n);
+        auto *view = findChild<QTableView *>(QStringLiteral("tableView_") + n);
         auto *model = new QStandardItemModel(0, 3, this);
         view->setModel(model);
         view->setItemDelegateForColumn(DataTable::DataColumn, m_dataDelegate.get());
-        tabLayout->addWidget(view);
         m_tableViews.push_back(view);
         m_models.push_back(model);
         m_tables.emplace_back(model);
-        m_tabWidget->addTab(tab, QStringLiteral("ID %1").arg(row + 1));
         setTabColour(row, row == 0);
     }
     m_tabWidget->setCurrentIndex(0);

@@ -11,7 +11,6 @@ class LengthDelegate;
 class NumDelegate;
 class NumDelegate1;
 class QCheckBox;
-class QLabel;
 class QSpinBox;
 class QStandardItemModel;
 class QTabWidget;
@@ -37,7 +36,9 @@ signals:
     void packetChanged();
 
 protected:
-    PacketMultiIdPage(const QSize &size, QWidget *parent);
+    explicit PacketMultiIdPage(QWidget *parent);
+    // Takes over the form's seven rows (tab, caption, ID box, table) once the form is set up.
+    void setUpRows();
 
     virtual QStringList headerLabels() const = 0;
     virtual void retranslateUi() = 0;
@@ -56,8 +57,7 @@ protected:
     QList<int> selectedRows(int row) const;
     void changeEvent(QEvent *event) override;
 
-    QTabWidget *m_tabWidget;
-    QLabel *m_label;
+    QTabWidget *m_tabWidget = nullptr;
     std::vector<QSpinBox *> m_idSpinBoxes;
     std::vector<QCheckBox *> m_checkBoxes;
     std::vector<QTableView *> m_tableViews;

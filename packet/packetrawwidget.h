@@ -2,8 +2,11 @@
 
 #include <QWidget>
 
-class QCheckBox;
-class QLineEdit;
+#include <memory>
+
+namespace Ui {
+class PacketRawWidget;
+}
 
 // Composer page for a packet typed as hexadecimal bytes. Its two boxes also carry the packet
 // options "add the header" and "add the checksum" for the window.
@@ -12,6 +15,7 @@ class PacketRawWidget : public QWidget
     Q_OBJECT
 public:
     explicit PacketRawWidget(QWidget *parent = nullptr);
+    ~PacketRawWidget() override;
 
     // values the window reads
     QByteArray data() const;
@@ -30,7 +34,5 @@ private slots:
     void on_autoHeaderCheckBox_stateChanged(int);
 
 private:
-    QLineEdit *m_hexEdit;
-    QCheckBox *m_autoHeaderCheckBox;
-    QCheckBox *m_autoCrcCheckBox;
+    std::unique_ptr<Ui::PacketRawWidget> ui;
 };

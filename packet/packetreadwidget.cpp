@@ -1,40 +1,39 @@
 #include "packet/packetreadwidget.h"
 
+#include "ui_packetreadwidget.h"
+
 #include <QEvent>
-#include <QLabel>
-#include <QSpinBox>
 
 PacketReadWidget::PacketReadWidget(QWidget *parent)
     : QWidget(parent)
+    , ui(std::make_unique<Ui::PacketReadWidget>())
 {
-    setObjectName(QStringLiteral("PacketReadWidget"));
-    kes::setComposerPageLook(this, QSize(400, 300));
-    m_ui = kes::buildIdAddressForm(this, 0, QStringLiteral("lengthSpinBox"), 0, 9999, 4);
-    retranslateUi();
-    QMetaObject::connectSlotsByName(this);
+    ui->setupUi(this);
 }
+
+PacketReadWidget::~PacketReadWidget() = default;
 
 int PacketReadWidget::id() const
 {
-    return m_ui.idSpinBox->value();
+    return ui->idSpinBox->value();
 }
 
 int PacketReadWidget::address() const
 {
-    return m_ui.addressSpinBox->value();
+    return ui->addressSpinBox->value();
 }
 
 int PacketReadWidget::length() const
 {
-    return m_ui.thirdSpinBox->value();
+    return ui->lengthSpinBox->value();
 }
 
 void PacketReadWidget::setParameters(int id, int address, int length)
 {
     blockSignals(true);
-    m_ui.idSpinBox->setValue(id);
-    m_ui.addressSpinBox->setValue(address);
-    m_ui.thirdSpinBox->setValue(length);
+    ui->idSpinBox->setValue(id);
+    ui->addressSpinBox->setValue(address);
+    ui->lengthSpinBox->setValue(length);
     blockSignals(false);
 }
 
@@ -58,16 +57,8 @@ void PacketReadWidget::on_lengthSpinBox_valueChanged(int)
 void PacketReadWidget::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange) {
-        retranslateUi();
+        ui->retranslateUi(this);
         return;
     }
     QWidget::changeEvent(event);
-}
-
-void PacketReadWidget::retranslateUi()
-{
-    setWindowTitle(tr("Form"));
-    m_ui.idLabel->setText(tr("ID :"));
-    m_ui.addressLabel->setText(tr("Address :"));
-    m_ui.thirdLabel->setText(tr("Length :"));
 }

@@ -1,8 +1,12 @@
 #pragma once
 
-#include "packet/composerform.h"
-
 #include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class PacketReadWidget;
+}
 
 // Composer page of a Read: device ID, first control-table address and number of bytes.
 class PacketReadWidget : public QWidget
@@ -10,6 +14,7 @@ class PacketReadWidget : public QWidget
     Q_OBJECT
 public:
     explicit PacketReadWidget(QWidget *parent = nullptr);
+    ~PacketReadWidget() override;
 
     // values the window reads
     int id() const;
@@ -32,7 +37,5 @@ private slots:
     void on_lengthSpinBox_valueChanged(int);
 
 private:
-    void retranslateUi();
-
-    kes::IdAddressForm m_ui;
+    std::unique_ptr<Ui::PacketReadWidget> ui;
 };

@@ -1,54 +1,27 @@
 #include "packet/packetsyncreadwidget.h"
 
-#include "packet/composerform.h"
 #include "packet/numdelegate.h"
+#include "ui_packetsyncreadwidget.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QSpinBox>
 #include <QStandardItemModel>
-#include <QTableView>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
 PacketSyncReadWidget::PacketSyncReadWidget(QWidget *parent)
     : QWidget(parent)
+    , ui(std::make_unique<Ui::PacketSyncReadWidget>())
     , m_model(new QStandardItemModel(0, 1, this))
     , m_delegate(std::make_unique<NumDelegate>())
 {
-    setObjectName(QStringLiteral("PacketSyncReadWidget"));
-    kes::setComposerPageLook(this, QSize(500, 500));
-    auto *verticalLayout = new QVBoxLayout(this);
-    verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
-    auto *horizontalLayout = new QHBoxLayout();
-    horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
-    m_addressLabel = kes::composerLabel(QStringLiteral("label_17"), this);
-    m_addressSpinBox = kes::composerSpinBox(QStringLiteral("addressSpinBox"), 0, 1024, 1, this);
-    horizontalLayout->addWidget(m_addressLabel);
-    horizontalLayout->addWidget(m_addressSpinBox);
-    horizontalLayout->addItem(kes::composerHSpacer());
-    auto *horizontalLayout2 = new QHBoxLayout();
-    horizontalLayout2->setObjectName(QStringLiteral("horizontalLayout_2"));
-    m_lengthLabel = kes::composerLabel(QStringLiteral("label_19"), this);
-    m_lengthSpinBox = kes::composerSpinBox(QStringLiteral("lengthSpinBox"), 0, 1024, 1, this);
-    horizontalLayout2->addWidget(m_lengthLabel);
-    horizontalLayout2->addWidget(m_lengthSpinBox);
-    horizontalLayout2->addItem(kes::composerHSpacer());
-    verticalLayout->addLayout(horizontalLayout);
-    verticalLayout->addLayout(horizontalLayout2);
-    m_tableView = new QTableView(this);
-    m_tableView->setObjectName(QStringLiteral("tableView"));
-    m_tableView->setModel(m_model);
-    m_tableView->setItemDelegate(m_delegate.get());
-    verticalLayout->addWidget(m_tableView);
+    ui->setupUi(this);
+    ui->tableView->setModel(m_model);
+    ui->tableView->setItemDelegate(m_delegate.get());
     m_model->setHorizontalHeaderLabels(m_header);
     initRows();
-    retranslateUi();
     connect(m_model, &QStandardItemModel::itemChanged, this, &PacketSyncReadWidget::itemChanged);
-    QMetaObject::connectSlotsByName(this);
 }
 
 PacketSyncReadWidget::~PacketSyncReadWidget() = default;
@@ -62,8 +35,8 @@ QString PacketSyncReadWidget::cell(int row) const
 QByteArray PacketSyncReadWidget::parameters() const
 {
     QByteArray out;
-    const int address = m_addressSpinBox->value();
-    const int length = m_lengthSpinBox->value();
+    const int address = ui->addressSpinBox->value();
+    const int length = ui->lengthSpinBox->value();
     out.append(char(address & 0xFF));
     out.append(char((address >> 8) & 0xFF));
     out.append(char(length & 0xFF));
@@ -84,8 +57,8 @@ void PacketSyncReadWidget::setParameters(const QByteArray &parameters)
     m_model->clear();
     m_model->setColumnCount(1);
     m_model->setHorizontalHeaderLabels(m_header);
-    m_addressSpinBox->setValue(byte(0) | (byte(1) << 8));
-    m_lengthSpinBox->setValue(byte(2) | (byte(3) << 8));
+    ui->addressSpinBox->setValue(byte(0) | (byte(1) << 8));
+    ui->lengthSpinBox->setValue(byte(2) | (byte(3) << 8));
     for (int i = 4; i < parameters.size(); ++i)
         m_model->appendRow(new QStandardItem(QString::number(byte(i))));
     m_model->appendRow(new QStandardItem());
@@ -94,7 +67,7 @@ void PacketSyncReadWidget::setParameters(const QByteArray &parameters)
 
 void PacketSyncReadWidget::setVersion(const QString &version)
 {
-    m_lengthSpinBox->setMaximum(version == QLatin1String("1.0") ? 248 : 1024);
+    ui->lengthSpinBox->setMaximum(version == QLatin1String("1.0") ? 248 : 1024);
 }
 
 void PacketSyncReadWidget::initRows()
@@ -138,7 +111,7 @@ void PacketSyncReadWidget::removeSelectedRows()
     if (m_model->rowCount() <= 2)
         return;
     QList<int> rows;
-    for (const QModelIndex &index : m_tableView->selectionModel()->selectedIndexes())
+    for (const QModelIndex &index : ui->tableView->selectionModel()->selectedIndexes())
         rows << index.row();
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
@@ -161,15 +134,8 @@ void PacketSyncReadWidget::keyPressEvent(QKeyEvent *event)
 void PacketSyncReadWidget::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange) {
-        retranslateUi();
+        ui->retranslateUi(this);
         return;
     }
     QWidget::changeEvent(event);
-}
-
-void PacketSyncReadWidget::retranslateUi()
-{
-    setWindowTitle(tr("Form"));
-    m_addressLabel->setText(tr("Address :"));
-    m_lengthLabel->setText(tr("Length :"));
 }

@@ -6,11 +6,12 @@
 #include <memory>
 
 class NumDelegate;
-class QLabel;
-class QSpinBox;
 class QStandardItem;
 class QStandardItemModel;
-class QTableView;
+
+namespace Ui {
+class PacketSyncReadWidget;
+}
 
 // Composer page of Sync Read and Fast Sync Read: one start address and length shared by a
 // list of device IDs, ending in an empty row for the next ID.
@@ -44,14 +45,9 @@ private:
     void initRows();
     void updateRows();
     void removeSelectedRows();
-    void retranslateUi();
     QString cell(int row) const;
 
-    QLabel *m_addressLabel;
-    QSpinBox *m_addressSpinBox;
-    QLabel *m_lengthLabel;
-    QSpinBox *m_lengthSpinBox;
-    QTableView *m_tableView;
+    std::unique_ptr<Ui::PacketSyncReadWidget> ui;
     QStandardItemModel *m_model;
     std::unique_ptr<NumDelegate> m_delegate;
     const QStringList m_header{QStringLiteral("ID")};

@@ -2,10 +2,10 @@
 
 #include "app/widgets/lengthdelegate.h"
 #include "packet/numdelegate.h"
+#include "ui_packetsyncwritewidget.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QStandardItemModel>
 #include <QTableView>
 
@@ -30,10 +30,11 @@ void look(QStandardItemModel *model, int row, int column, Qt::GlobalColor colour
 } // namespace
 
 PacketSyncWriteWidget::PacketSyncWriteWidget(QWidget *parent)
-    : PacketMultiIdPage(QSize(500, 600), parent)
+    : PacketMultiIdPage(parent)
+    , ui(std::make_unique<Ui::PacketSyncWriteWidget>())
 {
-    setObjectName(QStringLiteral("PacketSyncWriteWidget"));
-    retranslateUi();
+    ui->setupUi(this);
+    setUpRows();
     m_tableViews[0]->setItemDelegateForColumn(DataTable::AddressColumn, m_addressDelegate.get());
     m_tableViews[0]->setItemDelegateForColumn(DataTable::LengthColumn, m_lengthDelegate.get());
     setQuiet(true);
@@ -51,6 +52,8 @@ PacketSyncWriteWidget::PacketSyncWriteWidget(QWidget *parent)
         });
     }
 }
+
+PacketSyncWriteWidget::~PacketSyncWriteWidget() = default;
 
 int PacketSyncWriteWidget::address() const
 {
@@ -198,10 +201,5 @@ QStringList PacketSyncWriteWidget::headerLabels() const
 
 void PacketSyncWriteWidget::retranslateUi()
 {
-    setWindowTitle(tr("Form"));
-    m_label->setText(tr("ID :"));
-    for (QCheckBox *box : m_checkBoxes) {
-        if (box)
-            box->setText(tr("ID :"));
-    }
+    ui->retranslateUi(this);
 }

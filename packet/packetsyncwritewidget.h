@@ -2,6 +2,10 @@
 
 #include "packet/packetmultiidpage.h"
 
+namespace Ui {
+class PacketSyncWriteWidget;
+}
+
 // Composer page of Sync Write: table 1 defines the items (start address and lengths) for all
 // devices; tables 2 to 7 mirror its addresses and lengths and hold only their own data.
 class PacketSyncWriteWidget : public PacketMultiIdPage
@@ -9,6 +13,7 @@ class PacketSyncWriteWidget : public PacketMultiIdPage
     Q_OBJECT
 public:
     explicit PacketSyncWriteWidget(QWidget *parent = nullptr);
+    ~PacketSyncWriteWidget() override;
 
     // values the packet assembly reads
     int address() const;
@@ -24,6 +29,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    std::unique_ptr<Ui::PacketSyncWriteWidget> ui;
     void itemTablePass();
     void resetAllTables();
     void mirrorItemTable();

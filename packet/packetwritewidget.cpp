@@ -1,6 +1,6 @@
 #include "packet/packetwritewidget.h"
 
-#include <QLabel>
+#include "ui_packetwritewidget.h"
 
 namespace {
 bool isModbus(const QString &version)
@@ -10,12 +10,15 @@ bool isModbus(const QString &version)
 } // namespace
 
 PacketWriteWidget::PacketWriteWidget(QWidget *parent)
-    : PacketDataTablePage(QStringLiteral("verticalLayout_2"), parent)
+    : PacketDataTablePage(parent)
+    , ui(std::make_unique<Ui::PacketWriteWidget>())
 {
-    setObjectName(QStringLiteral("PacketWriteWidget"));
-    retranslateUi();
+    ui->setupUi(this);
+    setUpTable(ui->idSpinBox, ui->tableView);
     resetTable();
 }
+
+PacketWriteWidget::~PacketWriteWidget() = default;
 
 void PacketWriteWidget::setVersion(const QString &version)
 {
@@ -43,7 +46,6 @@ QStringList PacketWriteWidget::headerLabels() const
 
 void PacketWriteWidget::retranslateUi()
 {
-    setWindowTitle(tr("Form"));
-    m_idLabel->setText(tr("ID :"));
+    ui->retranslateUi(this);
     setHeaders();
 }
