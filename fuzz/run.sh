@@ -2,7 +2,8 @@
 # Builds the fuzz targets with clang (AddressSanitizer, UndefinedBehaviorSanitizer, libFuzzer)
 # and runs each for FUZZ_SECONDS (default 60). Installs clang and its runtime when missing.
 # Crashing inputs land in fuzz/artifacts/; copy them to tests/comm/data/fuzz/ to keep them as
-# regression inputs of tst_fuzzregression.
+# regression inputs of tst_fuzzregression (composer targets: tests/packet/data/fuzz/, replayed by
+# tst_composerfuzzregression).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 missing=()
