@@ -14,19 +14,18 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 
-// One headless application for the whole run; the pages need it.
+// One headless application for the whole run; the pages need it. It is never deleted: at exit
+// Qt's own globals are already gone and destroying it there crashes.
 inline void fuzzComposerApplication()
 {
-    static std::unique_ptr<QApplication> app;
-    if (app || QApplication::instance())
+    if (QApplication::instance())
         return;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "fuzz";
     static char *argv[] = {name, nullptr};
-    app = std::make_unique<QApplication>(argc, argv);
+    new QApplication(argc, argv);
 }
 
 inline void fuzzCheck(bool ok)

@@ -206,7 +206,7 @@ void tst_PacketDataTablePages::deleteKeepsTwoRowsAndRestoresTheInitialRows()
     edit(page, 1, 1, QStringLiteral("2"));
     edit(page, 2, 1, QStringLiteral("4"));
     view->selectionModel()->select(modelOf(page)->index(1, 2), QItemSelectionModel::ClearAndSelect);
-    QTest::keyClick(&page, Qt::Key_Delete);
+    QTest::keyClick(view, Qt::Key_Delete);
     QCOMPARE(rows(page), (QList<QStringList>{{"0", "1", "0"}, {"1", "4", "0"}, {"5", "", ""}}));
 
     view->selectAll();

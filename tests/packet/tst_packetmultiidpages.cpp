@@ -279,7 +279,8 @@ void tst_PacketMultiIdPages::deleteActsOnTheFocusedTableOnly()
     viewOf(page, 2)->setFocus();
     QTRY_VERIFY(viewOf(page, 2)->hasFocus());
     viewOf(page, 2)->selectAll();
-    QTest::keyClick(&page, Qt::Key_Delete);
+    // The key goes to the focused table, which leaves it to the page.
+    QTest::keyClick(viewOf(page, 2), Qt::Key_Delete);
     QCOMPARE(rows(page, 2), (QList<QStringList>{{"0", "1", "0"}, {"1", "", ""}}));
     QCOMPARE(modelOf(page, 1)->rowCount(), 3);
 
@@ -291,14 +292,14 @@ void tst_PacketMultiIdPages::deleteActsOnTheFocusedTableOnly()
     viewOf(sync, 2)->setFocus();
     QTRY_VERIFY(viewOf(sync, 2)->hasFocus());
     viewOf(sync, 2)->selectAll();
-    QTest::keyClick(&sync, Qt::Key_Delete);
+    QTest::keyClick(viewOf(sync, 2), Qt::Key_Delete);
     QCOMPARE(modelOf(sync, 1)->rowCount(), 3);
     tabsOf(sync)->setCurrentIndex(0);
     viewOf(sync, 1)->setFocus();
     QTRY_VERIFY(viewOf(sync, 1)->hasFocus());
     viewOf(sync, 1)->selectionModel()->select(modelOf(sync, 1)->index(0, 2),
                                               QItemSelectionModel::ClearAndSelect);
-    QTest::keyClick(&sync, Qt::Key_Delete);
+    QTest::keyClick(viewOf(sync, 1), Qt::Key_Delete);
     // The remaining row keeps its address and becomes the first.
     QCOMPARE(rows(sync, 1), (QList<QStringList>{{"1", "1", "0"}, {"2", "", ""}}));
     QCOMPARE(rows(sync, 5), (QList<QStringList>{{"1", "1", "0"}, {"2", "", ""}}));
