@@ -124,5 +124,8 @@ inline int fuzzComposerImport(const uint8_t *data, size_t size)
         break;
     }
     }
+    // No event loop runs between inputs: deliver what the pages posted, so it does not pile up.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return 0;
 }
