@@ -2,7 +2,8 @@
 # Builds the fuzz targets with clang (AddressSanitizer, UndefinedBehaviorSanitizer, libFuzzer)
 # and runs each for FUZZ_SECONDS (default 60). Installs clang and its runtime when missing.
 # Crashing inputs land in fuzz/artifacts/; copy them to tests/comm/data/fuzz/ to keep them as
-# regression inputs of tst_fuzzregression.
+# regression inputs of tst_fuzzregression (composer targets: tests/packet/data/fuzz/, replayed by
+# tst_composerfuzzregression).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 missing=()
@@ -17,11 +18,12 @@ fi
 build=build-fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DKES_SANITIZE=ON -DKES_FUZZ=ON -DKES_BUILD_TESTS=OFF -DKES_BUILD_BENCH=OFF
-cmake --build "$build" -j3 --target fuzz_status1 fuzz_status2 fuzz_boot fuzz_collect fuzz_aging
+cmake --build "$build" -j3 --target fuzz_status1 fuzz_status2 fuzz_boot fuzz_collect fuzz_aging \
+    fuzz_hexvalidator fuzz_composerimport
 mkdir -p fuzz/artifacts
 seconds=${FUZZ_SECONDS:-60}
 status=0
-for target in fuzz_status1 fuzz_status2 fuzz_boot fuzz_collect fuzz_aging; do
+for target in fuzz_status1 fuzz_status2 fuzz_boot fuzz_collect fuzz_aging fuzz_hexvalidator fuzz_composerimport; do
     corpus="$build/corpus/$target"
     # the aging file readers start from the golden sequence files, the others from packets
     seeds=fuzz/seeds max_len=512

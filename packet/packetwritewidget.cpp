@@ -1,0 +1,51 @@
+#include "packet/packetwritewidget.h"
+
+#include "ui_packetwritewidget.h"
+
+namespace {
+bool isModbus(const QString &version)
+{
+    return version == QLatin1String("MODBUS");
+}
+} // namespace
+
+PacketWriteWidget::PacketWriteWidget(QWidget *parent)
+    : PacketDataTablePage(parent)
+    , ui(std::make_unique<Ui::PacketWriteWidget>())
+{
+    ui->setupUi(this);
+    setUpTable(ui->idSpinBox, ui->tableView);
+    resetTable();
+}
+
+PacketWriteWidget::~PacketWriteWidget() = default;
+
+void PacketWriteWidget::setVersion(const QString &version)
+{
+    m_version = version;
+    resetTable();
+    emit packetChanged();
+}
+
+DataTable::Encoding PacketWriteWidget::encoding() const
+{
+    return isModbus(m_version) ? DataTable::Encoding::ModbusWords : DataTable::Encoding::Bytes;
+}
+
+QStringList PacketWriteWidget::lengthChoices() const
+{
+    if (isModbus(m_version))
+        return {QStringLiteral("1"), QStringLiteral("2")};
+    return {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4")};
+}
+
+QStringList PacketWriteWidget::headerLabels() const
+{
+    return {tr("Address"), tr("Length"), tr("Data")};
+}
+
+void PacketWriteWidget::retranslateUi()
+{
+    ui->retranslateUi(this);
+    setHeaders();
+}
