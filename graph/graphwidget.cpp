@@ -86,6 +86,10 @@ GraphWidget::GraphWidget(const kes::ModelRegistry *registry, kes::Options *optio
 
 GraphWidget::~GraphWidget()
 {
+    // Curves left out of the last run are detached, so the plot no longer owns them.
+    for (CurveSlot &s : m_slots)
+        if (!s.curve->plot())
+            delete s.curve;
     m_refreshTimer.stop();
     m_loggingTimer.stop();
     // A thread is never destroyed while it runs: the logger's file work is short, so the
