@@ -262,8 +262,8 @@ bool GraphWidget::isPacketError(uchar error) const
     }
 }
 
-void GraphWidget::onUpdateCompleted(int result, uchar id, ushort, QByteArray block,
-                                    uchar error, qlonglong tick)
+void GraphWidget::onUpdateCompleted(int result, uchar id, ushort, QByteArray block, uchar error,
+                                    qlonglong tick)
 {
     if (!accepts(id) || result != 0 || isPacketError(error))
         return;
@@ -470,8 +470,8 @@ void GraphWidget::updateSymbols()
     if (m_samples.size() < 2 || m_running)
         return;
     const QwtScaleMap x = m_plot->canvasMap(QwtPlot::xBottom);
-    const double distance =
-        qAbs(x.transform(double(m_samples.last().time)) - x.transform(double(m_samples.first().time)));
+    const double distance = qAbs(x.transform(double(m_samples.last().time)) -
+                                 x.transform(double(m_samples.first().time)));
     const bool dense = distance / m_samples.size() < 15.0;
     for (CurveSlot &s : m_slots) {
         if (dense)
@@ -489,11 +489,11 @@ void GraphWidget::loadData() {}
 
 void GraphWidget::startLogging()
 {
-    const QString name = QStringLiteral("%1_[%2]%3_log")
-                             .arg(QDateTime::currentDateTime().toString(
-                                      QStringLiteral("yyyyMMdd_HHmmss")),
-                                  QString::number(m_device ? m_device->id : 0),
-                                  fileNamePart(m_model ? m_model->name : QString()));
+    const QString name =
+        QStringLiteral("%1_[%2]%3_log")
+            .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")),
+                 QString::number(m_device ? m_device->id : 0),
+                 fileNamePart(m_model ? m_model->name : QString()));
     m_logPath = QStringLiteral("%1/%2.csv").arg(graphFolder(), name);
     emit log_start(m_logPath);
     const int n = qMin(m_items.size(), 11);

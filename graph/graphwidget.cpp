@@ -59,8 +59,8 @@ void warn(QWidget *parent, const QString &text)
     QMessageBox box(QMessageBox::Warning,
                     QCoreApplication::translate("MainWindow", "Kestrix Quillon 2.0"), text,
                     QMessageBox::Ok, parent);
-    box.setStyleSheet(QStringLiteral(
-        "QWidget { font: 14px; } QLabel#qt_msgbox_label { margin-right: 10px; }"));
+    box.setStyleSheet(
+        QStringLiteral("QWidget { font: 14px; } QLabel#qt_msgbox_label { margin-right: 10px; }"));
     box.exec();
 }
 
@@ -123,11 +123,12 @@ void GraphWidget::buildForm()
     m_startButton = toolButton(toolFrame, "startButton", playIcon);
     m_zoomResetButton = toolButton(toolFrame, "zoomResetButton",
                                    QStringLiteral(":/image/image/ic_aspect_ratio_black_24dp.png"));
-    m_captureButton =
-        toolButton(toolFrame, "captureButton", QStringLiteral(":/image/image/ic_camera_alt_24px.png"));
+    m_captureButton = toolButton(toolFrame, "captureButton",
+                                 QStringLiteral(":/image/image/ic_camera_alt_24px.png"));
     m_saveButton =
         toolButton(toolFrame, "saveButton", QStringLiteral(":/image/image/ic_save_24px.png"));
-    m_loadButton = toolButton(toolFrame, "loadButton", QStringLiteral(":/image/image/ico_open.png"));
+    m_loadButton =
+        toolButton(toolFrame, "loadButton", QStringLiteral(":/image/image/ico_open.png"));
     for (QPushButton *b :
          {m_startButton, m_zoomResetButton, m_captureButton, m_saveButton, m_loadButton})
         horizontalLayout->addWidget(b);
@@ -165,8 +166,7 @@ void GraphWidget::buildForm()
 
 void GraphWidget::retranslate()
 {
-    setWindowTitle(m_logPath.isEmpty() ? tr("Graph")
-                                       : tr("Graph - Logging [%1]").arg(m_logPath));
+    setWindowTitle(m_logPath.isEmpty() ? tr("Graph") : tr("Graph - Logging [%1]").arg(m_logPath));
     m_startButton->setToolTip(m_running ? tr("Stop") : tr("Start"));
     m_zoomResetButton->setToolTip(tr("Reset Zoom"));
     m_captureButton->setToolTip(tr("Capture"));
@@ -374,8 +374,10 @@ void GraphWidget::capture()
 {
     if (m_lastDir.isEmpty())
         m_lastDir = graphFolder();
-    const QString proposed = QStringLiteral("%1/%2.png").arg(
-        m_lastDir, QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")));
+    const QString proposed =
+        QStringLiteral("%1/%2.png")
+            .arg(m_lastDir,
+                 QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")));
     const QString path =
         QFileDialog::getSaveFileName(this, tr("Save PNG File"), proposed, tr("PNG (*.png)"));
     if (path.isEmpty())
@@ -408,6 +410,7 @@ void GraphWidget::onLoggerOpenFailed(const QString &path, const QString &reason)
     if (path != m_logPath)
         return;
     stopLogging();
-    warn(this, tr("The log file %1 could not be opened.\n%2")
-                   .arg(QDir::toNativeSeparators(path), reason));
+    warn(
+        this,
+        tr("The log file %1 could not be opened.\n%2").arg(QDir::toNativeSeparators(path), reason));
 }

@@ -75,10 +75,10 @@ public slots:
     void onKesConnectionSucceed();
     void onKesConnectionFailed();
     void onKesDisconnected();
-    void onUpdateCompleted(int result, uchar id, ushort length, QByteArray block,
-                           uchar error, qlonglong tick);
-    void onGraphReadCompleted(int result, uchar id, ushort address, ushort length,
-                              QByteArray block, uchar error, qlonglong tick);
+    void onUpdateCompleted(int result, uchar id, ushort length, QByteArray block, uchar error,
+                           qlonglong tick);
+    void onGraphReadCompleted(int result, uchar id, ushort address, ushort length, QByteArray block,
+                              uchar error, qlonglong tick);
     void onRefreshTimer();
     void onZoomed(const QRectF &rect);
     void onLoggingTimer();

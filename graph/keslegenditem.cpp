@@ -8,8 +8,8 @@ namespace {
 constexpr int swatchSize = 12;
 }
 
-void KesLegendItem::drawLegendData(QPainter *painter, const QwtPlotItem *, const QwtLegendData &data,
-                                   const QRectF &rect) const
+void KesLegendItem::drawLegendData(QPainter *painter, const QwtPlotItem *,
+                                   const QwtLegendData &data, const QRectF &rect) const
 {
     painter->save();
     if (data.value(KesCurve::EmphasisedRole).toBool())

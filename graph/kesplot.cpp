@@ -220,7 +220,8 @@ QwtScaleMap KesPlot::rightAxisMap(int index, const QwtScaleMap &canvasYMap) cons
 {
     QwtScaleMap map = canvasYMap;
     if (index >= 0 && index < rightAxisCount)
-        map.setScaleInterval(m_right[index].interval.minValue(), m_right[index].interval.maxValue());
+        map.setScaleInterval(m_right[index].interval.minValue(),
+                             m_right[index].interval.maxValue());
     return map;
 }
 

@@ -80,10 +80,10 @@ QPolygon KesZoomer::adjustedPoints(const QPolygon &points) const
     switch (m_zoomMode) {
     case ValuesOnly:
         return QPolygon(QVector<QPoint>{QPoint(area.left(), points[0].y()),
-                                         QPoint(area.right(), points[1].y())});
+                                        QPoint(area.right(), points[1].y())});
     case TimeOnly:
         return QPolygon(QVector<QPoint>{QPoint(points[0].x(), area.top()),
-                                         QPoint(points[1].x(), area.bottom())});
+                                        QPoint(points[1].x(), area.bottom())});
     default:
         return points;
     }

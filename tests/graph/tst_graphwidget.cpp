@@ -1,5 +1,6 @@
 // The graph window with the real plot classes, fed with the connection's result signals as
 // the transport sends them.
+#include "app/freshhome.h"
 #include "app/testmodel.h"
 #include "devmodel/constants.h"
 #include "graph/graphwidget.h"
@@ -240,8 +241,8 @@ void tst_GraphWidget::zoomerModeFollowsTheModifiersControlWinning_data()
     QTest::newRow("plain") << int(Qt::NoModifier) << int(KesZoomer::Both);
     QTest::newRow("shift: time only") << int(Qt::ShiftModifier) << int(KesZoomer::TimeOnly);
     QTest::newRow("control: values only") << int(Qt::ControlModifier) << int(KesZoomer::ValuesOnly);
-    QTest::newRow("both: control wins") << int(Qt::ControlModifier | Qt::ShiftModifier)
-                                        << int(KesZoomer::ValuesOnly);
+    QTest::newRow("both: control wins")
+        << int(Qt::ControlModifier | Qt::ShiftModifier) << int(KesZoomer::ValuesOnly);
 }
 
 void tst_GraphWidget::zoomerModeFollowsTheModifiersControlWinning()
@@ -260,8 +261,8 @@ void tst_GraphWidget::zoomerModeFollowsTheModifiersControlWinning()
 namespace {
 struct OpenZoomer : KesZoomer
 {
-    using KesZoomer::KesZoomer;
     using KesZoomer::adjustedPoints;
+    using KesZoomer::KesZoomer;
 };
 } // namespace
 
@@ -543,13 +544,20 @@ void tst_GraphWidget::packetErrorsAndOtherIdsAreIgnored_data()
     QTest::addColumn<int>("id");
     QTest::addColumn<int>("error");
     QTest::addColumn<bool>("sampled");
-    QTest::newRow("2.0 request error") << "2.0" << "Kestrix2" << 3 << 0x01 << false;
-    QTest::newRow("2.0 alert only") << "2.0" << "Kestrix2" << 3 << 0x80 << true;
-    QTest::newRow("1.0 range error") << "1.0" << "Kestrix1" << 3 << 0x08 << false;
-    QTest::newRow("1.0 overload is no packet error") << "1.0" << "Kestrix1" << 3 << 0x20 << true;
-    QTest::newRow("Modbus never") << "MODBUS" << "Kestrix2" << 3 << 0x7F << true;
-    QTest::newRow("another ID") << "2.0" << "Kestrix2" << 4 << 0 << false;
-    QTest::newRow("a bridge takes any ID") << "2.0" << "Vantrel" << 4 << 0 << true;
+    QTest::newRow("2.0 request error") << "2.0"
+                                       << "Kestrix2" << 3 << 0x01 << false;
+    QTest::newRow("2.0 alert only") << "2.0"
+                                    << "Kestrix2" << 3 << 0x80 << true;
+    QTest::newRow("1.0 range error") << "1.0"
+                                     << "Kestrix1" << 3 << 0x08 << false;
+    QTest::newRow("1.0 overload is no packet error") << "1.0"
+                                                     << "Kestrix1" << 3 << 0x20 << true;
+    QTest::newRow("Modbus never") << "MODBUS"
+                                  << "Kestrix2" << 3 << 0x7F << true;
+    QTest::newRow("another ID") << "2.0"
+                                << "Kestrix2" << 4 << 0 << false;
+    QTest::newRow("a bridge takes any ID") << "2.0"
+                                           << "Vantrel" << 4 << 0 << true;
 }
 
 void tst_GraphWidget::packetErrorsAndOtherIdsAreIgnored()
@@ -662,5 +670,5 @@ void tst_GraphWidget::captureThatCannotWriteNamesTheFile()
     QVERIFY2(warning.contains(QDir::toNativeSeparators(target)), qPrintable(warning));
 }
 
-QTEST_MAIN(tst_GraphWidget)
+KES_QTEST_MAIN_IN_FRESH_HOME(tst_GraphWidget)
 #include "tst_graphwidget.moc"
