@@ -145,13 +145,18 @@ int main(int argc, char *argv[])
     const double historyMs = msOf([&] { plot->replot(); }, 5);
 
     std::printf("graph, 10 curves at a %d ms interval, raster canvas\n", intervalMs);
-    std::printf("  append one sample (with trimming):  %8.2f us\n", perSampleUs);
-    std::printf("  replot live window (10000 units):   %8.2f ms  (%.3f x naive)\n", liveMs,
-                liveMs / naiveMs);
-    std::printf("  replot history (%d points x 10):    %8.2f ms  (%.3f x naive)\n",
-                int(history[0].size()), historyMs, historyMs / naiveMs);
-    std::printf("  naive replot of every retained point: %6.2f ms\n", naiveMs);
-    std::printf("  resident memory: %lld KiB at retention, %lld KiB after an hour (%+.1f %%)\n",
-                rssAtRetention, rssAtHour, 100.0 * (rssAtHour - rssAtRetention) / rssAtRetention);
+    std::printf("  append one sample (with trimming):   %8.2f us\n", perSampleUs);
+    std::printf("  replot live window (10000 units):    %8.2f ms\n", liveMs);
+    std::printf("  replot history (%d points x 10):  %8.2f ms\n", int(history[0].size()),
+                historyMs);
+    std::printf("  naive replot of every retained point: %7.2f ms\n", naiveMs);
+    std::printf("  resident memory: %lld KiB at retention, %lld KiB after an hour\n",
+                rssAtRetention, rssAtHour);
+    std::printf("ratio: live replot / naive replot = %.3f\n", liveMs / naiveMs);
+    std::printf("ratio: history replot / naive replot = %.3f\n", historyMs / naiveMs);
+    std::printf("ratio: append per sample / naive replot per sample = %.5f\n",
+                perSampleUs / 1000.0 / naiveMs);
+    std::printf("ratio: memory after an hour / at retention = %.3f (flat: 1)\n",
+                double(rssAtHour) / double(rssAtRetention));
     return 0;
 }
