@@ -133,16 +133,21 @@ int main(int argc, char *argv[])
     const qint64 rssAtHour = residentKiB();
 
     KesPlot *plot = b.graph->plot();
-    const double liveMs = msOf([&] { plot->replot(); }, 20);
+    // replot() only schedules the canvas's paint; repaint() paints it now
+    const auto replot = [plot] {
+        plot->replot();
+        plot->canvas()->repaint();
+    };
+    const double liveMs = msOf(replot, 20);
     // naive: every retained point of every curve on the canvas
     QVector<QPolygonF> history;
     for (int i = 0; i < 10; ++i)
         history << b.graph->historyPoints(i);
     for (int i = 0; i < 10; ++i)
         b.graph->curve(i)->setSamples(history[i]);
-    const double naiveMs = msOf([&] { plot->replot(); }, 5);
+    const double naiveMs = msOf(replot, 5);
     b.graph->on_startButton_clicked(); // stopped: the whole history is shown
-    const double historyMs = msOf([&] { plot->replot(); }, 5);
+    const double historyMs = msOf(replot, 5);
 
     std::printf("graph, 10 curves at a %d ms interval, raster canvas\n", intervalMs);
     std::printf("  append one sample (with trimming):   %8.2f us\n", perSampleUs);
