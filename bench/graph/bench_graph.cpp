@@ -8,6 +8,7 @@
 #include "graph/graphwidget.h"
 #include "graph/kescurve.h"
 #include "graph/kesplot.h"
+#include "resources/kesresources.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -91,6 +92,7 @@ int show()
 {
     Bench b(3, {1, 1, 2});
     b.graph->show();
+    std::printf("canvas: %s\n", b.graph->plot()->isOpenGL() ? "OpenGL" : "raster");
     qint64 t = 0;
     QTimer feed;
     QObject::connect(&feed, &QTimer::timeout, [&] {
@@ -106,9 +108,13 @@ int show()
 
 int main(int argc, char *argv[])
 {
-    qputenv("KES_GRAPH_RASTER", "1");
+    const bool showing = argc > 1 && QByteArray(argv[1]) == "--show";
+    // the figures are for the raster canvas; the shown graph takes GL where the display has it
+    if (!showing)
+        qputenv("KES_GRAPH_RASTER", "1");
     QApplication app(argc, argv);
-    if (app.arguments().contains(QStringLiteral("--show")))
+    kes::initResources();
+    if (showing)
         return show();
 
     Bench b(10, {});
