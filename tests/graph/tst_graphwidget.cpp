@@ -131,6 +131,8 @@ private slots:
     void settingsKeepGeometryAndFolderInGroupGraph();
     void captureProposesATimedNameInTheGraphFolderAndWritesTheCanvasBlack();
     void captureThatCannotWriteNamesTheFile();
+    void loggingWritesTheEntriesAndOneRowPerInterval();
+    void loggerThatCannotOpenItsFileIsReportedAndNotClaimed();
 };
 
 // --- plot classes ------------------------------------------------------------------------------
@@ -668,6 +670,66 @@ void tst_GraphWidget::captureThatCannotWriteNamesTheFile()
     });
     rig.graph->capture();
     QVERIFY2(warning.contains(QDir::toNativeSeparators(target)), qPrintable(warning));
+}
+
+void tst_GraphWidget::loggingWritesTheEntriesAndOneRowPerInterval()
+{
+    Rig rig;
+    rig.options.logging.graphUse = true;
+    rig.options.logging.graphInterval = 60000; // rows are asked for by the test
+    rig.addItem("Present Position", 2, QColor("#ff8000"));
+    rig.connectAndStart();
+    QVERIFY(rig.graph->windowTitle().startsWith(QLatin1String("Graph - Logging [")));
+    const QString path = rig.graph->windowTitle().section('[', 1).chopped(1);
+    QVERIFY(path.startsWith(kes::appDataPath + QStringLiteral("/graph/")));
+    QVERIFY(path.endsWith(QLatin1String("_[3]B20_log.csv")));
+    rig.reply(100, 0, 7);
+    rig.reply(110, 0, 9);
+    rig.graph->onLoggingTimer();
+    rig.graph->on_startButton_clicked();
+    QCOMPARE(rig.graph->windowTitle(), QStringLiteral("Graph"));
+    const QStringList expected{
+        "Kestrix Graph,3",
+        "ItemCount,2",
+        "-1,2120,B20,Realtime Tick,#000000,0",
+        "-1,2120,B20,Present Position,#ff8000,2",
+        "Time[ms],Realtime Tick,Present Position,Present Position(min),Present Position(max),"
+        "Present Position(avg)",
+        "10,110,9,7,9,8"};
+    QTRY_COMPARE(
+        [&] {
+            QFile f(path);
+            f.open(QIODevice::ReadOnly | QIODevice::Text);
+            return QString::fromLatin1(f.readAll()).split('\n', Qt::SkipEmptyParts);
+        }(),
+        expected);
+}
+
+void tst_GraphWidget::loggerThatCannotOpenItsFileIsReportedAndNotClaimed()
+{
+    // a file where the graph folder should be
+    QDir().mkpath(kes::appDataPath);
+    QDir(kes::appDataPath + QStringLiteral("/graph")).removeRecursively();
+    QFile blocker(kes::appDataPath + QStringLiteral("/graph"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    Rig rig;
+    rig.options.logging.graphUse = true;
+    rig.addItem("Present Position", 0);
+    QString warning;
+    ModalAnswerer answer([&](QWidget *modal) {
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            warning = box->text();
+            box->accept();
+        }
+    });
+    rig.connectAndStart();
+    QTRY_VERIFY(!warning.isEmpty());
+    QVERIFY2(warning.contains(QDir::toNativeSeparators(kes::appDataPath + "/graph/")),
+             qPrintable(warning));
+    QCOMPARE(rig.graph->windowTitle(), QStringLiteral("Graph"));
+    QVERIFY(rig.graph->isRunning()); // the graph itself goes on
+    QVERIFY(blocker.remove());
 }
 
 KES_QTEST_MAIN_IN_FRESH_HOME(tst_GraphWidget)
