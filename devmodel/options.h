@@ -94,6 +94,8 @@ struct GraphOption
     // end of the furthest item. The graph window writes it before it asks to start.
     qint32 readAddress = 0;
     qint32 readLength = 0;
+    // The model has a "Realtime Tick" item and the graph reads it as its first entry.
+    bool hasRealtimeTick = false;
     // Y-axis marker.
     double markerWidth = 0.0;
     QColor markerColor;

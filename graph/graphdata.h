@@ -5,7 +5,8 @@
 
 namespace kes {
 
-// One sample of the graphed read entries: value i belongs to read entry i.
+// One sample of the graphed read entries: value i belongs to read entry i (with a realtime
+// tick, value 0 is the tick and value k+1 belongs to curve k).
 struct GraphData
 {
     qint64 time = 0;

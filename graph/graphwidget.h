@@ -1,27 +1,47 @@
 #pragma once
 
+#include "devmodel/deviceinfo.h"
 #include "devmodel/modelinfo.h"
 #include "devmodel/options.h"
+#include "graph/graphdata.h"
 
 #include <QByteArray>
+#include <QPolygonF>
 #include <QRect>
+#include <QTimer>
 #include <QWidget>
 
 class DeviceConnection;
+class KesCurve;
+class KesLegendItem;
+class KesPlot;
+class KesTimeScaleDraw;
+class KesZoomer;
+class Logging;
+class QPushButton;
 class QSettings;
-namespace kes {
-struct DeviceInfo;
-}
+class QThread;
+class QwtPlotMarker;
+class QwtPlotPicker;
 
-// The real-time graph window, a top-level window of its own. Closing it only hides it.
+// The real-time graph window, a top-level window of its own: up to ten control-table items of
+// the connected device plotted against time, each on the left axis or one of ten right-side
+// axes. Samples come from the blocks the connection already reads (the refresh, or in speed
+// mode the graph reads); the main window turns startGraph/stopGraph into those requests.
+// Closing it only hides it.
 class GraphWidget : public QWidget
 {
     Q_OBJECT
 
 public:
+    static constexpr int maxCurves = 10;
+    static constexpr qint64 liveWindow = 10000; // time units the running curves show
+
     GraphWidget(const kes::ModelRegistry *registry, kes::Options *options,
                 QWidget *parent = nullptr);
+    ~GraphWidget() override;
 
+    // device binding
     void setDevice(kes::ModelInfo *model, kes::DeviceInfo *device);
     void clearDevice();
     bool isRunning() const { return m_running; }
@@ -33,6 +53,18 @@ public:
     void writeSettings(QSettings &settings) const;
     QString lastDir() const { return m_lastDir; }
 
+    // what is plotted
+    KesPlot *plot() const { return m_plot; }
+    const kes::GraphDatas &samples() const { return m_samples; }
+    const kes::GraphReadDatas &entries() const { return m_items; }
+    int curveCount() const { return m_curveCount; }
+    KesCurve *curve(int slot) const { return m_slots[slot].curve; }
+    const QPolygonF &livePoints(int slot) const { return m_slots[slot].live; }
+    const QPolygonF &historyPoints(int slot) const { return m_slots[slot].history; }
+    KesZoomer *zoomer(int slot) const { return m_zoomers[slot]; }
+    KesTimeScaleDraw *timeDraw() const { return m_timeDraw; }
+    qint64 span() const { return m_span; }
+
 public slots:
     void on_startButton_clicked();
     void resetZoom();
@@ -40,13 +72,16 @@ public slots:
     void saveData();
     void loadData();
     void onKesStateChanged(int state);
+    void onKesConnectionSucceed();
     void onKesConnectionFailed();
-    void onUpdateCompleted(int result, uchar id, ushort length, QByteArray data, uchar error,
+    void onKesDisconnected();
+    void onUpdateCompleted(int result, uchar id, ushort length, QByteArray block, uchar error,
                            qlonglong tick);
-    void onGraphReadCompleted(int result, uchar id, ushort address, ushort length, QByteArray data,
+    void onGraphReadCompleted(int result, uchar id, ushort address, ushort length, QByteArray block,
                               uchar error, qlonglong tick);
-    // The shown device's items hold a new refresh; the time axis is `elapsedMs`.
-    void onRefreshed(kes::DeviceInfo *device, uchar error, qint64 elapsedMs);
+    void onRefreshTimer();
+    void onZoomed(const QRectF &rect);
+    void onLoggingTimer();
 
 signals:
     void startGraph();
@@ -55,17 +90,102 @@ signals:
     void showMessage(QString message);
     void updateErrorStatus(int error, const kes::Item *error_item, const kes::Item *ec_item,
                            int id);
+    // to the file logger in its thread
+    void log_start(QString path);
+    void log_stop();
+    void log_log(QString text);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    struct CurveSlot
+    {
+        KesCurve *curve = nullptr;
+        QPolygonF live;
+        QPolygonF history;
+        const kes::GraphReadData *entry = nullptr;
+    };
+
+    // construction
+    void buildForm();
+    void buildPlot();
+    void startLogger();
+    void retranslate();
+    // start and stop
+    void start();
+    void stop();
+    void setUpCurve(int k, kes::GraphReadData &entry);
+    void setRunningLook(bool running);
+    // sampling
+    bool accepts(uchar id) const;
+    bool isPacketError(uchar error) const;
+    void sampleItems(qint64 tick);
+    void decodeInto(const QByteArray &block, int start);
+    void addSample(kes::GraphData sample, qint64 tick);
+    void resetStatistics();
+    // axes and markers
+    void initAxes();
+    void setTimeAxis(qint64 min, qint64 max);
+    void updateSymbols();
+    // logging
+    void startLogging();
+    void stopLogging();
+    void onLoggerOpenFailed(const QString &path, const QString &reason);
+    QString graphFolder();
+
     const kes::ModelRegistry *m_registry;
     kes::Options *m_options;
     kes::ModelInfo *m_model = nullptr;
     kes::DeviceInfo *m_device = nullptr;
-    bool m_running = false;
-    int m_state = 0;
     DeviceConnection *m_connection = nullptr;
+
+    // form
+    QPushButton *m_startButton = nullptr;
+    QPushButton *m_zoomResetButton = nullptr;
+    QPushButton *m_captureButton = nullptr;
+    QPushButton *m_saveButton = nullptr;
+    QPushButton *m_loadButton = nullptr;
+
+    // plot scene
+    KesPlot *m_plot = nullptr;
+    KesTimeScaleDraw *m_timeDraw = nullptr;
+    KesLegendItem *m_legendItem = nullptr;
+    KesZoomer *m_zoomers[maxCurves] = {};
+    bool m_axisHasZoomer[maxCurves] = {};
+    QwtPlotPicker *m_picker = nullptr;
+    QwtPlotMarker *m_pickerLine = nullptr;
+    QwtPlotMarker *m_pickerLabel = nullptr;
+    QwtPlotMarker *m_referenceLine = nullptr;
+    QwtPlotMarker *m_referenceLabel = nullptr;
+
+    // samples
+    kes::GraphDatas m_samples;
+    kes::GraphReadDatas m_items;
+    CurveSlot m_slots[maxCurves];
+    int m_curveCount = -1;
+    qint64 m_lastTick = 0;
+    qint64 m_tickWrap = 0;
+    qint64 m_tickTotal = 0;
+    bool m_running = false;
+    bool m_microseconds = false;
+    qint64 m_span = liveWindow;
+    QString m_modelName;
+    quint16 m_modelNumber = 0;
+    int m_lastState = 0;
+
+    // per-entry statistics since start or the last log row
+    int m_min[11];
+    int m_max[11];
+    double m_sum[11];
+    int m_count = 0;
+
+    QTimer m_refreshTimer;
+    QTimer m_loggingTimer;
     QString m_lastDir;
+    QString m_logPath;
+    Logging *m_logger = nullptr;
+    QThread *m_loggerThread = nullptr;
 };

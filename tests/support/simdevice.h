@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QVector>
 
+#include <functional>
+
 namespace kestest {
 
 // Faults a simulated device applies to its replies. Counters count replies down; the other
@@ -82,6 +84,10 @@ public:
     // The image received by the last transfer (start size, blocks placed by index).
     const QByteArray &image() const { return m_image; }
     bool imageComplete() const { return m_imageComplete; }
+
+    // Runs in the bus's thread before the device answers a read, so its values can move
+    // (see simmotion.h).
+    std::function<void(SimDevice &)> beforeRead;
 
     // Everything this device accepted, unstuffed, in order.
     const QVector<QByteArray> &received() const { return m_received; }

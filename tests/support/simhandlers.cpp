@@ -67,6 +67,8 @@ bool handle1(SimDevice &d, const Frame &f, SimReply &r)
     case 0x08:
         break;
     case 0x02: {
+        if (d.beforeRead)
+            d.beforeRead(d);
         const int address = p.size() > 0 ? quint8(p[0]) : 0;
         const int length = p.size() > 1 ? quint8(p[1]) : 0;
         if (p.size() != 2)
@@ -106,6 +108,8 @@ bool handle1(SimDevice &d, const Frame &f, SimReply &r)
 
 void readReply2(SimDevice &d, int address, int length, SimReply &r, int dumpType)
 {
+    if (d.beforeRead)
+        d.beforeRead(d);
     r.kind = Frame::Protocol2;
     r.id = d.id();
     if (dumpType >= 0) {

@@ -1,0 +1,173 @@
+// The graph's costs with 10 curves at the fastest graph interval: appending a sample with the
+// live and retention trimming, replotting the live window and the whole retained history (raster
+// canvas), and resident memory over a simulated hour. Each figure is printed with its ratio to a
+// naive replot that hands every retained point to the curves.
+//
+//   bench_graph            prints the figures
+//   bench_graph --show     shows a running graph of three curves on two right axes for 5 s
+#include "graph/graphwidget.h"
+#include "graph/kescurve.h"
+#include "graph/kesplot.h"
+#include "resources/kesresources.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTimer>
+#include <QtEndian>
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr int intervalMs = 1; // the fastest graph interval
+
+qint64 residentKiB()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
+struct Bench
+{
+    kes::ModelInfo model;
+    QVector<QSharedPointer<kes::Item>> store;
+    kes::DeviceInfo device;
+    kes::Options options;
+    kes::ModelRegistry registry;
+    std::unique_ptr<GraphWidget> graph;
+
+    explicit Bench(int curves, const QVector<int> &axes)
+    {
+        model.name = QStringLiteral("Bench");
+        model.type = QStringLiteral("Kestrix2");
+        for (int i = 0; i < curves; ++i) {
+            QSharedPointer<kes::Item> item(new kes::Item);
+            item->name = QStringLiteral("Value %1").arg(i);
+            item->address = quint16(4 * i);
+            item->length = 4;
+            store << item;
+            model.itemsByName.insert(item->name, item.data());
+            kes::GraphItem g;
+            g.name = item->name;
+            g.color = QColor::fromHsv(36 * i, 255, 255);
+            g.yAxis = axes.value(i, i);
+            options.graph.items << g;
+        }
+        device.id = 1;
+        device.protocolVersion = QStringLiteral("2.0");
+        options.graph.interval = intervalMs;
+        graph = std::make_unique<GraphWidget>(&registry, &options);
+        graph->resize(1024, 600);
+        graph->setDevice(&model, &device);
+        graph->onKesStateChanged(1);
+        graph->on_startButton_clicked();
+    }
+    void sample(qint64 t)
+    {
+        QByteArray block(40, '\0');
+        for (int i = 0; i < 10; ++i)
+            qToLittleEndian<qint32>(qint32(1000 * std::sin(t / (300.0 + 50 * i)) * (i + 1)),
+                                    block.data() + 4 * i);
+        graph->onGraphReadCompleted(0, 1, 0, 40, block, 0, t);
+    }
+};
+
+double msOf(const std::function<void()> &f, int repeat)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < repeat; ++i)
+        f();
+    return clock.nsecsElapsed() / 1e6 / repeat;
+}
+
+int show()
+{
+    Bench b(3, {1, 1, 2});
+    b.graph->show();
+    std::printf("canvas: %s\n", b.graph->plot()->isOpenGL() ? "OpenGL" : "raster");
+    qint64 t = 0;
+    QTimer feed;
+    QObject::connect(&feed, &QTimer::timeout, [&] {
+        for (int i = 0; i < 10; ++i)
+            b.sample(t += 2);
+    });
+    feed.start(20);
+    QTimer::singleShot(5000, qApp, &QApplication::quit);
+    return qApp->exec();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const bool showing = argc > 1 && QByteArray(argv[1]) == "--show";
+    // the figures are for the raster canvas; the shown graph takes GL where the display has it
+    if (!showing)
+        qputenv("KES_GRAPH_RASTER", "1");
+    QApplication app(argc, argv);
+    kes::initResources();
+    if (showing)
+        return show();
+
+    Bench b(10, {});
+    b.graph->show();
+    // an hour of samples at 1 ms: retention (60000 intervals) is reached after one minute
+    const qint64 hour = 3600 * 1000;
+    qint64 rssAtRetention = 0;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 appended = 0;
+    for (qint64 t = 0; t <= hour; t += intervalMs) {
+        b.sample(t);
+        ++appended;
+        if (t % 1000 == 0)
+            b.graph->onRefreshTimer(); // trimming as the 30 ms refresh does it
+        if (t == 120000)
+            rssAtRetention = residentKiB();
+        if (t % 30000 == 0)
+            QCoreApplication::processEvents();
+    }
+    const double perSampleUs = clock.nsecsElapsed() / 1e3 / appended;
+    const qint64 rssAtHour = residentKiB();
+
+    KesPlot *plot = b.graph->plot();
+    // replot() only schedules the canvas's paint; repaint() paints it now
+    const auto replot = [plot] {
+        plot->replot();
+        plot->canvas()->repaint();
+    };
+    const double liveMs = msOf(replot, 20);
+    // naive: every retained point of every curve on the canvas
+    QVector<QPolygonF> history;
+    for (int i = 0; i < 10; ++i)
+        history << b.graph->historyPoints(i);
+    for (int i = 0; i < 10; ++i)
+        b.graph->curve(i)->setSamples(history[i]);
+    const double naiveMs = msOf(replot, 5);
+    b.graph->on_startButton_clicked(); // stopped: the whole history is shown
+    const double historyMs = msOf(replot, 5);
+
+    std::printf("graph, 10 curves at a %d ms interval, raster canvas\n", intervalMs);
+    std::printf("  append one sample (with trimming):   %8.2f us\n", perSampleUs);
+    std::printf("  replot live window (10000 units):    %8.2f ms\n", liveMs);
+    std::printf("  replot history (%d points x 10):  %8.2f ms\n", int(history[0].size()),
+                historyMs);
+    std::printf("  naive replot of every retained point: %7.2f ms\n", naiveMs);
+    std::printf("  resident memory: %lld KiB at retention, %lld KiB after an hour\n",
+                rssAtRetention, rssAtHour);
+    std::printf("ratio: live replot / naive replot = %.3f\n", liveMs / naiveMs);
+    std::printf("ratio: history replot / naive replot = %.3f\n", historyMs / naiveMs);
+    std::printf("ratio: append per sample / naive replot per sample = %.5f\n",
+                perSampleUs / 1000.0 / naiveMs);
+    std::printf("ratio: memory after an hour / at retention = %.3f (flat: 1)\n",
+                double(rssAtHour) / double(rssAtRetention));
+    return 0;
+}
