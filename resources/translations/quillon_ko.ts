@@ -913,6 +913,66 @@
         <source>Graph</source>
         <translation>그래프</translation>
     </message>
+    <message>
+        <source>Y-Axis %1
+</source>
+        <translation>Y축 %1
+</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>정지</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>시작</translation>
+    </message>
+    <message>
+        <source>[ID:%1] TIME OUT</source>
+        <translation>[ID:%1] 시간 초과</translation>
+    </message>
+    <message>
+        <source>[ID:%1] ERROR</source>
+        <translation>[ID:%1] 오류</translation>
+    </message>
+    <message>
+        <source>Graph - Logging [%1]</source>
+        <translation>그래프 - 로깅 [%1]</translation>
+    </message>
+    <message>
+        <source>Reset Zoom</source>
+        <translation>확대 초기화</translation>
+    </message>
+    <message>
+        <source>Capture</source>
+        <translation>캡처</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>저장</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>불러오기</translation>
+    </message>
+    <message>
+        <source>Save PNG File</source>
+        <translation>PNG 파일 저장</translation>
+    </message>
+    <message>
+        <source>PNG (*.png)</source>
+        <translation>PNG (*.png)</translation>
+    </message>
+    <message>
+        <source>The picture could not be saved to %1.</source>
+        <translation>그림을 %1에 저장할 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>The log file %1 could not be opened.
+%2</source>
+        <translation>로그 파일 %1을(를) 열 수 없습니다.
+%2</translation>
+    </message>
 </context>
 <context>
     <name>IdRecoveryDialog</name>
@@ -1996,6 +2056,127 @@ The unreadable file has been kept as:
     </message>
 </context>
 <context>
+    <name>PacketBulkReadWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>주소</translation>
+    </message>
+    <message>
+        <source>Length</source>
+        <translation>길이</translation>
+    </message>
+</context>
+<context>
+    <name>PacketBulkWriteWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>ID :</source>
+        <translation>ID :</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>주소</translation>
+    </message>
+    <message>
+        <source>Length</source>
+        <translation>길이</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>데이터</translation>
+    </message>
+</context>
+<context>
+    <name>PacketDefaultWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+</context>
+<context>
+    <name>PacketFc03Widget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>ID :</source>
+        <translation>ID :</translation>
+    </message>
+    <message>
+        <source>Address :</source>
+        <translation>주소 :</translation>
+    </message>
+    <message>
+        <source>Length :</source>
+        <translation>길이 :</translation>
+    </message>
+</context>
+<context>
+    <name>PacketFc06Widget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>ID :</source>
+        <translation>ID :</translation>
+    </message>
+    <message>
+        <source>Address :</source>
+        <translation>주소 :</translation>
+    </message>
+    <message>
+        <source>Value :</source>
+        <translation>값 :</translation>
+    </message>
+</context>
+<context>
+    <name>PacketFc16Widget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>ID :</source>
+        <translation>ID :</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>주소</translation>
+    </message>
+    <message>
+        <source>Length</source>
+        <translation>길이</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>데이터</translation>
+    </message>
+</context>
+<context>
+    <name>PacketIdWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>ID :</source>
+        <translation>ID :</translation>
+    </message>
+</context>
+<context>
     <name>PacketMonitorOptionWidget</name>
     <message>
         <source>Packet Monitor settings</source>
@@ -2083,10 +2264,109 @@ The unreadable file has been kept as:
     </message>
 </context>
 <context>
+    <name>PacketRawWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>HEX :</source>
+        <translation>HEX :</translation>
+    </message>
+    <message>
+        <source>Auto Header</source>
+        <translation>헤더 자동 추가</translation>
+    </message>
+    <message>
+        <source>Auto CRC/Checksum</source>
+        <translation>CRC/체크섬 자동 추가</translation>
+    </message>
+</context>
+<context>
+    <name>PacketReadWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>ID :</source>
+        <translation>ID :</translation>
+    </message>
+    <message>
+        <source>Address :</source>
+        <translation>주소 :</translation>
+    </message>
+    <message>
+        <source>Length :</source>
+        <translation>길이 :</translation>
+    </message>
+</context>
+<context>
+    <name>PacketSyncReadWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Address :</source>
+        <translation>주소 :</translation>
+    </message>
+    <message>
+        <source>Length :</source>
+        <translation>길이 :</translation>
+    </message>
+</context>
+<context>
+    <name>PacketSyncWriteWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>ID :</source>
+        <translation>ID :</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>주소</translation>
+    </message>
+    <message>
+        <source>Length</source>
+        <translation>길이</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>데이터</translation>
+    </message>
+</context>
+<context>
     <name>PacketWidget</name>
     <message>
         <source>Packet</source>
         <translation>패킷</translation>
+    </message>
+</context>
+<context>
+    <name>PacketWriteWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>ID :</source>
+        <translation>ID :</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>주소</translation>
+    </message>
+    <message>
+        <source>Length</source>
+        <translation>길이</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>데이터</translation>
     </message>
 </context>
 <context>
