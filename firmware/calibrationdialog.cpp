@@ -235,7 +235,7 @@ void CalibrationDialog::on_prevButton_clicked()
 
 void CalibrationDialog::onFirmwareFailed(const QString &error)
 {
-    showResult(tr("Calibration ") + error);
+    showResult(tr("Calibration %1").arg(error));
 }
 
 void CalibrationDialog::onFirmwareSucceed()

@@ -1,8 +1,10 @@
 // The calibration assistant. Port mode drives its own firmware engine against a simulated
 // calibratable device on a pseudo-terminal; connection mode is driven through the result slots
 // the main window connects to its transport.
+#include "devmodel/constants.h"
 #include "firmware/calibrationdialog.h"
 #include "firmware/calibrationpage.h"
+#include "firmware/calibrationselectwidget.h"
 #include "firmware/kesfirmware.h"
 #include "resources/kesresources.h"
 #include "support/modalanswerer.h"
@@ -12,7 +14,9 @@
 #include "support/temphome.h"
 
 #include <QFile>
+#include <QGraphicsView>
 #include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
@@ -113,6 +117,7 @@ private slots:
     void closingDuringAStepLeavesTheThreadToFinish();
     void portListIsNumberedAndSorted_data();
     void portListIsNumberedAndSorted();
+    void modelWithoutAPictureShowsTheGenericOne();
 
 private:
     kestest::TempHome m_home;
@@ -410,6 +415,20 @@ void tst_CalibrationDialog::portListIsNumberedAndSorted()
     QFETCH(QStringList, ports);
     QFETCH(QStringList, listed);
     QCOMPARE(kes::calibrationpage::numberedPorts(ports), listed);
+}
+
+void tst_CalibrationDialog::modelWithoutAPictureShowsTheGenericOne()
+{
+    CalibrationSelectWidget page;
+    const auto *list = page.findChild<QListWidget *>("listWidget");
+    QCOMPARE(list->count(), kes::calibrationModels.size());
+    QCOMPARE(page.deviceName(), kes::calibrationModels.first());
+    const QPixmap generic = QPixmap(QStringLiteral(":image/image/Kestrix.PNG"))
+                                .scaled(240, 240, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QVERIFY(!generic.isNull());
+    const QGraphicsScene *scene = page.findChild<QGraphicsView *>("graphicsView")->scene();
+    QVERIFY(scene);
+    QCOMPARE(scene->sceneRect().size().toSize(), generic.size());
 }
 
 QTEST_MAIN(tst_CalibrationDialog)
