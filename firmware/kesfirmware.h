@@ -129,6 +129,24 @@ public:
     // firmware_failed with the translated text "Failed"
     void emitFailed();
 
+    // --- calibration: the self-calibration firmware (kesfirmwarecalibration.cpp) ---
+    // The dialect of the self-calibration load and go commands: 1 (short words) for the
+    // series whose bootloader knows only those, else 2.
+    static int calibrationKind(const QString &modelName);
+    // Load and go at the self-calibration firmware's address (blocking, worker thread).
+    bool calibrationLoad();
+    bool calibrationGo();
+
+public slots:
+    // Installs and starts the self-calibration firmware of the model; the port stays open.
+    bool calibration(QString port_name, QString device_name);
+    // Records one calibration step; the port closes after the last one.
+    bool calibration_next();
+    // Tells the self-calibration firmware to give up, and closes the port.
+    void calibration_cancel();
+    // --- end of calibration ---
+
+public:
 signals:
     void firmware_failed(QString error);
     void firmware_succeed();

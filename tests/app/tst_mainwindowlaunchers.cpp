@@ -359,7 +359,10 @@ void tst_MainWindowLaunchers::encoderBatteryChangeNeedsTorqueOff()
     QFETCH(QStringList, log);
     m_model.model.itemsByName.value("Torque Enable")->value = torque;
     setUpWindow(true);
-    kestest::BoxRecorder boxes;
+    // Ended without the assistant's own cancel question, which is not what this road checks.
+    kestest::BoxRecorder boxes(QString(), [](QWidget *dialog) {
+        static_cast<QDialog *>(dialog)->done(QDialog::Rejected);
+    });
     QMetaObject::invokeMethod(m_window.get(), "on_actionEncoderBatteryChange_triggered");
     QCOMPARE(boxes.classes(), classes);
     if (torque)
@@ -398,7 +401,7 @@ void tst_MainWindowLaunchers::calibrationRoadFollowsTheModel()
     kestest::BoxRecorder boxes(QString(), [&](QWidget *dialog) {
         heldDuringDialog = m_window->isRefreshHeld();
         spunDuringDialog = m_window->spinner()->isSpinning();
-        dialog->close();
+        static_cast<QDialog *>(dialog)->done(QDialog::Rejected); // no cancel question
     });
     QMetaObject::invokeMethod(m_window.get(), "on_actionCalibration_triggered");
     QCOMPARE(boxes.classes(), classes);

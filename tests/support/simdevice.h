@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/simclearanswer.h"
 #include "support/simdescription.h"
 
 #include <QByteArray>
@@ -20,6 +21,7 @@ struct SimFaults
     int replyAsId = -1;            // >= 0: replies carry this ID instead of the device's
     int forcedError = -1;          // >= 0: the error byte of every status packet
     bool errorWithoutData = false; // status packets carry the error byte only (short replies)
+    SimClearAnswer clear;          // the answer to the Clear instruction
 };
 
 // One device on the simulated bus, played from a description: a control table filled with the

@@ -272,6 +272,10 @@ bool handle2(SimDevice &d, const Frame &f, const kes::DeviceConstants &c, SimRep
         break;
     case 0x10:
         clear2(d, p, c, r);
+        if (d.faults().clear.silent)
+            return false;
+        if (r.error == 0)
+            r.error = d.faults().clear.error;
         break;
     case 0x20:
         backup2(d, p, c, r);
