@@ -203,6 +203,176 @@
     </message>
 </context>
 <context>
+    <name>CalibrationDialog</name>
+    <message>
+        <source>Calibration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Prev</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calibration %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calibration Failed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calibration is successfully completed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do you want to cancel the process?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CalibrationFinishWidget</name>
+    <message>
+        <source>Finish</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calibration is successfully completed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CalibrationPortWidget</name>
+    <message>
+        <source>Select Communication Port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Port :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;&lt;font color=&quot;#ff0000&quot;&gt;Only ONE(1)&lt;/font&gt; Kestrix must be connected to the selected port when calibrating Kestrix.&lt;/b&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CalibrationProgressWidget</name>
+    <message>
+        <source>Installing Calibration Firmware</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please turn off the power to Kestrix and wait for a few seconds, then turn on the power.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do NOT turn off the power or unplug the cable until the process is completed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CalibrationSelectWidget</name>
+    <message>
+        <source>Select Kestrix to Calibrate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selecting incorrect model may cause malfunction or hardware damage</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CalibrationStartWiget</name>
+    <message>
+        <source>Start Kestrix Calibration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;[Precautions]&lt;/b&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>- Do NOT unplug USB2Kestrix or Portavo from PC.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>- Do NOT cut off the power to Kestrix unless instructed to do so.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>- Do NOT disconnect Kestrix from USB2Kestrix or Portavo unless instructed to do so.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>- Please use proper tool for calibration to avoid malfunction.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CalibrationStep1Widget</name>
+    <message>
+        <source>Calibration Step 1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Locate the marking on the serration gear to the 1st position(6 o’clock), then click “OK” button.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CalibrationStep2Widget</name>
+    <message>
+        <source>Calibration Step 2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Locate the marking on the serration gear to the 2nd position(3 o’clock), then click “OK” button.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CalibrationStep3Widget</name>
+    <message>
+        <source>Calibration Step 3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Locate the marking on the serration gear to the 3rd position(12 o’clock), then click “OK” button.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CalibrationStep4Widget</name>
+    <message>
+        <source>Calibration Step 4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Locate the marking on the serration gear to the 4th position(9 o’clock), then click “OK” button.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ControlOptionWidget</name>
     <message>
         <source>Select data format to display</source>
@@ -1141,6 +1311,69 @@ Please check the supported model and firmware version.</source>
     </message>
     <message>
         <source>Failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>KsClearDialog</name>
+    <message>
+        <source>Encoder Battery Change</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start Encoder Battery Change</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;[Precautions]&lt;/b&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>- When this operation is performed, the number of multi-turn becomes &apos;0&apos;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;- For reducer system, move to the &lt;font color=&quot;red&quot;&gt;zero position (Home Position)&lt;/font&gt; before proceeding.&lt;/b&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;&lt;font color=&quot;red&quot;&gt;※ The zero position can be misaligned.&lt;/font&gt;&lt;/b&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ready to start Encoder Battery Change?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change Battery</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Replace the used battery with a new one and click the Next button.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Encoder Battery Change is successfully completed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Prev</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Encoder Battery Change is failed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -209,6 +209,176 @@
     </message>
 </context>
 <context>
+    <name>CalibrationDialog</name>
+    <message>
+        <source>Calibration</source>
+        <translation>보정</translation>
+    </message>
+    <message>
+        <source>Prev</source>
+        <translation>이전</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>다음</translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation>완료</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>확인</translation>
+    </message>
+    <message>
+        <source>Calibration %1</source>
+        <translation>보정 %1</translation>
+    </message>
+    <message>
+        <source>Calibration Failed.</source>
+        <translation>보정에 실패했습니다.</translation>
+    </message>
+    <message>
+        <source>Calibration is successfully completed.</source>
+        <translation>보정이 완료되었습니다.</translation>
+    </message>
+    <message>
+        <source>Do you want to cancel the process?</source>
+        <translation>진행 중인 작업을 취소하시겠습니까?</translation>
+    </message>
+</context>
+<context>
+    <name>CalibrationFinishWidget</name>
+    <message>
+        <source>Finish</source>
+        <translation>완료</translation>
+    </message>
+    <message>
+        <source>Calibration is successfully completed.</source>
+        <translation>보정이 완료되었습니다.</translation>
+    </message>
+</context>
+<context>
+    <name>CalibrationPortWidget</name>
+    <message>
+        <source>Select Communication Port</source>
+        <translation>통신 포트 선택</translation>
+    </message>
+    <message>
+        <source>Port :</source>
+        <translation>포트 :</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;&lt;font color=&quot;#ff0000&quot;&gt;Only ONE(1)&lt;/font&gt; Kestrix must be connected to the selected port when calibrating Kestrix.&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Kestrix를 보정할 때는 선택한 포트에 Kestrix를 &lt;font color=&quot;#ff0000&quot;&gt;한 대(1)만&lt;/font&gt; 연결해야 합니다.&lt;/b&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>CalibrationProgressWidget</name>
+    <message>
+        <source>Installing Calibration Firmware</source>
+        <translation>보정 펌웨어 설치</translation>
+    </message>
+    <message>
+        <source>Please turn off the power to Kestrix and wait for a few seconds, then turn on the power.</source>
+        <translation>Kestrix의 전원을 끄고 몇 초 기다린 뒤 다시 켜십시오.</translation>
+    </message>
+    <message>
+        <source>Do NOT turn off the power or unplug the cable until the process is completed.</source>
+        <translation>작업이 끝날 때까지 전원을 끄거나 케이블을 분리하지 마십시오.</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation>완료</translation>
+    </message>
+</context>
+<context>
+    <name>CalibrationSelectWidget</name>
+    <message>
+        <source>Select Kestrix to Calibrate</source>
+        <translation>보정할 Kestrix 선택</translation>
+    </message>
+    <message>
+        <source>Selecting incorrect model may cause malfunction or hardware damage</source>
+        <translation>잘못된 모델을 선택하면 오작동하거나 하드웨어가 손상될 수 있습니다</translation>
+    </message>
+</context>
+<context>
+    <name>CalibrationStartWiget</name>
+    <message>
+        <source>Start Kestrix Calibration</source>
+        <translation>Kestrix 보정 시작</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;[Precautions]&lt;/b&gt;</source>
+        <translation>&lt;b&gt;[주의 사항]&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>- Do NOT unplug USB2Kestrix or Portavo from PC.</source>
+        <translation>- PC에서 USB2Kestrix 또는 Portavo를 분리하지 마십시오.</translation>
+    </message>
+    <message>
+        <source>- Do NOT cut off the power to Kestrix unless instructed to do so.</source>
+        <translation>- 안내가 있을 때까지 Kestrix의 전원을 끄지 마십시오.</translation>
+    </message>
+    <message>
+        <source>- Do NOT disconnect Kestrix from USB2Kestrix or Portavo unless instructed to do so.</source>
+        <translation>- 안내가 있을 때까지 Kestrix를 USB2Kestrix 또는 Portavo에서 분리하지 마십시오.</translation>
+    </message>
+    <message>
+        <source>- Please use proper tool for calibration to avoid malfunction.</source>
+        <translation>- 오작동을 막으려면 알맞은 보정 도구를 사용하십시오.</translation>
+    </message>
+</context>
+<context>
+    <name>CalibrationStep1Widget</name>
+    <message>
+        <source>Calibration Step 1</source>
+        <translation>보정 1단계</translation>
+    </message>
+    <message>
+        <source>Locate the marking on the serration gear to the 1st position(6 o’clock), then click “OK” button.</source>
+        <translation>세레이션 기어의 표시를 첫 번째 위치(6시 방향)에 맞춘 뒤 “확인” 버튼을 누르십시오.</translation>
+    </message>
+</context>
+<context>
+    <name>CalibrationStep2Widget</name>
+    <message>
+        <source>Calibration Step 2</source>
+        <translation>보정 2단계</translation>
+    </message>
+    <message>
+        <source>Locate the marking on the serration gear to the 2nd position(3 o’clock), then click “OK” button.</source>
+        <translation>세레이션 기어의 표시를 두 번째 위치(3시 방향)에 맞춘 뒤 “확인” 버튼을 누르십시오.</translation>
+    </message>
+</context>
+<context>
+    <name>CalibrationStep3Widget</name>
+    <message>
+        <source>Calibration Step 3</source>
+        <translation>보정 3단계</translation>
+    </message>
+    <message>
+        <source>Locate the marking on the serration gear to the 3rd position(12 o’clock), then click “OK” button.</source>
+        <translation>세레이션 기어의 표시를 세 번째 위치(12시 방향)에 맞춘 뒤 “확인” 버튼을 누르십시오.</translation>
+    </message>
+</context>
+<context>
+    <name>CalibrationStep4Widget</name>
+    <message>
+        <source>Calibration Step 4</source>
+        <translation>보정 4단계</translation>
+    </message>
+    <message>
+        <source>Locate the marking on the serration gear to the 4th position(9 o’clock), then click “OK” button.</source>
+        <translation>세레이션 기어의 표시를 네 번째 위치(9시 방향)에 맞춘 뒤 “확인” 버튼을 누르십시오.</translation>
+    </message>
+</context>
+<context>
     <name>ControlOptionWidget</name>
     <message>
         <source>Select data format to display</source>
@@ -1152,6 +1322,69 @@ Please check the supported model and firmware version.</source>
     <message>
         <source>Failed</source>
         <translation>실패</translation>
+    </message>
+</context>
+<context>
+    <name>KsClearDialog</name>
+    <message>
+        <source>Encoder Battery Change</source>
+        <translation>엔코더 배터리 교체</translation>
+    </message>
+    <message>
+        <source>Start Encoder Battery Change</source>
+        <translation>엔코더 배터리 교체 시작</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;[Precautions]&lt;/b&gt;</source>
+        <translation>&lt;b&gt;[주의 사항]&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>- When this operation is performed, the number of multi-turn becomes &apos;0&apos;.</source>
+        <translation>- 이 작업을 하면 멀티턴 수가 &apos;0&apos;이 됩니다.</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;- For reducer system, move to the &lt;font color=&quot;red&quot;&gt;zero position (Home Position)&lt;/font&gt; before proceeding.&lt;/b&gt;</source>
+        <translation>&lt;b&gt;- 감속기 시스템은 진행하기 전에 &lt;font color=&quot;red&quot;&gt;영점 위치(홈 위치)&lt;/font&gt;로 옮기십시오.&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;&lt;font color=&quot;red&quot;&gt;※ The zero position can be misaligned.&lt;/font&gt;&lt;/b&gt;</source>
+        <translation>&lt;b&gt;&lt;font color=&quot;red&quot;&gt;※ 영점 위치가 어긋날 수 있습니다.&lt;/font&gt;&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Ready to start Encoder Battery Change?</source>
+        <translation>엔코더 배터리 교체를 시작하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>Change Battery</source>
+        <translation>배터리 교체</translation>
+    </message>
+    <message>
+        <source>Replace the used battery with a new one and click the Next button.</source>
+        <translation>다 쓴 배터리를 새 배터리로 바꾼 뒤 다음 버튼을 누르십시오.</translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation>완료</translation>
+    </message>
+    <message>
+        <source>Encoder Battery Change is successfully completed.</source>
+        <translation>엔코더 배터리 교체가 완료되었습니다.</translation>
+    </message>
+    <message>
+        <source>Prev</source>
+        <translation>이전</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>다음</translation>
+    </message>
+    <message>
+        <source>Encoder Battery Change is failed.</source>
+        <translation>엔코더 배터리 교체에 실패했습니다.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>확인</translation>
     </message>
 </context>
 <context>
