@@ -186,6 +186,9 @@ void SimFirmwareDevice::applicationStarts(bool imageOk)
             if (item.name == kBaudItem)
                 m_device->setItemValue(kBaudItem, quint32(item.init));
     }
+    if (m_savedBaudCode >= 0)
+        m_device->setItemValue(kBaudItem, quint32(m_savedBaudCode));
+    m_savedBaudCode = -1;
     m_device->reboot();
     m_device->setInBootloader(false);
     m_state = State::Application;
@@ -278,6 +281,11 @@ bool SimFirmwareDevice::take(const QByteArray &bytes, int lineBaudrate, QVector<
     case State::PacketPrompt:
         // The prompt comes again for every CR until the first packet arrives.
         if (bootRate && bytes.startsWith(char(0xFF))) {
+            // The bootloader talks at 57600 whatever rate the application uses.
+            m_savedBaudCode = int(m_device->itemValue(kBaudItem));
+            const int code = codeOfRate(m_device->protocol(), kBootRate);
+            if (code >= 0)
+                m_device->setItemValue(kBaudItem, quint32(code));
             m_device->setInBootloader(true);
             m_state = State::Packet;
             return passToBus(bytes);

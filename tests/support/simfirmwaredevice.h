@@ -97,6 +97,7 @@ private:
     int m_installed = -1;
     int m_lastRate = 0;
     int m_lastProtocol = 0;
+    int m_savedBaudCode = -1; // the application's rate code while the packet bootloader runs
     QByteArray m_modbusInput;
     QHash<SimDevice *, int> m_seen; // packets of each device already in the log
     QStringList m_log;
