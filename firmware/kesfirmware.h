@@ -156,6 +156,56 @@ signals:
     void calibration_nextSucceed();
     void outputDebug(QString msg);
 
+    // ---- update, recovery and the packet bootloader ---------------------------------------
+public:
+    // The fixed waits and the packet latency of the update and recovery sequences, in ms. The
+    // defaults are what devices need; tests shorten them.
+    struct SequenceTiming
+    {
+        int restartPauseMs = 2000;    // after a device restarts, before it is spoken to
+        int writeRetryPauseMs = 2000; // before the one retry of a baud or protocol write
+        int networkDelayMs = 5000;    // extra packet latency while the sequences run
+    };
+    void setSequenceTiming(const SequenceTiming &timing) { m_sequenceTiming = timing; }
+    const SequenceTiming &sequenceTiming() const { return m_sequenceTiming; }
+
+    // The baud code of a rate as the update writes it: protocol 1.0 or 2.0 register code, 0 for
+    // a rate without one.
+    static int baudCode1(int baudRate);
+    static int baudCode2(int baudRate);
+
+    // packet bootloader (blocking, in the worker thread; ID 254, protocol 2.0)
+    bool transferImageByPacket(const QString &path);
+    bool leavePacketBootloader(bool factoryReset);
+
+public slots:
+    // The operations: each blocks the worker thread and ends with exactly one of
+    // firmware_succeed and firmware_failed; the port is closed afterwards.
+    bool firmware_recovery(QString port_name, QString device_name, QString file_path = QString());
+    bool firmware_update(KesFirmware::UpdateParam param);
+
+private:
+    bool openDirect(const QString &portName, int baudRate);
+    bool reopenDirect(const QString &portName, int baudRate);
+    bool writeByte(int id, int address, int value);
+    bool writeByteWithRetry(int id, int address, int value);
+    bool torqueOff(const UpdateParam &param);
+    // A write through a temporary Modbus transport; opened tells whether its port opened.
+    bool modbusWrite(const UpdateParam &param, int address, int value, bool &opened);
+    bool failUpdate(Failure failure);
+    bool succeedOperation();
+    // Catch, then load, send and start the image on whichever bootloader answered; the
+    // failure of the step that failed, or nothing on success.
+    bool bootloaderStage(const QString &image, bool packetAllowed, Failure &failure);
+    bool updateProtocol1(const UpdateParam &param, const QString &image);
+    bool updateProtocol2(const UpdateParam &param, const QString &image);
+    bool updateController(const UpdateParam &param, const QString &image);
+    void startOperation();
+    void probeForBoard(const QString &portName);
+
+    SequenceTiming m_sequenceTiming;
+    // ---- end of update, recovery and the packet bootloader ---------------------------------
+
 private:
     bool cancelled() const;
     bool portOpen() const;

@@ -101,6 +101,9 @@ public:
     QByteArray m_backup;
     QByteArray m_image;
     bool m_imageComplete = false;
+    // Parameters after the error byte of the reply to a packet transfer start; all zero
+    // accepts the transfer.
+    QByteArray m_bootStartReply = QByteArray(6, '\0');
     QVector<QByteArray> m_received;
 
 private:

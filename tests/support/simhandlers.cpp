@@ -322,7 +322,8 @@ bool handleBoot(SimDevice &d, const Frame &f, SimReply &r)
             r.error = error2Instruction;
             break;
         }
-        r.data = QByteArray(6, '\0'); // word16 and word32 both 0: accepted
+        // word16 and word32 both 0: accepted
+        r.data = sub == 1 || sub == 17 ? d.m_bootStartReply : QByteArray(6, '\0');
         break;
     }
     case 0x06:
