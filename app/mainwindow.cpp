@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 
+#include "app/connectionactions.h"
 #include "app/maintenancetool.h"
 #include "app/programmetatypes.h"
 #include "app/shortcutbinder.h"
@@ -39,6 +40,7 @@ MainWindow::MainWindow(QWidget *parent)
     initCentralArea();
     initStatusBar();
     wireConnection();
+    initScans();
     initToolBar();
     readConfig();
     m_options.graph.itemNames += kes::graphItemNames;
@@ -56,7 +58,7 @@ MainWindow::MainWindow(QWidget *parent)
     // Nothing is connected yet: Connect waits for a selection, the device actions for a
     // connection.
     ui->actionConnect->setEnabled(false);
-    applyDeviceActions(nullptr);
+    m_actions->showDevice(nullptr);
     ui->actionExit->setShortcut(QKeySequence(QStringLiteral("Alt+F4")));
     ui->actionExit->setShortcutVisibleInContextMenu(true);
     m_feed->fetchTutorials();

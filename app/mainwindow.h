@@ -2,6 +2,7 @@
 
 #include "app/platformsettings.h"
 #include "app/programlanguage.h"
+#include "app/scanflow.h"
 #include "app/serverlists.h"
 #include "app/toollauncher.h"
 #include "app/updatefeed.h"
@@ -24,9 +25,11 @@
 
 #include <memory>
 
+class ConnectionActions;
 class DeviceListWidget;
 class DeviceStore;
 class MaintenanceTool;
+class NewsPresenter;
 class QAction;
 class QLabel;
 class QPushButton;
@@ -74,7 +77,10 @@ public:
 
     // options, settings and language
     void setLanguage(const QString &language, bool application);
-    bool checkScanOptions(QString &message) const;
+    bool checkScanOptions(QString &message) const
+    {
+        return ScanFlow::checkScanOptions(m_options.scan, message);
+    }
     void startUpdate(int interval) { m_connection->startRefresh(m_currentDevice, interval); }
 
 public slots:
@@ -116,8 +122,8 @@ public slots:
     }
 
     // device operations, connection and tools
-    void scan();
-    void scanAll() { runScan(true); }
+    void scan() { m_scans->scan(); }
+    void scanAll() { m_scans->run(true); }
     void connectKes();
     void firmwareRecovery() { m_tools->firmwareRecovery(); }
     void firmwareUpdate() { m_tools->firmwareUpdate(); }
@@ -416,22 +422,19 @@ signals:
 private:
     void wireConnection();
     void initOperations();
+    void initScans();
     void showProtocol(const QString &version, bool switched);
     void setPanelErrorItems();
     void setStartAction(bool running);
-    void setConnectLook(bool connected);
-    void setConnectTexts(bool connected);
-    void applyDeviceActions(const kes::DeviceInfo *device);
     void holdForGraph(bool running);
-    void runScan(bool broadcast);
     kes::ModelInfo *panelModel() const;
     const kes::Item *panelItem(const QString &name) const;
     kes::ModelInfo *registryModel(quint16 modelNumber);
 
     DeviceOperations *m_ops = nullptr;
-    bool m_scanRunning = false;  // keeps a second scan from starting inside the first
+    ScanFlow *m_scans = nullptr;
+    std::unique_ptr<ConnectionActions> m_actions;
     bool m_graphRunning = false; // the graph runs: Graph > Start reads Stop
-    QStringList m_calibrationModels = kes::calibrationModels;
     // --- end of the connection block -------------------------------------------------------
 
     // ---- tools, downloads and shortcuts: shortcut binding, tool launchers, control-table
@@ -452,14 +455,11 @@ private:
     void readPlatformSettings();
     void applyShortcuts();
     void initFeed();
-    void showNewsArrived(const QString &latestDate, const QString &latestNumber);
-    void offerUpdate(const QString &version);
-    void showUpToDate();
-    void setNewsIcon(bool opened);
     void initTools();
 
     kes::PlatformSettings m_platform;
     UpdateFeed *m_feed = nullptr;
+    NewsPresenter *m_news = nullptr;
     std::unique_ptr<MaintenanceTool> m_maintenanceTool;
     // ---- end of tools, downloads and shortcuts ----
 };

@@ -3,6 +3,7 @@
 // and the refresh, cycle-time display and graph start and stop while connected.
 #include "app/mainwindow.h"
 
+#include "app/connectionactions.h"
 #include "app/connectionview.h"
 #include "app/statusindicators.h"
 #include "app/widgets/notifymessagebox.h"
@@ -184,51 +185,12 @@ void MainWindow::onKesDisconnected()
 void MainWindow::onKesConnectionSucceed()
 {
     showDeviceMessage(tr("Connected"));
-    setConnectLook(true);
+    m_actions->showConnected(true);
     if (!m_currentDevice)
         return;
-    applyDeviceActions(m_currentDevice);
+    m_actions->showDevice(m_currentDevice);
     startUpdate(m_options.develop.readInterval);
     m_updateTimer->start(statusTimerMs);
-}
-
-// One table decides the device actions for a connect and a disconnect alike.
-void MainWindow::applyDeviceActions(const kes::DeviceInfo *device)
-{
-    const kes::DeviceActionStates on = kes::deviceActionStates(
-        device, device ? registryModel(device->modelNumber) : nullptr, m_calibrationModels);
-    // in the order of kes::DeviceAction
-    QAction *const actions[] = {
-        ui->actionStart,          ui->actionFirmwareUpdate,      ui->actionSelfDiagnosis,
-        ui->actionCalibration,    ui->actionSaveControlTable,    ui->actionAuxBackup,
-        ui->actionAuxRestore,     ui->actionFactoryReset,        ui->actionReboot,
-        ui->actionMultiturnClear, ui->actionEncoderBatteryChange};
-    static_assert(std::size(actions) == std::tuple_size<kes::DeviceActionStates>::value,
-                  "one action per device action");
-    for (std::size_t i = 0; i < on.size(); ++i)
-        actions[i]->setEnabled(on[i]);
-    m_updateAction->setEnabled(on[std::size_t(kes::DeviceAction::FirmwareUpdate)]);
-}
-
-// The menu's and the tool bar's connect actions both read what a click would do next.
-void MainWindow::setConnectLook(bool connected)
-{
-    const QIcon icon(connected ? QStringLiteral(":image/image/ico_disconnect.png")
-                               : QStringLiteral(":image/image/ico_connect.png"));
-    for (QAction *action : {m_connectAction, ui->actionConnect}) {
-        action->setEnabled(true);
-        action->setIcon(icon);
-    }
-    setConnectTexts(connected);
-}
-
-void MainWindow::setConnectTexts(bool connected)
-{
-    const QString text = connected ? tr("Disconnect") : tr("Connect");
-    m_connectAction->setText(text);
-    ui->actionConnect->setText(text);
-    m_connectAction->setToolTip(connected ? tr("Disconnect Kestrix")
-                                          : tr("Connect to selected Kestrix"));
 }
 
 void MainWindow::onDisconnected(QString message)
@@ -236,8 +198,8 @@ void MainWindow::onDisconnected(QString message)
     showDeviceMessage(message);
     emit kes_stopUpdate();
     m_updateTimer->stop();
-    setConnectLook(false);
-    applyDeviceActions(nullptr);
+    m_actions->showConnected(false);
+    m_actions->showDevice(nullptr);
     setStartAction(false);
     // whatever a running graph held comes back
     m_deviceList->setEnabled(true);

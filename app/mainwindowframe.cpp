@@ -2,6 +2,7 @@
 // forward to the control panel, the graph window or the packet window.
 #include "app/mainwindow.h"
 
+#include "app/connectionactions.h"
 #include "app/statusindicators.h"
 #include "connection/deviceconnection.h"
 #include "connection/deviceoperations.h"
@@ -120,6 +121,14 @@ void MainWindow::initToolBar()
     m_aboutAction = add(":image/image/ico_info.png", &MainWindow::on_actionAbout_triggered, true);
     m_newsAction = add(":image/image/ico_push_on.png", &MainWindow::showNews, true);
     m_newsAction->setVisible(false); // until a news list with items arrives
+    m_actions = std::make_unique<ConnectionActions>(
+        &m_registry,
+        ConnectionActions::DeviceActionList{
+            ui->actionStart, ui->actionFirmwareUpdate, ui->actionSelfDiagnosis,
+            ui->actionCalibration, ui->actionSaveControlTable, ui->actionAuxBackup,
+            ui->actionAuxRestore, ui->actionFactoryReset, ui->actionReboot,
+            ui->actionMultiturnClear, ui->actionEncoderBatteryChange},
+        m_updateAction, m_connectAction, ui->actionConnect);
     retranslateToolBar();
 }
 
@@ -127,7 +136,7 @@ void MainWindow::retranslateToolBar()
 {
     m_scanAction->setText(tr("Scan"));
     m_scanAction->setToolTip(tr("Scan Kestrix"));
-    setConnectTexts(isConnected());
+    m_actions->retranslate(isConnected());
     m_optionsAction->setText(tr("Options"));
     m_graphAction->setText(tr("Graph"));
     m_graphAction->setToolTip(tr("Show Graph window"));

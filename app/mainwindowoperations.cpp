@@ -1,27 +1,20 @@
 // The main window's side of the device operations and the tools: its named slots (declared
 // inline) hand each operation to the device-operations object and each assistant to the tool
 // launcher, and what they report shows up in the window (spinner, toasts, boxes, error buttons,
-// the tree and the panel). The scans run from here too.
+// the tree and the panel). The scans run in its ScanFlow.
 #include "app/mainwindow.h"
 
+#include "app/connectionactions.h"
 #include "app/messageboxes.h"
+#include "app/scanflow.h"
 #include "app/statusindicators.h"
 #include "app/toollauncher.h"
 #include "app/widgets/notifymessagebox.h"
 #include "connection/deviceconnection.h"
 #include "connection/deviceoperations.h"
-#include "connection/localwait.h"
 #include "control/controlwidget.h"
 #include "discovery/devicelistwidget.h"
-#include "discovery/scandialog.h"
 #include "ui_mainwindow.h"
-
-namespace {
-
-constexpr int scanDisconnectWaitMs = 500;
-constexpr int scanSettleMs = 500;
-
-} // namespace
 
 void MainWindow::initOperations()
 {
@@ -70,13 +63,7 @@ void MainWindow::initTools()
 // What the window shows of the protocol the device speaks now.
 void MainWindow::showProtocol(const QString &version, bool switched)
 {
-    const kes::Protocol protocol = kes::protocolOf(version);
-    if (protocol == kes::Protocol::Version2 || protocol == kes::Protocol::Modbus ||
-        (!switched && protocol == kes::Protocol::Version1)) {
-        const bool two = protocol == kes::Protocol::Version2;
-        ui->actionFactoryReset->setEnabled(two);
-        ui->actionReboot->setEnabled(two);
-    }
+    m_actions->showProtocol(kes::protocolOf(version), switched);
     m_status->showProtocol(version);
     clearErrorCount();
     setPanelErrorItems();
@@ -103,42 +90,14 @@ void MainWindow::clearErrorCount()
 
 // --- scans ------------------------------------------------------------------------------------
 
-void MainWindow::scan()
+void MainWindow::initScans()
 {
-    if (m_scanRunning)
-        return;
-    m_scanRunning = true;
-    QString message;
-    if (!checkScanOptions(message)) {
-        kes::mainWindowNotice(this, QMessageBox::Warning,
-                              tr("Some of scan settings are missing. Please check scan options.") +
-                                  QLatin1Char('\n') + message);
-        if (!option()) {
-            m_scanRunning = false;
-            return;
-        }
-    }
-    runScan(false);
-    m_scanRunning = false;
-}
-
-void MainWindow::runScan(bool broadcast)
-{
-    emit kes_stopUpdate();
-    // The scan opens the ports itself: the connection lets go of its port first.
-    m_connection->disconnectAndWait(scanDisconnectWaitMs);
-    clearDevices();
-    m_connectAction->setEnabled(false);
-    ui->actionConnect->setEnabled(false);
-    {
-        ScanDialog dialog(m_options.scan, m_options.develop.networkDelay, broadcast, this);
-        connect(&dialog, &ScanDialog::deviceFound, this, &MainWindow::deviceFound);
-        dialog.exec();
-    }
-    m_deviceList->setEnabled(false);
-    // The tree settles before its first device is selected; whoever started the scan finds
-    // it selected when the scan returns.
-    kes::waitInLoop(scanSettleMs);
-    m_deviceList->selectFirstDevice();
-    m_deviceList->setEnabled(true);
+    m_scans = new ScanFlow(&m_options, m_connection, m_deviceList, this);
+    m_scans->setOptionsEditor([this] { return option(); });
+    connect(m_scans, &ScanFlow::deviceFound, this, &MainWindow::deviceFound);
+    connect(m_scans, &ScanFlow::devicesCleared, this, [this] {
+        clearDevices();
+        m_connectAction->setEnabled(false);
+        ui->actionConnect->setEnabled(false);
+    });
 }

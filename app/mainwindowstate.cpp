@@ -4,10 +4,10 @@
 
 #include "app/configfile.h"
 #include "app/messageboxes.h"
+#include "app/newspresenter.h"
 #include "app/programlanguage.h"
 #include "app/shortcutbinder.h"
 #include "app/toollauncher.h"
-#include "app/updatefeed.h"
 #include "app/widgets/windowgeometry.h"
 #include "app/windowsettings.h"
 #include "connection/deviceconnection.h"
@@ -139,23 +139,6 @@ bool MainWindow::option()
     return accepted;
 }
 
-bool MainWindow::checkScanOptions(QString &message) const
-{
-    const kes::ScanOption &scan = m_options.scan;
-    auto append = [&message](const QString &line) {
-        if (!message.isEmpty())
-            message += QLatin1Char('\n');
-        message += line;
-    };
-    if (scan.protocols.isEmpty())
-        append(tr("Protocol version is not set."));
-    if (scan.ports.isEmpty())
-        append(tr("Port is not set."));
-    if (scan.baudrates.isEmpty())
-        append(tr("Baudrate is not set."));
-    return !scan.protocols.isEmpty() && !scan.ports.isEmpty() && !scan.baudrates.isEmpty();
-}
-
 void MainWindow::setLanguage(const QString &language, bool application)
 {
     applyLanguage(language, application);
@@ -172,18 +155,12 @@ void MainWindow::applyLanguage(const QString &language, bool application)
     setStyleSheet(style);
     if (application)
         qApp->setStyleSheet(style);
-    m_feed->setKorean(korean);
+    m_news->setKorean(korean);
     // The toolkit drops the language change it posts to a window that was never shown, which
     // the main window is while its constructor applies the stored language; so the window
     // retranslates itself here as well (the title is rebuilt, never appended twice).
     QEvent change(QEvent::LanguageChange);
     QCoreApplication::sendEvent(this, &change);
-
-    const kes::NewsItem &news = m_feed->news();
-    m_newsAction->setToolTip(news.title);
     m_control->setLanguage(language);
-    if (!m_feed->tutorials().isEmpty())
-        m_control->setTutorials(m_feed->tutorials());
-    if (!news.text.isEmpty())
-        m_control->setNews(news);
+    m_news->showCurrent();
 }

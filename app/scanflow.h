@@ -1,0 +1,51 @@
+#pragma once
+
+#include "devmodel/deviceinfo.h"
+#include "devmodel/options.h"
+
+#include <QObject>
+
+#include <functional>
+
+class DeviceConnection;
+class DeviceListWidget;
+class QWidget;
+
+// A scan as the user starts it: the check of the scan options (the options are shown when some
+// are missing), the connection letting go of its port for the scan dialog, and the first found
+// device selected once the tree has settled. Whoever started a scan finds that device selected
+// when the call returns.
+class ScanFlow : public QObject
+{
+    Q_OBJECT
+
+public:
+    // `options` are the window's, read afresh by every scan.
+    ScanFlow(const kes::Options *options, DeviceConnection *connection, DeviceListWidget *list,
+             QWidget *window);
+
+    // Shows the options when scan settings are missing; true when the user accepted them.
+    void setOptionsEditor(std::function<bool()> edit) { m_editOptions = std::move(edit); }
+
+    // The missing scan settings, one line each, appended to `message`; true when none is.
+    static bool checkScanOptions(const kes::ScanOption &scan, QString &message);
+
+    // Scan: checks the options first; a scan asked for inside a running one does nothing.
+    void scan();
+    // The scan itself, without the check; `broadcast` pings every rate (Scan All).
+    void run(bool broadcast);
+
+signals:
+    // The connection has let go of its port: the found devices and their views go now.
+    void devicesCleared();
+    // every device the scan finds, for the tree
+    void deviceFound(kes::DeviceInfo device_info);
+
+private:
+    const kes::Options *m_options;
+    DeviceConnection *m_connection;
+    DeviceListWidget *m_list;
+    QWidget *m_window;
+    std::function<bool()> m_editOptions;
+    bool m_running = false; // keeps a second scan from starting inside the first
+};
