@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QVector>
 
+#include <functional>
+
 namespace kestest {
 
 // Faults a simulated device applies to its replies. Counters count replies down; the other
@@ -82,6 +84,10 @@ public:
     // The image received by the last transfer (start size, blocks placed by index).
     const QByteArray &image() const { return m_image; }
     bool imageComplete() const { return m_imageComplete; }
+
+    // Runs before the device handles each request addressed to the bus (a motion model
+    // brings the present values up to date); empty for none.
+    std::function<void(SimDevice &)> beforeRequest;
 
     // Everything this device accepted, unstuffed, in order.
     const QVector<QByteArray> &received() const { return m_received; }
