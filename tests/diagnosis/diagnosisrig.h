@@ -10,11 +10,11 @@
 
 #include <memory>
 
-// A self-diagnosis engine on a pseudo-terminal whose far end is one simulated servo with a
-// motion model. The engine stays in the test's thread, so its slots run as plain calls.
-struct DiagnosisRig
+// One simulated servo with a motion model behind a pseudo-terminal, its model as the program
+// reads it, and the found-device record that points at it.
+struct SimServo
 {
-    explicit DiagnosisRig(const char *description = "brisk_b20.xml", int id = 1)
+    explicit SimServo(const char *description = "brisk_b20.xml", int id = 1)
     {
         QFile file(kestest::deviceDescription(description));
         file.open(QIODevice::ReadOnly);
@@ -29,25 +29,8 @@ struct DiagnosisRig
         info.modelName = model.name;
         info.firmwareVersion = 45;
         info.protocolVersion = QStringLiteral("2.0");
-        QT_WARNING_PUSH
-        QT_WARNING_DISABLE_DEPRECATED
-        engine.serialPort()->setSettingsRestoredOnClose(false);
-        QT_WARNING_POP
-        engine.setDevice(&info, &model);
-        KesSelfDiagnosis::Durations fast;
-        fast.settleMs = 30;
-        fast.moveMs = 400;
-        fast.velocityRestMs = 30;
-        fast.velocityRunMs = 150;
-        fast.centreDelayMs = 50;
-        fast.ledPeriodMs = 50;
-        engine.setDurations(fast);
     }
-    ~DiagnosisRig()
-    {
-        engine.close();
-        pty.line.reset();
-    }
+    ~SimServo() { pty.line.reset(); }
 
     template <typename F> auto sim(F f)
     {
@@ -59,11 +42,41 @@ struct DiagnosisRig
             return d.itemValue(QLatin1String(name));
         });
     }
+    // Step durations short enough for tests.
+    static KesSelfDiagnosis::Durations fast()
+    {
+        KesSelfDiagnosis::Durations d;
+        d.settleMs = 30;
+        d.moveMs = 400;
+        d.velocityRestMs = 30;
+        d.velocityRunMs = 150;
+        d.centreDelayMs = 50;
+        d.ledPeriodMs = 50;
+        return d;
+    }
 
     kestest::PtyBus pty;
     kestest::SimDevice *device = nullptr;
     std::unique_ptr<kestest::SimMotion> motion;
     kes::ModelInfo model;
     kes::DeviceInfo info;
+};
+
+// A self-diagnosis engine on such a servo. The engine stays in the test's thread, so its
+// slots run as plain calls.
+struct DiagnosisRig : SimServo
+{
+    explicit DiagnosisRig(const char *description = "brisk_b20.xml", int id = 1)
+        : SimServo(description, id)
+    {
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
+        engine.serialPort()->setSettingsRestoredOnClose(false);
+        QT_WARNING_POP
+        engine.setDevice(&info, &model);
+        engine.setDurations(fast());
+    }
+    ~DiagnosisRig() { engine.close(); }
+
     KesSelfDiagnosis engine;
 };
