@@ -85,6 +85,8 @@ private:
             }
             return;
         }
+        if (page == QLatin1String("hwErrorStatusPage"))
+            shoot(assistant, page);
         if (yes->isEnabled() && yes->isVisible())
             yes->click();
     }
