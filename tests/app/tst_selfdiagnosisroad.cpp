@@ -68,8 +68,8 @@ private:
         auto *no = assistant->findChild<QPushButton *>("noButton");
         if (page == QLatin1String("positionPage") || page == QLatin1String("velocityPage")) {
             // a picture once the plot shows a good part of the test
-            if (assistant->findChild<QProgressBar *>("progressBar")->value() * 2 >
-                assistant->findChild<QProgressBar *>("progressBar")->maximum())
+            const auto *bar = assistant->findChild<QProgressBar *>("progressBar");
+            if (bar->value() * 5 > bar->maximum() * 2)
                 shoot(assistant, page);
             return;
         }
