@@ -95,8 +95,7 @@ void ToolLauncher::selfDiagnosis()
     auto model = m_registry->find(device()->modelNumber);
     SelfDiagnosisDialog dialog(m_parent);
     dialog.setLastDir(m_datDir);
-    dialog.setDevice(device(), model != m_registry->end() ? &*model : nullptr,
-                     m_connection->protocolVersion());
+    dialog.setDevice(device(), model != m_registry->end() ? &*model : nullptr);
     dialog.exec();
     m_datDir = dialog.lastDir();
     emit deviceChanged(device());

@@ -62,12 +62,12 @@ QStandardItem *row(QStandardItem *parent, const QString &text, int sortKey,
     return item;
 }
 
-// Closes the assistant the launcher opened. The ID-recovery assistant asks before it cancels,
-// and that question would open inside this answer, out of the answerer's reach; these tests are
-// about the launchers, so it is ended without the question.
+// Closes the assistant the launcher opened. The ID-recovery and self-diagnosis assistants ask
+// before they cancel, and that question would open inside this answer, out of the answerer's
+// reach; these tests are about the launchers, so they are ended without the question.
 void closeLaunched(QWidget *modal)
 {
-    if (modal->inherits("IdRecoveryDialog"))
+    if (modal->inherits("IdRecoveryDialog") || modal->inherits("SelfDiagnosisDialog"))
         static_cast<QDialog *>(modal)->done(QDialog::Rejected);
     else
         modal->close();

@@ -158,6 +158,8 @@ void SimBusPrivate::process(SimBus &bus, const Frame &frame, QVector<SimChunk> &
             r.device = d.get();
             r.kind = frame.kind;
             bool answer = false;
+            if (d->beforeRequest)
+                d->beforeRequest(*d);
             if (frame.kind == Frame::Protocol1)
                 answer = handle1(*d, frame, r);
             else if (frame.kind == Frame::Protocol2)

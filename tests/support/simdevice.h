@@ -90,6 +90,9 @@ public:
     // Runs in the bus's thread before the device answers a read, so its values can move
     // (see simmotion.h).
     std::function<void(SimDevice &)> beforeRead;
+    // Runs before the device handles each request addressed to the bus (a motion model
+    // brings the present values up to date); empty for none.
+    std::function<void(SimDevice &)> beforeRequest;
 
     // Everything this device accepted, unstuffed, in order.
     const QVector<QByteArray> &received() const { return m_received; }

@@ -1,0 +1,48 @@
+#include "diagnosis/diagnosisresult.h"
+
+#include <QSaveFile>
+
+namespace kes {
+
+namespace {
+
+void append16(QByteArray &out, quint16 value)
+{
+    out.append(char(value & 0xFF));
+    out.append(char(value >> 8));
+}
+
+} // namespace
+
+QByteArray encodeDiagnosisResult(const DiagnosisResult &result)
+{
+    QByteArray out = diagnosisMagic;
+    out.reserve(diagnosisHeaderSize + result.dump.size() + result.log.size());
+    append16(out, result.modelNumber);
+    out.append(char(result.firmwareVersion));
+    append16(out, result.limits.dumpAddress);
+    append16(out, result.limits.dumpLength);
+    append16(out, result.limits.logAddress);
+    append16(out, result.limits.logLength);
+    out.append(char(result.led ? 1 : 0));
+    out.append(char(result.calibration ? 1 : 0));
+    out.append(char(result.position ? 1 : 0));
+    out.append(char(result.velocity ? 1 : 0));
+    out.append(result.dump);
+    out.append(result.log);
+    return out;
+}
+
+bool writeDiagnosisResult(const QString &path, const DiagnosisResult &result, QString *error)
+{
+    QSaveFile file(path);
+    const QByteArray bytes = encodeDiagnosisResult(result);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace kes

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "devmodel/modelinfo.h"
+
+#include <QByteArray>
+#include <QString>
+
+// The self-diagnosis result file (.dat): "VER001", a 15-byte header (model, firmware, the dump
+// and log windows of the model's diagnosis limits, four verdict bytes), the control table as it
+// was before the device was factory-reset, and the log records sampled during the motion tests.
+// Every number is little endian.
+namespace kes {
+
+struct DiagnosisResult
+{
+    quint16 modelNumber = 0;
+    quint8 firmwareVersion = 0;
+    Diagnosis limits; // dump and log windows; the other limits are not stored
+    bool led = true;
+    bool calibration = true;
+    bool position = true;
+    bool velocity = false;
+    QByteArray dump;
+    QByteArray log;
+};
+
+constexpr int diagnosisHeaderSize = 21;
+inline const QByteArray diagnosisMagic = QByteArrayLiteral("VER001");
+
+QByteArray encodeDiagnosisResult(const DiagnosisResult &result);
+
+// Writes the file whole or not at all (an earlier file stays as it was on failure); false with
+// the reason in *error when it could not be written.
+bool writeDiagnosisResult(const QString &path, const DiagnosisResult &result, QString *error);
+
+} // namespace kes
