@@ -7,6 +7,8 @@ KES_PACKAGES=(
     libqt5serialport5-dev libqt5serialbus5-dev libqt5svg5-dev libqt5gamepad5-dev
     libqt5opengl5-dev libqwt-qt5-dev qttranslations5-l10n
     fonts-roboto-unhinted libxml2-utils zlib1g-dev
+    # the FFT worker's real transform
+    libkissfft-dev
     # Hangul: Roboto has none, and a fresh Debian desktop may have no Korean font at all
     fonts-nanum
 )
