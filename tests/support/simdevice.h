@@ -91,7 +91,7 @@ public:
     // (see simmotion.h).
     std::function<void(SimDevice &)> beforeRead;
     // Runs before the device handles each request addressed to the bus (a motion model
-    // brings the present values up to date); empty for none.
+    // brings the present values up to date, see simmotionmodel.h); empty for none.
     std::function<void(SimDevice &)> beforeRequest;
 
     // Everything this device accepted, unstuffed, in order.

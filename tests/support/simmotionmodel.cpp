@@ -1,4 +1,4 @@
-#include "support/simmotion.h"
+#include "support/simmotionmodel.h"
 
 #include "support/simdevice.h"
 
