@@ -2744,6 +2744,307 @@ The unreadable file has been kept as:
     </message>
 </context>
 <context>
+    <name>SelfDiagnosisDialog</name>
+    <message>
+        <source>Self-Diagnosis</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start Self-Diagnosis</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;[Precautions]&lt;/b&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;&lt;font color=&quot;red&quot;&gt;- Remove all attachment from Kestrix horn.&lt;/font&gt;&lt;/b&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;&lt;font color=&quot;red&quot;&gt;- Kestrix will be factory reset after the diagnosis.&lt;/font&gt;&lt;b&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>- There are several questions to be answered during the test.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>- Only ONE(1) Kestrix must be connected for the diagnosis.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ready to start Self-Diagnosis?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device Infomation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Confirm the Model Name and Firmware Version of Kestrix</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Model Name : 
+Firmware Version : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check Hardware Error Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hardware Error Status is loaded.
+Hover over the item to display the description.
+Please correct the error if there’s any before proceed.
+Do you want to continue?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Overload Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Detect persistent load that exceeds maximum output</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Electrical Shock Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Detect electric shock on the circuit or insufficient power to operate the motor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Motor Encoder Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Detect malfunction of the motor encoder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OverHeating Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Detect internal temperature exceeds the configured operating temperature</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Motor Hall Sensor Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Motor hall sensor value exceeds normal range</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Input Voltage Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Detect input voltage exceeds the configured operating voltage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check Operating Temperature</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check the operating temperature.
+For accurate performance test, please adjust to room temperature.
+Do you want to continue?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check Input Voltage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The recommended voltage for this product is 12V.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please set the recommended voltage for accurate performance test.
+Do you want to continue?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check LED</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Is the LED on Kestrix blinking?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WARNING : Once you click the answer button below, Kestrix will rotate to check the calibration.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calibration Test</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Is the Kestrix horn located at the center(12 o’clock)?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Position Test</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please wait until position test is completed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Velocity Test</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please wait until velocity test is completed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device Information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Diagnosis Result</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Voltage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LED</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calibration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Position Accuracy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Velocity Accuracy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Model Name : %1
+Firmware Version : %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kestrix Quillon 2.0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device is not prepared.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do you want to cancel the process?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The recommended voltage for this product is %1V.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device Temperature : %1 [°C]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Input Voltage : %1 [V]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;img src=&quot;:/image/image/test_pass.png&quot; style=&quot;float:left&quot;/&gt; LED is OK.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;img src=&quot;:/image/image/test_fail.png&quot; style=&quot;float:left&quot;/&gt; LED is not OK.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;img src=&quot;:/image/image/test_pass.png&quot; style=&quot;float:left&quot;/&gt; Calibration is OK.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;img src=&quot;:/image/image/test_fail.png&quot; style=&quot;float:left&quot;/&gt; Calibration is not OK.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;img src=&quot;:/image/image/test_pass.png&quot; style=&quot;float:left&quot;/&gt; Position Accuracy is OK.(Threshold is under %1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;img src=&quot;:/image/image/test_fail.png&quot; style=&quot;float:left&quot;/&gt; Position Accuracy is not OK.(Threshold is not under %1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;img src=&quot;:/image/image/test_fail.png&quot; style=&quot;float:left&quot;/&gt; Velocity is below specification.(Reference: %1 [rev/min])</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;img src=&quot;:/image/image/test_pass.png&quot; style=&quot;float:left&quot;/&gt; Velocity is OK.(Reference: %1 [rev/min])</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;img src=&quot;:/image/image/test_fail.png&quot; style=&quot;float:left&quot;/&gt; Velocity is over specification.(Reference: %1 [rev/min])</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save DAT File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DAT (*.dat)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The result file could not be saved:
+%1
+%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ShortcutOptionWidget</name>
     <message>
         <source>Shortcut List</source>

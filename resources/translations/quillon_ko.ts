@@ -2764,6 +2764,317 @@ The unreadable file has been kept as:
     </message>
 </context>
 <context>
+    <name>SelfDiagnosisDialog</name>
+    <message>
+        <source>Self-Diagnosis</source>
+        <translation>자가 진단</translation>
+    </message>
+    <message>
+        <source>Start Self-Diagnosis</source>
+        <translation>자가 진단 시작</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;[Precautions]&lt;/b&gt;</source>
+        <translation>&lt;b&gt;[주의 사항]&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;&lt;font color=&quot;red&quot;&gt;- Remove all attachment from Kestrix horn.&lt;/font&gt;&lt;/b&gt;</source>
+        <translation>&lt;b&gt;&lt;font color=&quot;red&quot;&gt;- Kestrix 혼에서 모든 부착물을 제거하십시오.&lt;/font&gt;&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;&lt;font color=&quot;red&quot;&gt;- Kestrix will be factory reset after the diagnosis.&lt;/font&gt;&lt;b&gt;</source>
+        <translation>&lt;b&gt;&lt;font color=&quot;red&quot;&gt;- 진단 후 Kestrix는 공장 초기화됩니다.&lt;/font&gt;&lt;b&gt;</translation>
+    </message>
+    <message>
+        <source>- There are several questions to be answered during the test.</source>
+        <translation>- 테스트 중 답해야 할 질문이 몇 가지 있습니다.</translation>
+    </message>
+    <message>
+        <source>- Only ONE(1) Kestrix must be connected for the diagnosis.</source>
+        <translation>- 진단에는 Kestrix 한(1) 대만 연결해야 합니다.</translation>
+    </message>
+    <message>
+        <source>Ready to start Self-Diagnosis?</source>
+        <translation>자가 진단을 시작할까요?</translation>
+    </message>
+    <message>
+        <source>Device Infomation</source>
+        <translation>장치 정보</translation>
+    </message>
+    <message>
+        <source>Confirm the Model Name and Firmware Version of Kestrix</source>
+        <translation>Kestrix의 모델 이름과 펌웨어 버전을 확인하십시오</translation>
+    </message>
+    <message>
+        <source>Model Name : 
+Firmware Version : </source>
+        <translation>모델 이름 : 
+펌웨어 버전 : </translation>
+    </message>
+    <message>
+        <source>Check Hardware Error Status</source>
+        <translation>하드웨어 오류 상태 확인</translation>
+    </message>
+    <message>
+        <source>Hardware Error Status is loaded.
+Hover over the item to display the description.
+Please correct the error if there’s any before proceed.
+Do you want to continue?</source>
+        <translation>하드웨어 오류 상태를 불러왔습니다.
+항목 위에 마우스를 올리면 설명이 표시됩니다.
+오류가 있으면 진행하기 전에 해결하십시오.
+계속하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>Overload Error</source>
+        <translation>과부하 오류</translation>
+    </message>
+    <message>
+        <source>Detect persistent load that exceeds maximum output</source>
+        <translation>최대 출력을 넘는 부하가 계속됨을 감지</translation>
+    </message>
+    <message>
+        <source>Electrical Shock Error</source>
+        <translation>전기 충격 오류</translation>
+    </message>
+    <message>
+        <source>Detect electric shock on the circuit or insufficient power to operate the motor</source>
+        <translation>회로의 전기 충격 또는 모터 구동 전력 부족을 감지</translation>
+    </message>
+    <message>
+        <source>Motor Encoder Error</source>
+        <translation>모터 엔코더 오류</translation>
+    </message>
+    <message>
+        <source>Detect malfunction of the motor encoder</source>
+        <translation>모터 엔코더의 오작동을 감지</translation>
+    </message>
+    <message>
+        <source>OverHeating Error</source>
+        <translation>과열 오류</translation>
+    </message>
+    <message>
+        <source>Detect internal temperature exceeds the configured operating temperature</source>
+        <translation>내부 온도가 설정된 동작 온도를 넘음을 감지</translation>
+    </message>
+    <message>
+        <source>Motor Hall Sensor Error</source>
+        <translation>모터 홀 센서 오류</translation>
+    </message>
+    <message>
+        <source>Motor hall sensor value exceeds normal range</source>
+        <translation>모터 홀 센서 값이 정상 범위를 벗어남</translation>
+    </message>
+    <message>
+        <source>Input Voltage Error</source>
+        <translation>입력 전압 오류</translation>
+    </message>
+    <message>
+        <source>Detect input voltage exceeds the configured operating voltage</source>
+        <translation>입력 전압이 설정된 동작 전압을 넘음을 감지</translation>
+    </message>
+    <message>
+        <source>Check Operating Temperature</source>
+        <translation>동작 온도 확인</translation>
+    </message>
+    <message>
+        <source>Check the operating temperature.
+For accurate performance test, please adjust to room temperature.
+Do you want to continue?</source>
+        <translation>동작 온도를 확인하십시오.
+정확한 성능 테스트를 위해 상온에 맞추십시오.
+계속하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>Check Input Voltage</source>
+        <translation>입력 전압 확인</translation>
+    </message>
+    <message>
+        <source>The recommended voltage for this product is 12V.</source>
+        <translation>이 제품의 권장 전압은 12V입니다.</translation>
+    </message>
+    <message>
+        <source>Please set the recommended voltage for accurate performance test.
+Do you want to continue?</source>
+        <translation>정확한 성능 테스트를 위해 권장 전압으로 설정하십시오.
+계속하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>Check LED</source>
+        <translation>LED 확인</translation>
+    </message>
+    <message>
+        <source>Is the LED on Kestrix blinking?</source>
+        <translation>Kestrix의 LED가 깜박입니까?</translation>
+    </message>
+    <message>
+        <source>WARNING : Once you click the answer button below, Kestrix will rotate to check the calibration.</source>
+        <translation>경고 : 아래 답변 버튼을 누르면 캘리브레이션 확인을 위해 Kestrix가 회전합니다.</translation>
+    </message>
+    <message>
+        <source>Calibration Test</source>
+        <translation>캘리브레이션 테스트</translation>
+    </message>
+    <message>
+        <source>Is the Kestrix horn located at the center(12 o’clock)?</source>
+        <translation>Kestrix 혼이 중앙(12시 방향)에 있습니까?</translation>
+    </message>
+    <message>
+        <source>Position Test</source>
+        <translation>위치 테스트</translation>
+    </message>
+    <message>
+        <source>Please wait until position test is completed.</source>
+        <translation>위치 테스트가 끝날 때까지 기다리십시오.</translation>
+    </message>
+    <message>
+        <source>Velocity Test</source>
+        <translation>속도 테스트</translation>
+    </message>
+    <message>
+        <source>Please wait until velocity test is completed.</source>
+        <translation>속도 테스트가 끝날 때까지 기다리십시오.</translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation>완료</translation>
+    </message>
+    <message>
+        <source>Device Information</source>
+        <translation>장치 정보</translation>
+    </message>
+    <message>
+        <source>Diagnosis Result</source>
+        <translation>진단 결과</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>온도</translation>
+    </message>
+    <message>
+        <source>Voltage</source>
+        <translation>전압</translation>
+    </message>
+    <message>
+        <source>LED</source>
+        <translation>LED</translation>
+    </message>
+    <message>
+        <source>Calibration</source>
+        <translation>캘리브레이션</translation>
+    </message>
+    <message>
+        <source>Position Accuracy</source>
+        <translation>위치 정확도</translation>
+    </message>
+    <message>
+        <source>Velocity Accuracy</source>
+        <translation>속도 정확도</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>예</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>아니요</translation>
+    </message>
+    <message>
+        <source>Model Name : %1
+Firmware Version : %2</source>
+        <translation>모델 이름 : %1
+펌웨어 버전 : %2</translation>
+    </message>
+    <message>
+        <source>Kestrix Quillon 2.0</source>
+        <translation>Kestrix Quillon 2.0</translation>
+    </message>
+    <message>
+        <source>Device is not prepared.</source>
+        <translation>장치가 준비되지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>Do you want to cancel the process?</source>
+        <translation>진행 중인 작업을 취소하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>The recommended voltage for this product is %1V.</source>
+        <translation>이 제품의 권장 전압은 %1V입니다.</translation>
+    </message>
+    <message>
+        <source>Device Temperature : %1 [°C]</source>
+        <translation>장치 온도 : %1 [°C]</translation>
+    </message>
+    <message>
+        <source>Input Voltage : %1 [V]</source>
+        <translation>입력 전압 : %1 [V]</translation>
+    </message>
+    <message>
+        <source>&lt;img src=&quot;:/image/image/test_pass.png&quot; style=&quot;float:left&quot;/&gt; LED is OK.</source>
+        <translation>&lt;img src=&quot;:/image/image/test_pass.png&quot; style=&quot;float:left&quot;/&gt; LED가 정상입니다.</translation>
+    </message>
+    <message>
+        <source>&lt;img src=&quot;:/image/image/test_fail.png&quot; style=&quot;float:left&quot;/&gt; LED is not OK.</source>
+        <translation>&lt;img src=&quot;:/image/image/test_fail.png&quot; style=&quot;float:left&quot;/&gt; LED가 비정상입니다.</translation>
+    </message>
+    <message>
+        <source>&lt;img src=&quot;:/image/image/test_pass.png&quot; style=&quot;float:left&quot;/&gt; Calibration is OK.</source>
+        <translation>&lt;img src=&quot;:/image/image/test_pass.png&quot; style=&quot;float:left&quot;/&gt; 캘리브레이션이 정상입니다.</translation>
+    </message>
+    <message>
+        <source>&lt;img src=&quot;:/image/image/test_fail.png&quot; style=&quot;float:left&quot;/&gt; Calibration is not OK.</source>
+        <translation>&lt;img src=&quot;:/image/image/test_fail.png&quot; style=&quot;float:left&quot;/&gt; 캘리브레이션이 비정상입니다.</translation>
+    </message>
+    <message>
+        <source>&lt;img src=&quot;:/image/image/test_pass.png&quot; style=&quot;float:left&quot;/&gt; Position Accuracy is OK.(Threshold is under %1)</source>
+        <translation>&lt;img src=&quot;:/image/image/test_pass.png&quot; style=&quot;float:left&quot;/&gt; 위치 정확도가 정상입니다.(임계값 %1 이내)</translation>
+    </message>
+    <message>
+        <source>&lt;img src=&quot;:/image/image/test_fail.png&quot; style=&quot;float:left&quot;/&gt; Position Accuracy is not OK.(Threshold is not under %1)</source>
+        <translation>&lt;img src=&quot;:/image/image/test_fail.png&quot; style=&quot;float:left&quot;/&gt; 위치 정확도가 비정상입니다.(임계값 %1 초과)</translation>
+    </message>
+    <message>
+        <source>&lt;img src=&quot;:/image/image/test_fail.png&quot; style=&quot;float:left&quot;/&gt; Velocity is below specification.(Reference: %1 [rev/min])</source>
+        <translation>&lt;img src=&quot;:/image/image/test_fail.png&quot; style=&quot;float:left&quot;/&gt; 속도가 사양보다 낮습니다.(기준: %1 [rev/min])</translation>
+    </message>
+    <message>
+        <source>&lt;img src=&quot;:/image/image/test_pass.png&quot; style=&quot;float:left&quot;/&gt; Velocity is OK.(Reference: %1 [rev/min])</source>
+        <translation>&lt;img src=&quot;:/image/image/test_pass.png&quot; style=&quot;float:left&quot;/&gt; 속도가 정상입니다.(기준: %1 [rev/min])</translation>
+    </message>
+    <message>
+        <source>&lt;img src=&quot;:/image/image/test_fail.png&quot; style=&quot;float:left&quot;/&gt; Velocity is over specification.(Reference: %1 [rev/min])</source>
+        <translation>&lt;img src=&quot;:/image/image/test_fail.png&quot; style=&quot;float:left&quot;/&gt; 속도가 사양보다 높습니다.(기준: %1 [rev/min])</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>저장</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>확인</translation>
+    </message>
+    <message>
+        <source>Save DAT File</source>
+        <translation>DAT 파일 저장</translation>
+    </message>
+    <message>
+        <source>DAT (*.dat)</source>
+        <translation>DAT (*.dat)</translation>
+    </message>
+    <message>
+        <source>The result file could not be saved:
+%1
+%2</source>
+        <translation>결과 파일을 저장하지 못했습니다:
+%1
+%2</translation>
+    </message>
+</context>
+<context>
     <name>ShortcutOptionWidget</name>
     <message>
         <source>Shortcut List</source>
