@@ -73,15 +73,26 @@ void GraphWidget::zoomOutAt(int x, int y)
 
 void GraphWidget::zoomAt(int x, int y, double factor)
 {
-    const QPoint at = m_plot->canvas()->mapFrom(this, QPoint(x, y));
-    for (const KesAxisId &axis : yAxes()) {
+    const QVector<KesAxisId> axes = yAxes();
+    QPoint at = m_plot->canvas()->mapFrom(this, QPoint(x, y));
+    QVector<double> before;
+    for (const KesAxisId &axis : axes) {
         const double v = m_plot->yAxisMap(axis).invTransform(at.y());
+        before << v;
         const QwtInterval iv = zoomedAbout(m_plot->yAxisInterval(axis), v, factor);
         m_plot->setYAxisScale(axis, iv.minValue(), iv.maxValue());
     }
     const double t = m_plot->canvasMap(QwtPlot::xBottom).invTransform(at.x());
     const QwtInterval time = zoomedAbout(m_plot->axisInterval(QwtPlot::xBottom), t, factor);
     m_plot->setAxisScale(QwtPlot::xBottom, time.minValue(), time.maxValue());
+    // New labels can change the scales' widths and so move the canvas: what was under the
+    // pointer is put back under it once the layout has followed.
+    m_plot->updateAxes();
+    static_cast<QwtPlot *>(m_plot)->updateLayout();
+    at = m_plot->canvas()->mapFrom(this, QPoint(x, y));
+    for (int i = 0; i < axes.size(); ++i)
+        shiftYAxis(axes[i], -(m_plot->yAxisMap(axes[i]).invTransform(at.y()) - before[i]));
+    shiftTimeAxis(-(m_plot->canvasMap(QwtPlot::xBottom).invTransform(at.x()) - t));
     m_plot->updateAxes();
     updateSymbols();
     m_plot->replot();
