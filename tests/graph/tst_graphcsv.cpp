@@ -1,6 +1,7 @@
 // The graph file reader and writer on their own: every form the reader accepts, what it makes
 // of files that do not fit, and the inputs kept from fuzzing.
 #include "app/testmodel.h"
+#include "fuzz/graphcsvharness.h"
 #include "graph/graphcsv.h"
 
 #include <QDir>
@@ -292,15 +293,13 @@ void tst_GraphCsv::keptFuzzInputsReadWithoutFault()
     const QDir dir(QFINDTESTDATA("data/fuzz-graphcsv"));
     const QStringList files = dir.entryList(QDir::Files);
     QVERIFY(!files.isEmpty());
-    Registry r;
     for (const QString &name : files) {
         QFile file(dir.filePath(name));
-        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
-        QTextStream in(&file);
-        const kes::GraphFile f = kes::readGraphFile(in, r.registry);
-        QVERIFY2(f.curveEntries.size() <= 10, qPrintable(name));
-        QVERIFY2(f.entries.size() <= 11, qPrintable(name));
-        QCOMPARE(f.points.size(), f.complete ? f.curveEntries.size() : 0);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        // aborts on a file that breaks the limits or does not read back as written
+        graphcsvfuzz::fuzzGraphCsv(reinterpret_cast<const uint8_t *>(bytes.constData()),
+                                   size_t(bytes.size()));
     }
 }
 

@@ -80,6 +80,7 @@ private slots:
     void chosenFileOfAnotherKindStillClearsTheGraph();
     void millisecondFileAfterAMicrosecondFileShowsMilliseconds();
     void fileThatCannotBeOpenedOrWrittenIsNamedInAWarning();
+    void logFileNameMakesTheModelNameSafe();
 };
 
 void tst_GraphFiles::savedRunWithTickReadsBackAsTheStoppedGraph()
@@ -254,6 +255,22 @@ void tst_GraphFiles::fileThatCannotBeOpenedOrWrittenIsNamedInAWarning()
                  qPrintable(answer.warning));
         QVERIFY(!QFile::exists(path));
     }
+}
+
+void tst_GraphFiles::logFileNameMakesTheModelNameSafe()
+{
+    Rig rig;
+    // a description dropped in by a user names the model
+    rig.t.model.name = QStringLiteral("../x/B:2*0?\\");
+    rig.options.logging.graphUse = true;
+    rig.options.logging.graphInterval = 60000;
+    rig.addItem("Present Position", 0);
+    rig.connectAndStart();
+    const QString path = rig.graph->windowTitle().section('[', 1).chopped(1);
+    QCOMPARE(QFileInfo(path).absolutePath(), kes::appDataPath + QStringLiteral("/graph"));
+    QVERIFY2(path.endsWith(QLatin1String("_[3]___x_B_2_0___log.csv")), qPrintable(path));
+    rig.graph->on_startButton_clicked();
+    QTRY_VERIFY(QFile::exists(path));
 }
 
 KES_QTEST_MAIN_IN_FRESH_HOME(tst_GraphFiles)
