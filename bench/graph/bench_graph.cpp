@@ -179,12 +179,18 @@ void benchReadout(Bench &b)
             plot->canvas()->repaint();
         },
         20);
-    const double plainMs = msOf([&] { plot->canvas()->repaint(); }, 20);
+    // showing the line and table replots the stopped graph, so a plain replot is the floor
+    const double plainMs = msOf(
+        [&] {
+            plot->replot();
+            plot->canvas()->repaint();
+        },
+        20);
     std::printf("hover read-out over %d samples x 10 curves (stopped)\n", int(g->samples().size()));
     std::printf("  nearest sample and table:            %8.2f us\n", lookupUs);
     std::printf("  with line and table painted:         %8.2f ms\n", shownMs);
-    std::printf("  painting the canvas alone:           %8.2f ms\n", plainMs);
-    std::printf("ratio: read-out with painting / painting alone = %.3f\n", shownMs / plainMs);
+    std::printf("  replot of the stopped graph alone:   %8.2f ms\n", plainMs);
+    std::printf("ratio: read-out with painting / replot alone = %.3f\n", shownMs / plainMs);
 }
 
 int show()
