@@ -5,6 +5,7 @@
 #include "connection/deviceconnection.h"
 #include "devmodel/constants.h"
 #include "devmodel/itemvalue.h"
+#include "graph/graphcsv.h"
 #include "graph/kescurve.h"
 #include "graph/keslegenditem.h"
 #include "graph/kesplot.h"
@@ -26,11 +27,6 @@ namespace {
 
 const QString realtimeTick = QStringLiteral("Realtime Tick");
 constexpr int noTickAddress = 9999;
-
-QString entryLabel(const kes::GraphReadData &e)
-{
-    return e.id == -1 ? e.itemName : QStringLiteral("[%1]%2").arg(e.id).arg(e.itemName);
-}
 
 // Little-endian bytes of an item inside a block; bytes the block does not hold read as 0, and
 // 8- and 16-bit values are unsigned.
@@ -140,7 +136,7 @@ void GraphWidget::start()
             if (o.id == e.id && o.itemName == e.itemName)
                 e.flag = o.flag;
         m_items.append(e);
-        setUpCurve(k, m_items.last());
+        setUpCurve(k, m_items.last(), m_items.last().itemName);
         ++k;
     }
     m_curveCount = k;
@@ -178,7 +174,8 @@ void GraphWidget::start()
         startLogging();
 }
 
-void GraphWidget::setUpCurve(int k, kes::GraphReadData &entry)
+void GraphWidget::setUpCurve(int k, kes::GraphReadData &entry, const QString &title,
+                             bool axisTitles)
 {
     const int n = entry.yAxis;
     CurveSlot &slot = m_slots[k];
@@ -196,23 +193,28 @@ void GraphWidget::setUpCurve(int k, kes::GraphReadData &entry)
 
     QwtScaleWidget *w = m_plot->yAxisWidget(axis);
     QString tip = w->toolTip();
-    tip = tip.isEmpty() ? tr("Y-Axis %1\n").arg(n) : tip + QLatin1Char('\n');
-    w->setToolTip(tip + entry.itemName);
+    if (tip.isEmpty())
+        tip = axisTitles ? tr("Y-Axis %1\n").arg(n) : QString();
+    else
+        tip += QLatin1Char('\n');
+    w->setToolTip(tip + title);
 
-    QString title = m_plot->yAxisTitle(axis).text();
-    if (title.isEmpty())
-        title = entry.itemName;
-    else if (title.size() > 19) {
-        if (!title.endsWith(QLatin1String("...")))
-            title += QLatin1String("...");
-    } else
-        title += QStringLiteral(", ") + entry.itemName;
-    QwtText text(title);
-    text.setFont(QFont(QStringLiteral("Roboto"), 8));
-    m_plot->setYAxisTitle(axis, text);
+    if (axisTitles) {
+        QString axisTitle = m_plot->yAxisTitle(axis).text();
+        if (axisTitle.isEmpty())
+            axisTitle = title;
+        else if (axisTitle.size() > 19) {
+            if (!axisTitle.endsWith(QLatin1String("...")))
+                axisTitle += QLatin1String("...");
+        } else
+            axisTitle += QStringLiteral(", ") + title;
+        QwtText text(axisTitle);
+        text.setFont(QFont(QStringLiteral("Roboto"), 8));
+        m_plot->setYAxisTitle(axis, text);
+    }
 
     curve->setIndex(k);
-    curve->setTitle(entry.itemName);
+    curve->setTitle(title);
     curve->setPen(QPen(entry.color, 2, Qt::SolidLine));
     curve->attach(m_plot);
     curve->setVisible(entry.flag);
@@ -383,7 +385,8 @@ void GraphWidget::onRefreshTimer()
     const qint64 retention = qint64(m_options->graph.interval) * 60000;
     if (!m_samples.isEmpty()) {
         const qint64 last = m_samples.last().time;
-        if (last > retention) {
+        // A loaded file is shown whole; the retention bounds what a run keeps.
+        if (m_running && last > retention) {
             const qint64 w = last - retention;
             int drop = 0;
             while (drop < m_samples.size() && m_samples[drop].time <= w)
@@ -484,9 +487,6 @@ void GraphWidget::updateSymbols()
 
 // --- files and logging ---------------------------------------------------------------------------
 
-void GraphWidget::saveData() {}
-void GraphWidget::loadData() {}
-
 void GraphWidget::startLogging()
 {
     const QString name =
@@ -497,21 +497,15 @@ void GraphWidget::startLogging()
     m_logPath = QStringLiteral("%1/%2.csv").arg(graphFolder(), name);
     emit log_start(m_logPath);
     const int n = qMin(m_items.size(), 11);
-    emit log_log(QStringLiteral("Kestrix Graph,3"));
-    emit log_log(QStringLiteral("ItemCount,%1").arg(n));
+    for (const QString &line : kes::graphFileHeading(m_items))
+        emit log_log(line);
     QString header = QStringLiteral("Time[ms]");
     QString statistics;
     for (int i = 0; i < n; ++i) {
-        const kes::GraphReadData &e = m_items[i];
-        emit log_log(QStringLiteral("%1,%2,%3,%4,%5,%6")
-                         .arg(e.id)
-                         .arg(e.modelNumber)
-                         .arg(e.modelName, e.itemName,
-                              e.color.isValid() ? e.color.name() : QStringLiteral("#000000"))
-                         .arg(e.yAxis));
-        header += QLatin1Char(',') + entryLabel(e);
-        if (e.itemName != realtimeTick)
-            statistics += QStringLiteral(",%1(min),%1(max),%1(avg)").arg(entryLabel(e));
+        const QString label = kes::graphEntryLabel(m_items[i]);
+        header += QLatin1Char(',') + label;
+        if (m_items[i].itemName != realtimeTick)
+            statistics += QStringLiteral(",%1(min),%1(max),%1(avg)").arg(label);
     }
     emit log_log(header + statistics);
     resetStatistics();

@@ -81,6 +81,12 @@ GraphWidget::GraphWidget(const kes::ModelRegistry *registry, kes::Options *optio
     m_loggingTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_refreshTimer, &QTimer::timeout, this, &GraphWidget::onRefreshTimer);
     connect(&m_loggingTimer, &QTimer::timeout, this, &GraphWidget::onLoggingTimer);
+    m_delayTimer.setSingleShot(true);
+    connect(&m_delayTimer, &QTimer::timeout, this, &GraphWidget::onDelayTimer);
+    // Each leave of a legend entry asks for one replot a little later; one timer serves all.
+    m_legendReplotTimer.setSingleShot(true);
+    m_legendReplotTimer.setInterval(100);
+    connect(&m_legendReplotTimer, &QTimer::timeout, m_plot, &KesPlot::replot);
     startLogger();
 }
 
@@ -186,6 +192,7 @@ void GraphWidget::buildPlot()
     m_plot = new KesPlot(true, true, this);
     m_plot->setObjectName(QStringLiteral("plot"));
     m_plot->axisWidget(QwtPlot::xBottom)->setMinBorderDist(50, 50);
+    connect(m_plot, &KesPlot::canvasLeaved, this, &GraphWidget::onCanvasLeaved);
 
     for (int k = 0; k < maxCurves; ++k) {
         auto *z = new KesZoomer(m_plot->canvas());
@@ -262,6 +269,8 @@ void GraphWidget::buildPlot()
     m_picker->setKeyPattern(QwtEventPattern::KeyDown, Qt::Key_unknown);
     m_picker->setKeyPattern(QwtEventPattern::KeyLeft, Qt::Key_unknown);
     m_picker->setKeyPattern(QwtEventPattern::KeyRight, Qt::Key_unknown);
+    connect(m_picker, QOverload<const QPoint &>::of(&QwtPicker::moved), this,
+            &GraphWidget::onPickerMoved);
     m_pickerLine->hide();
     m_pickerLabel->hide();
     m_plot->replot();
@@ -384,7 +393,7 @@ void GraphWidget::capture()
         return;
     m_lastDir = QFileInfo(path).absolutePath();
     if (!m_plot->saveImage(path, true))
-        warn(this, tr("The picture could not be saved to %1.").arg(QDir::toNativeSeparators(path)));
+        warnAbout(tr("The picture could not be saved to %1.").arg(QDir::toNativeSeparators(path)));
 }
 
 void GraphWidget::closeEvent(QCloseEvent *event)
@@ -403,6 +412,11 @@ void GraphWidget::resizeEvent(QResizeEvent *event)
     m_plot->replot();
 }
 
+void GraphWidget::warnAbout(const QString &text)
+{
+    warn(this, text);
+}
+
 // --- logging -----------------------------------------------------------------------------------
 
 void GraphWidget::onLoggerOpenFailed(const QString &path, const QString &reason)
@@ -410,7 +424,6 @@ void GraphWidget::onLoggerOpenFailed(const QString &path, const QString &reason)
     if (path != m_logPath)
         return;
     stopLogging();
-    warn(
-        this,
+    warnAbout(
         tr("The log file %1 could not be opened.\n%2").arg(QDir::toNativeSeparators(path), reason));
 }

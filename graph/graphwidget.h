@@ -23,6 +23,8 @@ class QSettings;
 class QThread;
 class QwtPlotMarker;
 class QwtPlotPicker;
+class QwtScaleWidget;
+struct KesAxisId;
 
 // The real-time graph window, a top-level window of its own: up to ten control-table items of
 // the connected device plotted against time, each on the left axis or one of ten right-side
@@ -65,6 +67,19 @@ public:
     KesTimeScaleDraw *timeDraw() const { return m_timeDraw; }
     qint64 span() const { return m_span; }
 
+    // files: the version-3 table of what is shown, and any graph file read back
+    bool saveFile(const QString &path);
+    void loadFile(const QString &path);
+
+    // navigation, positions in window coordinates
+    void zoomInAt(int x, int y);
+    void zoomOutAt(int x, int y);
+
+    // read-outs
+    QwtPlotMarker *pickerLabel() const { return m_pickerLabel; }
+    QwtPlotMarker *referenceLabel() const { return m_referenceLabel; }
+    bool isPickerEnabled() const;
+
 public slots:
     void on_startButton_clicked();
     void resetZoom();
@@ -82,6 +97,11 @@ public slots:
     void onRefreshTimer();
     void onZoomed(const QRectF &rect);
     void onLoggingTimer();
+    void onPickerMoved(const QPoint &pos);
+    void onDelayTimer();
+    void onCanvasLeaved();
+    void onLegendEntered(int line_index, int y_axis_index);
+    void onLegendLeaved(int line_index, int y_axis_index);
 
 signals:
     void startGraph();
@@ -99,6 +119,10 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct CurveSlot
@@ -106,7 +130,7 @@ private:
         KesCurve *curve = nullptr;
         QPolygonF live;
         QPolygonF history;
-        const kes::GraphReadData *entry = nullptr;
+        kes::GraphReadData *entry = nullptr;
     };
 
     // construction
@@ -117,7 +141,9 @@ private:
     // start and stop
     void start();
     void stop();
-    void setUpCurve(int k, kes::GraphReadData &entry);
+    // The curve of slot k for an entry. With axis titles off (the oldest files) the tool tip
+    // lists the names only and no axis title is set.
+    void setUpCurve(int k, kes::GraphReadData &entry, const QString &title, bool axisTitles = true);
     void setRunningLook(bool running);
     // sampling
     bool accepts(uchar id) const;
@@ -130,6 +156,30 @@ private:
     void initAxes();
     void setTimeAxis(qint64 min, qint64 max);
     void updateSymbols();
+    // files
+    void clearGraph();
+    void warnAbout(const QString &text);
+    // navigation
+    void zoomAt(int x, int y, double factor);
+    void shiftYAxis(KesAxisId axis, double by);
+    void shiftTimeAxis(double by);
+    bool canvasEvent(QEvent *event);
+    void axisWidgetEvent(QwtScaleWidget *widget, QEvent *event);
+    static int wheelSteps(const QWheelEvent *event);
+    // read-outs
+    int nearestSample(double x) const;
+    void updateReadout();
+    void showReadout(const kes::GraphData &sample, const QPoint &pos);
+    void showPickerMarkers();
+    void hidePickerMarkers();
+    void pinReference(const QPoint &pos);
+    int curveValue(const kes::GraphData &sample, int k) const;
+    QString timeUnit() const;
+    void placeLabel(QwtPlotMarker *label, double time, const QPoint &pos, const QString &html);
+    bool legendHover(const QPoint &pos);
+    bool insideLegend(const QPoint &pos) const;
+    void toggleLegendEntriesAt(const QPoint &pos);
+    QRect legendRect(const KesCurve *curve) const;
     // logging
     void startLogging();
     void stopLogging();
@@ -182,7 +232,18 @@ private:
     double m_sum[11];
     int m_count = 0;
 
+    // pointer state of the read-outs and navigation
+    QPoint m_lastPointer;
+    bool m_hovering = false;
+    bool m_panning = false;
+    QPoint m_panPoint;
+    bool m_axisDragging = false;
+    QPoint m_axisDragPoint;
+    QVector<int> m_referenceValues;
+
     QTimer m_refreshTimer;
+    QTimer m_delayTimer;
+    QTimer m_legendReplotTimer;
     QTimer m_loggingTimer;
     QString m_lastDir;
     QString m_logPath;

@@ -271,11 +271,13 @@ void KesPlot::updateRightScales()
         double min = r.interval.minValue();
         double max = r.interval.maxValue();
         double step = 0.0;
+        // Without curves the axis keeps its range, as the left axis does; scaling the kept
+        // range again would widen it by the margins on every replot.
         if (bounds[j].isValid()) {
             min = bounds[j].minValue();
             max = bounds[j].maxValue();
+            r.engine->autoScale(maxMajor, min, max, step);
         }
-        r.engine->autoScale(maxMajor, min, max, step);
         const QwtScaleDiv div = r.engine->divideScale(min, max, maxMajor, maxMinor, step);
         r.interval = div.interval();
         r.widget->setScaleDiv(div);

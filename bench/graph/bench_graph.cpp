@@ -1,10 +1,13 @@
 // The graph's costs with 10 curves at the fastest graph interval: appending a sample with the
 // live and retention trimming, replotting the live window and the whole retained history (raster
 // canvas), and resident memory over a simulated hour. Each figure is printed with its ratio to a
-// naive replot that hands every retained point to the curves.
+// naive replot that hands every retained point to the curves. Then the stopped graph's hover
+// read-out over those 10 x 60,000 samples, and loading a 600,000-row graph file (time and
+// memory, against only reading and splitting its lines).
 //
 //   bench_graph            prints the figures
 //   bench_graph --show     shows a running graph of three curves on two right axes for 5 s
+#include "graph/graphcsv.h"
 #include "graph/graphwidget.h"
 #include "graph/kescurve.h"
 #include "graph/kesplot.h"
@@ -13,6 +16,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
 #include <QTimer>
 #include <QtEndian>
 
@@ -88,6 +93,106 @@ double msOf(const std::function<void()> &f, int repeat)
     return clock.nsecsElapsed() / 1e6 / repeat;
 }
 
+// Loading a file of 600,000 rows of ten curves, before anything else has grown the process.
+void benchLoad()
+{
+    constexpr int rows = 600000;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.csv"));
+    {
+        Bench writer(10, {});
+        writer.registry.insert(0, writer.model);
+        kes::GraphReadDatas entries;
+        for (int i = 0; i < 10; ++i) {
+            kes::GraphReadData e;
+            e.item = writer.store[i].data();
+            e.itemName = e.item->name;
+            e.modelName = writer.model.name;
+            e.color = QColor::fromHsv(36 * i, 255, 255);
+            e.yAxis = i;
+            entries << e;
+        }
+        kes::GraphDatas samples(rows);
+        for (int r = 0; r < rows; ++r) {
+            samples[r].time = r;
+            for (int i = 0; i < 10; ++i)
+                samples[r].values[i] = int(1000 * std::sin(r / (300.0 + 50 * i)) * (i + 1));
+        }
+        QFile file(path);
+        file.open(QIODevice::WriteOnly | QIODevice::Text);
+        QTextStream out(&file);
+        kes::writeGraphFile(out, entries, samples, false);
+    }
+    const qint64 bytes = QFileInfo(path).size();
+
+    // baseline: only reading the lines and splitting them at the commas
+    const double splitMs = msOf(
+        [&] {
+            QFile file(path);
+            file.open(QIODevice::ReadOnly | QIODevice::Text);
+            QTextStream in(&file);
+            qint64 fields = 0;
+            while (!in.atEnd())
+                fields += in.readLine().splitRef(QLatin1Char(',')).size();
+            if (fields == 0)
+                std::printf("empty\n");
+        },
+        1);
+
+    Bench b(10, {});
+    b.registry.insert(0, b.model);
+    b.graph->on_startButton_clicked(); // stopped, empty
+    const qint64 before = residentKiB();
+    QElapsedTimer clock;
+    clock.start();
+    b.graph->loadFile(path);
+    const double loadMs = clock.nsecsElapsed() / 1e6;
+    const qint64 after = residentKiB();
+    std::printf("loading a graph file of %d rows x 10 curves (%lld KiB)\n",
+                int(b.graph->samples().size()), bytes / 1024);
+    std::printf("  load (read, curves, first replot):  %8.1f ms\n", loadMs);
+    std::printf("  only reading and splitting lines:   %8.1f ms\n", splitMs);
+    std::printf("  resident memory grew by %lld KiB (%.1f bytes per value)\n", after - before,
+                (after - before) * 1024.0 / (rows * 10.0));
+    std::printf("ratio: load / line split = %.2f\n", loadMs / splitMs);
+}
+
+// The hover read-out on the stopped graph: finding the nearest sample and building the table,
+// and with the pointer over the canvas also painting the line and the table.
+void benchReadout(Bench &b)
+{
+    GraphWidget *g = b.graph.get();
+    KesPlot *plot = g->plot();
+    const int width = plot->canvas()->width();
+    int x = 0;
+    const auto move = [&] {
+        x = (x + 37) % width;
+        g->onPickerMoved(QPoint(x, 200));
+        g->onDelayTimer(); // the throttled update, run at once
+    };
+    const double lookupUs = msOf(move, 2000) * 1000.0;
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(plot->canvas(), &enter);
+    const double shownMs = msOf(
+        [&] {
+            move();
+            plot->canvas()->repaint();
+        },
+        20);
+    // showing the line and table replots the stopped graph, so a plain replot is the floor
+    const double plainMs = msOf(
+        [&] {
+            plot->replot();
+            plot->canvas()->repaint();
+        },
+        20);
+    std::printf("hover read-out over %d samples x 10 curves (stopped)\n", int(g->samples().size()));
+    std::printf("  nearest sample and table:            %8.2f us\n", lookupUs);
+    std::printf("  with line and table painted:         %8.2f ms\n", shownMs);
+    std::printf("  replot of the stopped graph alone:   %8.2f ms\n", plainMs);
+    std::printf("ratio: read-out with painting / replot alone = %.3f\n", shownMs / plainMs);
+}
+
 int show()
 {
     Bench b(3, {1, 1, 2});
@@ -117,6 +222,7 @@ int main(int argc, char *argv[])
     if (showing)
         return show();
 
+    benchLoad();
     Bench b(10, {});
     b.graph->show();
     // an hour of samples at 1 ms: retention (60000 intervals) is reached after one minute
@@ -169,5 +275,6 @@ int main(int argc, char *argv[])
                 perSampleUs / 1000.0 / naiveMs);
     std::printf("ratio: memory after an hour / at retention = %.3f (flat: 1)\n",
                 double(rssAtHour) / double(rssAtRetention));
+    benchReadout(b);
     return 0;
 }
