@@ -98,7 +98,7 @@ DetailTexts detailTexts(Item *item, const ModelInfo *model)
         t.realElided = true;
     } else if (shown->ui == 2 || shown->ui == 3) {
         const QStringList &labels = itemLabels(*shown);
-        if (labels.isEmpty()) {
+        if (shown->label.isEmpty() || labels.isEmpty()) {
             t.real = QStringLiteral("-----");
         } else {
             const qint64 index = v - qint64(shown->min.toInt());

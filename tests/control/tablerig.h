@@ -8,9 +8,12 @@
 #include "devmodel/modelinfo.h"
 #include "devmodel/tableitemmodel.h"
 
+#include <QRegularExpression>
 #include <QStandardItem>
 #include <QStandardItemModel>
 #include <QString>
+
+#include <algorithm>
 
 #include <memory>
 
@@ -32,18 +35,34 @@ inline kes::ModelInfo modelFrom(const QString &items, const QString &header = QS
     return read.model;
 }
 
+// One <Item>; attributes in `more` replace the defaults of the same name.
 inline QString item(int address, int length, const QString &name, const QString &more = {},
                     int memory = 1, int rw = 3, int ui = 1)
 {
-    return QStringLiteral("<Item Address=\"%1\" Memory=\"%2\" Length=\"%3\" Name=\"%4\" "
-                          "RW=\"%5\" Min=\"0\" Max=\"1023\" Init=\"0\" Multi=\"1\" UI=\"%6\" %7/>")
-        .arg(address)
-        .arg(memory)
-        .arg(length)
-        .arg(name)
-        .arg(rw)
-        .arg(ui)
-        .arg(more);
+    QList<QPair<QString, QString>> attributes{{"Address", QString::number(address)},
+                                              {"Memory", QString::number(memory)},
+                                              {"Length", QString::number(length)},
+                                              {"Name", name},
+                                              {"RW", QString::number(rw)},
+                                              {"Min", "0"},
+                                              {"Max", "1023"},
+                                              {"Init", "0"},
+                                              {"Multi", "1"},
+                                              {"UI", QString::number(ui)}};
+    const QRegularExpression pair(QStringLiteral("(\\w+)=\"([^\"]*)\""));
+    for (auto m = pair.globalMatch(more); m.hasNext();) {
+        const QRegularExpressionMatch a = m.next();
+        auto it = std::find_if(attributes.begin(), attributes.end(),
+                               [&](const auto &p) { return p.first == a.captured(1); });
+        if (it != attributes.end())
+            it->second = a.captured(2);
+        else
+            attributes.append({a.captured(1), a.captured(2)});
+    }
+    QString text = QStringLiteral("<Item");
+    for (const auto &a : attributes)
+        text += QStringLiteral(" %1=\"%2\"").arg(a.first, a.second);
+    return text + QStringLiteral("/>");
 }
 
 // A device of the model with its item model; it deletes the item model.
