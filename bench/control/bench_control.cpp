@@ -5,8 +5,8 @@
 //
 //   bench_control                       prints the figures
 //   bench_control --real                the same ten minutes in real time
-//   bench_control --shot FILE [QM]      saves a picture of the page with "Goal Position" open,
-//                                       translated by the catalogue QM when given
+//   bench_control --shot FILE [QM...]   saves a picture of the page with "Goal Position" open,
+//                                       translated by the catalogues given
 #include "connection/deviceconnection.h"
 #include "control/itemdetail.h"
 #include "control/tablewidget.h"
@@ -94,9 +94,21 @@ int shot(const kes::ModelInfo *model, const QString &file)
 {
     Page p(model);
     p.page.resize(900, 620);
+    // the description's initial values, with the servo turned a little past its goal
     QByteArray block(model->tableSize, '\0');
-    for (int i = 0; i < block.size(); ++i)
-        block[i] = char(i * 7);
+    auto put = [&block](const kes::Item *item, qint32 value) {
+        for (int b = 0; b < item->length && item->address + b < block.size(); ++b)
+            block[item->address + b] = char((quint32(value) >> (8 * b)) & 0xFF);
+    };
+    for (const kes::Item *item : model->itemsByAddress)
+        put(item, item->init);
+    const QVector<QPair<QString, qint32>> live{{QStringLiteral("Goal Position"), 2048},
+                                               {QStringLiteral("Present Position"), 2051},
+                                               {QStringLiteral("Present Temperature"), 36},
+                                               {QStringLiteral("Present Input Voltage"), 121}};
+    for (const auto &v : live)
+        if (const kes::Item *item = model->itemsByName.value(v.first))
+            put(item, v.second);
     kes::DeviceInfo *device = &p.device;
     kes::ModelInfo *writable = const_cast<kes::ModelInfo *>(model);
     DeviceConnection::decodeBlock(block, device, writable);
@@ -129,10 +141,17 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "no descriptions loaded\n");
         return 1;
     }
-    QTranslator translator;
+    std::vector<std::unique_ptr<QTranslator>> translators;
     if (args.value(1) == QLatin1String("--shot")) {
-        if (args.size() > 3 && translator.load(args.at(3)))
-            QApplication::installTranslator(&translator);
+        for (int i = 3; i < args.size(); ++i) {
+            auto translator = std::make_unique<QTranslator>();
+            if (!translator->load(args.at(i))) {
+                std::fprintf(stderr, "cannot load %s\n", qPrintable(args.at(i)));
+                return 1;
+            }
+            QApplication::installTranslator(translator.get());
+            translators.push_back(std::move(translator));
+        }
         // a model with a position goal, the page the picture is meant to show
         const kes::ModelInfo *withGoal = model;
         if (!withGoal->itemsByName.contains(QStringLiteral("Goal Position")))
@@ -152,6 +171,7 @@ int main(int argc, char **argv)
     std::vector<double> cost;
     cost.reserve(refreshes);
     std::vector<double> lateness;
+    std::vector<double> decodeCost, updateCost, paintCost;
     QElapsedTimer clock;
     clock.start();
 
@@ -175,11 +195,17 @@ int main(int argc, char **argv)
         QElapsedTimer t;
         t.start();
         DeviceConnection::decodeBlock(block, &p.device, writable);
+        const qint64 decoded = t.nsecsElapsed();
         p.page.refresh();
+        const qint64 updated = t.nsecsElapsed();
         p.page.view()->viewport()->repaint();
         p.page.detail()->repaint();
         p.page.editorStack()->currentWidget()->repaint();
-        cost.push_back(double(t.nsecsElapsed()) / 1e6);
+        const qint64 painted = t.nsecsElapsed();
+        cost.push_back(double(painted) / 1e6);
+        decodeCost.push_back(double(decoded) / 1e6);
+        updateCost.push_back(double(updated - decoded) / 1e6);
+        paintCost.push_back(double(painted - updated) / 1e6);
         if (++done == refreshes)
             app.quit();
     });
@@ -193,6 +219,9 @@ int main(int argc, char **argv)
     std::printf("  refresh (decode + table, read-outs, page painted): mean %.3f ms, p99 %.3f ms, "
                 "max %.3f ms\n",
                 mean(cost), percentile(cost, 0.99), *std::max_element(cost.begin(), cost.end()));
+    std::printf("    of which decode into items and cells %.3f ms, read-outs and page %.3f ms, "
+                "painting %.3f ms (means)\n",
+                mean(decodeCost), mean(updateCost), mean(paintCost));
     std::printf("  event-loop lateness (%d ms probe, %zu firings): mean %.3f ms, p99 %.3f ms, "
                 "max %.3f ms\n",
                 probeMs, lateness.size(), mean(lateness), percentile(lateness, 0.99),
