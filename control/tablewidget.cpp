@@ -748,11 +748,15 @@ void TableWidget::groupItems()
     // The view selects contiguously; fold exactly the top-level run the selection starts, after
     // checking that every row of it is a top-level item row.
     int first = rows.first().row();
+    int last = first;
     for (const QModelIndex &row : rows) {
         if (row.parent().isValid())
             return;
         first = std::min(first, row.row());
+        last = std::max(last, row.row());
     }
+    if (last - first + 1 != rows.size())
+        return;
     QStandardItem *group = kes::groupRows(m_device->tableModel, first, rows.size());
     if (!group)
         return;
