@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class DeviceConnection;
+class TableWidget;
 class GraphWidget;
 namespace kes {
 struct DeviceInfo;
@@ -28,6 +29,7 @@ public:
     void clearDevice();
     kes::ModelInfo *currentModel() const { return m_model; }
     kes::DeviceInfo *currentDevice() const { return m_device; }
+    TableWidget *tableWidget() const { return m_table; }
 
     // view and table page
     void updateView();
@@ -87,6 +89,13 @@ signals:
     void protocolChanged(int new_protocol);
 
 private:
+    // An editor page's value as a write of the item's width to the shown device.
+    void onWriteData(const kes::Item *item, int data);
+    // The torque, mate torque and lock flags as the refreshed items give them.
+    void followLockItems();
+    // A completed write of the shown device: the item takes the value and the page shows it.
+    kes::Item *takeWrite(int result, uchar id, ushort address, qint32 value);
+
     const kes::ModelRegistry *m_registry;
     kes::ControlOption *m_control;
     kes::GroupOption *m_group;
@@ -94,6 +103,7 @@ private:
     kes::ModelInfo *m_model = nullptr;
     kes::DeviceInfo *m_device = nullptr;
     GraphWidget *m_graph = nullptr;
+    TableWidget *m_table = nullptr;
     DeviceConnection *m_connection = nullptr;
     QString m_language;
     kes::NewsItem m_news;

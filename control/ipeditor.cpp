@@ -4,6 +4,7 @@
 #include "control/editorstyles.h"
 #include "devmodel/modelinfo.h"
 
+#include <QEvent>
 #include <QLocale>
 #include <QPushButton>
 #include <QSpacerItem>
@@ -40,6 +41,15 @@ IpEditor::IpEditor(QWidget *parent)
     ipLayout->addWidget(m_ipCtrl);
 
     QMetaObject::connectSlotsByName(this);
+}
+
+void IpEditor::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        setWindowTitle(tr("Form"));
+        m_saveButton->setText(tr("Save"));
+    }
+    QWidget::changeEvent(event);
 }
 
 void IpEditor::setItem(const kes::Item *item)

@@ -28,6 +28,9 @@ signals:
 public slots:
     void on_saveButton_clicked();
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     IPCtrl *m_ipCtrl = nullptr;
     QPushButton *m_saveButton = nullptr;

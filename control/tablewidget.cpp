@@ -1,0 +1,804 @@
+#include "control/tablewidget.h"
+
+#include "app/widgets/kesdial.h"
+#include "control/angleeditor.h"
+#include "control/defaultview.h"
+#include "control/flageditor.h"
+#include "control/gaugeeditor.h"
+#include "control/intview.h"
+#include "control/ipeditor.h"
+#include "control/itemdetail.h"
+#include "control/itemproxymodel.h"
+#include "control/kesjoypad.h"
+#include "control/productview.h"
+#include "control/rowgroups.h"
+#include "control/rowpresentation.h"
+#include "control/speededitor.h"
+#include "control/stateeditor.h"
+#include "devmodel/constants.h"
+#include "devmodel/itemnames.h"
+#include "devmodel/itemvalue.h"
+#include "devmodel/tableitemmodel.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QStandardItemModel>
+#include <QTreeView>
+#include <QVBoxLayout>
+#include <QtEndian>
+
+#include <cmath>
+
+namespace {
+
+const QString backgroundStyle =
+    QStringLiteral("QTreeView {background-image: url(:image/image/img_main.png);background-repeat: "
+                   "no-repeat;background-position: center;}");
+const QString titleStyle = QStringLiteral(
+    "QLabel { font-family: Roboto; font: bold %1px; background-color: #1565C0; color: white; "
+    "border-radius: 5px; }");
+constexpr int longTitle = 25; // characters that still fit the title in 18 px
+
+QLabel *blueLabel(QWidget *parent, const char *name)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setFixedSize(258, 30);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    label->setStyleSheet(titleStyle.arg(18));
+    return label;
+}
+
+// 1 for the limit items (the whole dial range may be chosen), 2 the goal, 3 the present
+// position, 0 any other item.
+int positionKind(const QString &name)
+{
+    if (name == kes::itemMinPositionLimit || name == kes::itemMaxPositionLimit ||
+        name == kes::itemCwAngleLimit || name == kes::itemCcwAngleLimit)
+        return 1;
+    if (name == kes::itemGoalPosition)
+        return 2;
+    if (name == kes::itemPresentPosition)
+        return 3;
+    return 0;
+}
+
+const QString gearNumerator = QStringLiteral("Gear Ratio Numerator");
+const QString gearDenominator = QStringLiteral("Gear Ratio Denominator");
+
+bool isProtocol1(const kes::DeviceInfo *device)
+{
+    return device->protocolVersion == kes::protocolVersion1;
+}
+
+} // namespace
+
+TableWidget::TableWidget(kes::ControlOption *control, kes::GroupOption *groups, int writeInterval,
+                         QWidget *parent)
+    : QWidget(parent)
+    , m_control(control)
+    , m_groups(groups)
+    , m_writeInterval(writeInterval)
+{
+    setObjectName(QStringLiteral("TableWidget"));
+    setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    buildLayout();
+    buildPages();
+    m_proxy = new ItemProxyModel(this);
+    m_view->setModel(m_proxy);
+    retranslate();
+}
+
+TableWidget::~TableWidget() = default;
+
+void TableWidget::buildLayout()
+{
+    auto *page = new QHBoxLayout(this);
+    page->setObjectName(QStringLiteral("horizontalLayout_3"));
+    page->setContentsMargins(0, 0, 0, 0);
+
+    m_view = new QTreeView(this);
+    m_view->setObjectName(QStringLiteral("controlView"));
+    m_view->setMinimumSize(0, 0);
+    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setAlternatingRowColors(true);
+    m_view->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setIndentation(14);
+    m_view->setUniformRowHeights(true);
+    m_view->setAllColumnsShowFocus(true);
+    m_view->header()->setDefaultSectionSize(100);
+    m_view->setStyleSheet(backgroundStyle);
+    connect(m_view, &QWidget::customContextMenuRequested, this,
+            &TableWidget::onCustomMenuRequested);
+    page->addWidget(m_view);
+
+    auto *right = new QVBoxLayout;
+    right->setObjectName(QStringLiteral("rightLayout"));
+    right->setSpacing(6);
+    page->addLayout(right);
+
+    // the device header; its quick controls and status rows are the panel's
+    m_kesFrame = new QFrame(this);
+    m_kesFrame->setObjectName(QStringLiteral("kesFrame"));
+    m_kesFrame->setMinimumSize(270, 0);
+    m_kesFrame->setMaximumHeight(300);
+    m_kesFrame->setFrameShape(QFrame::StyledPanel);
+    m_kesFrame->setFrameShadow(QFrame::Raised);
+    auto *header = new QVBoxLayout(m_kesFrame);
+    header->setSpacing(3);
+    header->setContentsMargins(5, 5, 5, 5);
+    m_title = blueLabel(m_kesFrame, "title");
+    header->addWidget(m_title);
+    auto *dialFrame = new QFrame(m_kesFrame);
+    dialFrame->setObjectName(QStringLiteral("dialFrame"));
+    dialFrame->setFixedHeight(110);
+    auto *dialRow = new QHBoxLayout(dialFrame);
+    dialRow->setContentsMargins(0, 0, 0, 0);
+    auto *pad = new QStackedWidget(dialFrame);
+    m_dial = new KesDial(pad);
+    m_dial->setRepeatInterval(m_writeInterval);
+    m_joypad = new KesJoypad(pad);
+    m_joypad->setObjectName(QStringLiteral("joypad"));
+    m_joypad->setReportInterval(m_writeInterval);
+    pad->addWidget(m_dial);
+    pad->addWidget(m_joypad);
+    dialRow->addWidget(pad, 1);
+    m_modeList = new QComboBox(dialFrame);
+    m_modeList->setObjectName(QStringLiteral("modeComboBox"));
+    dialRow->addWidget(m_modeList);
+    connect(m_joypad, &KesJoypad::xChanged, this,
+            [this](float x) { emit joypadPosChanged(m_modeList->currentText(), x); });
+    header->addWidget(dialFrame);
+    right->addWidget(m_kesFrame);
+
+    auto *controlFrame = new QFrame(this);
+    controlFrame->setObjectName(QStringLiteral("controlFrame"));
+    controlFrame->setMinimumSize(270, 280);
+    controlFrame->setFrameShape(QFrame::StyledPanel);
+    controlFrame->setFrameShadow(QFrame::Raised);
+    auto *itemPanel = new QVBoxLayout(controlFrame);
+    itemPanel->setObjectName(QStringLiteral("verticalLayout_3"));
+    itemPanel->setSpacing(3);
+    itemPanel->setContentsMargins(5, 5, 5, 5);
+    m_name = blueLabel(controlFrame, "name");
+    itemPanel->addWidget(m_name);
+    m_detail = new ItemDetail(controlFrame);
+    itemPanel->addWidget(m_detail);
+    m_stack = new QStackedWidget(controlFrame);
+    m_stack->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    m_stack->setFixedWidth(258);
+    m_stack->setMinimumHeight(100);
+    itemPanel->addWidget(m_stack);
+    right->addWidget(controlFrame);
+}
+
+void TableWidget::buildPages()
+{
+    m_defaultView = new DefaultView(this);
+    m_intView = new IntView(this);
+    m_stateEditor = new StateEditor(this);
+    m_gaugeEditor = new GaugeEditor(this);
+    m_angleEditor = new AngleEditor(this);
+    m_flagEditor = new FlagEditor(this);
+    m_speedEditor = new SpeedEditor(this);
+    m_ipEditor = new IpEditor(this);
+    m_productView = new ProductView(this);
+
+    connect(m_stateEditor, &StateEditor::changeId, this, &TableWidget::changeId);
+    connect(m_stateEditor, &StateEditor::changeBaudrate, this, &TableWidget::changeBaudrate);
+    connect(m_stateEditor, &StateEditor::changeProtocolVersion, this,
+            &TableWidget::changeProtocolVersion);
+    connect(m_stateEditor, &StateEditor::changeProtocolType, this,
+            &TableWidget::changeProtocolType);
+    connect(m_stateEditor, &StateEditor::writeData, this, &TableWidget::writeData);
+    connect(m_stateEditor, &StateEditor::vantrel_changeBaudrate, this,
+            &TableWidget::vantrel_changeBaudrate);
+    connect(this, &TableWidget::idChanged, m_stateEditor, &StateEditor::onIdChanged);
+    connect(m_gaugeEditor, &GaugeEditor::writeData, this, &TableWidget::writeData);
+    connect(m_gaugeEditor, &GaugeEditor::vantrel_changePort, this,
+            &TableWidget::vantrel_changePort);
+    connect(m_angleEditor, &AngleEditor::writeData, this, &TableWidget::writeData);
+    connect(m_flagEditor, &FlagEditor::writeData, this, &TableWidget::writeData);
+    connect(m_speedEditor, &SpeedEditor::writeData, this, &TableWidget::writeData);
+    connect(m_ipEditor, &IpEditor::writeData, this, &TableWidget::writeData);
+
+    for (QWidget *page : std::initializer_list<QWidget *>{
+             m_defaultView, m_intView, m_stateEditor, m_gaugeEditor, m_angleEditor, m_flagEditor,
+             m_speedEditor, m_ipEditor, m_productView})
+        m_stack->addWidget(page);
+    m_stack->setCurrentWidget(m_defaultView);
+}
+
+// --- the shown device -------------------------------------------------------------------------
+
+void TableWidget::setDevice(const kes::ModelInfo *model, kes::DeviceInfo *device)
+{
+    if (!device)
+        return;
+    if (!model) {
+        m_device = device;
+        m_model = nullptr;
+        m_proxy->setSourceModel(nullptr);
+        m_view->setStyleSheet(backgroundStyle);
+        m_title->clear();
+        clearDetail();
+        updateView();
+        updateEnabled();
+        return;
+    }
+    const bool sizeColumns = !m_model;
+    if (sizeColumns)
+        m_view->setStyleSheet(QString());
+    m_device = device;
+    m_model = model;
+    m_proxy->setSourceModel(device->tableModel);
+    if (!m_selectionConnected) {
+        connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                &TableWidget::onTableSelectionChanged);
+        m_selectionConnected = true;
+    }
+    if (sizeColumns) {
+        m_view->setColumnWidth(0, 100);
+        m_view->setColumnWidth(1, 150);
+        m_view->resizeColumnToContents(1);
+    }
+    if (QStandardItemModel *table = device->tableModel)
+        for (int row = 0; row < table->rowCount(); ++row)
+            if (table->item(row, 0) && table->item(row, 0)->data(kes::addressRole).toInt() == -1)
+                m_view->setFirstColumnSpanned(row, QModelIndex(), true);
+
+    updateRowColors();
+    clearDetail();
+    m_title->setStyleSheet(titleStyle.arg(model->name.size() > longTitle ? 14 : 18));
+    m_title->setText(model->name);
+    {
+        const QSignalBlocker block(m_modeList);
+        m_modeList->clear();
+        for (const kes::ModelMode &mode : model->modes)
+            m_modeList->addItem(mode.name);
+    }
+    shadeLockedRows();
+    setDialRange();
+    updateEnabled();
+
+    QStandardItemModel *table = device->tableModel;
+    kes::ungroupAll(table);
+    {
+        const QSignalBlocker block(m_view->selectionModel());
+        kes::applyGroups(table, m_groups ? m_groups->groups.value(model->modelNumber)
+                                         : kes::RowGroupList());
+    }
+    if (table)
+        for (int row = 0; row < table->rowCount(); ++row)
+            if (table->item(row, 0) && table->item(row, 0)->data(kes::addressRole).toInt() == -1)
+                m_view->setFirstColumnSpanned(row, QModelIndex(), true);
+}
+
+void TableWidget::clearDevice()
+{
+    m_device = nullptr;
+    m_model = nullptr;
+}
+
+void TableWidget::setDialRange()
+{
+    const kes::ModelInfo *model = m_model;
+    if (model->minMaxType == 1 || model->minMaxType == 2) {
+        m_dial->setAngleRange(int(model->angleRange));
+        m_dial->setMinLimit(model->positionMin);
+        m_dial->setMaxLimit(model->positionMax);
+        if (model->positionMin != model->positionMax)
+            m_dial->setRange(model->positionMin, model->positionMax);
+    } else if (model->minMaxType == 3) {
+        const kes::Item *numerator = model->itemsByName.value(gearNumerator);
+        const kes::Item *denominator = model->itemsByName.value(gearDenominator);
+        const quint64 d = denominator ? quint64(quint32(denominator->init)) : 1;
+        const quint64 resolution = quint64(quint32(model->resolution));
+        quint64 steps = resolution;
+        if (numerator && numerator->init != 0)
+            steps = resolution * d / quint64(quint32(numerator->init));
+        else if (!numerator && denominator)
+            steps = resolution * d;
+        if (steps != 0) {
+            const int half = int(steps / 2);
+            m_dial->setAngleRange(int(model->angleRange));
+            m_dial->setMinLimit(-half);
+            m_dial->setMaxLimit(half);
+            if (half != 0)
+                m_dial->setRange(-half, half);
+        }
+    }
+    m_dial->update();
+}
+
+// --- view state -------------------------------------------------------------------------------
+
+void TableWidget::updateView()
+{
+    if (!m_control)
+        return;
+    m_view->setColumnHidden(2, !m_control->dec);
+    m_view->setColumnHidden(3, !m_control->hex);
+    m_view->setColumnHidden(4, !m_control->real);
+}
+
+void TableWidget::updateEnabled()
+{
+    updateEditorEnabled();
+}
+
+void TableWidget::updateRowColors()
+{
+    kes::updateRowColors(m_device, m_model);
+}
+
+void TableWidget::shadeLockedRows()
+{
+    kes::shadeLockedRows(m_device, m_model);
+}
+
+void TableWidget::onTorqueChanged(bool torque)
+{
+    if (m_device)
+        m_device->torqueEnable = torque;
+    shadeLockedRows();
+    updateEditorEnabled();
+}
+
+void TableWidget::onMateTorqueChanged(bool mateTorque)
+{
+    if (m_device)
+        m_device->mateTorqueEnable = mateTorque;
+    shadeLockedRows();
+    updateEditorEnabled();
+}
+
+void TableWidget::onLockChanged(bool lock)
+{
+    if (m_device)
+        m_device->lock = lock;
+    shadeLockedRows();
+    updateEditorEnabled();
+}
+
+void TableWidget::restoreSelection()
+{
+    updateEnabled();
+    updateView();
+    if (!m_model || !m_device)
+        return;
+    const int remembered = m_remembered.value(m_model->modelNumber, -1);
+    if (remembered == -1) {
+        if (m_proxy->rowCount() > 0) {
+            m_view->selectionModel()->select(m_proxy->index(0, 0),
+                                             QItemSelectionModel::ClearAndSelect |
+                                                 QItemSelectionModel::Rows);
+            m_view->scrollToTop();
+        }
+        return;
+    }
+    if (selectAddress(remembered)) {
+        m_view->scrollTo(m_view->currentIndex(), QAbstractItemView::PositionAtCenter);
+    }
+}
+
+bool TableWidget::selectAddress(int address)
+{
+    if (!m_device)
+        return false;
+    QStandardItem *cell = m_device->addressCells.value(quint16(address));
+    if (address < 0 || !cell)
+        return false;
+    const QModelIndex index = m_proxy->mapFromSource(cell->index());
+    if (!index.isValid())
+        return false;
+    m_view->expand(index.parent());
+    m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                         QItemSelectionModel::Rows);
+    return true;
+}
+
+kes::Item *TableWidget::selectedItem() const
+{
+    if (!m_model || m_selectedAddress < 0)
+        return nullptr;
+    return m_model->itemsByAddress.value(m_selectedAddress);
+}
+
+// --- selection and editor ---------------------------------------------------------------------
+
+void TableWidget::onTableSelectionChanged(const QItemSelection &, const QItemSelection &)
+{
+    const QModelIndexList rows = m_view->selectionModel()->selectedRows(0);
+    if (!m_model || rows.isEmpty()) {
+        clearDetail();
+        return;
+    }
+    m_selectedAddress = rows.first().data(kes::addressRole).toInt();
+    m_remembered[m_model->modelNumber] = m_selectedAddress;
+    if (!selectedItem()) {
+        clearDetail();
+        return;
+    }
+    showEditor();
+    updateDetail();
+    updateEditorEnabled();
+}
+
+bool TableWidget::isMultiturn() const
+{
+    const kes::Item *mode = m_model->itemsByName.value(QStringLiteral("Operating Mode"));
+    if (mode && (mode->value == 4 || mode->value == 5))
+        return true;
+    return !m_modeList->isHidden() && m_modeList->currentText() == QLatin1String("Multiturn");
+}
+
+void TableWidget::showEditor()
+{
+    kes::Item *item = selectedItem();
+    if (!m_device || !m_model || !item)
+        return;
+    if (item->name == kes::itemModelNumber) {
+        m_name->setText(item->name);
+        m_productView->setModelName(m_model->name);
+        m_stack->setCurrentWidget(m_productView);
+        return;
+    }
+    if (m_device->protocolVersion == kes::protocolModbus &&
+        item->name.contains(QLatin1String("Indirect"), Qt::CaseInsensitive)) {
+        m_name->setText(item->name);
+        m_gaugeEditor->setItem(m_device, m_writeInterval, item, kes::currentMinimum(item, m_model),
+                               kes::currentMaximum(item, m_model), true, false);
+        m_stack->setCurrentWidget(m_gaugeEditor);
+        return;
+    }
+    if (item->name.startsWith(QLatin1String("Indirect Data")))
+        if (kes::Item *target = kes::indirectTarget(item, m_model))
+            item = target;
+    const int minimum = kes::currentMinimum(item, m_model);
+    const int maximum = kes::currentMaximum(item, m_model);
+
+    bool tooNew = false;
+    m_name->setToolTip(QString());
+    if (m_device->firmwareVersion < 10 || int(m_device->firmwareVersion) >= item->minimumVersion) {
+        m_name->setText(item->name);
+    } else {
+        tooNew = true;
+        m_name->setText(QStringLiteral("%1(FW v%2)").arg(item->name).arg(item->minimumVersion));
+        m_name->setToolTip(
+            tr("Supported by Firmware version %1 or higher.").arg(item->minimumVersion));
+    }
+    const bool readOnly = item->rw == 1 || tooNew;
+    const bool ram = item->memory == 2;
+    const int kind = positionKind(item->name);
+
+    switch (item->ui) {
+    case 0:
+    case 1:
+        m_intView->setValue(item->value);
+        m_stack->setCurrentWidget(m_intView);
+        break;
+    case 2:
+    case 3:
+        m_stateEditor->setItem(m_device, item, minimum, maximum, readOnly, ram);
+        m_stack->setCurrentWidget(m_stateEditor);
+        break;
+    case 4:
+    case 5:
+        m_gaugeEditor->setItem(m_device, m_writeInterval, item, minimum, maximum, readOnly, ram);
+        m_stack->setCurrentWidget(m_gaugeEditor);
+        break;
+    case 6:
+        m_angleEditor->setItem(m_device, m_writeInterval, item, m_dial->minimum(),
+                               m_dial->maximum(), m_dial->minLimit(), m_dial->maxLimit(),
+                               m_dial->angleRange(), kind, true, false);
+        m_stack->setCurrentWidget(m_angleEditor);
+        break;
+    case 7:
+        if (kind == 1 || !isMultiturn()) {
+            m_angleEditor->setItem(m_device, m_writeInterval, item, m_dial->minimum(),
+                                   m_dial->maximum(), m_dial->minLimit(), m_dial->maxLimit(),
+                                   m_dial->angleRange(), kind, readOnly, ram);
+            setAnglePresets(item);
+            m_stack->setCurrentWidget(m_angleEditor);
+        } else {
+            m_gaugeEditor->setItem(m_device, m_writeInterval, item, m_model->multiturnMin,
+                                   m_model->multiturnMax, readOnly, ram);
+            m_stack->setCurrentWidget(m_gaugeEditor);
+        }
+        break;
+    case 8:
+    case 9:
+        m_flagEditor->setItem(m_device, item, readOnly, ram);
+        m_stack->setCurrentWidget(m_flagEditor);
+        break;
+    case 10:
+    case 11:
+        m_speedEditor->setItem(m_device, m_writeInterval, item, minimum, maximum, readOnly, ram);
+        m_stack->setCurrentWidget(m_speedEditor);
+        break;
+    case 21:
+        m_ipEditor->setItem(item);
+        m_stack->setCurrentWidget(m_ipEditor);
+        break;
+    default:
+        break;
+    }
+}
+
+// The counter-clockwise, centre and clockwise presets: a quarter turn either side of the
+// centre of the position range.
+void TableWidget::setAnglePresets(const kes::Item *item)
+{
+    qint64 low = 0;
+    qint64 high = 0;
+    if (m_model->minMaxType == 1 || m_model->minMaxType == 2) {
+        low = m_model->positionMin;
+        high = m_model->positionMax;
+    } else if (m_model->minMaxType == 3) {
+        // the description's values until the device has told its own
+        auto value = [this](const QString &name) -> qint64 {
+            const kes::Item *i = m_model->itemsByName.value(name);
+            if (!i)
+                return 0;
+            return m_device->firstUpdate ? i->init : i->value;
+        };
+        const qint64 n = value(gearNumerator);
+        const qint64 d = value(gearDenominator);
+        const qint64 steps = n != 0 ? qint64(m_model->resolution) * d / n : m_model->resolution;
+        const qint64 half = steps / 2;
+        low = -half;
+        high = half;
+    }
+    const qint64 centre = (high + low) / 2;
+    // A missing or zero scale gives presets of 0 instead of dividing by zero.
+    const double scale = item->scale.toDouble();
+    const double quarter = scale != 0.0 ? std::trunc(90.0 / scale) : 0.0;
+    const int s = std::isfinite(quarter) && std::fabs(quarter) < 1e9 ? int(quarter) : 0;
+    if (centre == 0 || centre == -1)
+        m_angleEditor->setPresetPositions(s, 0, -s);
+    else
+        m_angleEditor->setPresetPositions(int(centre + s + 2), int(centre + 1), int(centre - s));
+}
+
+void TableWidget::updateEditorEnabled()
+{
+    QWidget *pages[] = {m_stateEditor, m_gaugeEditor, m_angleEditor, m_flagEditor, m_speedEditor};
+    const kes::Item *item = selectedItem();
+    if (!m_device || !m_model || !item || !m_device->connected ||
+        (isProtocol1(m_device) && m_selectedAddress >= 200)) {
+        for (QWidget *page : pages)
+            page->setEnabled(false);
+        return;
+    }
+    if (m_device->deviceType == kes::bridgeType) {
+        for (QWidget *page : pages)
+            page->setEnabled(true);
+        return;
+    }
+    const bool eepromWritable =
+        !(m_device->torqueEnable || m_device->mateTorqueEnable || m_device->lock);
+    if (item->memory == 1 || item->memory == 2 || item->memory == 3) {
+        const bool enabled = item->memory == 1 ? eepromWritable : true;
+        for (QWidget *page : pages)
+            page->setEnabled(enabled);
+    }
+    m_stateEditor->setWritable(eepromWritable);
+    m_gaugeEditor->setWritable(eepromWritable);
+    m_angleEditor->setWritable(eepromWritable);
+    m_flagEditor->setWritable(eepromWritable);
+    m_speedEditor->setWritable(eepromWritable);
+}
+
+// --- read-outs --------------------------------------------------------------------------------
+
+void TableWidget::updateDetail()
+{
+    kes::Item *item = selectedItem();
+    if (!m_device || !m_model || !item)
+        return;
+    const kes::DetailTexts t = m_detail->showItem(item, m_model);
+    const kes::Item *shown = t.shown;
+    if (!shown)
+        return;
+    const qint64 v = t.value.toLongLong();
+    // Pages of read-only kinds follow the device; writable ones change only after a write, so
+    // a refresh never overwrites what the user is typing.
+    switch (shown->ui) {
+    case 0:
+        m_intView->setValue(int(v));
+        break;
+    case 2:
+        m_stateEditor->updateValue(int(v));
+        break;
+    case 4:
+        m_gaugeEditor->updateValue(int(v));
+        break;
+    case 6:
+        m_angleEditor->updateValue(int(v));
+        break;
+    case 8:
+        m_flagEditor->updateValue(int(v & 0xFF));
+        break;
+    case 10:
+        m_speedEditor->updateValue(int(v));
+        break;
+    default:
+        break;
+    }
+}
+
+void TableWidget::clearDetail()
+{
+    m_selectedAddress = -1;
+    m_name->clear();
+    m_name->setToolTip(QString());
+    m_detail->clear();
+    m_intView->setValue(0);
+    m_stack->setCurrentWidget(m_defaultView);
+}
+
+void TableWidget::refresh()
+{
+    updateDetail();
+}
+
+void TableWidget::onWriteCompleted1(ushort address, const kes::Item *item)
+{
+    updateDetail();
+    if (!item || int(address) != m_selectedAddress)
+        return;
+    switch (item->ui) {
+    case 3:
+        m_stateEditor->updateValue(item->value);
+        break;
+    case 5:
+        m_gaugeEditor->updateValue(item->value);
+        break;
+    case 9:
+        m_flagEditor->updateValue(item->value & 0xFF);
+        break;
+    default:
+        break;
+    }
+}
+
+void TableWidget::onWriteCompleted2(ushort address, const kes::Item *item)
+{
+    updateDetail();
+    if (!item || int(address) != m_selectedAddress)
+        return;
+    switch (item->ui) {
+    case 5:
+        m_gaugeEditor->updateValue(item->value);
+        break;
+    case 7:
+        m_angleEditor->updateValue(item->value);
+        break;
+    case 11:
+        m_speedEditor->updateValue(item->value);
+        break;
+    default:
+        break;
+    }
+}
+
+void TableWidget::onWriteCompleted4(ushort address, const kes::Item *item)
+{
+    onWriteCompleted2(address, item);
+}
+
+void TableWidget::onGraphReadCompleted(ushort address, const QByteArray &block,
+                                       const kes::GraphReadDatas &graphed)
+{
+    if (!m_device || !m_model)
+        return;
+    for (const kes::GraphReadData &entry : graphed) {
+        kes::Item *item = entry.item;
+        if (!item)
+            continue;
+        const int offset = int(item->address) - int(address);
+        // only items the block holds whole
+        if (offset < 0 || offset + int(item->length) > block.size())
+            continue;
+        const auto *bytes = reinterpret_cast<const uchar *>(block.constData() + offset);
+        if (item->length == 1)
+            item->value = bytes[0];
+        else if (item->length == 2)
+            item->value = qFromLittleEndian<quint16>(bytes);
+        else if (item->length == 4)
+            item->value = qFromLittleEndian<qint32>(bytes);
+        else
+            continue;
+        kes::updateItemCells(item, m_device, m_model);
+    }
+    updateDetail();
+}
+
+// --- row groups -------------------------------------------------------------------------------
+
+void TableWidget::onCustomMenuRequested(const QPoint &pos)
+{
+    if (!m_device || !m_model)
+        return;
+    QMenu menu(this);
+    menu.addAction(QIcon(QStringLiteral(":image/image/ic_tab_24px.png")), tr("Group"), this,
+                   &TableWidget::groupItems);
+    menu.addAction(QIcon(QStringLiteral(":image/image/ic_tab_unselected_24px.png")), tr("Ungroup"),
+                   this, &TableWidget::ungroupItems);
+    menu.exec(m_view->viewport()->mapToGlobal(pos));
+}
+
+void TableWidget::groupItems()
+{
+    if (!m_device || !m_model || !m_device->tableModel)
+        return;
+    const QModelIndexList rows = m_view->selectionModel()->selectedRows(0);
+    if (rows.size() < 2)
+        return;
+    // The view selects contiguously; fold exactly the top-level run the selection starts, after
+    // checking that every row of it is a top-level item row.
+    int first = rows.first().row();
+    int last = first;
+    for (const QModelIndex &row : rows) {
+        if (row.parent().isValid())
+            return;
+        first = std::min(first, row.row());
+        last = std::max(last, row.row());
+    }
+    if (last - first + 1 != rows.size())
+        return;
+    QStandardItem *group = kes::groupRows(m_device->tableModel, first, rows.size());
+    if (!group)
+        return;
+    const QModelIndex index = m_proxy->mapFromSource(group->index());
+    m_view->setFirstColumnSpanned(index.row(), QModelIndex(), true);
+    m_view->setCurrentIndex(index);
+    saveGroups();
+}
+
+void TableWidget::ungroupItems()
+{
+    if (!m_device || !m_model || !m_device->tableModel)
+        return;
+    const QModelIndexList rows = m_view->selectionModel()->selectedRows(0);
+    if (rows.isEmpty() || rows.first().data(kes::addressRole).toInt() != -1 ||
+        rows.first().parent().isValid())
+        return;
+    const int row = rows.first().row();
+    if (!kes::ungroupRow(m_device->tableModel, row))
+        return;
+    m_view->setCurrentIndex(m_proxy->index(row, 0));
+    saveGroups();
+}
+
+void TableWidget::saveGroups()
+{
+    if (m_groups && m_model && m_device)
+        m_groups->groups[m_model->modelNumber] = kes::currentGroups(m_device->tableModel);
+}
+
+// --- language ---------------------------------------------------------------------------------
+
+void TableWidget::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QWidget::changeEvent(event);
+}
+
+void TableWidget::retranslate()
+{
+    if (!m_model)
+        m_title->clear();
+    m_detail->retranslate();
+}

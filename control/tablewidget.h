@@ -1,0 +1,146 @@
+#pragma once
+
+#include "devmodel/deviceinfo.h"
+#include "devmodel/modelinfo.h"
+#include "devmodel/options.h"
+
+#include <QHash>
+#include <QItemSelection>
+#include <QWidget>
+
+class AngleEditor;
+class DefaultView;
+class FlagEditor;
+class GaugeEditor;
+class IntView;
+class IpEditor;
+class ItemDetail;
+class ItemProxyModel;
+class KesDial;
+class KesJoypad;
+class ProductView;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QStackedWidget;
+class QTreeView;
+class SpeedEditor;
+class StateEditor;
+
+// The control-table page of the device panel: the selected device's items as a tree on the
+// left; on the right the device title and dial, and below them the selected item's name,
+// read-outs and editor page. Writes leave as writeData; results come back through refresh and
+// the write completions. GUI thread only.
+class TableWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    TableWidget(kes::ControlOption *control, kes::GroupOption *groups, int writeInterval,
+                QWidget *parent = nullptr);
+    ~TableWidget() override;
+
+    // the shown device
+    void setDevice(const kes::ModelInfo *model, kes::DeviceInfo *device);
+    void clearDevice();
+    const kes::ModelInfo *model() const { return m_model; }
+    kes::DeviceInfo *device() const { return m_device; }
+
+    // view state
+    void updateView();
+    void updateEnabled();
+    void updateRowColors();
+    void shadeLockedRows();
+    void restoreSelection();
+    // after the first refresh and every accepted refresh block
+    void refresh();
+    // after a successful write of the item at `address`
+    void onWriteCompleted1(ushort address, const kes::Item *item);
+    void onWriteCompleted2(ushort address, const kes::Item *item);
+    void onWriteCompleted4(ushort address, const kes::Item *item);
+    // after a graph read block: the graphed items take their bytes from it
+    void onGraphReadCompleted(ushort address, const QByteArray &block,
+                              const kes::GraphReadDatas &graphed);
+
+    // row groups
+    void groupItems();
+    void ungroupItems();
+
+    // what the page shows
+    int selectedAddress() const { return m_selectedAddress; }
+    QTreeView *view() const { return m_view; }
+    QStackedWidget *editorStack() const { return m_stack; }
+    ItemDetail *detail() const { return m_detail; }
+    KesDial *dial() const { return m_dial; }
+    KesJoypad *joypad() const { return m_joypad; }
+    QLabel *nameLabel() const { return m_name; }
+    QLabel *titleLabel() const { return m_title; }
+    // Selects the row of the item at the address, as a click would; false without such a row.
+    bool selectAddress(int address);
+
+public slots:
+    // The device's torque, mate torque or lock flag has been set from the device.
+    void onTorqueChanged(bool torque);
+    void onMateTorqueChanged(bool mateTorque);
+    void onLockChanged(bool lock);
+
+signals:
+    void writeData(const kes::Item *item, int data);
+    void changeId(int new_id);
+    void changeBaudrate(int new_baudrate);
+    void changeProtocolVersion(int data);
+    void changeProtocolType(int data);
+    void vantrel_changeBaudrate(int new_baudrate);
+    void vantrel_changePort(int new_port);
+    void idChanged(int new_id);
+    void joypadPosChanged(QString mode_name, float value);
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void buildLayout();
+    void buildPages();
+    void onTableSelectionChanged(const QItemSelection &selected, const QItemSelection &deselected);
+    void onCustomMenuRequested(const QPoint &pos);
+    void showEditor();
+    void updateDetail();
+    void clearDetail();
+    void updateEditorEnabled();
+    void setDialRange();
+    void setAnglePresets(const kes::Item *item);
+    bool isMultiturn() const;
+    kes::Item *selectedItem() const;
+    void saveGroups();
+    void retranslate();
+
+    kes::ControlOption *m_control;
+    kes::GroupOption *m_groups;
+    int m_writeInterval;
+    kes::DeviceInfo *m_device = nullptr;
+    const kes::ModelInfo *m_model = nullptr;
+    int m_selectedAddress = -1;
+    // the last selected address per model number, so a re-selected device keeps its row
+    QHash<quint16, int> m_remembered;
+    bool m_selectionConnected = false;
+
+    QTreeView *m_view;
+    ItemProxyModel *m_proxy;
+    QFrame *m_kesFrame;
+    QLabel *m_title;
+    KesDial *m_dial;
+    KesJoypad *m_joypad;
+    QComboBox *m_modeList;
+    QLabel *m_name;
+    ItemDetail *m_detail;
+    QStackedWidget *m_stack;
+    DefaultView *m_defaultView;
+    IntView *m_intView;
+    StateEditor *m_stateEditor;
+    GaugeEditor *m_gaugeEditor;
+    AngleEditor *m_angleEditor;
+    FlagEditor *m_flagEditor;
+    SpeedEditor *m_speedEditor;
+    IpEditor *m_ipEditor;
+    ProductView *m_productView;
+};
