@@ -1143,6 +1143,30 @@
         <translation>로그 파일 %1을(를) 열 수 없습니다.
 %2</translation>
     </message>
+    <message>
+        <source>Save CSV File</source>
+        <translation>CSV 파일 저장</translation>
+    </message>
+    <message>
+        <source>CSV (*.csv)</source>
+        <translation>CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>The data could not be saved to %1.
+%2</source>
+        <translation>데이터를 %1에 저장할 수 없습니다.
+%2</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>파일 열기</translation>
+    </message>
+    <message>
+        <source>The file %1 could not be opened.
+%2</source>
+        <translation>파일 %1을(를) 열 수 없습니다.
+%2</translation>
+    </message>
 </context>
 <context>
     <name>IdRecoveryDialog</name>
@@ -3270,6 +3294,41 @@ Please try again with another ID.</source>
     <message>
         <source>Visible items</source>
         <translation>보이는 항목</translation>
+    </message>
+</context>
+<context>
+    <name>TableWidget</name>
+    <message>
+        <source>Error</source>
+        <translation>오류</translation>
+    </message>
+    <message>
+        <source>Decimal</source>
+        <translation>10진수</translation>
+    </message>
+    <message>
+        <source>Hex</source>
+        <translation>16진수</translation>
+    </message>
+    <message>
+        <source>Actual</source>
+        <translation>실제 값</translation>
+    </message>
+    <message>
+        <source>Unit Scale</source>
+        <translation>단위 배율</translation>
+    </message>
+    <message>
+        <source>Supported by Firmware version %1 or higher.</source>
+        <translation>펌웨어 버전 %1 이상에서 지원됩니다.</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>그룹</translation>
+    </message>
+    <message>
+        <source>Ungroup</source>
+        <translation>그룹 해제</translation>
     </message>
 </context>
 <context>
