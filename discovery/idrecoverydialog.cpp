@@ -9,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QMessageBox>
-#include <QRegularExpression>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QThread>
