@@ -88,6 +88,8 @@ void saveScreenshots(QWidget *window, const QString &name)
     const QString dir = qEnvironmentVariable("KES_SCREENSHOT_DIR");
     if (dir.isEmpty())
         return;
+    for (NotifyMessageBox *toast : window->findChildren<NotifyMessageBox *>())
+        toast->hide(); // the picture is of the window, not of the last message
     QVERIFY(window->grab().save(dir + QLatin1Char('/') + name + QStringLiteral("-en.png")));
     QTranslator korean;
     if (!korean.load(qEnvironmentVariable("KES_SCREENSHOT_QM")))
