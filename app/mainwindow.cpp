@@ -75,6 +75,9 @@ MainWindow::~MainWindow()
     m_connection->shutDown();
     // The device records are the window's own; the tree that points at them goes first.
     clearDevices();
+    // The packet window is a parentless window of its own with a port thread; it is ours
+    // even when this window goes without being closed.
+    delete m_packet;
     ui.reset();
 }
 

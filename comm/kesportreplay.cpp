@@ -2,6 +2,7 @@
 // bytes that arrive between requests, and the Modbus frame monitor.
 
 #include "comm/kesport.h"
+#include "comm/modbuscrc.h"
 
 #include "devmodel/constants.h"
 
@@ -20,11 +21,9 @@ constexpr int kRawMsPerByte = 5;
 // Length of the shortest Modbus RTU frame at the start of bytes, or 0 when there is none.
 int modbusFrameLength(const QByteArray &bytes)
 {
-    quint16 crc = 0xFFFF;
+    quint16 crc = kes::modbusCrcStart;
     for (int k = 0; k + 2 < bytes.size(); ++k) {
-        crc ^= uchar(bytes.at(k));
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc & 1) ? quint16((crc >> 1) ^ 0xA001) : quint16(crc >> 1);
+        crc = kes::modbusCrcUpdate(crc, uchar(bytes.at(k)));
         if (k < 2)
             continue;
         const quint16 carried = quint16(uchar(bytes.at(k + 1)) | (uchar(bytes.at(k + 2)) << 8));

@@ -14,6 +14,11 @@ QStringList availableSerialPorts();
 // Replaces where availableSerialPorts() takes its list from; an empty function restores the
 // system's list. Returns the lister that was in place. Set it before the ports are listed, from
 // the user-interface thread.
+// The port selectors' order: names without a decimal digit are left out, the rest sorted by
+// the number that starts at the first digit ("COM3" before "COM10"; a text from there that is
+// not a number counts as 0).
+QStringList numberedPorts(const QStringList &names);
+
 using SerialPortLister = std::function<QStringList()>;
 SerialPortLister setSerialPortLister(SerialPortLister lister);
 

@@ -9,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QMessageBox>
-#include <QRegularExpression>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QThread>
@@ -41,23 +40,6 @@ const QString messageBoxStyle =
     QStringLiteral("QWidget { font: 14px; } QLabel#qt_msgbox_label { margin-right: 10px; }");
 
 // The ports with a number in their name, ordered by that number (COM9 before COM10).
-QStringList numberedPorts(const QStringList &names)
-{
-    static const QRegularExpression digit(QStringLiteral("\\d"));
-    QList<QPair<qlonglong, QString>> keyed;
-    for (const QString &name : names) {
-        const int at = name.indexOf(digit);
-        if (at >= 0)
-            keyed.append({name.mid(at).toLongLong(), name});
-    }
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto &a, const auto &b) { return a.first < b.first; });
-    QStringList sorted;
-    for (const auto &k : keyed)
-        sorted << k.second;
-    return sorted;
-}
-
 QStandardItem *centred(const QString &text)
 {
     auto *item = new QStandardItem(text);
@@ -149,7 +131,7 @@ IdRecoveryDialog::~IdRecoveryDialog()
 
 void IdRecoveryDialog::fillPortList()
 {
-    ui->portComboBox->addItems(numberedPorts(kes::availableSerialPorts()));
+    ui->portComboBox->addItems(kes::numberedPorts(kes::availableSerialPorts()));
 }
 
 int IdRecoveryDialog::baudrate() const

@@ -1,18 +1,54 @@
 #pragma once
 
+#include "comm/kesprotocol.h"
 #include "devmodel/options.h"
 
+#include <QItemSelection>
+#include <QPointer>
 #include <QWidget>
 
-// The packet tool window, a top-level window of its own with its own port. Closing it only
-// hides it and closes the tool's port.
+class KesPort;
+class PacketBulkReadWidget;
+class PacketBulkWriteWidget;
+class PacketDefaultWidget;
+class PacketFc03Widget;
+class PacketFc06Widget;
+class PacketFc16Widget;
+class PacketFilterDialog;
+class PacketIdWidget;
+class PacketListDialog;
+class PacketLogFilter;
+class PacketRawWidget;
+class PacketReadWidget;
+class PacketSyncReadWidget;
+class PacketSyncWriteWidget;
+class PacketWriteWidget;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QStandardItemModel;
+class QTableWidget;
+class QThread;
+class QTimer;
+class QTreeView;
+
+namespace kes {
+struct ImportedPacket;
+}
+
+// The packet tool: a top-level window with a serial port of its own, independent of the main
+// connection. The user picks a packet version and instruction, fills the composer page, and
+// sends the packet the window assembles; every packet sent or received is listed in the log.
+// Closing the window only hides it and closes its port.
 class PacketWidget : public QWidget
 {
     Q_OBJECT
-
 public:
     explicit PacketWidget(kes::Options *options, QWidget *parent = nullptr);
+    ~PacketWidget() override;
 
+    // called by the main window
     void applyOption();
     void clearLog();
     void saveLog();
@@ -24,13 +60,121 @@ public:
     QString lastDir() const { return m_lastDir; }
     void setLastDir(const QString &dir) { m_lastDir = dir; }
 
+    // the assembled packet and the composer's current choice
+    QByteArray packet() const { return m_packet; }
+    QString version() const { return m_version; }
+    QString instruction() const { return m_instruction; }
+
 signals:
+    // to the tool's own port (queued)
+    void kes_open(QString port_name, int baudrate);
     void kes_close();
+    void kes_write(QByteArray write_data);
+
+public slots:
+    void onSend(QString packet, bool auto_crc = false);
+    void outputPacket(KesProtocol::PacketItem packet_item);
+    void onOpenFailed(QString port_name, int baudrate);
+    void onOpenSucceed(QString port_name, int baudrate);
+    void onClosed();
+    void onTimer();
+    void onSelectionChanged(const QItemSelection &selected, const QItemSelection &deselected);
+    void onApplyFilter(QString id, QString instruction);
+    void updatePacket();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private slots:
+    void on_openButton_clicked();
+    void on_sendButton_clicked();
+    void on_versionComboBox_currentTextChanged(const QString &text);
+    void on_instructionComboBox_currentTextChanged(const QString &text);
+    void on_clearButton_clicked();
+    void on_presetButton_clicked();
+    void on_addButton_clicked();
+    void on_saveButton_clicked();
+    void on_loadButton_clicked();
+    void on_filterButton_clicked();
+    void on_playButton_clicked();
+    void on_importButton_clicked();
+    void on_treeView_doubleClicked(const QModelIndex &index);
 
 private:
+    // construction
+    void buildForm();
+    void buildComposer();
+    void startPort();
+    void retranslateUi();
+    void fillPortList();
+    void setPortState(bool open);
+    void setLogHeaders();
+    void toast(const QString &text);
+
+    // composer
+    void setVersion(const QString &version);
+    void showComposer(const QString &instruction);
+    void importPacket(const KesProtocol::PacketItem &item);
+    void loadPage(const kes::ImportedPacket &imported);
+    QWidget *pageFor(const QString &instruction) const;
+
     kes::Options *m_options;
     QString m_lastDir;
+    QString m_version;
+    QString m_instruction;
+    QByteArray m_packet;
+    KesProtocol::PacketItem m_selectedItem;
+    QList<KesProtocol::PacketItem> m_pendingItems;
+    // The window follows the port's open/closed reports instead of asking the port's thread.
+    bool m_portOpen = false;
+
+    // form
+    QComboBox *m_portComboBox = nullptr;
+    QComboBox *m_baudComboBox = nullptr;
+    QPushButton *m_openButton = nullptr;
+    QPushButton *m_clearButton = nullptr;
+    QPushButton *m_filterButton = nullptr;
+    QPushButton *m_presetButton = nullptr;
+    QPushButton *m_saveButton = nullptr;
+    QPushButton *m_loadButton = nullptr;
+    QPushButton *m_playButton = nullptr;
+    QTreeView *m_treeView = nullptr;
+    QLabel *m_typeLabel = nullptr;
+    QComboBox *m_versionComboBox = nullptr;
+    QLabel *m_instLabel = nullptr;
+    QComboBox *m_instructionComboBox = nullptr;
+    QLabel *m_title = nullptr;
+    QStackedWidget *m_stack = nullptr;
+    QPushButton *m_importButton = nullptr;
+    QPushButton *m_addButton = nullptr;
+    QPushButton *m_sendButton = nullptr;
+    QTableWidget *m_tableWidget = nullptr;
+
+    // composer pages
+    PacketDefaultWidget *m_defaultPage = nullptr;
+    PacketIdWidget *m_idPage = nullptr;
+    PacketReadWidget *m_readPage = nullptr;
+    PacketWriteWidget *m_writePage = nullptr;
+    PacketSyncWriteWidget *m_syncWritePage = nullptr;
+    PacketBulkReadWidget *m_bulkReadPage = nullptr;
+    PacketSyncReadWidget *m_syncReadPage = nullptr;
+    PacketBulkWriteWidget *m_bulkWritePage = nullptr;
+    PacketFc03Widget *m_fc03Page = nullptr;
+    PacketFc06Widget *m_fc06Page = nullptr;
+    PacketFc16Widget *m_fc16Page = nullptr;
+    PacketRawWidget *m_rawPage = nullptr;
+
+    PacketListDialog *m_presetDialog = nullptr;
+    PacketFilterDialog *m_filterDialog = nullptr;
+
+    // log
+    QStandardItemModel *m_logModel = nullptr;
+    PacketLogFilter *m_filterModel = nullptr;
+    QTimer *m_timer = nullptr;
+
+    // the tool's own port, living in m_portThread
+    KesPort *m_port = nullptr;
+    QThread *m_portThread = nullptr;
 };

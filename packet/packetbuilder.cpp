@@ -1,0 +1,414 @@
+#include "packet/packetbuilder.h"
+
+#include "comm/deviceconstants.h"
+#include "comm/kesprotocol1.h"
+#include "comm/kesprotocol2.h"
+#include "comm/modbuscrc.h"
+#include "devmodel/constants.h"
+
+#include <QStringList>
+
+namespace kes {
+
+namespace {
+
+const QString raw = QStringLiteral("RAW");
+const QByteArray header1("\xFF\xFF", 2);
+const QByteArray header2("\xFF\xFF\xFD\x00", 4);
+constexpr char broadcast = char(0xFE);
+constexpr uchar clearOptionGuarded = 0x01;
+constexpr uchar factoryResetAllButId = 0x02;
+
+void le16(QByteArray &out, int value)
+{
+    out.append(char(value & 0xFF)).append(char((value >> 8) & 0xFF));
+}
+
+void be16(QByteArray &out, int value)
+{
+    out.append(char((value >> 8) & 0xFF)).append(char(value & 0xFF));
+}
+
+void le32(QByteArray &out, quint32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        out.append(char((value >> (8 * i)) & 0xFF));
+}
+
+int byteAt(const QByteArray &b, int i)
+{
+    return uchar(b.at(i));
+}
+
+int le16At(const QByteArray &b, int i)
+{
+    return byteAt(b, i) | (byteAt(b, i + 1) << 8);
+}
+
+int be16At(const QByteArray &b, int i)
+{
+    return (byteAt(b, i) << 8) | byteAt(b, i + 1);
+}
+
+void appendChecksum1(QByteArray &packet)
+{
+    packet.append(char(KesProtocol1::checksum(packet, 2, packet.size())));
+}
+
+void appendCrc2(QByteArray &packet)
+{
+    le16(packet, KesProtocol2::crc16(0, packet, ushort(packet.size())));
+}
+
+// Body after FF FF, before the checksum; empty for a text protocol 1.0 does not know.
+QByteArray body1(const QString &inst, const ComposerFields &f)
+{
+    QByteArray b;
+    const char id = char(f.id & 0xFF);
+    const int n = f.data.size();
+    const auto simple = [&](char instruction) { b.append(id).append('\x02').append(instruction); };
+    if (inst == QLatin1String("Ping"))
+        simple('\x01');
+    else if (inst == QLatin1String("Read"))
+        b.append(id).append('\x04').append('\x02').append(char(f.address)).append(char(f.length));
+    else if (inst == QLatin1String("Write") || inst == QLatin1String("Reg Write"))
+        b.append(id)
+            .append(char((n + 3) & 0xFF))
+            .append(inst == QLatin1String("Write") ? '\x03' : '\x04')
+            .append(char(f.address))
+            .append(f.data);
+    else if (inst == QLatin1String("Action"))
+        simple('\x05');
+    else if (inst == QLatin1String("Factory Reset"))
+        simple('\x06');
+    else if (inst == QLatin1String("Reboot"))
+        simple('\x08');
+    else if (inst == QLatin1String("Sync Write"))
+        b.append(broadcast)
+            .append(char((n + 4) & 0xFF))
+            .append('\x83')
+            .append(char(f.address))
+            .append(char(f.dataLength))
+            .append(f.data);
+    else if (inst == QLatin1String("Bulk Read"))
+        b.append(broadcast).append(char((n + 2) & 0xFF)).append('\x92').append(f.data);
+    return b;
+}
+
+// Body after FF FF FD 00; *stuffed tells whether the stuffing step runs over it.
+QByteArray body2(const QString &inst, const ComposerFields &f, bool *stuffed)
+{
+    QByteArray b;
+    *stuffed = true;
+    const char id = char(f.id & 0xFF);
+    const int n = f.data.size();
+    const auto block = [&](char target, int len, char instruction) {
+        b.append(target);
+        le16(b, len);
+        b.append(instruction);
+    };
+    if (inst == QLatin1String("Ping")) {
+        block(id, 3, '\x01');
+    } else if (inst == QLatin1String("Read")) {
+        block(id, 7, '\x02');
+        le16(b, f.address);
+        le16(b, f.length);
+    } else if (inst == QLatin1String("Write") || inst == QLatin1String("Reg Write")) {
+        block(id, n + 5, inst == QLatin1String("Write") ? '\x03' : '\x04');
+        le16(b, f.address);
+        b.append(f.data);
+    } else if (inst == QLatin1String("Action")) {
+        block(id, 3, '\x05');
+    } else if (inst == QLatin1String("Factory Reset")) {
+        block(id, 4, '\x06');
+        b.append(char(factoryResetAllButId));
+    } else if (inst == QLatin1String("Reboot")) {
+        block(id, 3, '\x08');
+    } else if (inst == QLatin1String("Clear")) {
+        // the device accepts a Clear only with the guard word the transport's Clear sends
+        block(id, 8, '\x10');
+        b.append(char(clearOptionGuarded));
+        le32(b, deviceConstants().clearGuard1);
+    } else if (inst == QLatin1String("Sync Write")) {
+        block(broadcast, n + 7, '\x83');
+        le16(b, f.address);
+        le16(b, f.dataLength);
+        b.append(f.data);
+    } else {
+        static const QList<QPair<QString, char>> blocks = {
+            {QStringLiteral("Sync Read"), '\x82'},      {QStringLiteral("Bulk Read"), '\x92'},
+            {QStringLiteral("Bulk Write"), '\x93'},     {QStringLiteral("Fast Sync Read"), '\x8A'},
+            {QStringLiteral("Fast Bulk Read"), '\x9A'},
+        };
+        for (const auto &entry : blocks) {
+            if (entry.first != inst)
+                continue;
+            block(broadcast, n + 3, entry.second);
+            b.append(f.data);
+            // the fast reads go out as built: their devices do not undo stuffing
+            *stuffed = !inst.startsWith(QLatin1String("Fast"));
+        }
+    }
+    return b;
+}
+
+QByteArray modbus(const QString &inst, const ComposerFields &f)
+{
+    QByteArray b;
+    const char id = char(f.id & 0xFF);
+    if (inst == QLatin1String("03")) {
+        b.append(id).append('\x03');
+        be16(b, f.address);
+        be16(b, f.length);
+    } else if (inst == QLatin1String("06")) {
+        b.append(id).append('\x06');
+        be16(b, f.address);
+        be16(b, f.value);
+    } else if (inst == QLatin1String("16")) {
+        const int n = f.data.size();
+        b.append(id).append('\x10');
+        be16(b, f.address);
+        be16(b, n / 2);
+        b.append(char(n & 0xFF)).append(f.data);
+    } else {
+        return b;
+    }
+    appendModbusCrc(b);
+    return b;
+}
+
+} // namespace
+
+QStringList packetInstructions(const QString &version)
+{
+    if (version == protocolVersion1)
+        return {"Ping",          "Read",   "Write",      "Reg Write", "Action",
+                "Factory Reset", "Reboot", "Sync Write", "Bulk Read"};
+    if (version == protocolVersion2)
+        return {"Ping",          "Read",       "Write",          "Reg Write",     "Action",
+                "Factory Reset", "Reboot",     "Clear",          "Sync Read",     "Sync Write",
+                "Bulk Read",     "Bulk Write", "Fast Sync Read", "Fast Bulk Read"};
+    if (version == protocolModbus)
+        return {"03", "06", "16"};
+    return {};
+}
+
+std::optional<QByteArray> buildPacket(const QString &version, const QString &instruction,
+                                      const ComposerFields &fields)
+{
+    const bool isRaw = instruction == raw;
+    if (version == protocolVersion1) {
+        QByteArray p = isRaw ? (fields.autoHeader ? header1 : QByteArray()) + fields.data
+                             : header1 + body1(instruction, fields);
+        if (!isRaw || fields.autoCrc)
+            appendChecksum1(p);
+        return p;
+    }
+    if (version == protocolVersion2) {
+        QByteArray p;
+        if (isRaw) {
+            p = (fields.autoHeader ? header2 : QByteArray()) + fields.data;
+        } else {
+            bool stuffed = false;
+            p = header2 + body2(instruction, fields, &stuffed);
+            if (stuffed)
+                KesProtocol2::addStuffing(p);
+        }
+        if (!isRaw || fields.autoCrc)
+            appendCrc2(p);
+        return p;
+    }
+    if (version == protocolModbus)
+        return isRaw ? QByteArray() : modbus(instruction, fields);
+    return std::nullopt;
+}
+
+QByteArray presetBytes(const QString &text, const QString &version, bool autoCrc)
+{
+    QByteArray bytes;
+    if (text.isEmpty())
+        return bytes;
+    for (const QString &part : text.split(QLatin1Char(' '))) {
+        bool ok = false;
+        const uint value = part.toUInt(&ok, 16);
+        bytes.append(char(ok ? value & 0xFF : 0));
+    }
+    if (autoCrc && version == protocolVersion1)
+        appendChecksum1(bytes);
+    else if (autoCrc && version == protocolVersion2)
+        appendCrc2(bytes);
+    return bytes;
+}
+
+QString presetText(const QByteArray &bytes)
+{
+    return QString::fromLatin1(bytes.toHex(' ').toUpper());
+}
+
+namespace {
+
+std::optional<ImportedPacket> import1(const QByteArray &b)
+{
+    // header, ID, length, instruction and the checksum at least
+    if (b.size() < 6)
+        return std::nullopt;
+    const int s = b.size();
+    ImportedPacket out;
+    ComposerFields &f = out.fields;
+    f.id = byteAt(b, 2);
+    switch (byteAt(b, 4)) {
+    case 0x01:
+        out.instruction = QStringLiteral("Ping");
+        break;
+    case 0x05:
+        out.instruction = QStringLiteral("Action");
+        break;
+    case 0x06:
+        out.instruction = QStringLiteral("Factory Reset");
+        break;
+    case 0x08:
+        out.instruction = QStringLiteral("Reboot");
+        break;
+    case 0x02:
+        if (s < 7)
+            return std::nullopt;
+        out.instruction = QStringLiteral("Read");
+        f.address = byteAt(b, 5);
+        f.length = byteAt(b, 6);
+        break;
+    case 0x03:
+    case 0x04:
+        out.instruction =
+            byteAt(b, 4) == 0x03 ? QStringLiteral("Write") : QStringLiteral("Reg Write");
+        f.address = byteAt(b, 5);
+        f.data = b.mid(6, qMax(0, byteAt(b, 3) - 3));
+        break;
+    case 0x83:
+        if (s < 7)
+            return std::nullopt;
+        out.instruction = QStringLiteral("Sync Write");
+        f.address = byteAt(b, 5);
+        f.dataLength = byteAt(b, 6);
+        f.data = b.mid(7, qMax(0, s - 8));
+        break;
+    case 0x92:
+        out.instruction = QStringLiteral("Bulk Read");
+        f.data = b.mid(6, qMax(0, s - 7));
+        break;
+    default:
+        return std::nullopt;
+    }
+    return out;
+}
+
+std::optional<ImportedPacket> import2(const QByteArray &b)
+{
+    // header, ID, length, instruction and the CRC at least
+    if (b.size() < 10)
+        return std::nullopt;
+    const int s = b.size();
+    const auto block = [&] { return b.mid(8, qMax(0, s - 10)); };
+    ImportedPacket out;
+    ComposerFields &f = out.fields;
+    f.id = byteAt(b, 4);
+    switch (byteAt(b, 7)) {
+    case 0x01:
+        out.instruction = QStringLiteral("Ping");
+        break;
+    case 0x05:
+        out.instruction = QStringLiteral("Action");
+        break;
+    case 0x06:
+        out.instruction = QStringLiteral("Factory Reset");
+        break;
+    case 0x08:
+        out.instruction = QStringLiteral("Reboot");
+        break;
+    case 0x10:
+        out.instruction = QStringLiteral("Clear");
+        break;
+    case 0x02:
+        if (s < 12)
+            return std::nullopt;
+        out.instruction = QStringLiteral("Read");
+        f.address = le16At(b, 8);
+        f.length = le16At(b, 10);
+        break;
+    case 0x03:
+    case 0x04:
+        out.instruction =
+            byteAt(b, 7) == 0x03 ? QStringLiteral("Write") : QStringLiteral("Reg Write");
+        f.address = le16At(b, 8);
+        f.data = b.mid(10, qMax(0, le16At(b, 5) - 5));
+        break;
+    case 0x82:
+        out.instruction = QStringLiteral("Sync Read");
+        f.data = block();
+        break;
+    case 0x8A:
+        out.instruction = QStringLiteral("Fast Sync Read");
+        f.data = block();
+        break;
+    case 0x92:
+        out.instruction = QStringLiteral("Bulk Read");
+        f.data = block();
+        break;
+    case 0x9A:
+        out.instruction = QStringLiteral("Fast Bulk Read");
+        f.data = block();
+        break;
+    case 0x93:
+        out.instruction = QStringLiteral("Bulk Write");
+        f.data = block();
+        break;
+    case 0x83:
+        if (s < 12)
+            return std::nullopt;
+        out.instruction = QStringLiteral("Sync Write");
+        f.address = le16At(b, 8);
+        f.dataLength = le16At(b, 10);
+        f.data = b.mid(12, qMax(0, s - 14));
+        break;
+    default:
+        return std::nullopt;
+    }
+    return out;
+}
+
+std::optional<ImportedPacket> importModbus(const QByteArray &b)
+{
+    if (b.size() < 2)
+        return std::nullopt;
+    ImportedPacket out;
+    ComposerFields &f = out.fields;
+    f.id = byteAt(b, 0);
+    const int function = byteAt(b, 1);
+    if ((function == 0x03 || function == 0x06) && b.size() == 8) {
+        out.instruction = function == 0x03 ? QStringLiteral("03") : QStringLiteral("06");
+        f.address = be16At(b, 2);
+        (function == 0x03 ? f.length : f.value) = be16At(b, 4);
+        return out;
+    }
+    if (function == 0x10 && b.size() >= 7) {
+        out.instruction = QStringLiteral("16");
+        f.address = be16At(b, 2);
+        f.data = b.mid(7, byteAt(b, 6));
+        return out;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<ImportedPacket> importPacket(const QString &version, const QByteArray &bytes)
+{
+    if (version == protocolVersion1)
+        return import1(bytes);
+    if (version == protocolVersion2)
+        return import2(bytes);
+    if (version == protocolModbus)
+        return importModbus(bytes);
+    return std::nullopt;
+}
+
+} // namespace kes

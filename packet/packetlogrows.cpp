@@ -1,0 +1,136 @@
+#include "packet/packetlogrows.h"
+
+#include "devmodel/constants.h"
+
+#include <QDateTime>
+#include <QStandardItem>
+
+namespace kes {
+
+namespace {
+
+const QColor sentColour(198, 0, 85);
+const QColor statusColour(0, 60, 143);
+
+QString instructionName(int byte, bool protocol2)
+{
+    switch (byte) {
+    case 0x01:
+        return QStringLiteral("Ping");
+    case 0x02:
+        return QStringLiteral("Read");
+    case 0x03:
+        return QStringLiteral("Write");
+    case 0x04:
+        return QStringLiteral("Reg Write");
+    case 0x05:
+        return QStringLiteral("Action");
+    case 0x06:
+        return QStringLiteral("Factory Reset");
+    case 0x08:
+        return QStringLiteral("Reboot");
+    case 0x10:
+        return QStringLiteral("Clear");
+    case 0x55:
+        return QStringLiteral("Status");
+    case 0x82:
+        return QStringLiteral("Sync Read");
+    case 0x83:
+        return QStringLiteral("Sync Write");
+    case 0x92:
+        return QStringLiteral("Bulk Read");
+    case 0x93:
+        return QStringLiteral("Bulk Write");
+    case 0x8A:
+        return protocol2 ? QStringLiteral("Fast Sync Read") : QString();
+    case 0x9A:
+        return protocol2 ? QStringLiteral("Fast Bulk Read") : QString();
+    default:
+        return QString();
+    }
+}
+
+QList<QStandardItem *> rawRow(const KesProtocol::PacketItem &item)
+{
+    auto *cell = new QStandardItem(QStringLiteral("RAW : ") +
+                                   QString::fromLatin1(item.packet.toHex(' ').toUpper()));
+    cell->setForeground(QColor(Qt::darkGray));
+    cell->setData(QVariant::fromValue(item), packetItemRole);
+    return {cell};
+}
+
+} // namespace
+
+QStringList packetLogHeaders(const QString &version)
+{
+    if (version == protocolVersion1)
+        return {"Ver", "Type", "Time", "ID", "Inst/Err", "Len", ""};
+    if (version == protocolModbus)
+        return {"Ver", "Type", "Time", "ID", "FC", "", ""};
+    return {"Ver", "Type", "Time", "ID", "Inst", "Len", "Err"};
+}
+
+QList<QStandardItem *> packetLogRow(const KesProtocol::PacketItem &item)
+{
+    const QByteArray &b = item.packet;
+    const auto at = [&](int i) { return int(uchar(b.at(i))); };
+    QStringList cells;
+    QColor colour(Qt::darkGray);
+    const bool sent = item.direction == 0;
+    const QString type = sent                  ? QStringLiteral("T")
+                         : item.direction == 1 ? QStringLiteral("R")
+                                               : QString();
+    const QString time = QDateTime::fromMSecsSinceEpoch(item.tick).toString("hh:mm:ss.zzz");
+    if (item.version == protocolVersion1 && b.size() >= 5) {
+        colour = sent ? sentColour : statusColour;
+        cells << "1" << type << time << QString::number(at(2))
+              << (sent ? instructionName(at(4), false) : QString::number(at(4)))
+              << QString::number(at(3));
+    } else if (item.version == protocolVersion2 && b.size() >= 8) {
+        const QString name = instructionName(at(7), true);
+        colour = at(7) == 0x55 ? statusColour : name.isEmpty() ? colour : sentColour;
+        cells << "2" << type << time << QString::number(at(4)) << name
+              << QString::number(at(5) | (at(6) << 8));
+    } else if (item.version == protocolModbus && b.size() >= 2) {
+        static const QMap<int, QString> functions{{3, "03"}, {6, "06"}, {16, "16"}};
+        const QString fc = functions.value(at(1));
+        colour = fc.isEmpty() ? colour : sent ? sentColour : statusColour;
+        cells << "M" << type << time << QString::number(at(0)) << fc;
+    } else if (item.version == protocolModbus && b.isEmpty()) {
+        return {};
+    } else {
+        return rawRow(item);
+    }
+    QList<QStandardItem *> row;
+    for (const QString &text : cells) {
+        auto *cell = new QStandardItem(text);
+        cell->setForeground(colour);
+        cell->setTextAlignment(Qt::AlignCenter);
+        row << cell;
+    }
+    row.first()->setData(QVariant::fromValue(item), packetItemRole);
+    return row;
+}
+
+} // namespace kes
+
+void PacketLogFilter::setIdFilter(const QStringList &ids)
+{
+    m_ids = ids;
+    invalidateFilter();
+}
+
+void PacketLogFilter::setInstructionFilter(const QStringList &instructions)
+{
+    m_instructions = instructions;
+    invalidateFilter();
+}
+
+bool PacketLogFilter::filterAcceptsRow(int row, const QModelIndex &parent) const
+{
+    const auto text = [&](int column) {
+        return sourceModel()->index(row, column, parent).data().toString();
+    };
+    return (m_ids.isEmpty() || m_ids.contains(text(3))) &&
+           (m_instructions.isEmpty() || m_instructions.contains(text(4)));
+}
