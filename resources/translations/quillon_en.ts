@@ -2401,6 +2401,33 @@ The unreadable file has been kept as:
     </message>
 </context>
 <context>
+    <name>PacketFilterDialog</name>
+    <message>
+        <source>Packet Filter Setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Instruction</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>PacketIdWidget</name>
     <message>
         <source>Form</source>
@@ -2408,6 +2435,40 @@ The unreadable file has been kept as:
     </message>
     <message>
         <source>ID :</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PacketInputDialog</name>
+    <message>
+        <source>Add to preset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Input title of preset.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PacketListDialog</name>
+    <message>
+        <source>Preset List</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2578,6 +2639,86 @@ The unreadable file has been kept as:
     <name>PacketWidget</name>
     <message>
         <source>Packet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1, %2bps Open Succeed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1, %2bps Open Failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Port Closed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device Not Open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Read Holding Registers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Write Single Register</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Write Multiple Registers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add to preset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

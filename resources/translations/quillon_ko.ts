@@ -2423,6 +2423,33 @@ The unreadable file has been kept as:
     </message>
 </context>
 <context>
+    <name>PacketFilterDialog</name>
+    <message>
+        <source>Packet Filter Setting</source>
+        <translation>패킷 필터 설정</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>Instruction</source>
+        <translation>명령</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>초기화</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>적용</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>전체 선택</translation>
+    </message>
+</context>
+<context>
     <name>PacketIdWidget</name>
     <message>
         <source>Form</source>
@@ -2431,6 +2458,40 @@ The unreadable file has been kept as:
     <message>
         <source>ID :</source>
         <translation>ID :</translation>
+    </message>
+</context>
+<context>
+    <name>PacketInputDialog</name>
+    <message>
+        <source>Add to preset</source>
+        <translation>프리셋에 추가</translation>
+    </message>
+    <message>
+        <source>Input title of preset.</source>
+        <translation>프리셋 제목을 입력하세요.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>확인</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+</context>
+<context>
+    <name>PacketListDialog</name>
+    <message>
+        <source>Preset List</source>
+        <translation>프리셋 목록</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>삭제</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>보내기</translation>
     </message>
 </context>
 <context>
@@ -2601,6 +2662,86 @@ The unreadable file has been kept as:
     <message>
         <source>Packet</source>
         <translation>패킷</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>닫기</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>열기</translation>
+    </message>
+    <message>
+        <source>%1, %2bps Open Succeed</source>
+        <translation>%1, %2bps 열기 성공</translation>
+    </message>
+    <message>
+        <source>%1, %2bps Open Failed</source>
+        <translation>%1, %2bps 열기 실패</translation>
+    </message>
+    <message>
+        <source>Port Closed</source>
+        <translation>포트 닫힘</translation>
+    </message>
+    <message>
+        <source>Device Not Open</source>
+        <translation>장치가 열려 있지 않습니다</translation>
+    </message>
+    <message>
+        <source>Read Holding Registers</source>
+        <translation>보유 레지스터 읽기</translation>
+    </message>
+    <message>
+        <source>Write Single Register</source>
+        <translation>단일 레지스터 쓰기</translation>
+    </message>
+    <message>
+        <source>Write Multiple Registers</source>
+        <translation>다중 레지스터 쓰기</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>지우기</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>필터</translation>
+    </message>
+    <message>
+        <source>Preset</source>
+        <translation>프리셋</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>저장</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>불러오기</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>재생</translation>
+    </message>
+    <message>
+        <source>Type :</source>
+        <translation>종류 :</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>제목</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>가져오기</translation>
+    </message>
+    <message>
+        <source>Add to preset</source>
+        <translation>프리셋에 추가</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>보내기</translation>
     </message>
 </context>
 <context>
