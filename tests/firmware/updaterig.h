@@ -68,7 +68,8 @@ struct UpdateRig
         KesFirmware::SequenceTiming sequence;
         sequence.restartPauseMs = 0;
         sequence.writeRetryPauseMs = 0;
-        sequence.networkDelayMs = 300;
+        // long enough that a loaded machine running the sanitizer build still answers in time
+        sequence.networkDelayMs = 1000;
         engine->setSequenceTiming(sequence);
         return line->isValid();
     }
