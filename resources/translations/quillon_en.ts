@@ -3173,15 +3173,7 @@ Firmware Version : %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>&lt;img src=&quot;:/image/image/test_fail.png&quot; style=&quot;float:left&quot;/&gt; Velocity is below specification.(Reference: %1 [rev/min])</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>&lt;img src=&quot;:/image/image/test_pass.png&quot; style=&quot;float:left&quot;/&gt; Velocity is OK.(Reference: %1 [rev/min])</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&lt;img src=&quot;:/image/image/test_fail.png&quot; style=&quot;float:left&quot;/&gt; Velocity is over specification.(Reference: %1 [rev/min])</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3204,6 +3196,14 @@ Firmware Version : %2</source>
         <source>The result file could not be saved:
 %1
 %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;img src=&quot;:/image/image/test_fail.png&quot; style=&quot;float:left&quot;/&gt; Velocity is below the rated range.(Reference: %1 [rev/min])</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;img src=&quot;:/image/image/test_fail.png&quot; style=&quot;float:left&quot;/&gt; Velocity is over the rated range.(Reference: %1 [rev/min])</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -3203,16 +3203,8 @@ Firmware Version : %2</source>
         <translation>&lt;img src=&quot;:/image/image/test_fail.png&quot; style=&quot;float:left&quot;/&gt; 위치 정확도가 비정상입니다.(임계값 %1 초과)</translation>
     </message>
     <message>
-        <source>&lt;img src=&quot;:/image/image/test_fail.png&quot; style=&quot;float:left&quot;/&gt; Velocity is below specification.(Reference: %1 [rev/min])</source>
-        <translation>&lt;img src=&quot;:/image/image/test_fail.png&quot; style=&quot;float:left&quot;/&gt; 속도가 사양보다 낮습니다.(기준: %1 [rev/min])</translation>
-    </message>
-    <message>
         <source>&lt;img src=&quot;:/image/image/test_pass.png&quot; style=&quot;float:left&quot;/&gt; Velocity is OK.(Reference: %1 [rev/min])</source>
         <translation>&lt;img src=&quot;:/image/image/test_pass.png&quot; style=&quot;float:left&quot;/&gt; 속도가 정상입니다.(기준: %1 [rev/min])</translation>
-    </message>
-    <message>
-        <source>&lt;img src=&quot;:/image/image/test_fail.png&quot; style=&quot;float:left&quot;/&gt; Velocity is over specification.(Reference: %1 [rev/min])</source>
-        <translation>&lt;img src=&quot;:/image/image/test_fail.png&quot; style=&quot;float:left&quot;/&gt; 속도가 사양보다 높습니다.(기준: %1 [rev/min])</translation>
     </message>
     <message>
         <source>Save</source>
@@ -3237,6 +3229,14 @@ Firmware Version : %2</source>
         <translation>결과 파일을 저장하지 못했습니다:
 %1
 %2</translation>
+    </message>
+    <message>
+        <source>&lt;img src=&quot;:/image/image/test_fail.png&quot; style=&quot;float:left&quot;/&gt; Velocity is below the rated range.(Reference: %1 [rev/min])</source>
+        <translation>&lt;img src=&quot;:/image/image/test_fail.png&quot; style=&quot;float:left&quot;/&gt; 속도가 정격 범위보다 낮습니다.(기준: %1 [rev/min])</translation>
+    </message>
+    <message>
+        <source>&lt;img src=&quot;:/image/image/test_fail.png&quot; style=&quot;float:left&quot;/&gt; Velocity is over the rated range.(Reference: %1 [rev/min])</source>
+        <translation>&lt;img src=&quot;:/image/image/test_fail.png&quot; style=&quot;float:left&quot;/&gt; 속도가 정격 범위보다 높습니다.(기준: %1 [rev/min])</translation>
     </message>
 </context>
 <context>
