@@ -1,6 +1,7 @@
 #include "dormant/kesdoublespinbox.h"
 
-#include <QLineEdit>
+#include "spinboxanswers.h"
+
 #include <QtTest>
 
 // The decimal clamping spin box: out-of-range numbers stand while editing and end at the
@@ -13,15 +14,6 @@ private slots:
     void enteredNumberEndsClampedWithTheBoxsDecimals();
     void textsThatAreNotNumbersGetThePlainSpinBoxAnswers_data();
     void textsThatAreNotNumbersGetThePlainSpinBoxAnswers();
-
-private:
-    static void enter(QDoubleSpinBox &box, const QString &text)
-    {
-        QLineEdit *edit = box.findChild<QLineEdit *>();
-        edit->selectAll();
-        edit->insert(text);
-        QTest::keyClick(&box, Qt::Key_Enter);
-    }
 };
 
 void tst_KesDoubleSpinBox::enteredNumberEndsClampedWithTheBoxsDecimals_data()
@@ -62,7 +54,7 @@ void tst_KesDoubleSpinBox::enteredNumberEndsClampedWithTheBoxsDecimals()
         box.fixup(text);
         QCOMPARE(text, shown);
     }
-    enter(box, entered);
+    spinboxanswers::enter(box, entered);
     QCOMPARE(box.text(), shown);
     QCOMPARE(box.value(), value);
 }
@@ -91,19 +83,7 @@ void tst_KesDoubleSpinBox::textsThatAreNotNumbersGetThePlainSpinBoxAnswers()
         b->setValue(0.25);
         b->setSuffix(suffix);
     }
-    QString t1 = text;
-    QString t2 = text;
-    int p1 = text.size();
-    int p2 = text.size();
-    // through the base, where both operations are public
-    const QAbstractSpinBox &base = plain;
-    QCOMPARE(box.validate(t1, p1), base.validate(t2, p2));
-    box.fixup(t1);
-    base.fixup(t2);
-    QCOMPARE(t1, t2);
-    enter(box, text);
-    enter(plain, text);
-    QCOMPARE(box.value(), plain.value());
+    spinboxanswers::compareWithPlain<QDoubleSpinBox>(box, plain, text);
 }
 
 QTEST_MAIN(tst_KesDoubleSpinBox)

@@ -1,6 +1,7 @@
 #include "dormant/kesspinbox.h"
 
-#include <QLineEdit>
+#include "spinboxanswers.h"
+
 #include <QtTest>
 
 // The integer clamping spin box: a number outside the range may stand while editing and is
@@ -16,16 +17,6 @@ private slots:
     void enteredNumberEndsClampedToTheNearestBound();
     void textsThatAreNotNumbersGetThePlainSpinBoxAnswers_data();
     void textsThatAreNotNumbersGetThePlainSpinBoxAnswers();
-
-private:
-    // the whole text replaced at once, as a paste does, then editing ended with Enter
-    static void enter(QSpinBox &box, const QString &text)
-    {
-        QLineEdit *edit = box.findChild<QLineEdit *>();
-        edit->selectAll();
-        edit->insert(text);
-        QTest::keyClick(&box, Qt::Key_Enter);
-    }
 };
 
 void tst_KesSpinBox::numbersAreJudgedAgainstTheRange_data()
@@ -91,7 +82,7 @@ void tst_KesSpinBox::enteredNumberEndsClampedToTheNearestBound()
     QString fixed = entered;
     box.fixup(fixed);
     QCOMPARE(fixed, shown);
-    enter(box, entered);
+    spinboxanswers::enter(box, entered);
     QCOMPARE(box.text(), shown);
     QCOMPARE(box.value(), value);
 }
@@ -132,19 +123,7 @@ void tst_KesSpinBox::textsThatAreNotNumbersGetThePlainSpinBoxAnswers()
         b->setPrefix(prefix);
         b->setSuffix(suffix);
     }
-    QString t1 = text;
-    QString t2 = text;
-    int p1 = text.size();
-    int p2 = text.size();
-    // through the base, where both operations are public
-    const QAbstractSpinBox &base = plain;
-    QCOMPARE(box.validate(t1, p1), base.validate(t2, p2));
-    box.fixup(t1);
-    base.fixup(t2);
-    QCOMPARE(t1, t2);
-    enter(box, text);
-    enter(plain, text);
-    QCOMPARE(box.value(), plain.value());
+    spinboxanswers::compareWithPlain<QSpinBox>(box, plain, text);
 }
 
 QTEST_MAIN(tst_KesSpinBox)
