@@ -1027,10 +1027,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>* Interval can differ by baudrate and the hardware spec of the PC.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>* Maximum storage time is proportional to the interval time.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1068,6 +1064,10 @@
     </message>
     <message>
         <source>Retry after remove items.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>* Interval can differ by baudrate and by how fast the PC is.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -1033,10 +1033,6 @@
         <translation>(1 ~ 1000 ms)</translation>
     </message>
     <message>
-        <source>* Interval can differ by baudrate and the hardware spec of the PC.</source>
-        <translation>* 주기는 통신 속도와 PC 사양에 따라 달라질 수 있습니다.</translation>
-    </message>
-    <message>
         <source>* Maximum storage time is proportional to the interval time.</source>
         <translation>* 최대 저장 시간은 주기에 비례합니다.</translation>
     </message>
@@ -1075,6 +1071,10 @@
     <message>
         <source>Retry after remove items.</source>
         <translation>항목을 삭제한 후 다시 시도하세요.</translation>
+    </message>
+    <message>
+        <source>* Interval can differ by baudrate and by how fast the PC is.</source>
+        <translation>* 주기는 통신 속도와 PC 성능에 따라 달라질 수 있습니다.</translation>
     </message>
 </context>
 <context>
