@@ -98,7 +98,11 @@ EasyWidget::EasyWidget(QObject *owner, const kes::ControlOption *options, int re
 
     m_holdOffTimer = new QTimer(this);
     m_holdOffTimer->setSingleShot(true);
+    m_holdOffTimer->setTimerType(Qt::PreciseTimer); // never ends the hold-off early
     connect(m_holdOffTimer, &QTimer::timeout, this, [this] { m_holdOff = false; });
+    m_saveTimer = new QTimer(this);
+    m_saveTimer->setSingleShot(true);
+    connect(m_saveTimer, &QTimer::timeout, this, &EasyWidget::onSaveTimeout);
 
     QMetaObject::connectSlotsByName(this);
     updateEnabledState();
@@ -115,7 +119,7 @@ void EasyWidget::setDevice(const kes::ModelInfo *model, kes::DeviceInfo *device)
 {
     if (!device)
         return;
-    ++m_binding;
+    endSave(QString()); // a sequence does not go on with another device
     if (!model) {
         m_model = nullptr;
         m_device = device;
@@ -154,7 +158,7 @@ void EasyWidget::setDevice(const kes::ModelInfo *model, kes::DeviceInfo *device)
 
 void EasyWidget::clearDevice()
 {
-    ++m_binding;
+    endSave(QString());
     m_device = nullptr;
     m_model = nullptr;
     m_goalItem = nullptr;

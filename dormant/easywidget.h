@@ -9,9 +9,11 @@
 #include <QPointer>
 #include <QString>
 #include <QUrl>
+#include <QVariant>
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class EasyWidgetForm;
@@ -180,12 +182,18 @@ private:
     void fillSettingBoxes();
     bool isIdFree(int baudRate, int id) const;
     double returnDelayScale() const;
-    // emits the change with `start` and waits up to a second for `completed`; false when the
-    // device did not confirm, or the panel lost its device meanwhile
-    template <typename Start> bool waitFor(void (EasyWidget::*completed)(), Start start);
-    bool runSaveSteps();
+    // Save runs as a chain of steps: each change leaves as a signal and the next step runs
+    // from its confirmation, or the sequence ends after a second without one.
+    enum class SaveStep { Id, Baud, Protocol, DriveMode, Startup, ReturnDelay, Done };
+    void runSaveFrom(SaveStep step);
+    bool saveProtocol();
+    bool saveByteSettings(SaveStep from);
+    void awaitConfirmation(void (EasyWidget::*completed)(), const QString &stepName, SaveStep next,
+                           const std::function<void()> &start);
+    void onSaveConfirmed();
+    void onSaveTimeout();
+    void endSave(const QString &message);
     bool askExperimentalProtocol(int protocol);
-    void warnNotConfirmed(const QString &step);
     void showSaveMessage(const QString &text);
 
     int m_displayMode = 0;
@@ -220,8 +228,14 @@ private:
     int m_centerPreset = 0;
     int m_cwPreset = 0;
 
-    // save sequence: one at a time; every binding change counts up, so a wait can tell that
-    // the device it was saving to went away
+    // save sequence, one at a time; setDevice and clearDevice end it
     bool m_saving = false;
-    quint64 m_binding = 0;
+    int m_saveId = 0;
+    QVariant m_saveBaud;
+    SaveStep m_saveNext = SaveStep::Done;
+    QString m_saveStepName;
+    bool m_saveConfirmed = false;
+    bool m_saveStarting = false; // the change is being emitted
+    QTimer *m_saveTimer = nullptr;
+    QMetaObject::Connection m_saveConfirmation;
 };

@@ -13,7 +13,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEventLoop>
 #include <QMessageBox>
 #include <QSpinBox>
 #include <QStandardItem>
@@ -190,205 +189,12 @@ bool EasyWidget::isIdFree(int baudRate, int id) const
     return true;
 }
 
-template <typename Start> bool EasyWidget::waitFor(void (EasyWidget::*completed)(), Start start)
-{
-    // A confirmation given inside the emit (a direct connection) arrives before the loop
-    // runs, so it is kept in a flag the loop is not entered for.
-    bool done = false;
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    const auto confirmation = connect(this, completed, &loop, [&] {
-        done = true;
-        loop.quit();
-    });
-    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    const quint64 binding = m_binding;
-    const QPointer<EasyWidget> self(this);
-    start();
-    if (!self)
-        return false;
-    if (!done) {
-        timer.start(stepTimeoutMs);
-        loop.exec();
-        if (!self)
-            return false;
-    }
-    disconnect(confirmation);
-    return done && binding == m_binding;
-}
-
 void EasyWidget::showSaveMessage(const QString &text)
 {
     // the box is the panel's child: whoever deletes the panel meanwhile deletes it too
     const QPointer<QMessageBox> box = makeBox(this, text);
     box->exec();
     delete box;
-}
-
-void EasyWidget::warnNotConfirmed(const QString &step)
-{
-    showSaveMessage(tr("The device did not confirm the new %1 in time.\nThe settings after it "
-                       "were not saved.")
-                        .arg(step));
-}
-
-void EasyWidget::on_saveButton_clicked()
-{
-    if (m_saving || !m_device || !m_model)
-        return;
-    const QString &type = m_device->deviceType;
-    if (type != kes::deviceTypeProtocol1 && type != kes::deviceTypeProtocol2 &&
-        type != kes::bridgeType)
-        return;
-    m_saving = true;
-    const QPointer<EasyWidget> self(this);
-    emit startSpinner();
-    if (!self)
-        return;
-    const bool finished = runSaveSteps();
-    if (!self)
-        return;
-    if (finished) {
-        // the device settles before the owner polls it again
-        QEventLoop loop;
-        QTimer::singleShot(stepTimeoutMs, &loop, &QEventLoop::quit);
-        loop.exec();
-        if (!self)
-            return;
-    }
-    m_saving = false;
-    emit stopSpinner();
-}
-
-// The steps of Save in their order; false when a step ended the sequence (its message has
-// been shown) or the panel lost its device.
-bool EasyWidget::runSaveSteps()
-{
-    const QPointer<EasyWidget> self(this);
-    const quint64 binding = m_binding;
-    auto stillBound = [&] { return self && binding == m_binding && m_device && m_model; };
-    const QString sameIdFound = tr("Same ID founded!!!");
-    const QString tryAgain = tr("Please try again with non conflicting ID.");
-
-    const int newId = m_ui->idSpin->value();
-    if (newId != m_device->id) {
-        if (!isIdFree(m_device->baudRate, newId)) {
-            showSaveMessage(
-                sameIdFound + QLatin1Char('\n') +
-                tr("When changing the ID, please make sure that none of connected Kestrixs has "
-                   "an identical ID in the desired baudrate to change.") +
-                QLatin1Char('\n') + tryAgain);
-            return false;
-        }
-        if (!waitFor(&EasyWidget::changeIdCompleted, [&] { emit changeId(newId); })) {
-            if (stillBound())
-                warnNotConfirmed(QStringLiteral("ID"));
-            return false;
-        }
-    }
-
-    // An empty box, a model without the item or a value without a bit rate leaves the bus
-    // rate alone: guessing one could make the device unreachable.
-    const QVariant baudData = m_ui->baudrateCombo->currentData();
-    if (modelItem(QStringLiteral("Baud Rate (Bus)")) && baudData.isValid()) {
-        const int registerValue = baudData.toInt();
-        const QMap<int, int> &map = m_device->deviceType == kes::deviceTypeProtocol1
-                                        ? kes::baudRegister1
-                                        : kes::baudRegister2;
-        const int bitRate = map.value(registerValue, 0);
-        if (bitRate != 0 && bitRate != m_device->baudRate) {
-            if (!isIdFree(bitRate, newId)) {
-                showSaveMessage(sameIdFound + QLatin1Char('\n') +
-                                tr("When changing the baudrate, please make sure that none of "
-                                   "connected Kestrixs has an identical ID in the desired "
-                                   "baudrate to change.") +
-                                QLatin1Char('\n') + tryAgain);
-                return false;
-            }
-            if (!waitFor(&EasyWidget::changeBaudrateCompleted,
-                         [&] { emit changeBaudrate(registerValue); })) {
-                if (stillBound())
-                    warnNotConfirmed(QStringLiteral("Baud Rate (Bus)"));
-                return false;
-            }
-        }
-    }
-    if (!stillBound())
-        return false;
-
-    if (const kes::Item *item = modelItem(QStringLiteral("Protocol Type"))) {
-        const QVariant choice = m_ui->protocolCombo->currentData();
-        const int v = choice.toInt();
-        if (choice.isValid() && v != item->value) {
-            std::function<void()> change;
-            if (v == 1 || v == 2 || v == kes::modbusProtocolType) {
-                const bool modbusInRange =
-                    kes::currentMinimum(item, m_model) <= kes::modbusProtocolType &&
-                    kes::currentMaximum(item, m_model) >= kes::modbusProtocolType;
-                if (!modbusInRange) {
-                    change = [&] { emit changeProtocolVersion(v); };
-                } else if (m_device->id == 0 && v == kes::modbusProtocolType) {
-                    showSaveMessage(tr("For Modbus, ID 0 is not allowed.\nPlease try again with "
-                                       "another ID."));
-                    return false;
-                } else {
-                    change = [&] { emit changeProtocolType(v); };
-                }
-            } else if (v == protocolSbus || v == protocolIbus) {
-                if (askExperimentalProtocol(v))
-                    change = [&] { emit writeData(item, v); };
-                if (!stillBound())
-                    return false;
-            } else if (v == protocolOther) {
-                change = [&] { emit writeData(item, v); };
-            }
-            if (change && !waitFor(&EasyWidget::changeProtocolCompleted, change)) {
-                if (stillBound())
-                    warnNotConfirmed(QStringLiteral("Protocol Type"));
-                return false;
-            }
-        }
-    }
-    if (!stillBound())
-        return false;
-
-    struct ByteStep
-    {
-        const char *itemName;
-        int current;
-        int wanted;
-        void (EasyWidget::*completed)();
-    };
-    const ByteStep steps[] = {
-        {"Drive Mode", m_device->driveMode,
-         withBit(withBit(m_device->driveMode, torqueOnGoalBit, m_ui->torqueGoalCheck->isChecked()),
-                 reverseBit, m_ui->reverseCheck->isChecked()) &
-             0xFF,
-         &EasyWidget::changeDriveModeCompleted},
-        {"Startup Configuration", m_device->startupConfiguration,
-         withBit(m_device->startupConfiguration, torqueOnStartupBit,
-                 m_ui->torqueStartupCheck->isChecked()) &
-             0xFF,
-         &EasyWidget::changeStartupCompleted},
-        {"Return Delay Time", m_device->returnDelayTime,
-         kes::truncatedRaw(m_ui->returnDelaySpin->value() / returnDelayScale()) & 0xFF,
-         &EasyWidget::changeReturnDelayCompleted},
-    };
-    for (const ByteStep &step : steps) {
-        const QString name = QLatin1String(step.itemName);
-        const kes::Item *item = modelItem(name);
-        if (!item || step.wanted == step.current)
-            continue;
-        if (!waitFor(step.completed, [&] { emit writeData(item, step.wanted); })) {
-            if (stillBound())
-                warnNotConfirmed(name);
-            return false;
-        }
-        if (!stillBound())
-            return false;
-    }
-    return true;
 }
 
 bool EasyWidget::askExperimentalProtocol(int protocol)
@@ -408,4 +214,226 @@ bool EasyWidget::askExperimentalProtocol(int protocol)
     const bool yes = box->exec() == QMessageBox::Yes && box;
     delete box;
     return yes;
+}
+
+void EasyWidget::on_saveButton_clicked()
+{
+    if (m_saving || !m_device || !m_model)
+        return;
+    const QString &type = m_device->deviceType;
+    if (type != kes::deviceTypeProtocol1 && type != kes::deviceTypeProtocol2 &&
+        type != kes::bridgeType)
+        return;
+    m_saving = true;
+    m_saveId = m_ui->idSpin->value();
+    m_saveBaud = m_ui->baudrateCombo->currentData();
+    const QPointer<EasyWidget> self(this);
+    emit startSpinner();
+    if (self && m_saving)
+        runSaveFrom(SaveStep::Id);
+}
+
+// Ends the sequence: the spinner stops before any message about why.
+void EasyWidget::endSave(const QString &message)
+{
+    if (!m_saving)
+        return;
+    m_saving = false;
+    m_saveTimer->stop();
+    disconnect(m_saveConfirmation);
+    const QPointer<EasyWidget> self(this);
+    emit stopSpinner();
+    if (self && !message.isEmpty())
+        showSaveMessage(message);
+}
+
+void EasyWidget::awaitConfirmation(void (EasyWidget::*completed)(), const QString &stepName,
+                                   SaveStep next, const std::function<void()> &start)
+{
+    m_saveNext = next;
+    m_saveStepName = stepName;
+    m_saveConfirmed = false;
+    m_saveStarting = true;
+    disconnect(m_saveConfirmation);
+    m_saveConfirmation = connect(this, completed, this, &EasyWidget::onSaveConfirmed);
+    const QPointer<EasyWidget> self(this);
+    start();
+    if (!self || !m_saving)
+        return;
+    m_saveStarting = false;
+    // An owner that confirms inside the emit has already answered: go on at once.
+    if (m_saveConfirmed) {
+        disconnect(m_saveConfirmation);
+        runSaveFrom(next);
+        return;
+    }
+    m_saveTimer->start(stepTimeoutMs);
+}
+
+void EasyWidget::onSaveConfirmed()
+{
+    if (!m_saving)
+        return;
+    m_saveConfirmed = true;
+    if (m_saveStarting)
+        return;
+    m_saveTimer->stop();
+    disconnect(m_saveConfirmation);
+    runSaveFrom(m_saveNext);
+}
+
+void EasyWidget::onSaveTimeout()
+{
+    if (m_saveNext == SaveStep::Done) {
+        endSave(QString()); // the settling pause after the last change
+        return;
+    }
+    endSave(tr("The device did not confirm the new %1 in time.\nThe settings after it were not "
+               "saved.")
+                .arg(m_saveStepName));
+}
+
+// Runs the steps of Save from `step` on, until one waits for the device or the sequence ends.
+void EasyWidget::runSaveFrom(SaveStep step)
+{
+    const QPointer<EasyWidget> self(this);
+    const QString sameIdFound = tr("Same ID founded!!!");
+    const QString tryAgain = tr("Please try again with non conflicting ID.");
+    switch (step) {
+    case SaveStep::Id:
+        if (m_saveId != m_device->id) {
+            if (!isIdFree(m_device->baudRate, m_saveId)) {
+                endSave(sameIdFound + QLatin1Char('\n') +
+                        tr("When changing the ID, please make sure that none of connected "
+                           "Kestrixs has an identical ID in the desired baudrate to change.") +
+                        QLatin1Char('\n') + tryAgain);
+                return;
+            }
+            const int id = m_saveId;
+            awaitConfirmation(&EasyWidget::changeIdCompleted, QStringLiteral("ID"), SaveStep::Baud,
+                              [&] { emit changeId(id); });
+            return;
+        }
+        Q_FALLTHROUGH();
+    case SaveStep::Baud: {
+        // An empty box, a model without the item or a value without a bit rate leaves the
+        // bus rate alone: guessing one could make the device unreachable.
+        const QMap<int, int> &map = m_device->deviceType == kes::deviceTypeProtocol1
+                                        ? kes::baudRegister1
+                                        : kes::baudRegister2;
+        const int registerValue = m_saveBaud.toInt();
+        const int bitRate = m_saveBaud.isValid() ? map.value(registerValue, 0) : 0;
+        if (modelItem(QStringLiteral("Baud Rate (Bus)")) && bitRate != 0 &&
+            bitRate != m_device->baudRate) {
+            if (!isIdFree(bitRate, m_saveId)) {
+                endSave(sameIdFound + QLatin1Char('\n') +
+                        tr("When changing the baudrate, please make sure that none of "
+                           "connected Kestrixs has an identical ID in the desired baudrate to "
+                           "change.") +
+                        QLatin1Char('\n') + tryAgain);
+                return;
+            }
+            awaitConfirmation(&EasyWidget::changeBaudrateCompleted,
+                              QStringLiteral("Baud Rate (Bus)"), SaveStep::Protocol,
+                              [&] { emit changeBaudrate(registerValue); });
+            return;
+        }
+    }
+        Q_FALLTHROUGH();
+    case SaveStep::Protocol:
+        if (!saveProtocol() || !self || !m_saving)
+            return;
+        Q_FALLTHROUGH();
+    case SaveStep::DriveMode:
+    case SaveStep::Startup:
+    case SaveStep::ReturnDelay:
+        if (!saveByteSettings(step) || !self || !m_saving)
+            return;
+        Q_FALLTHROUGH();
+    case SaveStep::Done:
+        // the device settles before the owner polls it again
+        m_saveNext = SaveStep::Done;
+        m_saveTimer->start(stepTimeoutMs);
+        return;
+    }
+}
+
+// The protocol step; false when it waits for the device or ended the sequence.
+bool EasyWidget::saveProtocol()
+{
+    const kes::Item *item = modelItem(QStringLiteral("Protocol Type"));
+    const QVariant choice = m_ui->protocolCombo->currentData();
+    const int v = choice.toInt();
+    if (!item || !choice.isValid() || v == item->value)
+        return true;
+    std::function<void()> change;
+    if (v == 1 || v == 2 || v == kes::modbusProtocolType) {
+        const bool modbusInRange = kes::currentMinimum(item, m_model) <= kes::modbusProtocolType &&
+                                   kes::currentMaximum(item, m_model) >= kes::modbusProtocolType;
+        if (!modbusInRange) {
+            change = [this, v] { emit changeProtocolVersion(v); };
+        } else if (m_device->id == 0 && v == kes::modbusProtocolType) {
+            endSave(tr("For Modbus, ID 0 is not allowed.\nPlease try again with another ID."));
+            return false;
+        } else {
+            change = [this, v] { emit changeProtocolType(v); };
+        }
+    } else if (v == protocolSbus || v == protocolIbus) {
+        const QPointer<EasyWidget> self(this);
+        const bool yes = askExperimentalProtocol(v);
+        if (!self || !m_saving)
+            return false;
+        if (!yes)
+            return true; // only this step is skipped
+        change = [this, item, v] { emit writeData(item, v); };
+    } else if (v == protocolOther) {
+        change = [this, item, v] { emit writeData(item, v); };
+    } else {
+        return true; // a value the panel has no request for
+    }
+    awaitConfirmation(&EasyWidget::changeProtocolCompleted, QStringLiteral("Protocol Type"),
+                      SaveStep::DriveMode, change);
+    return false;
+}
+
+// The one-byte settings from `from` on; false when one waits for the device.
+bool EasyWidget::saveByteSettings(SaveStep from)
+{
+    struct ByteStep
+    {
+        SaveStep step;
+        const char *itemName;
+        int current;
+        int wanted;
+        void (EasyWidget::*completed)();
+        SaveStep next;
+    };
+    const int drive = m_device->driveMode;
+    const int startup = m_device->startupConfiguration;
+    const ByteStep steps[] = {
+        {SaveStep::DriveMode, "Drive Mode", drive,
+         withBit(withBit(drive, torqueOnGoalBit, m_ui->torqueGoalCheck->isChecked()), reverseBit,
+                 m_ui->reverseCheck->isChecked()) &
+             0xFF,
+         &EasyWidget::changeDriveModeCompleted, SaveStep::Startup},
+        {SaveStep::Startup, "Startup Configuration", startup,
+         withBit(startup, torqueOnStartupBit, m_ui->torqueStartupCheck->isChecked()) & 0xFF,
+         &EasyWidget::changeStartupCompleted, SaveStep::ReturnDelay},
+        {SaveStep::ReturnDelay, "Return Delay Time", m_device->returnDelayTime,
+         kes::truncatedRaw(m_ui->returnDelaySpin->value() / returnDelayScale()) & 0xFF,
+         &EasyWidget::changeReturnDelayCompleted, SaveStep::Done},
+    };
+    for (const ByteStep &step : steps) {
+        if (int(step.step) < int(from))
+            continue;
+        const QString name = QLatin1String(step.itemName);
+        const kes::Item *item = modelItem(name);
+        if (!item || step.wanted == step.current)
+            continue;
+        const int value = step.wanted;
+        awaitConfirmation(step.completed, name, step.next,
+                          [this, item, value] { emit writeData(item, value); });
+        return false;
+    }
+    return true;
 }

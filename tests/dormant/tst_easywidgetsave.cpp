@@ -3,6 +3,7 @@
 #include "easyrig.h"
 #include "support/modalanswerer.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QMessageBox>
@@ -121,9 +122,14 @@ void setLabels(kes::Item *item, const QString &min, const QString &max, const QS
     item->labelsMade = false;
 }
 
+// clicks Save and, when a sequence started, lets it run to its end (and its message)
 void save(EasyRig &rig)
 {
+    QSignalSpy started(rig.panel.get(), &EasyWidget::startSpinner);
     QTest::mouseClick(rig.child<QPushButton>("saveButton"), Qt::LeftButton);
+    if (!started.isEmpty())
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.panel->isSaving() && !QApplication::activeModalWidget(),
+                                 10000);
 }
 
 } // namespace
@@ -150,6 +156,7 @@ private slots:
     void baudStepIsSkippedWithoutAChoice();
     void saveIsIgnoredWhileASequenceRunsAndEndsWhenTheDeviceGoes();
     void bridgeOverTcpNeedsNoConflictSearch();
+    void panelDeletedDuringAWaitLeavesNothingRunning();
 };
 
 void tst_EasyWidgetSave::unchangedSettingsOnlyWaitAndStop()
@@ -170,9 +177,9 @@ void tst_EasyWidgetSave::idTakenOnThePortAndRateIsRefused_data()
     QTest::addColumn<QString>("baudChoice");
     QTest::addColumn<QStringList>("log");
     QTest::newRow("new ID at the device's rate")
-        << 57600 << "57600 bps" << QStringList{"start", "box", "stop"};
+        << 57600 << "57600 bps" << QStringList{"start", "stop", "box"};
     QTest::newRow("same ID at the new rate")
-        << 1000000 << "1 Mbps" << QStringList{"start", "id 5", "box", "stop"};
+        << 1000000 << "1 Mbps" << QStringList{"start", "id 5", "stop", "box"};
     QTest::newRow("other rate is free")
         << 115200 << "57600 bps" << QStringList{"start", "id 5", "stop"};
 }
@@ -214,7 +221,7 @@ void tst_EasyWidgetSave::confirmedIdGoesOnAndUnconfirmedIdIsReported()
     owner.log.clear();
     owner.confirmId = false;
     save(rig);
-    QCOMPARE(owner.log, QStringList({"start", "id 7", "box", "stop"}));
+    QCOMPARE(owner.log, QStringList({"start", "id 7", "stop", "box"}));
     QCOMPARE(owner.boxes.size(), 1);
     QVERIFY(owner.boxes.at(0).text.contains(QStringLiteral("ID")));
     QCOMPARE(owner.boxes.at(0).icon, QMessageBox::Warning);
@@ -284,7 +291,7 @@ void tst_EasyWidgetSave::modbusIsRefusedForIdZero()
     owner.answerBoxes(QMessageBox::Ok);
     rig.child<QComboBox>("protocolCombo")->setCurrentText(QStringLiteral("Modbus"));
     save(rig);
-    QCOMPARE(owner.log, QStringList({"start", "box", "stop"}));
+    QCOMPARE(owner.log, QStringList({"start", "stop", "box"}));
     QCOMPARE(owner.boxes.at(0).text,
              QStringLiteral("For Modbus, ID 0 is not allowed.\nPlease try again with another ID."));
 }
@@ -472,6 +479,23 @@ void tst_EasyWidgetSave::bridgeOverTcpNeedsNoConflictSearch()
     rig.child<QSpinBox>("idSpin")->setValue(5);
     save(rig);
     QCOMPARE(owner.log, QStringList({"start", "id 5", "stop"}));
+}
+
+void tst_EasyWidgetSave::panelDeletedDuringAWaitLeavesNothingRunning()
+{
+    EasyRig rig;
+    bindServo(rig);
+    QSignalSpy stops(rig.panel.get(), &EasyWidget::stopSpinner);
+    QSignalSpy ids(rig.panel.get(), &EasyWidget::changeId);
+    rig.child<QSpinBox>("idSpin")->setValue(7);
+    QTest::mouseClick(rig.child<QPushButton>("saveButton"), Qt::LeftButton);
+    QCOMPARE(ids.count(), 1);
+    QVERIFY(rig.panel->isSaving());
+    QPointer<EasyWidget> panel(rig.panel.get());
+    rig.panel.reset();
+    QVERIFY(!panel);
+    QCoreApplication::processEvents();
+    QCOMPARE(stops.count(), 0);
 }
 
 QTEST_MAIN(tst_EasyWidgetSave)
