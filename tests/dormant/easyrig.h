@@ -45,7 +45,7 @@ struct EasyRig
         kes::DeviceInfo *device = store.addFound(found);
         if (!device)
             qFatal("device not filed");
-        device->deviceType = fixture.model(modelNumber)->type; // the scan's part
+        device->deviceType = fixture.model(modelNumber)->type; // filled by the scan in the program
         device->connected = true;
         device->firstUpdate = false;
         return device;
