@@ -28,10 +28,12 @@ bool operator==(const ScanOption &a, const ScanOption &b)
 
 bool operator==(const ControlOption &a, const ControlOption &b)
 {
-    return std::tie(a.dec, a.hex, a.real, a.torque, a.led, a.position, a.velocity, a.current,
-                    a.load, a.temperature, a.voltage, a.hiddenItems, a.tableItems, a.ccw, a.cw) ==
-           std::tie(b.dec, b.hex, b.real, b.torque, b.led, b.position, b.velocity, b.current,
-                    b.load, b.temperature, b.voltage, b.hiddenItems, b.tableItems, b.ccw, b.cw);
+    const auto fields = [](const ControlOption &o) {
+        return std::tie(o.dec, o.hex, o.real, o.torque, o.led, o.position, o.velocity, o.current,
+                        o.load, o.temperature, o.voltage, o.pwm, o.hiddenItems, o.tableItems, o.ccw,
+                        o.cw);
+    };
+    return fields(a) == fields(b);
 }
 
 bool operator==(const GraphItem &a, const GraphItem &b)

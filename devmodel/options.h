@@ -65,6 +65,7 @@ struct ControlOption
     bool load = true;
     bool temperature = true;
     bool voltage = true;
+    bool pwm = true; // not stored in config.xml
 
     QStringList hiddenItems;
     QStringList tableItems;
