@@ -821,6 +821,135 @@
     </message>
 </context>
 <context>
+    <name>EasyWidget</name>
+    <message>
+        <source>Limit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dec</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hex</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Factory Reset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reboot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Controller</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Knowbase</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Torque On at Startup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Torque On by Goal Update</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reverse Mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Item</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Actual</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Velocity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Current</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Voltage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Operating Mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Torque</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Experimental S.BUS is an experimental protocol and may not fully support all the features of S.BUS and also may not be fully compatible with other 3rd party devices.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Experimental iBUS is an experimental protocol and may not fully support all the features of iBUS and also may not be fully compatible with other 3rd party devices. </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do you want to continue?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The device did not confirm the new %1 in time.
+The settings after it were not saved.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Same ID founded!!!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please try again with non conflicting ID.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>When changing the ID, please make sure that none of connected Kestrixs has an identical ID in the desired baudrate to change.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>When changing the baudrate, please make sure that none of connected Kestrixs has an identical ID in the desired baudrate to change.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>For Modbus, ID 0 is not allowed.
+Please try again with another ID.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ErrorButton</name>
     <message>
         <source>Function</source>

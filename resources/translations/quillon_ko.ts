@@ -827,6 +827,137 @@
     </message>
 </context>
 <context>
+    <name>EasyWidget</name>
+    <message>
+        <source>Limit</source>
+        <translation>제한</translation>
+    </message>
+    <message>
+        <source>Dec</source>
+        <translation>10진</translation>
+    </message>
+    <message>
+        <source>Hex</source>
+        <translation>16진수</translation>
+    </message>
+    <message>
+        <source>Factory Reset</source>
+        <translation>공장 초기화</translation>
+    </message>
+    <message>
+        <source>Reboot</source>
+        <translation>재부팅</translation>
+    </message>
+    <message>
+        <source>Controller</source>
+        <translation>제어기</translation>
+    </message>
+    <message>
+        <source>Knowbase</source>
+        <translation>지식 베이스</translation>
+    </message>
+    <message>
+        <source>Torque On at Startup</source>
+        <translation>시작 시 토크 켜기</translation>
+    </message>
+    <message>
+        <source>Torque On by Goal Update</source>
+        <translation>목표값 갱신 시 토크 켜기</translation>
+    </message>
+    <message>
+        <source>Reverse Mode</source>
+        <translation>역방향 모드</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>저장</translation>
+    </message>
+    <message>
+        <source>Item</source>
+        <translation>항목</translation>
+    </message>
+    <message>
+        <source>Actual</source>
+        <translation>실제 값</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>위치</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>속력</translation>
+    </message>
+    <message>
+        <source>Velocity</source>
+        <translation>속도</translation>
+    </message>
+    <message>
+        <source>Current</source>
+        <translation>전류</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>불러오기</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>온도</translation>
+    </message>
+    <message>
+        <source>Voltage</source>
+        <translation>전압</translation>
+    </message>
+    <message>
+        <source>Operating Mode</source>
+        <translation>동작 모드</translation>
+    </message>
+    <message>
+        <source>Torque</source>
+        <translation>토크</translation>
+    </message>
+    <message>
+        <source>Experimental S.BUS is an experimental protocol and may not fully support all the features of S.BUS and also may not be fully compatible with other 3rd party devices.</source>
+        <translation>Experimental S.BUS는 실험용 프로토콜이므로 S.BUS의 모든 기능을 지원하지 않을 수 있으며 다른 제조사의 장치와 완전히 호환되지 않을 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>Experimental iBUS is an experimental protocol and may not fully support all the features of iBUS and also may not be fully compatible with other 3rd party devices. </source>
+        <translation>Experimental iBUS는 실험용 프로토콜이므로 iBUS의 모든 기능을 지원하지 않을 수 있으며 다른 제조사의 장치와 완전히 호환되지 않을 수 있습니다. </translation>
+    </message>
+    <message>
+        <source>Do you want to continue?</source>
+        <translation>계속하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>The device did not confirm the new %1 in time.
+The settings after it were not saved.</source>
+        <translation>장치가 새 %1 값을 제때 확인하지 않았습니다.
+그 뒤의 설정은 저장되지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>Same ID founded!!!</source>
+        <translation>같은 ID가 발견되었습니다!!!</translation>
+    </message>
+    <message>
+        <source>Please try again with non conflicting ID.</source>
+        <translation>겹치지 않는 ID로 다시 시도해 주십시오.</translation>
+    </message>
+    <message>
+        <source>When changing the ID, please make sure that none of connected Kestrixs has an identical ID in the desired baudrate to change.</source>
+        <translation>ID를 바꿀 때에는 바꾸려는 통신 속도에서 연결된 Kestrix 중 같은 ID를 가진 장치가 없는지 확인하십시오.</translation>
+    </message>
+    <message>
+        <source>When changing the baudrate, please make sure that none of connected Kestrixs has an identical ID in the desired baudrate to change.</source>
+        <translation>통신 속도를 바꿀 때에는 바꾸려는 통신 속도에서 연결된 Kestrix 중 같은 ID를 가진 장치가 없는지 확인해 주십시오.</translation>
+    </message>
+    <message>
+        <source>For Modbus, ID 0 is not allowed.
+Please try again with another ID.</source>
+        <translation>Modbus에서는 ID 0을 사용할 수 없습니다.
+다른 ID로 다시 시도해 주십시오.</translation>
+    </message>
+</context>
+<context>
     <name>ErrorButton</name>
     <message>
         <source>Function</source>
