@@ -28,6 +28,15 @@ void ConnectionActions::showDevice(const kes::DeviceInfo *device)
     for (std::size_t i = 0; i < on.size(); ++i)
         m_deviceActions[i]->setEnabled(on[i]);
     m_toolBarUpdate->setEnabled(on[std::size_t(kes::DeviceAction::FirmwareUpdate)]);
+    m_saveAllowed = on[std::size_t(kes::DeviceAction::SaveControlTable)];
+    showRefreshed(m_refreshed);
+}
+
+void ConnectionActions::showRefreshed(bool refreshed)
+{
+    m_refreshed = refreshed;
+    m_deviceActions[std::size_t(kes::DeviceAction::SaveControlTable)]->setEnabled(m_saveAllowed &&
+                                                                                  refreshed);
 }
 
 void ConnectionActions::showConnected(bool connected)

@@ -24,7 +24,11 @@ public:
                       QAction *toolBarUpdate, QAction *toolBarConnect, QAction *menuConnect);
 
     // The device actions for `device` connected; with none, as after a disconnect, all off.
+    // Save File waits besides for the device's first refresh (showRefreshed).
     void showDevice(const kes::DeviceInfo *device);
+    // Whether the shown device's table has been refreshed since it was connected: until then
+    // the item values may be another device's of the same model, so nothing can be saved.
+    void showRefreshed(bool refreshed);
     // The connect actions: enabled, with the picture and texts of what a click does next.
     void showConnected(bool connected);
     void retranslate(bool connected);
@@ -39,4 +43,6 @@ private:
     QAction *m_toolBarConnect;
     QAction *m_menuConnect;
     QStringList m_calibrationModels = kes::calibrationModels;
+    bool m_saveAllowed = false;
+    bool m_refreshed = false;
 };

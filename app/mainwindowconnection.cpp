@@ -122,6 +122,8 @@ void MainWindow::wireConnection()
     connect(c, &DeviceConnection::txActivity, this, [this] { updateTxStatus(true); });
     connect(c, &DeviceConnection::stateChanged, this, &MainWindow::onStateChanged);
     connect(c, &DeviceConnection::connectFailed, this, &MainWindow::onKesConnectionFailed);
+    connect(c, &DeviceConnection::refreshedSinceConnectedChanged, this,
+            [this](bool refreshed) { m_actions->showRefreshed(refreshed); });
     // The operations follow the completions before the panel sees them.
     initOperations();
     initTools();

@@ -73,6 +73,7 @@ void DeviceConnection::setTransportFactory(TransportFactory factory)
 bool DeviceConnection::open(const kes::DeviceInfo &device)
 {
     retire();
+    setRefreshedSinceConnected(false);
     KesComm *kes = m_factory(device);
     if (!kes)
         return false;
@@ -190,12 +191,12 @@ void DeviceConnection::wire(KesComm *kes)
     connect(kes, &KesComm::openFailed, this, &DeviceConnection::onConnectFailed);
     // A port that opens on a silent device is a failed attempt as well.
     connect(kes, &KesComm::connectFailed, this, &DeviceConnection::onConnectFailed);
-    connect(
-        kes, &KesComm::updateCompleted, this,
-        [this](int result, uchar id, ushort length, QByteArray data, uchar error, qlonglong tick) {
-            onUpdateCompleted(result, id, length, data, error);
-            emit updateCompleted(result, id, length, data, error, tick);
-        });
+    connect(kes, &KesComm::updateCompleted, this,
+            [this, kes](int result, uchar id, ushort length, QByteArray data, uchar error,
+                        qlonglong tick) {
+                onUpdateCompleted(result, id, data, error, kes == m_transport);
+                emit updateCompleted(result, id, length, data, error, tick);
+            });
     connect(kes, &KesComm::graphReadCompleted, this, &DeviceConnection::graphReadCompleted);
 
     connect(kes, &KesComm::write1ByteCompleted, this,
@@ -250,6 +251,7 @@ void DeviceConnection::onStateChanged(int state)
         m_connected = true;
     else if (state == KesComm::Disconnected)
         m_connected = false;
+    setRefreshedSinceConnected(false);
     emit stateChanged(state);
     if (state == KesComm::Connected)
         emit connected();
@@ -260,6 +262,7 @@ void DeviceConnection::onStateChanged(int state)
 void DeviceConnection::onConnectFailed()
 {
     m_connected = false;
+    setRefreshedSinceConnected(false);
     emit connectFailed();
 }
 
@@ -267,8 +270,18 @@ void DeviceConnection::onConnectFailed()
 
 void DeviceConnection::setRefreshTarget(kes::DeviceInfo *device, kes::ModelInfo *model)
 {
+    if (device != m_refreshDevice || model != m_refreshModel)
+        setRefreshedSinceConnected(false);
     m_refreshDevice = device;
     m_refreshModel = model;
+}
+
+void DeviceConnection::setRefreshedSinceConnected(bool refreshed)
+{
+    if (refreshed == m_refreshedSinceConnected)
+        return;
+    m_refreshedSinceConnected = refreshed;
+    emit refreshedSinceConnectedChanged(refreshed);
 }
 
 void DeviceConnection::decodeBlock(const QByteArray &block, kes::DeviceInfo *device,
@@ -282,13 +295,16 @@ void DeviceConnection::decodeBlock(const QByteArray &block, kes::DeviceInfo *dev
     }
 }
 
-void DeviceConnection::onUpdateCompleted(int result, uchar id, ushort, const QByteArray &data,
-                                         uchar error)
+// `current`: the block comes from the transport in use, not from one retired before it.
+void DeviceConnection::onUpdateCompleted(int result, uchar id, const QByteArray &data, uchar error,
+                                         bool current)
 {
     kes::DeviceInfo *device = m_refreshDevice;
     if (result != 0 || !device || !m_refreshModel || device->id != int(id))
         return;
     decodeBlock(data, device, m_refreshModel);
+    if (current && m_connected)
+        setRefreshedSinceConnected(true);
     emit refreshed(device, error, m_clock.elapsed());
 }
 

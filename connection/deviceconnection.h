@@ -57,6 +57,10 @@ public:
 
     // state: true between the transport's reports of Connected and Disconnected
     bool isConnected() const { return m_connected; }
+    // True once a refresh block of the refresh target has been decoded since the transport
+    // last connected. Item records are shared by every device of a model, so before that they
+    // may still hold another device's values.
+    bool refreshedSinceConnected() const { return m_refreshedSinceConnected; }
 
     // the device whose refresh blocks are decoded, with the model its items belong to
     void setRefreshTarget(kes::DeviceInfo *device, kes::ModelInfo *model);
@@ -153,11 +157,12 @@ signals:
     // The refresh target's items and cells hold a new block; `elapsedMs` counts on a monotonic
     // clock from the connection's start, for time axes.
     void refreshed(kes::DeviceInfo *device, uchar error, qint64 elapsedMs);
+    void refreshedSinceConnectedChanged(bool refreshed);
 
 private:
     void wire(KesComm *transport);
-    void onUpdateCompleted(int result, uchar id, ushort length, const QByteArray &data,
-                           uchar error);
+    void onUpdateCompleted(int result, uchar id, const QByteArray &data, uchar error, bool current);
+    void setRefreshedSinceConnected(bool refreshed);
     void onStateChanged(int state);
     void onConnectFailed();
     // Hands the transport over, asks its thread to stop and waits up to waitMs; true when the
@@ -172,6 +177,7 @@ private:
     // this one shows that everything done here with the transport comes before its end.
     std::shared_ptr<std::atomic<bool>> m_handedOver;
     bool m_connected = false;
+    bool m_refreshedSinceConnected = false;
     kes::DeviceInfo *m_refreshDevice = nullptr;
     kes::ModelInfo *m_refreshModel = nullptr;
     QElapsedTimer m_clock;

@@ -67,4 +67,20 @@ bool decodeCtdFile(const QByteArray &bytes, QJsonObject *object)
     return true;
 }
 
+CtdRead readCtdFile(const QByteArray &bytes, QJsonObject *object)
+{
+    *object = QJsonObject();
+    if (!bytes.startsWith(ctdHeader))
+        return CtdRead::NotCtd;
+    CtdCipher cipher(ctdFileKey());
+    const QByteArray json = cipher.decrypt(bytes.mid(ctdHeader.size()));
+    if (cipher.lastError() != CtdCipher::NoError || json.isEmpty())
+        return CtdRead::NotValid;
+    const QJsonDocument document = QJsonDocument::fromJson(json);
+    if (!document.isObject())
+        return CtdRead::NotValid;
+    *object = document.object();
+    return CtdRead::Valid;
+}
+
 } // namespace kes

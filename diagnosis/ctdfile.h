@@ -30,4 +30,9 @@ QByteArray encodeCtdFile(const QJsonObject &object);
 // a body that does not decipher or parse gives true and an object without members.
 bool decodeCtdFile(const QByteArray &bytes, QJsonObject *object);
 
+// The same reading for the restore, which must not take a damaged file for an empty table:
+// Valid only when the body deciphers and holds a JSON object.
+enum class CtdRead { NotCtd, NotValid, Valid };
+CtdRead readCtdFile(const QByteArray &bytes, QJsonObject *object);
+
 } // namespace kes

@@ -268,9 +268,10 @@ void tst_Connection::controllerBoardSetsTheBridgeFlag()
     QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), connectMs);
     if (modelNumber != 400)
         return;
-    for (const char *name :
-         {"actionFactoryReset", "actionAuxBackup", "actionAuxRestore", "actionSaveControlTable"})
+    for (const char *name : {"actionFactoryReset", "actionAuxBackup", "actionAuxRestore"})
         QVERIFY2(action(w, name)->isEnabled(), name);
+    // Save waits for the board's first refresh.
+    QTRY_VERIFY_WITH_TIMEOUT(action(w, "actionSaveControlTable")->isEnabled(), connectMs);
     for (const char *name : {"actionStart", "actionReboot", "actionFirmwareUpdate",
                              "actionSelfDiagnosis", "actionCalibration"})
         QVERIFY2(!action(w, name)->isEnabled(), name);

@@ -19,6 +19,7 @@ private slots:
     void init();
 
     void deviceActionsFollowTheDescribedModelAndGoOffWithoutADevice();
+    void saveWaitsForTheFirstRefreshOfADescribedModel();
     void connectActionsShowWhatAClickDoesNext_data();
     void connectActionsShowWhatAClickDoesNext();
     void resetAndRebootFollowTheProtocolTheDeviceSpeaks_data();
@@ -76,6 +77,39 @@ void tst_ConnectionActions::deviceActionsFollowTheDescribedModelAndGoOffWithoutA
     for (const QAction &action : m_device)
         QVERIFY(!action.isEnabled());
     QVERIFY(!m_toolBarUpdate.isEnabled());
+}
+
+// Until the connected device's table has been read, the model's items may hold another
+// device's values: nothing to save yet.
+void tst_ConnectionActions::saveWaitsForTheFirstRefreshOfADescribedModel()
+{
+    kes::DeviceInfo servo;
+    servo.id = 1;
+    servo.deviceType = kes::deviceTypeProtocol2;
+    servo.modelNumber = 351; // described only halfway through
+    servo.protocolVersion = kes::protocolVersion2;
+    QAction *save = device(DeviceAction::SaveControlTable);
+
+    m_actions->showRefreshed(false);
+    m_actions->showDevice(&servo);
+    m_actions->showRefreshed(true);
+    QVERIFY(!save->isEnabled()); // no description of the model
+
+    m_registry.insert(351, kes::ModelInfo());
+    m_actions->showRefreshed(false);
+    m_actions->showDevice(&servo);
+    QVERIFY(!save->isEnabled());
+    m_actions->showRefreshed(true);
+    QVERIFY(save->isEnabled());
+    // a device shown again after its refresh keeps Save
+    m_actions->showDevice(&servo);
+    QVERIFY(save->isEnabled());
+
+    m_actions->showRefreshed(false);
+    QVERIFY(!save->isEnabled());
+    m_actions->showRefreshed(true);
+    m_actions->showDevice(nullptr);
+    QVERIFY(!save->isEnabled());
 }
 
 void tst_ConnectionActions::connectActionsShowWhatAClickDoesNext_data()

@@ -62,12 +62,14 @@ QStandardItem *row(QStandardItem *parent, const QString &text, int sortKey,
     return item;
 }
 
-// Closes the assistant the launcher opened. The ID-recovery and self-diagnosis assistants ask
-// before they cancel, and that question would open inside this answer, out of the answerer's
-// reach; these tests are about the launchers, so they are ended without the question.
+// Closes the assistant the launcher opened. The ID-recovery, self-diagnosis and restore
+// assistants ask before they cancel, and that question would open inside this answer, out of
+// the answerer's reach; these tests are about the launchers, so they are ended without the
+// question.
 void closeLaunched(QWidget *modal)
 {
-    if (modal->inherits("IdRecoveryDialog") || modal->inherits("SelfDiagnosisDialog"))
+    if (modal->inherits("IdRecoveryDialog") || modal->inherits("SelfDiagnosisDialog") ||
+        modal->inherits("TableBackupDialog"))
         static_cast<QDialog *>(modal)->done(QDialog::Rejected);
     else
         modal->close();

@@ -115,11 +115,16 @@ void tst_DeviceConnection::connectingRefreshingAndWritingReachTheDevice()
     QVERIFY(connection.transport());
     QVERIFY(connected.wait(waitMs));
     QVERIFY(connection.isConnected());
+    // The model's items may still hold another device's values until the first refresh.
+    QVERIFY(!connection.refreshedSinceConnected());
+    QSignalSpy savable(&connection, &DeviceConnection::refreshedSinceConnectedChanged);
 
     connection.setRefreshTarget(device, model);
     QSignalSpy refreshed(&connection, &DeviceConnection::refreshed);
     connection.startRefresh(device, 20);
     QVERIFY(refreshed.wait(waitMs));
+    QVERIFY(connection.refreshedSinceConnected());
+    QCOMPARE(savable.count(), 1);
     QCOMPARE(refreshed.first().at(0).value<kes::DeviceInfo *>(), device);
     const kes::Item *position = model->itemsByName.value(QStringLiteral("Present Position"));
     QCOMPARE(position->value, 1234);
@@ -146,6 +151,8 @@ void tst_DeviceConnection::connectingRefreshingAndWritingReachTheDevice()
     connection.disconnectDevice();
     QVERIFY(disconnected.wait(waitMs));
     QVERIFY(!connection.isConnected());
+    QVERIFY(!connection.refreshedSinceConnected());
+    QCOMPARE(savable.count(), 2);
 }
 
 void tst_DeviceConnection::refreshDecodesOnlyWhatTheBlockHolds_data()

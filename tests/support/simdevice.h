@@ -93,6 +93,10 @@ public:
     // Runs before the device handles each request addressed to the bus (a motion model
     // brings the present values up to date, see simmotionmodel.h); empty for none.
     std::function<void(SimDevice &)> beforeRequest;
+    // Runs before the device takes a write instruction's data (protocol 1.0 and 2.0 writes):
+    // it may change the data (a clamped value), and a non-zero result refuses the write with
+    // that error byte (see simwriteguard.h); empty for none.
+    std::function<quint8(SimDevice &, int address, QByteArray &data)> beforeWrite;
 
     // Everything this device accepted, unstuffed, in order.
     const QVector<QByteArray> &received() const { return m_received; }

@@ -46,6 +46,16 @@ QByteArray le32(quint32 v)
     return b;
 }
 
+// A write that the device's write hook may alter or refuse.
+void guardedWrite(SimDevice &d, int address, QByteArray data, SimReply &r)
+{
+    const quint8 refused = d.beforeWrite ? d.beforeWrite(d, address, data) : 0;
+    if (refused != 0)
+        r.error = refused;
+    else
+        d.applyWrite(address, data);
+}
+
 } // namespace
 
 bool handle1(SimDevice &d, const Frame &f, SimReply &r)
@@ -84,7 +94,7 @@ bool handle1(SimDevice &d, const Frame &f, SimReply &r)
         if (p.isEmpty() || !inTable(d, quint8(p[0]), p.size() - 1))
             r.error = error1Range;
         else
-            d.applyWrite(quint8(p[0]), p.mid(1));
+            guardedWrite(d, quint8(p[0]), p.mid(1), r);
         break;
     case 0x04:
         if (p.isEmpty() || !inTable(d, quint8(p[0]), p.size() - 1))
@@ -135,7 +145,7 @@ bool write2(SimDevice &d, const QByteArray &p, SimReply &r)
     else if (touchesReadOnly(d, address, data.size()))
         r.error = error2Access;
     else
-        d.applyWrite(address, data);
+        guardedWrite(d, address, data, r);
     return true;
 }
 

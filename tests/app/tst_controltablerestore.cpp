@@ -1,0 +1,225 @@
+// Control-table backup and restore end to end: the real main window scans a simulated bus and
+// connects to a protocol 2.0 servo; Save File, enabled by the first refresh, writes a .ctd
+// file; three values change on the device, whose torque is on; Load File restores the file
+// through the restore assistant, and the device holds the saved table again.
+#include "app/configfile.h"
+#include "app/mainwindow.h"
+#include "comm/serialports.h"
+#include "connection/deviceconnection.h"
+#include "devmodel/deviceinfo.h"
+#include "diagnosis/ctdfile.h"
+#include "diagnosis/tablebackupdialog.h"
+#include "discovery/devicelistwidget.h"
+#include "freshhome.h"
+#include "support/modalanswerer.h"
+#include "support/simbus.h"
+#include "support/simptyendpoint.h"
+#include "support/simwriteguard.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStandardItemModel>
+#include <QTimer>
+#include <QTreeView>
+#include <QtTest>
+
+#include <memory>
+
+using kestest::SimBus;
+using kestest::SimPtyEndpoint;
+
+namespace {
+
+constexpr int connectMs = 15000; // generous: the suite runs in parallel
+constexpr int servoId = 2;
+
+QModelIndex deviceIndex(const QStandardItemModel *tree, int id, const QModelIndex &parent = {})
+{
+    for (int r = 0; r < tree->rowCount(parent); ++r) {
+        const QModelIndex index = tree->index(r, 0, parent);
+        const auto *record = index.data(DeviceListWidget::DeviceRole).value<kes::DeviceInfo *>();
+        if (record && !record->isGroup && record->id == id)
+            return index;
+        const QModelIndex below = deviceIndex(tree, id, index);
+        if (below.isValid())
+            return below;
+    }
+    return {};
+}
+
+} // namespace
+
+class tst_ControlTableRestore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void savedTableComesBackOntoTheServo();
+
+private:
+    template <typename F> auto sim(F f)
+    {
+        return m_line->withBus([&](SimBus &bus) { return f(*bus.device(servoId)); });
+    }
+    // The items a restore writes: read/write EEPROM, apart from the three it leaves alone.
+    QStringList restorable(const QJsonObject &saved)
+    {
+        QStringList names;
+        const kestest::SimDescription d =
+            m_line->withBus([](SimBus &bus) { return bus.device(servoId)->description(); });
+        for (const kestest::SimItem &item : d.items)
+            if (item.memory == 1 && item.access == 3 && saved.contains(item.name) &&
+                item.name != "ID" && item.name != "Baud Rate (Bus)" && item.name != "Protocol Type")
+                names << item.name;
+        return names;
+    }
+
+    std::unique_ptr<SimBus> m_bus;
+    std::unique_ptr<SimPtyEndpoint> m_line;
+};
+
+void tst_ControlTableRestore::initTestCase()
+{
+    m_bus = std::make_unique<SimBus>();
+    kestest::SimDevice *servo = m_bus->addDevice(
+        QStringLiteral(KES_TEST_SOURCE_DIR "/resources/devices/brisk_b20.xml"), servoId);
+    kestest::installWriteGuard(*servo, kestest::SimWriteGuard());
+    m_line = std::make_unique<SimPtyEndpoint>(m_bus.get());
+    QVERIFY(m_line->isValid());
+    const QString port = m_line->portName();
+    kes::setSerialPortLister([port] { return QStringList{port}; });
+
+    kes::Options options;
+    ConfigFile::read(ConfigFile::defaultPath(), options);
+    options.scan.protocols = QStringList{"2.0"};
+    options.scan.ports = QStringList{port};
+    options.scan.baudrates = {57600};
+    options.scan.idStart = 0;
+    options.scan.idEnd = 3;
+    QVERIFY(ConfigFile::write(ConfigFile::defaultPath(), options));
+}
+
+void tst_ControlTableRestore::cleanupTestCase()
+{
+    m_line.reset();
+    kes::setSerialPortLister(nullptr);
+}
+
+void tst_ControlTableRestore::savedTableComesBackOntoTheServo()
+{
+    MainWindow w;
+    w.resize(1280, 860);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto *save = w.findChild<QAction *>("actionSaveControlTable");
+    auto *load = w.findChild<QAction *>("actionLoadControlTable");
+    QVERIFY(save && load);
+
+    QTemporaryDir folder;
+    const QString file = folder.filePath("servo.ctd");
+    QStringList boxes;
+    QStringList restoreLines;
+    const QString shots = qEnvironmentVariable("KES_SCREENSHOT_DIR");
+    kestest::ModalAnswerer answerer([&](QWidget *modal) {
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            boxes << box->text();
+            box->buttons().first()->click();
+            return;
+        }
+        if (auto *files = qobject_cast<QFileDialog *>(modal)) {
+            files->selectFile(file);
+            static_cast<QDialog *>(files)->accept();
+            return;
+        }
+        if (auto *restore = qobject_cast<TableBackupDialog *>(modal)) {
+            auto *path = restore->findChild<QLineEdit *>("pathEdit");
+            auto *list = restore->findChild<QListWidget *>("listWidget");
+            auto *go = restore->findChild<QPushButton *>("nextButton");
+            if (path->text().isEmpty()) {
+                // Find opens a file dialog of its own: pressed once this answer is done
+                QTimer::singleShot(0, restore->findChild<QPushButton *>("selectButton"),
+                                   &QPushButton::click);
+            } else if (list->count() == 0) {
+                restore->findChild<QComboBox *>("portComboBox")->setCurrentText(m_line->portName());
+                restore->findChild<QSpinBox *>("idSpinBox")->setValue(servoId);
+                QTimer::singleShot(0, go, &QPushButton::click);
+            } else if (list->item(list->count() - 1)->text() == "Restore Finish" &&
+                       go->isEnabled()) {
+                for (int i = 0; i < list->count(); ++i)
+                    restoreLines << list->item(i)->text();
+                if (!shots.isEmpty())
+                    restore->grab().save(shots + "/restore-window.png");
+                restore->accept();
+            } else if (list->item(list->count() - 1)->text().startsWith("Error") &&
+                       go->isEnabled()) {
+                for (int i = 0; i < list->count(); ++i)
+                    restoreLines << list->item(i)->text();
+                restore->accept();
+            }
+            return;
+        }
+        auto *skip = modal->findChild<QPushButton *>("skipButton");
+        if (skip && skip->text().startsWith(QStringLiteral("Completed")))
+            skip->click();
+    });
+    w.findChild<QAction *>("actionScan")->trigger();
+
+    // Connecting enables Save only once the servo's own values have been read.
+    bool saveAtConnect = true;
+    connect(w.connection(), &DeviceConnection::connected, this,
+            [&] { saveAtConnect = save->isEnabled(); });
+    const QModelIndex servo = deviceIndex(w.deviceList()->itemModel(), servoId);
+    QVERIFY(servo.isValid());
+    QTreeView *view = w.deviceList()->treeView();
+    view->scrollTo(servo);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      view->visualRect(servo).center());
+    QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), connectMs);
+    QVERIFY(!saveAtConnect);
+    QTRY_VERIFY_WITH_TIMEOUT(save->isEnabled(), connectMs);
+
+    save->trigger();
+    QVERIFY(QFile::exists(file));
+    QFile saved(file);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QJsonObject table;
+    QCOMPARE(kes::readCtdFile(saved.readAll(), &table), kes::CtdRead::Valid);
+    QCOMPARE(table.value("ID").toInt(), servoId);
+    QCOMPARE(quint32(table.value("Return Delay Time").toInt()),
+             sim([](kestest::SimDevice &d) { return d.itemValue("Return Delay Time"); }));
+
+    // Three values change on the device, and its torque goes on, which locks its EEPROM.
+    sim([](kestest::SimDevice &d) {
+        d.setItemValue("Return Delay Time", 20);
+        d.setItemValue("Homing Offset", quint32(-512));
+        d.setItemValue("Max Position Limit", 3000);
+        d.setItemValue("Torque Enable", 1);
+        return 0;
+    });
+
+    load->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!restoreLines.isEmpty(), connectMs);
+    QCOMPARE(restoreLines,
+             QStringList({"Restore Start", "[ID:002] Homing Offset .......... OK",
+                          "[ID:002] Max Position Limit .......... OK",
+                          "[ID:002] Return Delay Time .......... OK", "Restore Finish"}));
+    for (const QString &name : restorable(table))
+        QCOMPARE(qint32(sim([&](kestest::SimDevice &d) { return d.itemValue(name); })),
+                 table.value(name).toInt());
+    QCOMPARE(sim([](kestest::SimDevice &d) { return d.itemValue("Torque Enable"); }), 0u);
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(" | ")));
+    w.close();
+}
+
+KES_QTEST_MAIN_IN_FRESH_HOME(tst_ControlTableRestore)
+#include "tst_controltablerestore.moc"
