@@ -203,6 +203,57 @@
     </message>
 </context>
 <context>
+    <name>BackupPort</name>
+    <message>
+        <source>Restore Start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error : File Open Failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error : Not Valid File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error : Port Open Failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restore Finish</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error : Device Not Found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error : Model Number is not same.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error : Torque Off Failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error : %1 Restore Fail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error : ID Change Failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error : Protocol Type Change Failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error : Baud Rate Change Failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CalibrationDialog</name>
     <message>
         <source>Calibration</source>
@@ -3511,6 +3562,108 @@ Please try again with another ID.</source>
     </message>
     <message>
         <source>Please try again with non conflicting ID.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TableBackupDialog</name>
+    <message>
+        <source>Control Table Management</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restore Control Table</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select control table data file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>EEPROM option</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Include &quot;ID&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Include &quot;Baud Rate (Bus)&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Include &quot;Protocol Type&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Option</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Port :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Baud Rate :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ID :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Go</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ctd (*.ctd)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kestrix Quillon 2.0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please select control table data file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do you want to cancel the process?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TableBackupIdDialog</name>
+    <message>
+        <source>Kestrix Quillon 2.0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Device Not Found&lt;/p&gt;&lt;p&gt;Instead, the following devices were detected&lt;br/&gt;Select ID&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

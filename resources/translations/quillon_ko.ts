@@ -209,6 +209,57 @@
     </message>
 </context>
 <context>
+    <name>BackupPort</name>
+    <message>
+        <source>Restore Start</source>
+        <translation>복원 시작</translation>
+    </message>
+    <message>
+        <source>Error : File Open Failed</source>
+        <translation>오류 : 파일 열기 실패</translation>
+    </message>
+    <message>
+        <source>Error : Not Valid File</source>
+        <translation>오류 : 올바른 파일이 아닙니다</translation>
+    </message>
+    <message>
+        <source>Error : Port Open Failed</source>
+        <translation>오류 : 포트 열기 실패</translation>
+    </message>
+    <message>
+        <source>Restore Finish</source>
+        <translation>복원 완료</translation>
+    </message>
+    <message>
+        <source>Error : Device Not Found</source>
+        <translation>오류 : 장치를 찾을 수 없습니다</translation>
+    </message>
+    <message>
+        <source>Error : Model Number is not same.</source>
+        <translation>오류 : 모델 번호가 같지 않습니다.</translation>
+    </message>
+    <message>
+        <source>Error : Torque Off Failed</source>
+        <translation>오류 : 토크 끄기 실패</translation>
+    </message>
+    <message>
+        <source>Error : %1 Restore Fail</source>
+        <translation>오류 : %1 복원 실패</translation>
+    </message>
+    <message>
+        <source>Error : ID Change Failed</source>
+        <translation>오류 : ID 변경 실패</translation>
+    </message>
+    <message>
+        <source>Error : Protocol Type Change Failed</source>
+        <translation>오류 : 프로토콜 타입 변경 실패</translation>
+    </message>
+    <message>
+        <source>Error : Baud Rate Change Failed</source>
+        <translation>오류 : 통신 속도 변경 실패</translation>
+    </message>
+</context>
+<context>
     <name>CalibrationDialog</name>
     <message>
         <source>Calibration</source>
@@ -3547,6 +3598,108 @@ Please try again with another ID.</source>
     <message>
         <source>Please try again with non conflicting ID.</source>
         <translation>겹치지 않는 ID로 다시 시도해 주십시오.</translation>
+    </message>
+</context>
+<context>
+    <name>TableBackupDialog</name>
+    <message>
+        <source>Control Table Management</source>
+        <translation>컨트롤 테이블 관리</translation>
+    </message>
+    <message>
+        <source>Restore Control Table</source>
+        <translation>컨트롤 테이블 복원</translation>
+    </message>
+    <message>
+        <source>Select control table data file</source>
+        <translation>컨트롤 테이블 데이터 파일 선택</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>찾기</translation>
+    </message>
+    <message>
+        <source>EEPROM option</source>
+        <translation>EEPROM 옵션</translation>
+    </message>
+    <message>
+        <source>Include &quot;ID&quot;</source>
+        <translation>&quot;ID&quot; 포함</translation>
+    </message>
+    <message>
+        <source>Include &quot;Baud Rate (Bus)&quot;</source>
+        <translation>&quot;Baud Rate (Bus)&quot; 포함</translation>
+    </message>
+    <message>
+        <source>Include &quot;Protocol Type&quot;</source>
+        <translation>&quot;Protocol Type&quot; 포함</translation>
+    </message>
+    <message>
+        <source>Option</source>
+        <translation>옵션</translation>
+    </message>
+    <message>
+        <source>Port :</source>
+        <translation>포트 :</translation>
+    </message>
+    <message>
+        <source>Baud Rate :</source>
+        <translation>통신 속도 :</translation>
+    </message>
+    <message>
+        <source>Type :</source>
+        <translation>프로토콜 :</translation>
+    </message>
+    <message>
+        <source>ID :</source>
+        <translation>ID :</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>출력</translation>
+    </message>
+    <message>
+        <source>Go</source>
+        <translation>실행</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>파일 열기</translation>
+    </message>
+    <message>
+        <source>ctd (*.ctd)</source>
+        <translation>ctd (*.ctd)</translation>
+    </message>
+    <message>
+        <source>Kestrix Quillon 2.0</source>
+        <translation>Kestrix Quillon 2.0</translation>
+    </message>
+    <message>
+        <source>Please select control table data file.</source>
+        <translation>컨트롤 테이블 데이터 파일을 선택해 주세요.</translation>
+    </message>
+    <message>
+        <source>Do you want to cancel the process?</source>
+        <translation>작업을 취소하시겠습니까?</translation>
+    </message>
+</context>
+<context>
+    <name>TableBackupIdDialog</name>
+    <message>
+        <source>Kestrix Quillon 2.0</source>
+        <translation>Kestrix Quillon 2.0</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Device Not Found&lt;/p&gt;&lt;p&gt;Instead, the following devices were detected&lt;br/&gt;Select ID&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;장치를 찾을 수 없습니다&lt;/p&gt;&lt;p&gt;대신 다음 장치가 검색되었습니다&lt;br/&gt;ID를 선택하세요&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>확인</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
     </message>
 </context>
 <context>
