@@ -93,6 +93,8 @@ public:
     // Runs before the device handles each request addressed to the bus (a motion model
     // brings the present values up to date, see simmotionmodel.h); empty for none.
     std::function<void(SimDevice &)> beforeRequest;
+    // Runs at the end of reboot() (see simreboot.h); empty for none.
+    std::function<void(SimDevice &)> afterReboot;
 
     // Everything this device accepted, unstuffed, in order.
     const QVector<QByteArray> &received() const { return m_received; }
