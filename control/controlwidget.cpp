@@ -11,6 +11,7 @@
 #include "ui_controlwidget.h"
 
 #include <QEvent>
+#include <QScrollArea>
 #include <QTabBar>
 
 ControlWidget::ControlWidget(const kes::ModelRegistry *registry, kes::ControlOption *control,
@@ -26,6 +27,11 @@ ControlWidget::ControlWidget(const kes::ModelRegistry *registry, kes::ControlOpt
     m_clock = [this] { return m_monotonic.elapsed(); };
     ui->setupUi(this);
     setObjectName(QStringLiteral("controlWidget"));
+    // the pages show through their scroll areas
+    for (QScrollArea *area : {ui->startScrollArea, ui->tableScrollArea, ui->easyScrollArea}) {
+        area->viewport()->setAutoFillBackground(false);
+        area->widget()->setAutoFillBackground(false);
+    }
     m_start = new StartWidget(ui->startContents);
     ui->startLayout->addWidget(m_start);
     m_table = new TableWidget(control, group, writeInterval, ui->tableContents);

@@ -162,7 +162,20 @@ void tst_PanelEndToEnd::headerFollowsAndDrivesTheSelectedServo()
     // Before a device is selected the start page is in front.
     ControlWidget *panel = w.controlWidget();
     QVERIFY(panel->startWidget()->isVisible());
-    saveShot(w, "start-page.png");
+    if (!qEnvironmentVariable("KES_SCREENSHOT_DIR").isEmpty()) {
+        // what the page shows once the lists have been downloaded
+        kes::TutorialList tutorials(2);
+        tutorials[0].english = {1, QStringLiteral("Getting started"),
+                                QStringLiteral("https://v.example/1")};
+        tutorials[1].english = {0, QStringLiteral("Changing the ID"),
+                                QStringLiteral("https://v.example/2")};
+        panel->setTutorials(tutorials);
+        kes::NewsItem news;
+        news.text = QStringLiteral("<h3>Firmware 46</h3><p>Smoother profiles. <a "
+                                   "href=\"https://n.example/46\">More</a></p>");
+        panel->setNews(news);
+        saveShot(w, "start-page.png");
+    }
 
     w.findChild<QAction *>("actionScan")->trigger();
     select(w, servoId);
