@@ -8,6 +8,7 @@
 //
 //   bench_control                       prints the figures
 //   bench_control --real                the same ten minutes in real time
+//   bench_control --throttle            only the figures of the panel's result throttle
 //   bench_control --shot FILE [QM...]   saves a picture of the page with "Goal Position" open,
 //                                       translated by the catalogues given
 #include "connection/deviceconnection.h"
@@ -165,10 +166,12 @@ void throttleFigures(const kes::ModelInfo *model)
         const QMetaObject::Connection counting =
             QObject::connect(&panel, &ControlWidget::updateErrorStatus, [&taken] { ++taken; });
         std::vector<double> cost;
-        double last = -1.0;
+        // each jitter starts a second after the previous run's last result
+        const double start = double(now) + 1000.0;
+        double last = double(now);
         for (int k = 1; k <= results; ++k) {
             // arrivals stay in order: a late result delays the next one's earliest time
-            const double at = std::max(last + 1.0, 100.0 * k + jitter(random));
+            const double at = std::max(last + 1.0, start + 100.0 * k + jitter(random));
             last = at;
             now = qint64(at);
             for (int i = 0; i < block.size(); ++i)
@@ -220,6 +223,10 @@ int main(int argc, char **argv)
                 if (m.itemsByName.contains(QStringLiteral("Goal Position")))
                     withGoal = &m;
         return shot(withGoal, args.value(2, QStringLiteral("control-table.png")));
+    }
+    if (args.contains(QStringLiteral("--throttle"))) {
+        throttleFigures(model);
+        return 0;
     }
     const int periodMs = args.contains(QStringLiteral("--real")) ? 100 : 10;
 
