@@ -606,6 +606,8 @@ void DeviceHeader::retranslate()
     m_hybridSaved->setText(tr("Hybrid Saved"));
     m_hybridChanged->setText(tr("Hybrid Changed"));
     m_hybridChanged->setToolTip(tr("Save Hybrid"));
+    m_errorCodeLabel->setText(tr("Error Code"));
+    m_errorClearButton->setText(tr("Clear"));
     const bool speed = !hasItem(kes::itemPresentVelocity) && hasItem(kes::itemPresentSpeed);
     const QStringList names = {tr("Position"),    speed ? tr("Speed") : tr("Velocity"),
                                tr("Current"),     tr("Load"),
