@@ -94,7 +94,7 @@ void MainWindow::initCentralArea()
     m_splitter->addWidget(m_deviceList);
     m_splitter->addWidget(m_control);
     setCentralWidget(m_splitter);
-    m_control->setGraphWidget(m_graph);
+    m_control->setGraphRunning([this] { return m_graph && m_graph->isRunning(); });
 }
 
 void MainWindow::initToolBar()

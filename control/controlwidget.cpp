@@ -1,36 +1,82 @@
 #include "control/controlwidget.h"
 
 #include "connection/deviceconnection.h"
+#include "control/panelrules.h"
+#include "control/startwidget.h"
 #include "control/tablewidget.h"
 #include "devmodel/deviceinfo.h"
+#include "devmodel/devicestore.h"
 #include "devmodel/itemnames.h"
-#include "devmodel/tableitemmodel.h"
 
-#include <QVBoxLayout>
+#include "ui_controlwidget.h"
+
+#include <QEvent>
+#include <QScrollArea>
+#include <QTabBar>
 
 ControlWidget::ControlWidget(const kes::ModelRegistry *registry, kes::ControlOption *control,
                              kes::GroupOption *group, int writeInterval, QWidget *parent)
     : QWidget(parent)
+    , ui(std::make_unique<Ui::ControlWidget>())
     , m_registry(registry)
     , m_control(control)
     , m_group(group)
     , m_writeInterval(writeInterval)
 {
+    m_monotonic.start();
+    m_clock = [this] { return m_monotonic.elapsed(); };
+    ui->setupUi(this);
     setObjectName(QStringLiteral("controlWidget"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_table = new TableWidget(control, group, writeInterval, this);
-    layout->addWidget(m_table);
-    connect(m_table, &TableWidget::writeData, this, &ControlWidget::onWriteData);
-    connect(m_table, &TableWidget::changeId, this, &ControlWidget::changeId);
-    connect(m_table, &TableWidget::changeBaudrate, this, &ControlWidget::changeBaudrate);
-    connect(m_table, &TableWidget::changeProtocolVersion, this,
-            &ControlWidget::changeProtocolVersion);
-    connect(m_table, &TableWidget::changeProtocolType, this, &ControlWidget::changeProtocolType);
-    connect(m_table, &TableWidget::vantrel_changeBaudrate, this,
-            &ControlWidget::vantrel_changeBaudrate);
-    connect(m_table, &TableWidget::vantrel_changePort, this, &ControlWidget::vantrel_changePort);
-    connect(this, &ControlWidget::idChanged, m_table, &TableWidget::idChanged);
+    // the pages show through their scroll areas
+    for (QScrollArea *area : {ui->startScrollArea, ui->tableScrollArea, ui->easyScrollArea}) {
+        area->viewport()->setAutoFillBackground(false);
+        area->widget()->setAutoFillBackground(false);
+    }
+    m_start = new StartWidget(ui->startContents);
+    ui->startLayout->addWidget(m_start);
+    m_table = new TableWidget(control, group, writeInterval, ui->tableContents);
+    ui->tableLayout->addWidget(m_table);
+    connectTablePage();
+    ui->tabWidget->setCurrentWidget(ui->startTab);
+    ui->tabWidget->setTabEnabled(ui->tabWidget->indexOf(ui->tableTab), false);
+    ui->tabWidget->tabBar()->hide();
+    m_table->setErrorCodeItem(nullptr);
+    m_table->setErrorStatusItem(nullptr);
+}
+
+ControlWidget::~ControlWidget() = default;
+
+void ControlWidget::connectTablePage()
+{
+    TableWidget *t = m_table;
+    connect(t, &TableWidget::reset, this, &ControlWidget::reset);
+    connect(t, &TableWidget::reboot, this, &ControlWidget::reboot);
+    connect(t, &TableWidget::changeId, this, &ControlWidget::changeId);
+    connect(t, &TableWidget::changeBaudrate, this, &ControlWidget::changeBaudrate);
+    connect(t, &TableWidget::changeProtocolVersion, this, &ControlWidget::changeProtocolVersion);
+    connect(t, &TableWidget::changeProtocolType, this, &ControlWidget::changeProtocolType);
+    connect(t, &TableWidget::vantrel_changeBaudrate, this, &ControlWidget::vantrel_changeBaudrate);
+    connect(t, &TableWidget::vantrel_changePort, this, &ControlWidget::vantrel_changePort);
+    connect(t, &TableWidget::changeMode, this, &ControlWidget::changeMode);
+    connect(t, &TableWidget::torqueToggleChanged, this,
+            [this](bool on) { writeNamed(kes::itemTorqueEnable, on ? 1 : 0); });
+    connect(t, &TableWidget::ledToggleChanged, this,
+            [this](bool on) { writeNamed(kes::itemLed, on ? 1 : 0); });
+    connect(t, &TableWidget::dialPosChanged, this, &ControlWidget::onDialPosChanged);
+    connect(t, &TableWidget::joypadPosChanged, this, &ControlWidget::onJoypadPosChanged);
+    connect(t, &TableWidget::clearErrorCode, this, &ControlWidget::clearErrorCode);
+    connect(t, &TableWidget::writeData, this, &ControlWidget::writeData);
+    connect(t, &TableWidget::changeColor, this, &ControlWidget::changeColor);
+    connect(this, &ControlWidget::idChanged, t, &TableWidget::idChanged);
+    connect(this, &ControlWidget::torqueChanged, t, &TableWidget::onTorqueChanged);
+    connect(this, &ControlWidget::mateTorqueChanged, t, &TableWidget::onMateTorqueChanged);
+    connect(this, &ControlWidget::lockChanged, t, &TableWidget::onLockChanged);
+    connect(this, &ControlWidget::gearRatioChanged, t, &TableWidget::onGearRatioChanged);
+    connect(this, &ControlWidget::ledChanged, t, &TableWidget::onLedChanged);
+    connect(this, &ControlWidget::ledColorChanged, t, &TableWidget::onLedColorChanged);
+    connect(this, &ControlWidget::modeChanged, t, &TableWidget::onModeChanged);
+    connect(this, &ControlWidget::shutdownChanged, t, &TableWidget::onShutdownChanged);
+    connect(this, &ControlWidget::type3Changed, t, &TableWidget::onType3Changed);
 }
 
 void ControlWidget::setConnection(DeviceConnection *connection)
@@ -44,7 +90,6 @@ void ControlWidget::setConnection(DeviceConnection *connection)
             &ControlWidget::onGraphReadCompleted);
     connect(connection, &DeviceConnection::updateCompleted, this,
             &ControlWidget::onUpdateCompleted);
-    connect(connection, &DeviceConnection::refreshed, this, &ControlWidget::onRefreshed);
     connect(connection, &DeviceConnection::stateChanged, this, &ControlWidget::onStateChanged);
     connect(connection, &DeviceConnection::connectFailed, this,
             &ControlWidget::onKesConnectionFailed);
@@ -56,15 +101,30 @@ void ControlWidget::setConnection(DeviceConnection *connection)
             &ControlWidget::onWrite4ByteCompleted);
 }
 
+void ControlWidget::setClock(Clock clock)
+{
+    m_clock = clock ? std::move(clock) : Clock([this] { return m_monotonic.elapsed(); });
+}
+
+void ControlWidget::setGraphRunning(std::function<bool()> running)
+{
+    m_table->setGraphRunning(std::move(running));
+}
+
+// --- the shown device -------------------------------------------------------------------------
+
 void ControlWidget::setDevice(kes::ModelInfo *model, kes::DeviceInfo *device)
 {
     m_model = model;
     m_device = device;
     if (device) {
-        device->firstUpdate = true;
         device->connected = m_connection && m_connection->isConnected();
+        device->firstUpdate = true;
     }
     m_table->setDevice(model, device);
+    ui->tabWidget->setTabEnabled(ui->tabWidget->indexOf(ui->tableTab), true);
+    if (m_pageIndex == 0)
+        ui->tabWidget->setCurrentWidget(ui->tableTab);
 }
 
 void ControlWidget::clearDevice()
@@ -73,6 +133,14 @@ void ControlWidget::clearDevice()
     m_device = nullptr;
     m_table->clearDevice();
 }
+
+void ControlWidget::on_tabWidget_currentChanged(int index)
+{
+    if (m_device)
+        m_pageIndex = index;
+}
+
+// --- forwarders -------------------------------------------------------------------------------
 
 void ControlWidget::updateView()
 {
@@ -99,112 +167,131 @@ void ControlWidget::ungroupItems()
     m_table->ungroupItems();
 }
 
-void ControlWidget::onWriteData(const kes::Item *item, int value)
+void ControlWidget::setErrorCodeItem(const kes::Item *item)
 {
-    if (!item || !m_device || m_device->id < 0)
-        return;
-    const uchar id = uchar(m_device->id);
-    const QString &version = m_device->protocolVersion;
-    switch (item->length) {
-    case 1:
-        emit write1Byte(id, item->address, uchar(value), version, item->system != 0);
-        break;
-    case 2:
-        emit write2Byte(id, item->address, ushort(value), version, item->system != 0);
-        break;
-    case 4:
-        emit write4Byte(id, item->address, uint(value), version, item->system != 0);
-        break;
-    default:
-        break;
-    }
+    m_table->setErrorCodeItem(item);
 }
 
-void ControlWidget::followLockItems()
+void ControlWidget::showErrorCode(const kes::Item *item)
 {
-    auto isSet = [this](const QString &name) {
-        const kes::Item *item = m_model->itemsByName.value(name);
-        return item && item->value != 0;
-    };
-    const bool torque = isSet(kes::itemTorqueEnable);
-    const bool mate = isSet(kes::itemMateTorqueEnable);
-    const bool lock = isSet(kes::itemLock);
-    if (torque != m_device->torqueEnable || m_device->firstUpdate)
-        m_table->onTorqueChanged(torque);
-    if (mate != m_device->mateTorqueEnable || m_device->firstUpdate)
-        m_table->onMateTorqueChanged(mate);
-    if (lock != m_device->lock || m_device->firstUpdate)
-        m_table->onLockChanged(lock);
+    m_table->showErrorCode(item);
 }
 
-kes::Item *ControlWidget::takeWrite(int result, uchar id, ushort address, qint32 value)
+void ControlWidget::setErrorStatusItem(const kes::Item *item)
 {
-    if (result != 0 || !m_device || !m_model || m_device->id != int(id))
-        return nullptr;
-    kes::Item *item = m_model->itemsByAddress.value(address);
-    if (!item)
-        return nullptr;
-    item->value = value;
-    kes::updateItemCells(item, m_device, m_model);
-    return item;
+    m_table->setErrorStatusItem(item);
 }
-void ControlWidget::setErrorCodeItem(const kes::Item *) {}
-void ControlWidget::showErrorCode(const kes::Item *) {}
-void ControlWidget::setErrorStatusItem(const kes::Item *) {}
-void ControlWidget::showErrorStatus(const kes::Item *) {}
+
+void ControlWidget::showErrorStatus(const kes::Item *item)
+{
+    m_table->showErrorStatus(item);
+}
 
 void ControlWidget::setLanguage(const QString &language)
 {
-    m_language = language;
+    m_start->setLanguage(language);
+}
+
+QString ControlWidget::language() const
+{
+    return m_start->language();
 }
 
 void ControlWidget::setNews(const kes::NewsItem &news)
 {
-    m_news = news;
+    m_start->setNews(news);
 }
 
 void ControlWidget::setTutorials(const kes::TutorialList &tutorials)
 {
-    m_tutorials = tutorials;
+    m_start->setTutorials(tutorials);
 }
 
-void ControlWidget::onStateChanged(int state)
+void ControlWidget::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        return;
+    }
+    QWidget::changeEvent(event);
+}
+
+// --- writes -----------------------------------------------------------------------------------
+
+void ControlWidget::writeData(const kes::Item *item, int value)
+{
+    if (!m_device || !item || (item->length != 1 && item->length != 2 && item->length != 4))
+        return;
+    QList<const kes::DeviceInfo *> targets;
+    if (m_device->isGroup) {
+        for (const kes::DeviceInfo *member : DeviceStore::membersOf(m_device))
+            targets.append(member);
+    } else {
+        targets.append(m_device);
+    }
+    const bool system = item->system != 0;
+    for (const kes::DeviceInfo *target : targets) {
+        const uchar id = uchar(target->id);
+        const QString &version = target->protocolVersion;
+        switch (item->length) {
+        case 1:
+            emit write1Byte(id, item->address, uchar(value), version, system);
+            break;
+        case 2:
+            emit write2Byte(id, item->address, ushort(value), version, system);
+            break;
+        default:
+            emit write4Byte(id, item->address, uint(value), version, system);
+            break;
+        }
+    }
+}
+
+void ControlWidget::writeNamed(const QString &name, int value)
+{
+    if (m_model)
+        writeData(m_model->itemsByName.value(name), value);
+}
+
+void ControlWidget::changeColor(QColor color)
+{
+    if (!m_model)
+        return;
+    writeNamed(kes::itemLedRed, color.red());
+    writeNamed(kes::itemLedGreen, color.green());
+    writeNamed(kes::itemLedBlue, color.blue());
+}
+
+void ControlWidget::onDialPosChanged(int value)
 {
     if (m_device)
-        m_device->connected = state == 1;
-    m_table->updateEnabled();
-}
-void ControlWidget::onKesConnectionFailed() {}
-void ControlWidget::onUpdateCompleted(int, uchar, ushort, QByteArray, uchar, qlonglong) {}
-void ControlWidget::onGraphReadCompleted(int, uchar, ushort, ushort, QByteArray, uchar, qlonglong)
-{
-}
-void ControlWidget::onWrite1ByteCompleted(int result, uchar id, ushort address, uchar value, uchar)
-{
-    if (kes::Item *item = takeWrite(result, id, address, value))
-        m_table->onWriteCompleted1(address, item);
+        writeNamed(kes::itemGoalPosition, value);
 }
 
-void ControlWidget::onWrite2ByteCompleted(int result, uchar id, ushort address, ushort value, uchar)
+void ControlWidget::onJoypadPosChanged(QString mode_name, float value)
 {
-    if (kes::Item *item = takeWrite(result, id, address, value))
-        m_table->onWriteCompleted2(address, item);
-}
-
-void ControlWidget::onWrite4ByteCompleted(int result, uchar id, ushort address, uint value, uchar)
-{
-    if (kes::Item *item = takeWrite(result, id, address, qint32(value)))
-        m_table->onWriteCompleted4(address, item);
-}
-
-void ControlWidget::onRefreshed(kes::DeviceInfo *device, uchar, qint64)
-{
-    if (!device || device != m_device || !m_model)
+    if (!m_model)
         return;
-    followLockItems();
-    if (device->firstUpdate) {
-        device->firstUpdate = false;
-        m_table->restoreSelection();
+    const kes::Item *item = m_model->itemsByName.value(kes::joypadItemName(mode_name));
+    if (item)
+        writeData(item, kes::joypadValue(*item, *m_model, double(value)));
+}
+
+void ControlWidget::changeMode(QString mode_name)
+{
+    if (!m_model)
+        return;
+    for (const kes::ModelMode &mode : qAsConst(m_model->modes)) {
+        if (mode.name != mode_name)
+            continue;
+        for (const auto &write : kes::modeWrites(*m_model, mode.set))
+            writeData(m_model->itemsByAddress.value(write.first), write.second);
+        return;
     }
-    m_table->refresh();
+}
+
+void ControlWidget::clearErrorCode()
+{
+    if (m_device && m_device->id >= 0)
+        emit kes_clear(uchar(m_device->id), 2);
 }

@@ -3,6 +3,7 @@
 #include "app/widgets/kesdial.h"
 #include "control/angleeditor.h"
 #include "control/defaultview.h"
+#include "control/deviceheader.h"
 #include "control/flageditor.h"
 #include "control/gaugeeditor.h"
 #include "control/intview.h"
@@ -91,6 +92,7 @@ TableWidget::TableWidget(kes::ControlOption *control, kes::GroupOption *groups, 
     setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     buildLayout();
     buildPages();
+    connectHeader();
     m_proxy = new ItemProxyModel(this);
     m_view->setModel(m_proxy);
     retranslate();
@@ -130,7 +132,6 @@ void TableWidget::buildLayout()
     m_kesFrame = new QFrame(this);
     m_kesFrame->setObjectName(QStringLiteral("kesFrame"));
     m_kesFrame->setMinimumSize(270, 0);
-    m_kesFrame->setMaximumHeight(300);
     m_kesFrame->setFrameShape(QFrame::StyledPanel);
     m_kesFrame->setFrameShadow(QFrame::Raised);
     auto *header = new QVBoxLayout(m_kesFrame);
@@ -138,26 +139,8 @@ void TableWidget::buildLayout()
     header->setContentsMargins(5, 5, 5, 5);
     m_title = blueLabel(m_kesFrame, "title");
     header->addWidget(m_title);
-    auto *dialFrame = new QFrame(m_kesFrame);
-    dialFrame->setObjectName(QStringLiteral("dialFrame"));
-    dialFrame->setFixedHeight(110);
-    auto *dialRow = new QHBoxLayout(dialFrame);
-    dialRow->setContentsMargins(0, 0, 0, 0);
-    auto *pad = new QStackedWidget(dialFrame);
-    m_dial = new KesDial(pad);
-    m_dial->setRepeatInterval(m_writeInterval);
-    m_joypad = new KesJoypad(pad);
-    m_joypad->setObjectName(QStringLiteral("joypad"));
-    m_joypad->setReportInterval(m_writeInterval);
-    pad->addWidget(m_dial);
-    pad->addWidget(m_joypad);
-    dialRow->addWidget(pad, 1);
-    m_modeList = new QComboBox(dialFrame);
-    m_modeList->setObjectName(QStringLiteral("modeComboBox"));
-    dialRow->addWidget(m_modeList);
-    connect(m_joypad, &KesJoypad::xChanged, this,
-            [this](float x) { emit joypadPosChanged(m_modeList->currentText(), x); });
-    header->addWidget(dialFrame);
+    m_header = new DeviceHeader(m_writeInterval, m_kesFrame);
+    header->addWidget(m_header);
     right->addWidget(m_kesFrame);
 
     auto *controlFrame = new QFrame(this);
@@ -224,6 +207,7 @@ void TableWidget::setDevice(const kes::ModelInfo *model, kes::DeviceInfo *device
 {
     if (!device)
         return;
+    m_header->setDevice(model, device);
     if (!model) {
         m_device = device;
         m_model = nullptr;
@@ -261,11 +245,13 @@ void TableWidget::setDevice(const kes::ModelInfo *model, kes::DeviceInfo *device
     m_title->setStyleSheet(titleStyle.arg(model->name.size() > longTitle ? 14 : 18));
     m_title->setText(model->name);
     {
-        const QSignalBlocker block(m_modeList);
-        m_modeList->clear();
+        QComboBox *modes = m_header->modeList();
+        const QSignalBlocker block(modes);
+        modes->clear();
         for (const kes::ModelMode &mode : model->modes)
-            m_modeList->addItem(mode.name);
+            modes->addItem(mode.name);
     }
+    m_header->setTorqueSwitch(device->torqueEnable);
     shadeLockedRows();
     setDialRange();
     updateEnabled();
@@ -287,17 +273,18 @@ void TableWidget::clearDevice()
 {
     m_device = nullptr;
     m_model = nullptr;
+    m_header->clearDevice();
 }
 
 void TableWidget::setDialRange()
 {
     const kes::ModelInfo *model = m_model;
     if (model->minMaxType == 1 || model->minMaxType == 2) {
-        m_dial->setAngleRange(int(model->angleRange));
-        m_dial->setMinLimit(model->positionMin);
-        m_dial->setMaxLimit(model->positionMax);
+        dial()->setAngleRange(int(model->angleRange));
+        dial()->setMinLimit(model->positionMin);
+        dial()->setMaxLimit(model->positionMax);
         if (model->positionMin != model->positionMax)
-            m_dial->setRange(model->positionMin, model->positionMax);
+            dial()->setRange(model->positionMin, model->positionMax);
     } else if (model->minMaxType == 3) {
         const kes::Item *numerator = model->itemsByName.value(gearNumerator);
         const kes::Item *denominator = model->itemsByName.value(gearDenominator);
@@ -310,20 +297,21 @@ void TableWidget::setDialRange()
             steps = resolution * d;
         if (steps != 0) {
             const int half = int(steps / 2);
-            m_dial->setAngleRange(int(model->angleRange));
-            m_dial->setMinLimit(-half);
-            m_dial->setMaxLimit(half);
+            dial()->setAngleRange(int(model->angleRange));
+            dial()->setMinLimit(-half);
+            dial()->setMaxLimit(half);
             if (half != 0)
-                m_dial->setRange(-half, half);
+                dial()->setRange(-half, half);
         }
     }
-    m_dial->update();
+    dial()->update();
 }
 
 // --- view state -------------------------------------------------------------------------------
 
 void TableWidget::updateView()
 {
+    m_header->updateView(m_control);
     if (!m_control)
         return;
     m_view->setColumnHidden(2, !m_control->dec);
@@ -333,6 +321,7 @@ void TableWidget::updateView()
 
 void TableWidget::updateEnabled()
 {
+    m_header->updateEnabled();
     updateEditorEnabled();
 }
 
@@ -348,26 +337,26 @@ void TableWidget::shadeLockedRows()
 
 void TableWidget::onTorqueChanged(bool torque)
 {
-    if (m_device)
-        m_device->torqueEnable = torque;
-    shadeLockedRows();
-    updateEditorEnabled();
+    if (!m_device || !m_model)
+        return;
+    m_device->torqueEnable = torque;
+    setTorqueSwitch(torque);
 }
 
 void TableWidget::onMateTorqueChanged(bool mateTorque)
 {
-    if (m_device)
-        m_device->mateTorqueEnable = mateTorque;
-    shadeLockedRows();
-    updateEditorEnabled();
+    if (!m_device || !m_model)
+        return;
+    m_device->mateTorqueEnable = mateTorque;
+    setTorqueSwitch(mateTorque);
 }
 
 void TableWidget::onLockChanged(bool lock)
 {
-    if (m_device)
-        m_device->lock = lock;
-    shadeLockedRows();
-    updateEditorEnabled();
+    if (!m_device || !m_model)
+        return;
+    m_device->lock = lock;
+    setTorqueSwitch(lock);
 }
 
 void TableWidget::restoreSelection()
@@ -439,7 +428,8 @@ bool TableWidget::isMultiturn() const
     const kes::Item *mode = m_model->itemsByName.value(QStringLiteral("Operating Mode"));
     if (mode && (mode->value == 4 || mode->value == 5))
         return true;
-    return !m_modeList->isHidden() && m_modeList->currentText() == QLatin1String("Multiturn");
+    const QComboBox *modes = m_header->modeList();
+    return !modes->isHidden() && modes->currentText() == QLatin1String("Multiturn");
 }
 
 void TableWidget::showEditor()
@@ -498,16 +488,16 @@ void TableWidget::showEditor()
         m_stack->setCurrentWidget(m_gaugeEditor);
         break;
     case 6:
-        m_angleEditor->setItem(m_device, m_writeInterval, item, m_dial->minimum(),
-                               m_dial->maximum(), m_dial->minLimit(), m_dial->maxLimit(),
-                               m_dial->angleRange(), kind, true, false);
+        m_angleEditor->setItem(m_device, m_writeInterval, item, dial()->minimum(),
+                               dial()->maximum(), dial()->minLimit(), dial()->maxLimit(),
+                               dial()->angleRange(), kind, true, false);
         m_stack->setCurrentWidget(m_angleEditor);
         break;
     case 7:
         if (kind == 1 || !isMultiturn()) {
-            m_angleEditor->setItem(m_device, m_writeInterval, item, m_dial->minimum(),
-                                   m_dial->maximum(), m_dial->minLimit(), m_dial->maxLimit(),
-                                   m_dial->angleRange(), kind, readOnly, ram);
+            m_angleEditor->setItem(m_device, m_writeInterval, item, dial()->minimum(),
+                                   dial()->maximum(), dial()->minLimit(), dial()->maxLimit(),
+                                   dial()->angleRange(), kind, readOnly, ram);
             setAnglePresets(item);
             m_stack->setCurrentWidget(m_angleEditor);
         } else {
@@ -650,10 +640,13 @@ void TableWidget::clearDetail()
 void TableWidget::refresh()
 {
     updateDetail();
+    updateStatus();
 }
 
 void TableWidget::onWriteCompleted1(ushort address, const kes::Item *item)
 {
+    m_header->endHoldOff();
+    updateStatus();
     updateDetail();
     if (!item || int(address) != m_selectedAddress)
         return;
@@ -674,6 +667,8 @@ void TableWidget::onWriteCompleted1(ushort address, const kes::Item *item)
 
 void TableWidget::onWriteCompleted2(ushort address, const kes::Item *item)
 {
+    m_header->endHoldOff();
+    updateStatus();
     updateDetail();
     if (!item || int(address) != m_selectedAddress)
         return;
@@ -722,6 +717,7 @@ void TableWidget::onGraphReadCompleted(ushort address, const QByteArray &block,
         kes::updateItemCells(item, m_device, m_model);
     }
     updateDetail();
+    updateStatus();
 }
 
 // --- row groups -------------------------------------------------------------------------------

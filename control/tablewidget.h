@@ -8,8 +8,11 @@
 #include <QItemSelection>
 #include <QWidget>
 
+#include <functional>
+
 class AngleEditor;
 class DefaultView;
+class DeviceHeader;
 class FlagEditor;
 class GaugeEditor;
 class IntView;
@@ -28,9 +31,9 @@ class SpeedEditor;
 class StateEditor;
 
 // The control-table page of the device panel: the selected device's items as a tree on the
-// left; on the right the device title and dial, and below them the selected item's name,
-// read-outs and editor page. Writes leave as writeData; results come back through refresh and
-// the write completions. GUI thread only.
+// left; on the right the device title and its header (quick controls and live state), and
+// below them the selected item's name, read-outs and editor page. Writes leave as writeData;
+// results come back through refresh and the write completions. GUI thread only.
 class TableWidget : public QWidget
 {
     Q_OBJECT
@@ -46,9 +49,16 @@ public:
     const kes::ModelInfo *model() const { return m_model; }
     kes::DeviceInfo *device() const { return m_device; }
 
+    // Whether the graph window runs; factory reset and reboot wait for it to stop.
+    void setGraphRunning(std::function<bool()> running);
+
     // view state
     void updateView();
     void updateEnabled();
+    // the header's live values: dial limits and position, status rows
+    void updateStatus();
+    // The connection changed: the dial follows the device again.
+    void endHoldOff();
     void updateRowColors();
     void shadeLockedRows();
     void restoreSelection();
@@ -62,6 +72,17 @@ public:
     void onGraphReadCompleted(ushort address, const QByteArray &block,
                               const kes::GraphReadDatas &graphed);
 
+    // error code and error status of the header
+    void setErrorCodeItem(const kes::Item *item);
+    void showErrorCode(const kes::Item *item);
+    void setErrorStatusItem(const kes::Item *item);
+    void showErrorStatus(const kes::Item *item);
+    // shortcuts and the gamepad
+    void rotateDial(double degrees);
+    void driveJoypad(double value);
+    // Sets the torque switch, shades the rows a set torque locks and works out what is usable.
+    void setTorqueSwitch(bool on);
+
     // row groups
     void groupItems();
     void ungroupItems();
@@ -71,8 +92,9 @@ public:
     QTreeView *view() const { return m_view; }
     QStackedWidget *editorStack() const { return m_stack; }
     ItemDetail *detail() const { return m_detail; }
-    KesDial *dial() const { return m_dial; }
-    KesJoypad *joypad() const { return m_joypad; }
+    DeviceHeader *header() const { return m_header; }
+    KesDial *dial() const;
+    KesJoypad *joypad() const;
     QLabel *nameLabel() const { return m_name; }
     QLabel *titleLabel() const { return m_title; }
     // Selects the row of the item at the address, as a click would; false without such a row.
@@ -83,6 +105,12 @@ public slots:
     void onTorqueChanged(bool torque);
     void onMateTorqueChanged(bool mateTorque);
     void onLockChanged(bool lock);
+    void onGearRatioChanged(int numerator, int denominator);
+    void onLedChanged(bool led);
+    void onLedColorChanged(QColor color);
+    void onModeChanged(QString mode_name);
+    void onShutdownChanged(int shutdown);
+    void onType3Changed(int type3);
 
 signals:
     void writeData(const kes::Item *item, int data);
@@ -94,6 +122,15 @@ signals:
     void vantrel_changePort(int new_port);
     void idChanged(int new_id);
     void joypadPosChanged(QString mode_name, float value);
+    // header actions
+    void reset();
+    void reboot();
+    void torqueToggleChanged(bool on);
+    void ledToggleChanged(bool on);
+    void changeColor(QColor color);
+    void dialPosChanged(int value);
+    void changeMode(QString mode_name);
+    void clearErrorCode();
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -101,6 +138,7 @@ protected:
 private:
     void buildLayout();
     void buildPages();
+    void connectHeader();
     void onTableSelectionChanged(const QItemSelection &selected, const QItemSelection &deselected);
     void onCustomMenuRequested(const QPoint &pos);
     void showEditor();
@@ -128,9 +166,7 @@ private:
     ItemProxyModel *m_proxy;
     QFrame *m_kesFrame;
     QLabel *m_title;
-    KesDial *m_dial;
-    KesJoypad *m_joypad;
-    QComboBox *m_modeList;
+    DeviceHeader *m_header;
     QLabel *m_name;
     ItemDetail *m_detail;
     QStackedWidget *m_stack;

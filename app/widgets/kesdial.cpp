@@ -235,7 +235,7 @@ void KesDial::drawMarker(QPainter &painter, int value, const QColor &color) cons
     const int h = height();
     const int r = qMin(w / 2, h / 2);
     const double t = 3 * M_PI / 2 -
-                     (value - minimum()) * (m_angleRange * 2 * M_PI / 360.0) / span() -
+                     (double(value) - minimum()) * (m_angleRange * 2 * M_PI / 360.0) / span() -
                      ((360 - m_angleRange) / 2) * M_PI / 180.0;
     painter.setPen(QPen(color, 3, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
     painter.drawLine(QPointF((w - 1) / 2, (h - 1) / 2),
@@ -256,9 +256,10 @@ void KesDial::paintEvent(QPaintEvent *)
     painter.drawEllipse(QRect((w - m) / 2, (h - m) / 2, m, m));
 
     // Integer angles with a 64-bit product, so large ranges cannot overflow.
+    // Limits a device reports may lie outside the range: the arc stops at the range's ends.
     const auto angleOf = [this](int limit) {
-        return (360 - m_angleRange) / 2 + int(qint64(limit - minimum()) * m_angleRange / span()) -
-               90;
+        const qint64 inRange = qBound(qint64(minimum()), qint64(limit), qint64(maximum()));
+        return (360 - m_angleRange) / 2 + int((inRange - minimum()) * m_angleRange / span()) - 90;
     };
     const int start = angleOf(m_minLimit);
     const int end = angleOf(m_maxLimit);

@@ -2,12 +2,17 @@
 // items and their cells, then the control-table page updated (the table rows, the read-outs and
 // the open editor page, painted). Ten minutes of refreshes at 10 Hz, run ten times faster than
 // real (`--real`: at 10 Hz), with a probe timer measuring how late the event loop runs meanwhile.
+// Then the device panel's 100 ms result throttle: results due every 100 ms that arrive with a
+// jitter, on a simulated clock, and the share of them the panel drops, next to what a result
+// the panel takes costs.
 //
 //   bench_control                       prints the figures
 //   bench_control --real                the same ten minutes in real time
+//   bench_control --throttle            only the figures of the panel's result throttle
 //   bench_control --shot FILE [QM...]   saves a picture of the page with "Goal Position" open,
 //                                       translated by the catalogues given
 #include "connection/deviceconnection.h"
+#include "control/controlwidget.h"
 #include "control/itemdetail.h"
 #include "control/tablewidget.h"
 #include "devmodel/modelregistry.h"
@@ -25,6 +30,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <random>
 #include <vector>
 
 namespace {
@@ -128,6 +134,64 @@ int shot(const kes::ModelInfo *model, const QString &file)
 
 } // namespace
 
+// Results due every 100 ms, each late or early by a normal jitter of `sigmaMs` (the transport's
+// timer and the exchange before the result vary), fed to the panel on a simulated clock.
+void throttleFigures(const kes::ModelInfo *model)
+{
+    constexpr int results = 3000;
+    kes::ControlOption control;
+    kes::GroupOption groups;
+    kes::DeviceInfo device;
+    device.id = 1;
+    device.modelNumber = model->modelNumber;
+    device.protocolVersion = QStringLiteral("2.0");
+    device.deviceType = model->type;
+    device.connected = true;
+    device.model = model;
+    kes::buildTableModel(&device, model);
+    std::unique_ptr<QStandardItemModel> table(device.tableModel);
+    ControlWidget panel(nullptr, &control, &groups, 100);
+    panel.resize(1000, 700);
+    panel.setDevice(const_cast<kes::ModelInfo *>(model), &device);
+    panel.show();
+    qint64 now = 0;
+    panel.setClock([&now] { return now; });
+    QByteArray block(model->tableSize, '\0');
+    std::printf("  panel result throttle (100 ms), %d results due every 100 ms:\n", results);
+    for (const double sigma : {0.5, 2.0, 5.0, 15.0}) {
+        std::mt19937 random(20261214);
+        std::normal_distribution<double> jitter(0.0, sigma);
+        int taken = 0;
+        // every result the panel takes reaches the error indicators
+        const QMetaObject::Connection counting =
+            QObject::connect(&panel, &ControlWidget::updateErrorStatus, [&taken] { ++taken; });
+        std::vector<double> cost;
+        // each jitter starts a second after the previous run's last result
+        const double start = double(now) + 1000.0;
+        double last = double(now);
+        for (int k = 1; k <= results; ++k) {
+            // arrivals stay in order: a late result delays the next one's earliest time
+            const double at = std::max(last + 1.0, start + 100.0 * k + jitter(random));
+            last = at;
+            now = qint64(at);
+            for (int i = 0; i < block.size(); ++i)
+                block[i] = char(i + k);
+            const int before = taken;
+            QElapsedTimer t;
+            t.start();
+            panel.onUpdateCompleted(0, 1, ushort(block.size()), block, 0, 0);
+            const double ms = double(t.nsecsElapsed()) / 1e6;
+            if (taken != before)
+                cost.push_back(ms);
+        }
+        QObject::disconnect(counting);
+        std::printf("    jitter sigma %4.1f ms: dropped %5.1f %% (%d of %d), taken result cost "
+                    "mean %.3f ms\n",
+                    sigma, 100.0 * double(results - taken) / results, results - taken, results,
+                    cost.empty() ? 0.0 : mean(cost));
+    }
+}
+
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
@@ -159,6 +223,10 @@ int main(int argc, char **argv)
                 if (m.itemsByName.contains(QStringLiteral("Goal Position")))
                     withGoal = &m;
         return shot(withGoal, args.value(2, QStringLiteral("control-table.png")));
+    }
+    if (args.contains(QStringLiteral("--throttle"))) {
+        throttleFigures(model);
+        return 0;
     }
     const int periodMs = args.contains(QStringLiteral("--real")) ? 100 : 10;
 
@@ -226,6 +294,7 @@ int main(int argc, char **argv)
                 "max %.3f ms\n",
                 probeMs, lateness.size(), mean(lateness), percentile(lateness, 0.99),
                 lateness.empty() ? 0.0 : *std::max_element(lateness.begin(), lateness.end()));
+    throttleFigures(model);
     std::printf("ratio: mean refresh / 100 ms refresh period = %.4f\n", mean(cost) / 100.0);
     return 0;
 }

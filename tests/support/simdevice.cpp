@@ -173,6 +173,8 @@ void SimDevice::reboot()
     m_onTemporaryId = false;
     if (m_description.item(QStringLiteral("ID")))
         m_id = int(itemValue(QStringLiteral("ID")));
+    if (afterReboot)
+        afterReboot(*this);
 }
 
 } // namespace kestest

@@ -98,6 +98,9 @@ public:
     // that error byte (see simwriteguard.h); empty for none.
     std::function<quint8(SimDevice &, int address, QByteArray &data)> beforeWrite;
 
+    // Runs at the end of reboot() (see simreboot.h); empty for none.
+    std::function<void(SimDevice &)> afterReboot;
+
     // Everything this device accepted, unstuffed, in order.
     const QVector<QByteArray> &received() const { return m_received; }
 

@@ -5,6 +5,8 @@
 #include <QtMath>
 #include <QtTest>
 
+#include <limits>
+
 #include <cmath>
 
 namespace {
@@ -94,6 +96,7 @@ private slots:
     void markerModesDrawTheirMarkers();
     void disabledDialDrawsDarkArc();
     void emptyRangeDrawsAndIgnoresWheelAndKeys();
+    void limitsFarOutsideTheRangeDrawLikeTheRangeEnds();
 };
 
 void tst_KesDial::pointGivesValue_data()
@@ -432,6 +435,17 @@ void tst_KesDial::emptyRangeDrawsAndIgnoresWheelAndKeys()
     d.dial.setMaxLimit(100);
     click(d.dial, QPoint(180, 100));
     QCOMPARE(d.dial.value(), 25);
+}
+
+// Device values (limits, present position) can lie anywhere in 32 bits.
+void tst_KesDial::limitsFarOutsideTheRangeDrawLikeTheRangeEnds()
+{
+    Dial far(0, 4095, -2000000000, 2000000000);
+    Dial ends(0, 4095, 0, 4095);
+    QCOMPARE(far.dial.grab().toImage(), ends.dial.grab().toImage());
+    // a marker far outside draws somewhere, without overflowing
+    far.dial.setPresentPosition(std::numeric_limits<int>::min());
+    QVERIFY(!far.dial.grab().isNull());
 }
 
 QTEST_MAIN(tst_KesDial)
