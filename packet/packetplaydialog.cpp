@@ -9,6 +9,7 @@
 #include "ui_packetplaydialog.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -87,8 +88,11 @@ void PacketPlayDialog::readFile(const QString &path)
     m_model->removeRows(0, m_model->rowCount());
     applyHeaders();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        PacketWidget::warnAbout(this, tr("The file %1 could not be opened.\n%2")
+                                          .arg(QDir::toNativeSeparators(path), file.errorString()));
         return;
+    }
     QTextStream in(&file);
     kes::PacketFileReader reader(in);
     QVector<KesProtocol::PacketItem> list;

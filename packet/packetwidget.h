@@ -69,6 +69,8 @@ public:
     void startLogging();
     // The packet folder in the application data folder, made when missing.
     static QString packetFolder();
+    // A warning box over parent about a file the user chose.
+    static void warnAbout(QWidget *parent, const QString &text);
     // The replay dialog; the window offers no control that shows it.
     PacketPlayDialog *playDialog() const { return m_playDialog; }
 
@@ -134,7 +136,6 @@ private:
     void toast(const QString &text);
     void startLogger();
     void updateTitle();
-    void warn(const QString &text);
     void onLoggerOpened(const QString &path);
     void onLoggerOpenFailed(const QString &path, const QString &reason);
     void spanRawRows();

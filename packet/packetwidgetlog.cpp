@@ -141,11 +141,11 @@ void PacketWidget::useFolder()
         m_lastDir = packetFolder();
 }
 
-void PacketWidget::warn(const QString &text)
+void PacketWidget::warnAbout(QWidget *parent, const QString &text)
 {
     QMessageBox box(QMessageBox::Warning,
                     QCoreApplication::translate("MainWindow", "Kestrix Quillon 2.0"), text,
-                    QMessageBox::Ok, this);
+                    QMessageBox::Ok, parent);
     box.setStyleSheet(
         QStringLiteral("QWidget { font: 14px; } QLabel#qt_msgbox_label { margin-right: 10px; }"));
     box.exec();
@@ -184,8 +184,8 @@ bool PacketWidget::saveLogFile(const QString &path)
         if (out.status() == QTextStream::Ok && file.commit())
             return true;
     }
-    warn(tr("The packets could not be saved to %1.\n%2")
-             .arg(QDir::toNativeSeparators(path), file.errorString()));
+    warnAbout(this, tr("The packets could not be saved to %1.\n%2")
+                        .arg(QDir::toNativeSeparators(path), file.errorString()));
     return false;
 }
 
@@ -205,8 +205,8 @@ void PacketWidget::loadLogFile(const QString &path)
     clearLog();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        warn(tr("The file %1 could not be opened.\n%2")
-                 .arg(QDir::toNativeSeparators(path), file.errorString()));
+        warnAbout(this, tr("The file %1 could not be opened.\n%2")
+                            .arg(QDir::toNativeSeparators(path), file.errorString()));
         return;
     }
     QTextStream in(&file);
@@ -254,7 +254,8 @@ void PacketWidget::onLoggerOpenFailed(const QString &path, const QString &reason
 {
     m_logPath.clear();
     updateTitle();
-    warn(
+    warnAbout(
+        this,
         tr("The log file %1 could not be opened.\n%2").arg(QDir::toNativeSeparators(path), reason));
 }
 

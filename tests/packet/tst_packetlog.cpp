@@ -91,6 +91,7 @@ private slots:
     void saveProposesATimeNameInThePacketFolderAndReportsAFailure();
     void loadKeepsTheLast200RowsOfTheWindowsVersion_data();
     void loadKeepsTheLast200RowsOfTheWindowsVersion();
+    void mixedTrafficShowsOneRowPerPacketAndDecodesTheSelection();
 
 private:
     kes::Options m_options;
@@ -292,6 +293,52 @@ void tst_PacketLog::loadKeepsTheLast200RowsOfTheWindowsVersion()
         QCOMPARE(view->model()->index(rows - 1, 3).data().toString(), lastId);
     }
     QFile::remove(path);
+}
+
+// With KES_SCREENSHOT_DIR set, the window full of rows is saved as packet-log.png for a reviewer.
+void tst_PacketLog::mixedTrafficShowsOneRowPerPacketAndDecodesTheSelection()
+{
+    PacketWidget w(&m_options);
+    w.resize(1000, 640);
+    w.show();
+    const QList<QByteArray> packets{
+        "fffffd00010300011940",               // ping
+        "fffffd0001070055000610000000e4ac",   // status
+        "fffffd000107000284000400a1b2",       // read
+        "fffffd0001080055000400000000a1b2",   // status with data
+        "fffffd000109000374000100c8000000",   // write
+        "fffffd00fe0a00838400040001c8000000", // sync write
+        "fffffd0002040055810000",             // status with a hardware error
+        "fffffd00fe07008a8400040001020000",   // fast sync read
+        "fffffd00020300087788",               // reboot
+        "fffffd00030400550a0000",             // status beyond the error names
+    };
+    for (int n = 0; n < 30; ++n) {
+        KesProtocol::PacketItem item;
+        item.tick = 1700000000000 + n * 37;
+        item.version = "2.0";
+        item.packet = QByteArray::fromHex(packets.at(n % packets.size()));
+        item.direction = uchar(item.packet.at(7)) == 0x55 ? 1 : 0;
+        if (n == 17) {
+            item.packet = QByteArray::fromHex("fffffd0001");
+            item.note = "RX Corrupt";
+        }
+        w.outputPacket(item);
+    }
+    auto *view = w.findChild<QTreeView *>("treeView");
+    QTRY_COMPARE(view->model()->rowCount(), 30);
+    QCOMPARE(view->model()->index(6, 6).data().toString(),
+             QStringLiteral("  0x81 : Hardware & Result Fail"));
+    QVERIFY(view->isFirstColumnSpanned(17, QModelIndex()));
+    view->setCurrentIndex(view->model()->index(5, 0));
+    auto *table = w.findChild<QTableWidget *>("tableWidget");
+    QCOMPARE(table->item(0, 8)->text(), QStringLiteral("Param"));
+    QCOMPARE(table->columnSpan(0, 8), 7);
+    const QString dir = qEnvironmentVariable("KES_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) {
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.grab().save(dir + "/packet-log.png"));
+    }
 }
 
 KES_QTEST_MAIN_IN_FRESH_HOME(tst_PacketLog)
