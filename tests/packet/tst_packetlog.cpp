@@ -5,6 +5,7 @@
 #include "packet/packetcsv.h"
 #include "packet/packetfilterdialog.h"
 #include "packet/packetwidget.h"
+#include "resources/kesresources.h"
 #include "support/modalanswerer.h"
 
 #include <QComboBox>
@@ -82,6 +83,7 @@ class tst_PacketLog : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
     void burstBetweenDrainsKeepsTheLast200AndLogsEveryPacket();
     void logFileThatCannotOpenIsReportedAndNotInTheTitle();
@@ -96,6 +98,11 @@ private slots:
 private:
     kes::Options m_options;
 };
+
+void tst_PacketLog::initTestCase()
+{
+    kes::initResources(); // the window's icons
+}
 
 void tst_PacketLog::init()
 {

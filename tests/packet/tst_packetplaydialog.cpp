@@ -9,8 +9,10 @@
 #include "support/modalanswerer.h"
 
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTreeView>
 #include <QtTest>
@@ -37,6 +39,13 @@ QStringList row(QTreeView *view, int r)
 
 } // namespace
 
+// Two sent pings ten seconds apart: the replay runs long enough to be stopped by hand.
+static QStringList longReplay(int id)
+{
+    const QString ping = QStringLiteral("FF FF FD 00 %1 03 00 01 00 00").arg(id, 2, 16, QChar('0'));
+    return {"Time[ms]", "0,0,2.0," + ping, "10000,0,2.0," + ping};
+}
+
 class tst_PacketPlayDialog : public QObject
 {
     Q_OBJECT
@@ -44,6 +53,7 @@ private slots:
     void recordsBecomeRowsAndThePlayList_data();
     void recordsBecomeRowsAndThePlayList();
     void startWithAnEmptyListStaysAtStart();
+    void fileThatCannotBeOpenedIsNamedInAWarning();
     void closingDuringAReplayStopsItAndKeepsTheList();
     void loadDuringAReplayStopsItFirstThenReplacesTheList();
     void loadStartsInThePacketFolderAndRemembersTheFilesFolder();
@@ -113,11 +123,25 @@ void tst_PacketPlayDialog::startWithAnEmptyListStaysAtStart()
     QVERIFY(!port.isPlaying());
 }
 
-// Two sent pings ten seconds apart: the replay runs long enough to be stopped by hand.
-static QStringList longReplay(int id)
+void tst_PacketPlayDialog::fileThatCannotBeOpenedIsNamedInAWarning()
 {
-    const QString ping = QStringLiteral("FF FF FD 00 %1 03 00 01 00 00").arg(id, 2, 16, QChar('0'));
-    return {"Time[ms]", "0,0,2.0," + ping, "10000,0,2.0," + ping};
+    KesPort port;
+    QString lastDir;
+    PacketPlayDialog dialog(&port, &lastDir);
+    dialog.loadFile(writeFile("tst_play.csv", longReplay(1)));
+    QCOMPARE(port.playList().size(), 2);
+    QTemporaryDir folder; // a folder cannot be read as a file
+    QString warning;
+    kestest::ModalAnswerer answer([&](QWidget *modal) {
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            warning = box->text();
+            box->accept();
+        }
+    });
+    dialog.loadFile(folder.path());
+    QVERIFY(
+        warning.startsWith(QStringLiteral("The file %1 could not be opened.").arg(folder.path())));
+    QVERIFY(port.playList().isEmpty());
 }
 
 void tst_PacketPlayDialog::closingDuringAReplayStopsItAndKeepsTheList()
