@@ -67,7 +67,7 @@ void burst(kes::Options &options)
             t->stop();
     constexpr int rate = 10000, seconds = 10;
     QElapsedTimer clock;
-    std::vector<double> drains, late;
+    std::vector<double> drains, rowsOnly, late;
     int sent = 0;
     QTimer feed, drain, probe;
     feed.setTimerType(Qt::PreciseTimer);
@@ -82,6 +82,7 @@ void burst(kes::Options &options)
         QElapsedTimer t;
         t.start();
         window.onTimer();
+        rowsOnly.push_back(double(t.nsecsElapsed()) / 1e6);
         QCoreApplication::sendPostedEvents(); // layout and painting of the rows that changed
         drains.push_back(double(t.nsecsElapsed()) / 1e6);
     });
@@ -109,6 +110,8 @@ void burst(kes::Options &options)
                 seconds, sent, drains.size(), rows);
     std::printf("  drain per 200 ms: median %.2f ms, p95 %.2f ms, max %.2f ms\n",
                 percentile(drains, 0.5), percentile(drains, 0.95), percentile(drains, 1.0));
+    std::printf("  of which the drain slot alone (rows out and in): median %.2f ms, max %.2f ms\n",
+                percentile(rowsOnly, 0.5), percentile(rowsOnly, 1.0));
     std::printf("  10 ms timer lateness: median %.1f ms, p99 %.1f ms, max %.1f ms\n",
                 percentile(late, 0.5), percentile(late, 0.99), percentile(late, 1.0));
     std::printf("ratio: drain time / 200 ms interval = %.3f\n", sum / double(drains.size()) / 200);
