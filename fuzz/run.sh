@@ -3,7 +3,8 @@
 # and runs each for FUZZ_SECONDS (default 60). Installs clang and its runtime when missing.
 # Crashing inputs land in fuzz/artifacts/; copy them to tests/comm/data/fuzz/ to keep them as
 # regression inputs of tst_fuzzregression (composer targets: tests/packet/data/fuzz/, replayed by
-# tst_composerfuzzregression; graph CSV: tests/graph/data/fuzz-graphcsv/, replayed by tst_graphcsv).
+# tst_composerfuzzregression; graph CSV: tests/graph/data/fuzz-graphcsv/, replayed by tst_graphcsv;
+# packet log: tests/packet/data/fuzz-packetlog/<target>-<name>, replayed by tst_packetlogfuzzregression).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 missing=()
@@ -18,17 +19,24 @@ fi
 build=build-fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DKES_SANITIZE=ON -DKES_FUZZ=ON -DKES_BUILD_TESTS=OFF -DKES_BUILD_BENCH=OFF
-cmake --build "$build" -j3 --target fuzz_status1 fuzz_status2 fuzz_boot fuzz_collect fuzz_aging \
-    fuzz_hexvalidator fuzz_composerimport fuzz_graphcsv
+targets=(fuzz_status1 fuzz_status2 fuzz_boot fuzz_collect fuzz_aging fuzz_hexvalidator
+    fuzz_composerimport fuzz_graphcsv fuzz_packetload fuzz_packetplay fuzz_packetdecode)
+# FUZZ_TARGETS="fuzz_packetload fuzz_packetplay" fuzz/run.sh builds and runs only those
+[ -n "${FUZZ_TARGETS:-}" ] && read -r -a targets <<< "$FUZZ_TARGETS"
+cmake --build "$build" -j3 --target "${targets[@]}"
 mkdir -p fuzz/artifacts
 seconds=${FUZZ_SECONDS:-60}
 status=0
-for target in fuzz_status1 fuzz_status2 fuzz_boot fuzz_collect fuzz_aging fuzz_hexvalidator fuzz_composerimport fuzz_graphcsv; do
+for target in "${targets[@]}"; do
     corpus="$build/corpus/$target"
     # the aging file readers start from the golden sequence files, the others from packets
     seeds=fuzz/seeds max_len=512
     [ "$target" = fuzz_aging ] && seeds=tests/dormant/data/aging max_len=4096
     [ "$target" = fuzz_graphcsv ] && seeds=tests/graph/data/fuzz-graphcsv max_len=4096
+    case "$target" in
+    fuzz_packetload | fuzz_packetplay | fuzz_packetdecode)
+        seeds=tests/packet/data/fuzz-packetlog max_len=4096 ;;
+    esac
     mkdir -p "$corpus"
     echo "== $target (${seconds}s)"
     if ! ASAN_OPTIONS=detect_leaks=0 "$build/fuzz/$target" -max_total_time="$seconds" \

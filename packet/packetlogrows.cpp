@@ -11,8 +11,55 @@ namespace {
 
 const QColor sentColour(198, 0, 85);
 const QColor statusColour(0, 60, 143);
+constexpr int lenColumn = 5;
+constexpr int errorColumn = 6;
 
-QString instructionName(int byte, bool protocol2)
+QList<QStandardItem *> rawRow(const KesProtocol::PacketItem &item)
+{
+    auto *cell = new QStandardItem(QStringLiteral("RAW : ") +
+                                   QString::fromLatin1(item.packet.toHex(' ').toUpper()));
+    cell->setForeground(QColor(Qt::darkGray));
+    cell->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    cell->setData(QVariant::fromValue(item), packetItemRole);
+    return {cell};
+}
+
+} // namespace
+
+QColor packetSentColour()
+{
+    return sentColour;
+}
+
+QColor packetStatusColour()
+{
+    return statusColour;
+}
+
+QString packetTimeText(qint64 tick)
+{
+    return QDateTime::fromMSecsSinceEpoch(tick).toString(QStringLiteral("hh:mm:ss.zzz"));
+}
+
+QString packetErrorText(int error)
+{
+    QString text = QStringLiteral("  0x%1 : ").arg(error & 0xFF, 2, 16, QLatin1Char('0'));
+    if (error == 0)
+        return text + QStringLiteral("No Error");
+    const int kind = error & 0x7F;
+    const auto name = [](int k) {
+        return k <= protocol2ErrorNames.size() ? protocol2ErrorNames.at(k - 1) : QString();
+    };
+    if (error & 0x80) {
+        text += QStringLiteral("Hardware");
+        if (kind != 0)
+            text += QStringLiteral(" & ") + name(kind);
+        return text;
+    }
+    return text + name(kind);
+}
+
+QString packetInstructionName(int byte, bool protocol2)
 {
     switch (byte) {
     case 0x01:
@@ -50,17 +97,6 @@ QString instructionName(int byte, bool protocol2)
     }
 }
 
-QList<QStandardItem *> rawRow(const KesProtocol::PacketItem &item)
-{
-    auto *cell = new QStandardItem(QStringLiteral("RAW : ") +
-                                   QString::fromLatin1(item.packet.toHex(' ').toUpper()));
-    cell->setForeground(QColor(Qt::darkGray));
-    cell->setData(QVariant::fromValue(item), packetItemRole);
-    return {cell};
-}
-
-} // namespace
-
 QStringList packetLogHeaders(const QString &version)
 {
     if (version == protocolVersion1)
@@ -80,21 +116,29 @@ QList<QStandardItem *> packetLogRow(const KesProtocol::PacketItem &item)
     const QString type = sent                  ? QStringLiteral("T")
                          : item.direction == 1 ? QStringLiteral("R")
                                                : QString();
-    const QString time = QDateTime::fromMSecsSinceEpoch(item.tick).toString("hh:mm:ss.zzz");
+    const QString time = packetTimeText(item.tick);
     if (item.version == protocolVersion1 && b.size() >= 5) {
-        colour = sent ? sentColour : statusColour;
+        // Only a received packet carries an error byte; any other direction (from a file) is
+        // shown as an instruction.
+        const bool received = item.direction == 1;
+        colour = received ? statusColour : sentColour;
         cells << "1" << type << time << QString::number(at(2))
-              << (sent ? instructionName(at(4), false) : QString::number(at(4)))
+              << (received ? QString::number(at(4)) : packetInstructionName(at(4), false))
               << QString::number(at(3));
     } else if (item.version == protocolVersion2 && b.size() >= 8) {
-        const QString name = instructionName(at(7), true);
-        colour = at(7) == 0x55 ? statusColour : name.isEmpty() ? colour : sentColour;
+        const QString name = packetInstructionName(at(7), true);
+        const bool status = at(7) == 0x55;
+        colour = status ? statusColour : name.isEmpty() ? colour : sentColour;
         cells << "2" << type << time << QString::number(at(4)) << name
               << QString::number(at(5) | (at(6) << 8));
+        // a status of exactly eight bytes has no error byte to show
+        if (status && b.size() > 8)
+            cells << packetErrorText(at(8));
     } else if (item.version == protocolModbus && b.size() >= 2) {
         static const QMap<int, QString> functions{{3, "03"}, {6, "06"}, {16, "16"}};
         const QString fc = functions.value(at(1));
-        colour = fc.isEmpty() ? colour : sent ? sentColour : statusColour;
+        if (!fc.isEmpty())
+            colour = sent ? sentColour : item.direction == 1 ? statusColour : colour;
         cells << "M" << type << time << QString::number(at(0)) << fc;
     } else if (item.version == protocolModbus && b.isEmpty()) {
         return {};
@@ -105,7 +149,9 @@ QList<QStandardItem *> packetLogRow(const KesProtocol::PacketItem &item)
     for (const QString &text : cells) {
         auto *cell = new QStandardItem(text);
         cell->setForeground(colour);
-        cell->setTextAlignment(Qt::AlignCenter);
+        cell->setTextAlignment(row.size() == lenColumn     ? Qt::AlignRight | Qt::AlignVCenter
+                               : row.size() == errorColumn ? Qt::AlignLeft | Qt::AlignVCenter
+                                                           : Qt::AlignCenter);
         row << cell;
     }
     row.first()->setData(QVariant::fromValue(item), packetItemRole);

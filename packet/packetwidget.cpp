@@ -1,5 +1,6 @@
 #include "packet/packetwidget.h"
 
+#include "app/widgets/logging.h"
 #include "app/widgets/notifymessagebox.h"
 #include "comm/kesport.h"
 #include "comm/serialports.h"
@@ -17,6 +18,7 @@
 #include "packet/packetinputdialog.h"
 #include "packet/packetlistdialog.h"
 #include "packet/packetlogrows.h"
+#include "packet/packetplaydialog.h"
 #include "packet/packetrawwidget.h"
 #include "packet/packetreadwidget.h"
 #include "packet/packetsyncreadwidget.h"
@@ -34,7 +36,6 @@
 #include <QTreeView>
 
 namespace {
-constexpr int logDrainMs = 200;
 constexpr int threadStopWaitMs = 2000;
 const QString defaultBaud = QStringLiteral("57600");
 const QString rawInstruction = QStringLiteral("RAW");
@@ -77,20 +78,38 @@ PacketWidget::PacketWidget(kes::Options *options, QWidget *parent)
             qOverload<QString, bool>(&PacketWidget::onSend));
     m_filterDialog = new PacketFilterDialog(this);
     connect(m_filterDialog, &PacketFilterDialog::apply, this, &PacketWidget::onApplyFilter);
-    // Replay is built into the port but not offered to the user.
+    m_playDialog = new PacketPlayDialog(m_port, &m_lastDir, this);
+    // Replay is built but not offered to the user.
     m_playButton->hide();
 
     m_timer->start(logDrainMs);
+    startLogger();
 }
 
 PacketWidget::~PacketWidget()
 {
-    // The port deletes itself when its thread finishes; a thread that does not stop in time is
-    // left to finish on its own rather than destroyed while it runs.
-    if (!kes::stopWorkerThread(m_portThread, threadStopWaitMs)) {
-        m_portThread->setParent(nullptr);
-        connect(m_portThread, &QThread::finished, m_portThread, &QObject::deleteLater);
+    // The workers delete themselves when their threads finish; a thread that does not stop in
+    // time is left to finish on its own rather than destroyed while it runs.
+    for (QThread *thread : {m_loggerThread, m_portThread}) {
+        if (!kes::stopWorkerThread(thread, threadStopWaitMs)) {
+            thread->setParent(nullptr);
+            connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+        }
     }
+}
+
+void PacketWidget::startLogger()
+{
+    m_logger = new Logging;
+    m_loggerThread = new QThread(this);
+    m_logger->moveToThread(m_loggerThread);
+    connect(m_loggerThread, &QThread::finished, m_logger, &QObject::deleteLater);
+    m_loggerThread->start(QThread::InheritPriority);
+    connect(this, &PacketWidget::log_start, m_logger, &Logging::start);
+    connect(this, &PacketWidget::log_stop, m_logger, &Logging::stop);
+    connect(this, &PacketWidget::log_log, m_logger, &Logging::log);
+    connect(m_logger, &Logging::opened, this, &PacketWidget::onLoggerOpened);
+    connect(m_logger, &Logging::openFailed, this, &PacketWidget::onLoggerOpenFailed);
 }
 
 void PacketWidget::startPort()
@@ -182,6 +201,8 @@ void PacketWidget::onOpenSucceed(QString port_name, int baudrate)
 {
     toast(tr("%1, %2bps Open Succeed").arg(port_name).arg(baudrate));
     setPortState(true);
+    if (m_options->logging.packetUse)
+        startLogging();
 }
 
 void PacketWidget::onOpenFailed(QString port_name, int baudrate)
@@ -194,7 +215,9 @@ void PacketWidget::onClosed()
 {
     toast(tr("Port Closed"));
     setPortState(false);
-    setWindowTitle(tr("Packet"));
+    emit log_stop();
+    m_logPath.clear();
+    updateTitle();
 }
 
 void PacketWidget::toast(const QString &text)
@@ -424,70 +447,7 @@ void PacketWidget::loadPage(const kes::ImportedPacket &imported)
     }
 }
 
-// --- log --------------------------------------------------------------------------------------
-
-void PacketWidget::outputPacket(KesProtocol::PacketItem packet_item)
-{
-    if (packet_item.version.isEmpty() || packet_item.version == m_version)
-        m_pendingItems.append(packet_item);
-}
-
-void PacketWidget::onTimer()
-{
-    if (m_pendingItems.isEmpty())
-        return;
-    for (const KesProtocol::PacketItem &item : qAsConst(m_pendingItems)) {
-        const QList<QStandardItem *> row = kes::packetLogRow(item);
-        if (row.isEmpty())
-            continue;
-        m_logModel->appendRow(row);
-        if (row.size() == 1)
-            m_treeView->setFirstColumnSpanned(
-                m_filterModel->mapFromSource(row.first()->index()).row(), QModelIndex(), true);
-    }
-    m_pendingItems.clear();
-    m_treeView->scrollToBottom();
-}
-
-void PacketWidget::onSelectionChanged(const QItemSelection &selected, const QItemSelection &)
-{
-    if (selected.indexes().isEmpty())
-        return;
-    const QModelIndex first = m_filterModel->mapToSource(selected.indexes().first());
-    const QVariant item = m_logModel->index(first.row(), 0).data(kes::packetItemRole);
-    if (item.isValid())
-        m_selectedItem = item.value<KesProtocol::PacketItem>();
-}
-
-void PacketWidget::onApplyFilter(QString id, QString instruction)
-{
-    const auto list = [](const QString &text) {
-        return text.isEmpty() ? QStringList() : text.split(QLatin1Char(','));
-    };
-    m_filterModel->setIdFilter(list(id));
-    m_filterModel->setInstructionFilter(list(instruction));
-}
-
-void PacketWidget::setLogHeaders()
-{
-    m_logModel->setHorizontalHeaderLabels(kes::packetLogHeaders(m_version));
-    int column = 0;
-    for (int width : {30, 40, 120, 40})
-        m_treeView->setColumnWidth(column++, width);
-}
-
-void PacketWidget::clearLog()
-{
-    m_timer->stop();
-    m_pendingItems.clear();
-    m_logModel->clear();
-    setLogHeaders();
-    m_timer->start(logDrainMs);
-}
-
-// The packet files are not offered yet.
-void PacketWidget::saveLog() {}
-void PacketWidget::loadLog() {}
+// --- log buttons ------------------------------------------------------------------------------
 
 void PacketWidget::on_clearButton_clicked()
 {
@@ -528,7 +488,11 @@ void PacketWidget::on_filterButton_clicked()
     showFilterDialog();
 }
 
-void PacketWidget::on_playButton_clicked() {}
+void PacketWidget::on_playButton_clicked()
+{
+    m_playDialog->show();
+    m_playDialog->raise();
+}
 
 // --- window -----------------------------------------------------------------------------------
 

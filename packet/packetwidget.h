@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class KesPort;
+class Logging;
 class PacketBulkReadWidget;
 class PacketBulkWriteWidget;
 class PacketDefaultWidget;
@@ -18,6 +19,7 @@ class PacketFilterDialog;
 class PacketIdWidget;
 class PacketListDialog;
 class PacketLogFilter;
+class PacketPlayDialog;
 class PacketRawWidget;
 class PacketReadWidget;
 class PacketSyncReadWidget;
@@ -56,6 +58,22 @@ public:
     void showPresetDialog();
     void showFilterDialog();
 
+    // log and files
+    void addLogRow(const KesProtocol::PacketItem &item);
+    // Writes every log row to path in version 4; false (after a warning naming the file) when
+    // the file cannot be written.
+    bool saveLogFile(const QString &path);
+    // Replaces the log with the last 200 entries of the window's version in the file at path.
+    void loadLogFile(const QString &path);
+    // Starts a log file of every packet in the packet folder (while the port is open).
+    void startLogging();
+    // The packet folder in the application data folder, made when missing.
+    static QString packetFolder();
+    // A warning box over parent about a file the user chose.
+    static void warnAbout(QWidget *parent, const QString &text);
+    // The replay dialog; the window offers no control that shows it.
+    PacketPlayDialog *playDialog() const { return m_playDialog; }
+
     // the tool's last folder, kept in the settings store by the main window
     QString lastDir() const { return m_lastDir; }
     void setLastDir(const QString &dir) { m_lastDir = dir; }
@@ -70,6 +88,10 @@ signals:
     void kes_open(QString port_name, int baudrate);
     void kes_close();
     void kes_write(QByteArray write_data);
+    // to the logging worker (queued)
+    void log_start(QString path);
+    void log_stop();
+    void log_log(QString text);
 
 public slots:
     void onSend(QString packet, bool auto_crc = false);
@@ -112,6 +134,12 @@ private:
     void setPortState(bool open);
     void setLogHeaders();
     void toast(const QString &text);
+    void startLogger();
+    void updateTitle();
+    void onLoggerOpened(const QString &path);
+    void onLoggerOpenFailed(const QString &path, const QString &reason);
+    void spanRawRows();
+    void useFolder();
 
     // composer
     void setVersion(const QString &version);
@@ -119,6 +147,10 @@ private:
     void importPacket(const KesProtocol::PacketItem &item);
     void loadPage(const kes::ImportedPacket &imported);
     QWidget *pageFor(const QString &instruction) const;
+
+    // the log is drained every logDrainMs and keeps the last logRowLimit rows
+    static constexpr int logDrainMs = 200;
+    static constexpr int logRowLimit = 200;
 
     kes::Options *m_options;
     QString m_lastDir;
@@ -168,6 +200,7 @@ private:
 
     PacketListDialog *m_presetDialog = nullptr;
     PacketFilterDialog *m_filterDialog = nullptr;
+    PacketPlayDialog *m_playDialog = nullptr;
 
     // log
     QStandardItemModel *m_logModel = nullptr;
@@ -177,4 +210,10 @@ private:
     // the tool's own port, living in m_portThread
     KesPort *m_port = nullptr;
     QThread *m_portThread = nullptr;
+
+    // the packet log file, written by m_logger in m_loggerThread; m_logPath is set once the file
+    // is open and cleared when logging stops
+    Logging *m_logger = nullptr;
+    QThread *m_loggerThread = nullptr;
+    QString m_logPath;
 };

@@ -189,7 +189,7 @@ void PacketWidget::buildForm()
 
 void PacketWidget::retranslateUi()
 {
-    setWindowTitle(tr("Packet"));
+    updateTitle();
     m_openButton->setToolTip(m_portOpen ? tr("Close") : tr("Open"));
     if (!m_openButton->text().isEmpty())
         m_openButton->setText(m_portOpen ? tr("Close") : tr("Open"));

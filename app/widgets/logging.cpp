@@ -26,6 +26,8 @@ void Logging::start(QString path)
     m_stream = std::make_unique<QTextStream>(m_file.get());
     if (!m_file->open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate))
         emit openFailed(path, m_file->errorString());
+    else
+        emit opened(path);
 }
 
 void Logging::stop()

@@ -27,6 +27,8 @@ public slots:
     void log(QString text);
 
 signals:
+    // The file of a start is open and takes lines.
+    void opened(const QString &path);
     // The file of a start could not be opened; every line up to the next start is dropped.
     // The owner decides how to tell the user.
     void openFailed(const QString &path, const QString &reason);

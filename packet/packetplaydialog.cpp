@@ -1,0 +1,232 @@
+#include "packet/packetplaydialog.h"
+
+#include "comm/kesport.h"
+#include "devmodel/constants.h"
+#include "packet/packetcsv.h"
+#include "packet/packetlogrows.h"
+#include "packet/packetwidget.h"
+
+#include "ui_packetplaydialog.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QStandardItemModel>
+#include <QTextStream>
+
+namespace {
+
+QStringList headersFor(const QString &version)
+{
+    if (version == kes::protocolVersion1)
+        return {"Ver", "Type", "Time", "ID", "Inst/Err", "Len", ""};
+    if (version == kes::protocolVersion2)
+        return {"Ver", "Type", "Time", "ID", "Inst", "Len", "Err"};
+    return {};
+}
+
+} // namespace
+
+PacketPlayDialog::PacketPlayDialog(KesPort *port, QString *lastDir, QWidget *parent)
+    : QDialog(parent)
+    , ui(std::make_unique<Ui::PacketPlayDialog>())
+    , m_port(port)
+    , m_lastDir(lastDir)
+    , m_version(kes::protocolVersion2)
+{
+    qRegisterMetaType<KesProtocol::PacketItem>("KesProtocol::PacketItem");
+    ui->setupUi(this);
+    setWindowIcon(QIcon(QStringLiteral(":/image/image/baseline_playlist_play_black_24dp.png")));
+    m_model = new QStandardItemModel(this);
+    ui->treeView->setModel(m_model);
+    ui->treeView->header()->setDefaultAlignment(Qt::AlignCenter);
+    applyHeaders();
+    connect(this, &PacketPlayDialog::startPlay, m_port, &KesPort::startPlay);
+    connect(this, &PacketPlayDialog::stopPlay, m_port, &KesPort::stopPlay);
+    connect(m_port, &KesPort::playStopped, this, &PacketPlayDialog::onPlayStopped);
+    connect(m_port, &KesPort::playIndexChanged, this, &PacketPlayDialog::onPlayIndexChanged);
+}
+
+PacketPlayDialog::~PacketPlayDialog()
+{
+    emit stopPlay();
+}
+
+bool PacketPlayDialog::playing() const
+{
+    return m_started || m_port->isPlaying();
+}
+
+void PacketPlayDialog::on_loadButton_clicked()
+{
+    if (m_lastDir->isEmpty())
+        *m_lastDir = PacketWidget::packetFolder();
+    const QString path =
+        QFileDialog::getOpenFileName(this, tr("Open File"), *m_lastDir, tr("CSV (*.csv)"));
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return;
+    *m_lastDir = QFileInfo(path).absolutePath();
+    loadFile(path);
+}
+
+void PacketPlayDialog::loadFile(const QString &path)
+{
+    if (playing()) {
+        // The port reads the list while it replays; the file is read once it has stopped.
+        m_pendingPath = path;
+        stop();
+        return;
+    }
+    readFile(path);
+}
+
+void PacketPlayDialog::readFile(const QString &path)
+{
+    m_port->setPlayList({});
+    m_model->removeRows(0, m_model->rowCount());
+    applyHeaders();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        PacketWidget::warnAbout(this, tr("The file %1 could not be opened.\n%2")
+                                          .arg(QDir::toNativeSeparators(path), file.errorString()));
+        return;
+    }
+    QTextStream in(&file);
+    kes::PacketFileReader reader(in);
+    QVector<KesProtocol::PacketItem> list;
+    KesProtocol::PacketItem item;
+    while (reader.next(item)) {
+        list.append(item);
+        if (item.version == kes::protocolVersion1 || item.version == kes::protocolVersion2)
+            addRow(item);
+    }
+    file.close();
+    m_port->setPlayList(list);
+    ui->treeView->scrollToBottom();
+    if (!list.isEmpty()) {
+        m_version = list.first().version;
+        applyHeaders();
+    }
+}
+
+void PacketPlayDialog::applyHeaders()
+{
+    const QStringList headers = headersFor(m_version);
+    if (headers.isEmpty())
+        return;
+    m_model->setHorizontalHeaderLabels(headers);
+    ui->treeView->setColumnWidth(0, 30);
+    ui->treeView->setColumnWidth(1, 40);
+    ui->treeView->setColumnWidth(3, 40);
+}
+
+void PacketPlayDialog::addRow(const KesProtocol::PacketItem &item)
+{
+    const QByteArray &b = item.packet;
+    // a byte the packet does not have gives an empty cell
+    const auto at = [&](int i) {
+        return i < b.size() ? QString::number(uchar(b.at(i))) : QString();
+    };
+    const int direction = item.direction;
+    const QString type = direction == 0   ? QStringLiteral("T")
+                         : direction == 1 ? QStringLiteral("R")
+                                          : QString();
+    QColor colour(Qt::darkGray);
+    QStringList cells;
+    if (item.version == kes::protocolVersion1) {
+        colour = direction == 0   ? kes::packetSentColour()
+                 : direction == 1 ? kes::packetStatusColour()
+                                  : colour;
+        QString inst;
+        if (b.size() > 4)
+            inst = direction == 0   ? kes::packetInstructionName(uchar(b.at(4)), false)
+                   : direction == 1 ? at(4)
+                                    : QString();
+        cells << "1" << type << kes::packetTimeText(item.tick) << at(2) << inst << at(3);
+    } else {
+        const int instruction = b.size() > 7 ? uchar(b.at(7)) : -1;
+        const QString name = kes::packetInstructionName(instruction, false);
+        colour = instruction == 0x55 ? kes::packetStatusColour()
+                 : name.isEmpty()    ? colour
+                                     : kes::packetSentColour();
+        cells << "2" << type << kes::packetTimeText(item.tick) << at(4) << name
+              << (b.size() > 6 ? QString::number(uchar(b.at(5)) | (uchar(b.at(6)) << 8))
+                               : QString());
+        if (instruction == 0x55)
+            cells << at(8);
+    }
+    QList<QStandardItem *> row;
+    for (const QString &text : cells) {
+        auto *cell = new QStandardItem(text);
+        cell->setForeground(colour);
+        cell->setTextAlignment(row.size() == 5 ? Qt::AlignRight | Qt::AlignVCenter
+                                               : Qt::AlignCenter);
+        row << cell;
+    }
+    row.first()->setData(QVariant::fromValue(item), kes::packetItemRole);
+    m_model->appendRow(row);
+}
+
+void PacketPlayDialog::on_startButton_clicked()
+{
+    // also while a start is on its way to the port, which sets its flag only when it begins
+    if (playing()) {
+        stop();
+        return;
+    }
+    if (m_port->playList().isEmpty())
+        return;
+    m_started = true;
+    ui->startButton->setText(tr("Stop"));
+    emit startPlay();
+}
+
+void PacketPlayDialog::stop()
+{
+    ui->startButton->setText(tr("Start"));
+    emit stopPlay();
+}
+
+void PacketPlayDialog::onPlayStopped()
+{
+    m_started = false;
+    ui->startButton->setText(tr("Start"));
+    if (!m_pendingPath.isEmpty() && !m_port->isPlaying()) {
+        const QString path = m_pendingPath;
+        m_pendingPath.clear();
+        readFile(path);
+    }
+}
+
+void PacketPlayDialog::onPlayIndexChanged(int index)
+{
+    if (index < 0 || index >= m_model->rowCount())
+        return;
+    const QModelIndex first = m_model->index(index, 0);
+    ui->treeView->selectionModel()->select(first, QItemSelectionModel::ClearAndSelect |
+                                                      QItemSelectionModel::Rows);
+    ui->treeView->scrollTo(first, QAbstractItemView::EnsureVisible);
+}
+
+void PacketPlayDialog::closeEvent(QCloseEvent *event)
+{
+    hide();
+    event->ignore();
+    stop();
+}
+
+void PacketPlayDialog::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(event);
+}
+
+void PacketPlayDialog::retranslateUi()
+{
+    setWindowTitle(tr("Packet Play"));
+    ui->loadButton->setText(tr("Load"));
+    ui->startButton->setText(m_port->isPlaying() ? tr("Stop") : tr("Start"));
+}
