@@ -3,7 +3,8 @@
 # and runs each for FUZZ_SECONDS (default 60). Installs clang and its runtime when missing.
 # Crashing inputs land in fuzz/artifacts/; copy them to tests/comm/data/fuzz/ to keep them as
 # regression inputs of tst_fuzzregression (composer targets: tests/packet/data/fuzz/, replayed by
-# tst_composerfuzzregression; graph CSV: tests/graph/data/fuzz-graphcsv/, replayed by tst_graphcsv).
+# tst_composerfuzzregression; graph CSV: tests/graph/data/fuzz-graphcsv/, replayed by tst_graphcsv;
+# viewer files: tests/diagnosis/data/fuzz-dat/ and fuzz-ctd/, replayed by tst_viewerfuzzregression).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 missing=()
@@ -19,16 +20,19 @@ build=build-fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DKES_SANITIZE=ON -DKES_FUZZ=ON -DKES_BUILD_TESTS=OFF -DKES_BUILD_BENCH=OFF
 cmake --build "$build" -j3 --target fuzz_status1 fuzz_status2 fuzz_boot fuzz_collect fuzz_aging \
-    fuzz_hexvalidator fuzz_composerimport fuzz_graphcsv
+    fuzz_hexvalidator fuzz_composerimport fuzz_graphcsv fuzz_dat fuzz_ctd
 mkdir -p fuzz/artifacts
 seconds=${FUZZ_SECONDS:-60}
 status=0
-for target in fuzz_status1 fuzz_status2 fuzz_boot fuzz_collect fuzz_aging fuzz_hexvalidator fuzz_composerimport fuzz_graphcsv; do
+for target in fuzz_status1 fuzz_status2 fuzz_boot fuzz_collect fuzz_aging fuzz_hexvalidator fuzz_composerimport fuzz_graphcsv \
+    fuzz_dat fuzz_ctd; do
     corpus="$build/corpus/$target"
     # the aging file readers start from the golden sequence files, the others from packets
     seeds=fuzz/seeds max_len=512
     [ "$target" = fuzz_aging ] && seeds=tests/dormant/data/aging max_len=4096
     [ "$target" = fuzz_graphcsv ] && seeds=tests/graph/data/fuzz-graphcsv max_len=4096
+    [ "$target" = fuzz_dat ] && seeds=tests/diagnosis/data/fuzz-dat max_len=4096
+    [ "$target" = fuzz_ctd ] && seeds=tests/diagnosis/data/fuzz-ctd max_len=4096
     mkdir -p "$corpus"
     echo "== $target (${seconds}s)"
     if ! ASAN_OPTIONS=detect_leaks=0 "$build/fuzz/$target" -max_total_time="$seconds" \
