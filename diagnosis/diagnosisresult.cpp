@@ -12,6 +12,17 @@ void append16(QByteArray &out, quint16 value)
     out.append(char(value >> 8));
 }
 
+// Header bytes at or past the end of the data read 0.
+quint8 byteAt(const QByteArray &bytes, int offset)
+{
+    return offset < bytes.size() ? quint8(bytes.at(offset)) : 0;
+}
+
+quint16 word16At(const QByteArray &bytes, int offset)
+{
+    return quint16(byteAt(bytes, offset) | (byteAt(bytes, offset + 1) << 8));
+}
+
 } // namespace
 
 QByteArray encodeDiagnosisResult(const DiagnosisResult &result)
@@ -31,6 +42,28 @@ QByteArray encodeDiagnosisResult(const DiagnosisResult &result)
     out.append(result.dump);
     out.append(result.log);
     return out;
+}
+
+bool decodeDiagnosisResult(const QByteArray &bytes, DiagnosisResult *result)
+{
+    if (!bytes.startsWith(diagnosisMagic))
+        return false;
+    DiagnosisResult r;
+    r.modelNumber = word16At(bytes, 6);
+    r.firmwareVersion = byteAt(bytes, 8);
+    r.limits.dumpAddress = word16At(bytes, 9);
+    r.limits.dumpLength = word16At(bytes, 11);
+    r.limits.logAddress = word16At(bytes, 13);
+    r.limits.logLength = word16At(bytes, 15);
+    r.led = byteAt(bytes, 17) != 0;
+    r.calibration = byteAt(bytes, 18) != 0;
+    r.position = byteAt(bytes, 19) != 0;
+    r.velocity = byteAt(bytes, 20) != 0;
+    const QByteArray body = bytes.mid(diagnosisHeaderSize);
+    r.dump = body.left(r.limits.dumpLength);
+    r.log = body.mid(r.limits.dumpLength);
+    *result = r;
+    return true;
 }
 
 bool writeDiagnosisResult(const QString &path, const DiagnosisResult &result, QString *error)

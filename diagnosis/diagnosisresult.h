@@ -29,6 +29,12 @@ inline const QByteArray diagnosisMagic = QByteArrayLiteral("VER001");
 
 QByteArray encodeDiagnosisResult(const DiagnosisResult &result);
 
+// Reads a file's bytes the forgiving way the result viewer shows them: false (and nothing
+// read) unless they begin with the magic; header bytes beyond the end read 0, so a missing
+// verdict reads as failed; the dump is the header's dump length of bytes after the header
+// (fewer when the file ends first) and the log is everything after it.
+bool decodeDiagnosisResult(const QByteArray &bytes, DiagnosisResult *result);
+
 // Writes the file whole or not at all (an earlier file stays as it was on failure); false with
 // the reason in *error when it could not be written.
 bool writeDiagnosisResult(const QString &path, const DiagnosisResult &result, QString *error);

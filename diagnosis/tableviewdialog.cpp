@@ -1,7 +1,148 @@
 #include "diagnosis/tableviewdialog.h"
 
+#include "devmodel/constants.h"
+#include "devmodel/modelregistry.h"
+#include "devmodel/tableitemmodel.h"
+#include "diagnosis/ctdfile.h"
+#include "diagnosis/ctdtable.h"
+#include "ui_tableviewdialog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGraphicsScene>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QSaveFile>
+#include <QStandardItemModel>
+#include <QTextStream>
+
 TableViewDialog::TableViewDialog(kes::Options *options, QWidget *parent)
     : QDialog(parent)
+    , ui(std::make_unique<Ui::TableViewDialog>())
     , m_options(options)
+    , m_scene(new QGraphicsScene(this))
 {
+    ui->setupUi(this);
+    const QPixmap icon = QPixmap(QStringLiteral(":image/image/ico_SelfDiag.png"))
+                             .scaled(24, 24, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    m_scene->addPixmap(icon);
+    m_scene->setSceneRect(icon.rect());
+    ui->graphicsView->setScene(m_scene);
+
+    QStringList scratch;
+    QStringList &tableItems = m_options ? m_options->control.tableItems : scratch;
+    kes::loadDevices(m_registry, QStringLiteral(":/device/xml/"), tableItems, false);
+    kes::loadDevices(m_registry, kes::appDataPath + QStringLiteral("/externalXML"), tableItems,
+                     true);
+}
+
+TableViewDialog::~TableViewDialog()
+{
+    ui->controlView->setModel(nullptr);
+    if (m_device)
+        delete m_device->tableModel;
+}
+
+QTreeView *TableViewDialog::view() const
+{
+    return ui->controlView;
+}
+
+void TableViewDialog::on_open_clicked()
+{
+    if (m_lastDir.isEmpty()) {
+        m_lastDir = kes::appDataPath;
+        QDir().mkpath(m_lastDir);
+    }
+    const QString path =
+        QFileDialog::getOpenFileName(this, tr("Open File"), m_lastDir, tr("ctd (*.ctd)"));
+    if (path.isEmpty())
+        return;
+    m_lastDir = QFileInfo(path).absolutePath();
+    loadFile(path);
+}
+
+void TableViewDialog::loadFile(const QString &path)
+{
+    m_fileName = path;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    QJsonObject object;
+    if (!kes::decodeCtdFile(file.readAll(), &object))
+        return;
+    const quint16 number = kes::ctdModelNumber(object, m_modelNumber);
+    const auto found = m_registry.find(number);
+    // Without a description there is no table to show the values in: the file is passed over
+    // and the view keeps the file it showed.
+    if (found == m_registry.end())
+        return;
+    m_modelNumber = number;
+    m_model = &found.value();
+
+    auto device = std::make_unique<kes::DeviceInfo>();
+    kes::buildTableModel(device.get(), m_model);
+    ui->controlView->setModel(device->tableModel);
+    if (m_device)
+        delete m_device->tableModel;
+    m_device = std::move(device);
+
+    ui->controlView->setColumnWidth(0, 100);
+    ui->controlView->setColumnWidth(1, 150);
+    ui->controlView->resizeColumnToContents(1);
+    QStandardItemModel *table = m_device->tableModel;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        if (table->index(row, 0).data(kes::addressRole).toInt() == -1)
+            ui->controlView->setFirstColumnSpanned(row, QModelIndex(), true);
+    }
+    kes::fillFromCtdObject(object, m_model, m_device.get());
+    ui->controlView->setStyleSheet(QString());
+}
+
+void TableViewDialog::on_save_clicked()
+{
+    if (!m_registry.contains(m_modelNumber))
+        return;
+    const QString path = QFileDialog::getSaveFileName(
+        this, tr("Save File"), QStringLiteral("%1.csv").arg(m_modelNumber), tr("csv (*.csv)"));
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!saveCsv(path, &error)) {
+        QMessageBox::warning(this, windowTitle(),
+                             tr("The CSV file could not be saved to %1.\n%2")
+                                 .arg(QDir::toNativeSeparators(path), error));
+    }
+}
+
+bool TableViewDialog::saveCsv(const QString &path, QString *error)
+{
+    const auto found = m_registry.constFind(m_modelNumber);
+    if (found == m_registry.constEnd())
+        return true;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        *error = file.errorString();
+        return false;
+    }
+    {
+        QTextStream out(&file);
+        out.setCodec("UTF-8");
+        for (const QString &line : kes::ctdCsvLines(found.value()))
+            out << line << '\n';
+    }
+    if (!file.commit()) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+void TableViewDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape)
+        return; // the viewer closes only by its window's close button
+    QDialog::keyPressEvent(event);
 }

@@ -5,6 +5,7 @@
 # regression inputs of tst_fuzzregression (composer targets: tests/packet/data/fuzz/, replayed by
 # tst_composerfuzzregression; graph CSV: tests/graph/data/fuzz-graphcsv/, replayed by tst_graphcsv;
 # packet log: tests/packet/data/fuzz-packetlog/<target>-<name>, replayed by tst_packetlogfuzzregression).
+# viewer files: tests/diagnosis/data/fuzz-dat/ and fuzz-ctd/, replayed by tst_viewerfuzzregression).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 missing=()
@@ -20,7 +21,8 @@ build=build-fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DKES_SANITIZE=ON -DKES_FUZZ=ON -DKES_BUILD_TESTS=OFF -DKES_BUILD_BENCH=OFF
 targets=(fuzz_status1 fuzz_status2 fuzz_boot fuzz_collect fuzz_aging fuzz_hexvalidator
-    fuzz_composerimport fuzz_graphcsv fuzz_packetload fuzz_packetplay fuzz_packetdecode)
+    fuzz_composerimport fuzz_graphcsv fuzz_packetload fuzz_packetplay fuzz_packetdecode
+    fuzz_dat fuzz_ctd)
 # FUZZ_TARGETS="fuzz_packetload fuzz_packetplay" fuzz/run.sh builds and runs only those
 [ -n "${FUZZ_TARGETS:-}" ] && read -r -a targets <<< "$FUZZ_TARGETS"
 cmake --build "$build" -j3 --target "${targets[@]}"
@@ -36,6 +38,8 @@ for target in "${targets[@]}"; do
     case "$target" in
     fuzz_packetload | fuzz_packetplay | fuzz_packetdecode)
         seeds=tests/packet/data/fuzz-packetlog max_len=4096 ;;
+    fuzz_dat) seeds=tests/diagnosis/data/fuzz-dat max_len=4096 ;;
+    fuzz_ctd) seeds=tests/diagnosis/data/fuzz-ctd max_len=4096 ;;
     esac
     mkdir -p "$corpus"
     echo "== $target (${seconds}s)"

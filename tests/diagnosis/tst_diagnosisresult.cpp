@@ -12,6 +12,9 @@ private slots:
     void headerCarriesModelFirmwareWindowsAndVerdictsLittleEndian();
     void savingOverALongerFileLeavesExactlyTheNewContent();
     void fileInAMissingFolderIsReportedAsNotWritten();
+    void writtenFileReadsBackAsTheSameRun();
+    void readingCutsTheDumpAndKeepsTheRestAsLog_data();
+    void readingCutsTheDumpAndKeepsTheRestAsLog();
 };
 
 namespace {
@@ -73,6 +76,62 @@ void tst_DiagnosisResult::fileInAMissingFolderIsReportedAsNotWritten()
     QVERIFY(!kes::writeDiagnosisResult(path, example(), &error));
     QVERIFY(!error.isEmpty());
     QVERIFY(!QFile::exists(path));
+}
+
+void tst_DiagnosisResult::writtenFileReadsBackAsTheSameRun()
+{
+    kes::DiagnosisResult read;
+    QVERIFY(kes::decodeDiagnosisResult(kes::encodeDiagnosisResult(example()), &read));
+    const kes::DiagnosisResult written = example();
+    QCOMPARE(read.modelNumber, written.modelNumber);
+    QCOMPARE(read.firmwareVersion, written.firmwareVersion);
+    QCOMPARE(read.limits.dumpAddress, written.limits.dumpAddress);
+    QCOMPARE(read.limits.dumpLength, written.limits.dumpLength);
+    QCOMPARE(read.limits.logAddress, written.limits.logAddress);
+    QCOMPARE(read.limits.logLength, written.limits.logLength);
+    QCOMPARE((QVector<bool>{read.led, read.calibration, read.position, read.velocity}),
+             (QVector<bool>{written.led, written.calibration, written.position, written.velocity}));
+    QCOMPARE(read.dump, written.dump);
+    QCOMPARE(read.log, written.log);
+}
+
+void tst_DiagnosisResult::readingCutsTheDumpAndKeepsTheRestAsLog_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<int>("dumpLength"); // header field
+    QTest::addColumn<QByteArray>("dump");
+    QTest::addColumn<QByteArray>("log");
+
+    const QByteArray header = QByteArray::fromHex("564552303031fc032c000004000000000001010101");
+    QTest::newRow("dump and log") << header + QByteArray("abcdxyz") << true << 4
+                                  << QByteArray("abcd") << QByteArray("xyz");
+    QTest::newRow("dump cut short")
+        << header + QByteArray("ab") << true << 4 << QByteArray("ab") << QByteArray();
+    QTest::newRow("header cut in the dump length")
+        << header.left(12) << true << 4 << QByteArray() << QByteArray();
+    QTest::newRow("magic only") << QByteArray("VER001") << true << 0 << QByteArray()
+                                << QByteArray();
+    QTest::newRow("magic cut") << QByteArray("VER00") << false << 0 << QByteArray() << QByteArray();
+    QTest::newRow("other magic") << QByteArray("VER002") + header.mid(6) << false << 0
+                                 << QByteArray() << QByteArray();
+}
+
+void tst_DiagnosisResult::readingCutsTheDumpAndKeepsTheRestAsLog()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, read);
+    QFETCH(int, dumpLength);
+    QFETCH(QByteArray, dump);
+    QFETCH(QByteArray, log);
+
+    kes::DiagnosisResult result;
+    QCOMPARE(kes::decodeDiagnosisResult(bytes, &result), read);
+    if (!read)
+        return;
+    QCOMPARE(int(result.limits.dumpLength), dumpLength);
+    QCOMPARE(result.dump, dump);
+    QCOMPARE(result.log, log);
 }
 
 QTEST_GUILESS_MAIN(tst_DiagnosisResult)
