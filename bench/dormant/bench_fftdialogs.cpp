@@ -66,12 +66,15 @@ void benchSpectrogram()
     QApplication::processEvents();
     QWidget *canvas = dialog.plot()->canvas();
 
-    const double matrixMs = medianMs(5, [&] {
+    QVector<kes::FftData> arriving;
+    for (int j = 0; j < spectra; ++j)
+        arriving.append(spectrum(j));
+    const double collectMs = medianMs(5, [&] {
         dialog.clearSpectra();
-        for (int j = 0; j < spectra; ++j)
-            dialog.onFftResult(spectrum(j));
-        dialog.display();
+        for (const kes::FftData &data : qAsConst(arriving))
+            dialog.onFftResult(data);
     });
+    const double matrixMs = medianMs(5, [&] { dialog.display(); });
     QVector<double> first;
     QVector<double> cached;
     for (int r = 0; r < 5; ++r) {
@@ -83,7 +86,8 @@ void benchSpectrogram()
     std::sort(cached.begin(), cached.end());
     std::printf("spectrogram, %d spectra of %d points, canvas %dx%d:\n", spectra, spectrumPoints,
                 canvas->width(), canvas->height());
-    std::printf("  collect + display (matrix, colour scale, replot request): %.2f ms\n", matrixMs);
+    std::printf("  collecting the 400 spectra: %.2f ms\n", collectMs);
+    std::printf("  display (matrix, colour scale, replot request): %.2f ms\n", matrixMs);
     std::printf("  first paint of the raster: %.2f ms, repaint from the paint cache: %.2f ms\n",
                 first[first.size() / 2], cached[cached.size() / 2]);
 
