@@ -11,11 +11,13 @@
 #include <qwt_scale_engine.h>
 #include <qwt_scale_widget.h>
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QPainter>
+#include <QSaveFile>
 
 namespace {
 
@@ -367,5 +369,8 @@ bool KesPlot::saveImage(const QString &path, bool canvasBlack)
             painter.fillRect(canvas()->geometry(), Qt::black);
         renderTo(&painter, QRectF(0, 0, width(), height()));
     }
-    return image.save(path);
+    // Written whole or not at all: a failed write keeps an older picture of that name intact.
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) &&
+           image.save(&file, QFileInfo(path).suffix().toLatin1().constData()) && file.commit();
 }
