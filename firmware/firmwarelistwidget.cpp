@@ -19,11 +19,11 @@ FirmwareListWidget::FirmwareListWidget(const kes::ModelRegistry *registry, QWidg
     auto *title = new QLabel(tr("Select Firmware Version to Recover"), this);
     title->setObjectName(QStringLiteral("label"));
     QVBoxLayout *layout = kes::calibrationpage::setUp(this, title);
-    setStyleSheet(QStringLiteral(
-        "QWidget { font: 14px; }"
-        "QListWidget::item { font: bold 14px; padding-top: 6px; padding-bottom: 6px; }"
-        "QListWidget::item:selected, QListWidget::item:selected:!active"
-        " { background: #1E88E5; color: white; }"));
+    setStyleSheet(QStringLiteral("QWidget { font: 14px; }"
+                                 "QListWidget { font: bold 14px; }"
+                                 "QListWidget::item { padding-top: 6px; padding-bottom: 6px; }"
+                                 "QListWidget::item:selected, QListWidget::item:selected:!active"
+                                 " { background: #1E88E5; color: white; }"));
     m_device =
         kes::firmwarepage::addBadges(layout, this, {{QStringLiteral("device"), tr("Device")}})
             .first();

@@ -34,23 +34,24 @@ FirmwareSelectWidget::FirmwareSelectWidget(QWidget *parent)
     auto *title = new QLabel(tr("Select Model to Recover"), this);
     title->setObjectName(QStringLiteral("label"));
     QVBoxLayout *layout = kes::calibrationpage::setUp(this, title);
-    setStyleSheet(QStringLiteral(
-        "QWidget { font: 14px; }"
-        "QTreeWidget::item { font: bold 14px; padding-top: 5px; padding-bottom: 5px; }"
-        "QTreeWidget::item:selected, QTreeWidget::branch:selected,"
-        "QTreeWidget::item:selected:!active, QTreeWidget::branch:selected:!active"
-        " { background: #1E88E5; color: white; }"
-        "QTreeView::branch:has-children:!has-siblings:closed,"
-        "QTreeView::branch:closed:has-children:has-siblings"
-        " { image: url(:/image/image/branch-closed.png); }"
-        "QTreeView::branch:open:has-children:!has-siblings,"
-        "QTreeView::branch:open:has-children:has-siblings"
-        " { image: url(:/image/image/branch-open.png); }"
-        "QTreeView::branch:has-siblings:!adjoins-item { border-image: none; }"
-        "QTreeView::branch:has-siblings:adjoins-item"
-        " { image: url(:/image/image/branch-more.png); }"
-        "QTreeView::branch:!has-children:!has-siblings:adjoins-item"
-        " { image: url(:/image/image/branch-end.png); }"));
+    setStyleSheet(
+        QStringLiteral("QWidget { font: 14px; }"
+                       "QTreeWidget { font: bold 14px; }"
+                       "QTreeWidget::item { padding-top: 5px; padding-bottom: 5px; }"
+                       "QTreeWidget::item:selected, QTreeWidget::branch:selected,"
+                       "QTreeWidget::item:selected:!active, QTreeWidget::branch:selected:!active"
+                       " { background: #1E88E5; color: white; }"
+                       "QTreeView::branch:has-children:!has-siblings:closed,"
+                       "QTreeView::branch:closed:has-children:has-siblings"
+                       " { image: url(:/image/image/branch-closed.png); }"
+                       "QTreeView::branch:open:has-children:!has-siblings,"
+                       "QTreeView::branch:open:has-children:has-siblings"
+                       " { image: url(:/image/image/branch-open.png); }"
+                       "QTreeView::branch:has-siblings:!adjoins-item { border-image: none; }"
+                       "QTreeView::branch:has-siblings:adjoins-item"
+                       " { image: url(:/image/image/branch-more.png); }"
+                       "QTreeView::branch:!has-children:!has-siblings:adjoins-item"
+                       " { image: url(:/image/image/branch-end.png); }"));
 
     auto *warning = new QLabel(tr("<html><head/><body><p><span style=\"font-weight:600; "
                                   "color:#ff0000;\">Selecting incorrect model may cause "
