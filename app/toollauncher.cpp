@@ -342,7 +342,7 @@ void ToolLauncher::firmwareUpdate()
 
     FirmwareDialog dialog(m_registry, m_options, m_options->backup.restoreAfterUpdate,
                           device->firmwareVersion, m_parent);
-    dialog.setDeviceInfo(param);
+    dialog.setUpdateParam(param);
     dialog.exec();
     m_options->backup.restoreAfterUpdate = dialog.restoreChecked();
     emit optionsChanged();

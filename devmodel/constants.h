@@ -45,11 +45,12 @@ enum ConnectionType : qint32 {
 };
 
 // fixed bus IDs, model numbers and rates
-constexpr int boardId = 200;              // the controller board's own ID on the bus
-constexpr int bridgeId = 252;             // the Ethernet bridge's own ID
-constexpr quint16 boardModelNumber = 400; // the controller board when it is listed as a device
-constexpr int hostBaudRate = 57600;       // host to controller board, and every bootloader
-constexpr int modbusProtocolType = 10;    // the "Protocol Type" value that selects Modbus RTU
+constexpr int boardId = 200;                  // the controller board's own ID on the bus
+constexpr int bridgeId = 252;                 // the Ethernet bridge's own ID
+constexpr quint16 boardModelNumber = 400;     // the controller board when it is listed as a device
+constexpr quint16 miniBoardModelNumber = 450; // the small controller board, listed the same way
+constexpr int hostBaudRate = 57600;           // host to controller board, and every bootloader
+constexpr int modbusProtocolType = 10;        // the "Protocol Type" value that selects Modbus RTU
 
 // baud-rate register codes; a code or rate missing from a map reads as 0 through value()
 inline const QMap<int, int> baudRegister1 = {{0, 2000000}, {1, 1000000}, {16, 115200},

@@ -62,14 +62,15 @@ QStandardItem *row(QStandardItem *parent, const QString &text, int sortKey,
     return item;
 }
 
-// Closes the assistant the launcher opened. The ID-recovery, self-diagnosis and restore
+// Closes the assistant the launcher opened. The ID-recovery, self-diagnosis, restore and firmware
 // assistants ask before they cancel, and that question would open inside this answer, out of
 // the answerer's reach; these tests are about the launchers, so they are ended without the
 // question.
 void closeLaunched(QWidget *modal)
 {
     if (modal->inherits("IdRecoveryDialog") || modal->inherits("SelfDiagnosisDialog") ||
-        modal->inherits("TableBackupDialog"))
+        modal->inherits("TableBackupDialog") || modal->inherits("FirmwareDialog") ||
+        modal->inherits("FirmwareUpdateDialog"))
         static_cast<QDialog *>(modal)->done(QDialog::Rejected);
     else
         modal->close();
@@ -322,7 +323,7 @@ void tst_MainWindowLaunchers::firmwareUpdateChecksComeFirst()
     }
 
     setUpWindow(true);
-    kestest::BoxRecorder boxes(answer);
+    kestest::BoxRecorder boxes(answer, closeLaunched);
     QMetaObject::invokeMethod(m_window.get(), "on_actionFirmwareUpdate_triggered");
     QCOMPARE(boxes.texts().mid(0, texts.size()), texts);
     QCOMPARE(boxes.classes().contains("FirmwareDialog"), opens);

@@ -1,0 +1,345 @@
+// Firmware update and recovery end to end, through the real main window: the options file names
+// a pseudo-terminal with a protocol 2.0 servo behind it that runs an older firmware. Scan lists
+// it with the "*" of an available update, the Firmware Update action runs the assistant against
+// the servo's bootloader, and afterwards the servo runs the new release, its record says so and
+// the "*" is gone. Recovery goes through the catalogue, release and port pages while the user
+// switches the servo off and on. With KES_SCREENSHOT_DIR set, every page the road passes is saved
+// there; KES_SCREENSHOT_QM adds a translation catalogue for the pictures.
+#include "app/configfile.h"
+#include "app/mainwindow.h"
+#include "comm/serialports.h"
+#include "devmodel/deviceinfo.h"
+#include "firmware/firmwaredialog.h"
+#include "firmware/firmwareprogresswidget.h"
+#include "firmware/firmwareselectwidget.h"
+#include "firmware/firmwareupdatedialog.h"
+#include "firmware/kesfirmware.h"
+#include "freshhome.h"
+#include "support/modalanswerer.h"
+#include "support/ptybus.h"
+#include "support/simbus.h"
+#include "support/simfirmwaredevice.h"
+#include "support/simptyendpoint.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSet>
+#include <QStackedWidget>
+#include <QStandardItem>
+#include <QTranslator>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <memory>
+
+using kestest::SimBus;
+using kestest::SimFirmwareDevice;
+
+namespace {
+
+constexpr int connectMs = 15000; // generous: the suite runs in parallel
+constexpr int servoId = 1;
+constexpr int oldVersion = 44;
+constexpr int newVersion = 45;
+const char *const kModel = "Brisk B20";
+const char *const kImage = ":fw/fw/brisk_b20_45.ecp"; // its newest release
+
+void saveShot(QWidget *w, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("KES_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+// The engine's pauses cut to nothing: the simulated servo answers at once.
+void fastEngine(KesFirmware *engine)
+{
+    KesFirmware::Timing fast;
+    fast.commandPauseMs = fast.catchPauseMs = fast.textPauseMs = fast.chunkPauseMs = 0;
+    fast.blockAckPauseMs = fast.blockNextPauseMs = fast.blockGapMs = fast.probeRetryMs = 0;
+    engine->setTiming(fast);
+    KesFirmware::SequenceTiming sequence;
+    sequence.restartPauseMs = sequence.writeRetryPauseMs = 0;
+    sequence.networkDelayMs = 1000;
+    engine->setSequenceTiming(sequence);
+}
+
+} // namespace
+
+class tst_FirmwareRoad : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void updateInstallsTheNewReleaseAndClearsTheMark();
+    void recoveryThroughCatalogueReleaseAndPort();
+    void updateAllUpdatesTheListedServo();
+
+private:
+    void scanAndConnect(MainWindow &w);
+    QStandardItem *servoRow(MainWindow &w);
+    template <typename F> auto sim(F f)
+    {
+        return m_line->withBus([&](SimBus &) { return f(*m_firmware); });
+    }
+
+    std::unique_ptr<SimBus> m_bus;
+    std::unique_ptr<SimFirmwareDevice> m_firmware;
+    std::unique_ptr<kestest::SimPtyEndpoint> m_line;
+    std::unique_ptr<QTranslator> m_translator;
+    int m_imageSize = 0;
+};
+
+void tst_FirmwareRoad::initTestCase()
+{
+    KesFirmware engine; // makes the engine's images reachable
+    QFile image{QLatin1String(kImage)};
+    QVERIFY(image.exists());
+    m_imageSize = int(image.size());
+    const QString qm = qEnvironmentVariable("KES_SCREENSHOT_QM");
+    if (!qm.isEmpty()) {
+        m_translator = std::make_unique<QTranslator>();
+        QVERIFY(m_translator->load(qm));
+        QCoreApplication::installTranslator(m_translator.get());
+    }
+}
+
+// A fresh servo for every test: at 57600 bps, protocol 2.0, running its older application.
+void tst_FirmwareRoad::init()
+{
+    m_bus = std::make_unique<SimBus>();
+    kestest::SimDevice *servo =
+        m_bus->addDevice(kestest::deviceDescription("brisk_b20.xml"), servoId);
+    QVERIFY(servo);
+    servo->setItemValue("Baud Rate (Bus)", 1);
+    servo->setItemValue("Firmware Version", oldVersion);
+    m_firmware = std::make_unique<SimFirmwareDevice>(m_bus.get(), servo,
+                                                     KesFirmware::bootloaderKind(kModel));
+    m_firmware->setNewFirmwareVersion(newVersion);
+    m_firmware->textBootloader().setImageSize(m_imageSize);
+    m_line = std::make_unique<kestest::SimPtyEndpoint>(m_bus.get());
+    QVERIFY(m_line->isValid());
+
+    kes::Options options;
+    ConfigFile::read(ConfigFile::defaultPath(), options);
+    options.scan.protocols = QStringList{"2.0"};
+    options.scan.ports = QStringList{m_line->portName()};
+    options.scan.baudrates = {57600};
+    options.scan.idStart = 0;
+    options.scan.idEnd = 3;
+    QVERIFY(ConfigFile::write(ConfigFile::defaultPath(), options));
+}
+
+void tst_FirmwareRoad::cleanup()
+{
+    m_line.reset();
+    m_firmware.reset();
+    m_bus.reset();
+}
+
+void tst_FirmwareRoad::scanAndConnect(MainWindow &w)
+{
+    QStringList boxes;
+    kestest::ModalAnswerer answerer([&](QWidget *modal) {
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            boxes << box->text();
+            box->buttons().first()->click();
+            return;
+        }
+        auto *skip = modal->findChild<QPushButton *>("skipButton");
+        if (skip && skip->text().startsWith(QStringLiteral("Completed")))
+            skip->click();
+    });
+    w.findChild<QAction *>("actionScan")->trigger();
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(" | ")));
+    QVERIFY(w.currentDevice());
+    QCOMPARE(w.currentDevice()->modelName, QLatin1String(kModel));
+    QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), connectMs);
+}
+
+QStandardItem *tst_FirmwareRoad::servoRow(MainWindow &w)
+{
+    return w.currentDevice() ? w.currentDevice()->treeItem : nullptr;
+}
+
+void tst_FirmwareRoad::updateInstallsTheNewReleaseAndClearsTheMark()
+{
+    MainWindow w;
+    w.resize(1280, 800);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    scanAndConnect(w);
+    kes::DeviceInfo *servo = w.currentDevice();
+    QCOMPARE(int(servo->firmwareVersion), oldVersion);
+    QCOMPARE(int(servo->latestFirmware), newVersion);
+    QVERIFY2(servoRow(w)->text().startsWith(QLatin1Char('*')), qPrintable(servoRow(w)->text()));
+    QAction *update = w.findChild<QAction *>("actionFirmwareUpdate");
+    QTRY_VERIFY_WITH_TIMEOUT(update->isEnabled(), connectMs);
+
+    // The user, as the pages ask: Next until the Finish page has closed the assistant.
+    QStringList boxes;
+    QStringList pages;
+    QString title;
+    kestest::ModalAnswerer user(
+        [&](QWidget *modal) {
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                boxes << box->text();
+                box->buttons().first()->click();
+                return;
+            }
+            auto *dialog = qobject_cast<FirmwareDialog *>(modal);
+            if (!dialog)
+                return;
+            auto *stack = dialog->findChild<QStackedWidget *>("firmwareStack");
+            auto *next = dialog->findChild<QPushButton *>("nextButton");
+            const int page = stack->currentIndex();
+            const QString name = QStringLiteral("update-page%1%2")
+                                     .arg(page)
+                                     .arg(next->isEnabled() ? QString() : QStringLiteral("-wait"));
+            if (!pages.contains(name)) {
+                pages << name;
+                saveShot(dialog, name);
+            }
+            if (page == FirmwareDialog::Start)
+                fastEngine(dialog->findChild<FirmwareProgressWidget *>()->engine());
+            if (page == FirmwareDialog::Finish)
+                title = stack->currentWidget()->findChild<QLabel *>("title")->text();
+            if (next->isEnabled())
+                next->click();
+        },
+        50);
+    update->trigger();
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(" | ")));
+    QCOMPARE(title, QStringLiteral("Congratulations!"));
+    QCOMPARE(pages.first(), QStringLiteral("update-page0"));
+    QVERIFY(pages.contains(QStringLiteral("update-page1")));
+
+    // the servo runs the new release, its record and its row say so
+    QCOMPARE(sim([](SimFirmwareDevice &d) { return d.installedVersion(); }), newVersion);
+    QCOMPARE(int(servo->firmwareVersion), newVersion);
+    QVERIFY2(!servoRow(w)->text().startsWith(QLatin1Char('*')), qPrintable(servoRow(w)->text()));
+    // the main window had the port open, so it connects to the servo again
+    QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), connectMs);
+    saveShot(&w, QStringLiteral("update-mainwindow-after"));
+}
+
+void tst_FirmwareRoad::recoveryThroughCatalogueReleaseAndPort()
+{
+    const kes::SerialPortLister old =
+        kes::setSerialPortLister([this] { return QStringList{m_line->portName()}; });
+    sim([](SimFirmwareDevice &d) {
+        d.setPowerCycleAtWake(true);
+        return 0;
+    });
+    MainWindow w;
+    w.resize(1280, 800);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+    QStringList boxes;
+    QStringList pages;
+    QString title;
+    kestest::ModalAnswerer user(
+        [&](QWidget *modal) {
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                boxes << box->text();
+                box->buttons().first()->click();
+                return;
+            }
+            auto *dialog = qobject_cast<FirmwareDialog *>(modal);
+            if (!dialog)
+                return;
+            auto *stack = dialog->findChild<QStackedWidget *>("firmwareStack");
+            auto *next = dialog->findChild<QPushButton *>("nextButton");
+            const int page = stack->currentIndex();
+            if (page == FirmwareDialog::Start)
+                fastEngine(dialog->findChild<FirmwareProgressWidget *>()->engine());
+            if (page == FirmwareDialog::Select) {
+                auto *tree = stack->currentWidget()->findChild<QTreeWidget *>("treeWidget");
+                const auto found =
+                    tree->findItems(QLatin1String(kModel), Qt::MatchExactly | Qt::MatchRecursive);
+                if (found.isEmpty())
+                    return;
+                tree->expandAll();
+                tree->setCurrentItem(found.first());
+            }
+            const QString name = QStringLiteral("recovery-page%1%2")
+                                     .arg(page)
+                                     .arg(next->isEnabled() ? QString() : QStringLiteral("-wait"));
+            if (!pages.contains(name)) {
+                pages << name;
+                saveShot(dialog, name);
+            }
+            if (page == FirmwareDialog::Finish)
+                title = stack->currentWidget()->findChild<QLabel *>("title")->text();
+            if (next->isEnabled())
+                next->click();
+        },
+        50);
+    w.findChild<QAction *>("actionFirmwareRecovery")->trigger();
+    kes::setSerialPortLister(old);
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(" | ")));
+    QCOMPARE(title, QStringLiteral("Congratulations!"));
+    for (const char *page : {"recovery-page2", "recovery-page3", "recovery-page4"})
+        QVERIFY2(pages.contains(QLatin1String(page)), qPrintable(pages.join(' ')));
+    // The servo's bootloader took the whole image of the newest release. (Whether the simulated
+    // servo then starts it after the recovery's reset is the simulation's business.)
+    QVERIFY(sim([](SimFirmwareDevice &d) { return d.textBootloader().imageAccepted(); }));
+    QCOMPARE(sim([](SimFirmwareDevice &d) { return d.textBootloader().image().size(); }),
+             m_imageSize);
+}
+
+void tst_FirmwareRoad::updateAllUpdatesTheListedServo()
+{
+    MainWindow w;
+    w.resize(1280, 800);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    scanAndConnect(w);
+    kes::DeviceInfo *servo = w.currentDevice();
+    QAction *updateAll = w.findChild<QAction *>("actionFirmwareUpdateAll");
+    QTRY_VERIFY_WITH_TIMEOUT(updateAll->isEnabled(), connectMs);
+
+    QStringList boxes;
+    QStringList shots;
+    kestest::ModalAnswerer user(
+        [&](QWidget *modal) {
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                boxes << box->text();
+                box->buttons().first()->click();
+                return;
+            }
+            auto *dialog = qobject_cast<FirmwareUpdateDialog *>(modal);
+            if (!dialog)
+                return;
+            auto *next = dialog->findChild<QPushButton *>("nextButton");
+            const QString name =
+                QStringLiteral("updateall-%1")
+                    .arg(next->isEnabled() ? next->text().remove(QLatin1Char('&')) : "running");
+            if (!shots.contains(name)) {
+                shots << name;
+                saveShot(dialog, name);
+            }
+            if (!next->isEnabled())
+                return;
+            if (next->text() == QLatin1String("Next"))
+                fastEngine(dialog->engine());
+            next->click();
+        },
+        50);
+    updateAll->trigger();
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(" | ")));
+    QCOMPARE(sim([](SimFirmwareDevice &d) { return d.installedVersion(); }), newVersion);
+    QCOMPARE(int(servo->firmwareVersion), newVersion);
+    QVERIFY(!servoRow(w)->text().startsWith(QLatin1Char('*')));
+    QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), connectMs);
+}
+
+KES_QTEST_MAIN_IN_FRESH_HOME(tst_FirmwareRoad)
+#include "tst_firmwareroad.moc"
