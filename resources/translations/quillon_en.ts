@@ -495,6 +495,33 @@
     </message>
 </context>
 <context>
+    <name>ControlWidget</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start Page</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Control Table</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Easy Mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[ID:%1] TIME OUT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[ID:%1] ERROR</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ControllerDialog</name>
     <message>
         <source>Controller Settings</source>
@@ -798,6 +825,73 @@
     </message>
 </context>
 <context>
+    <name>DeviceHeader</name>
+    <message>
+        <source>Speed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Velocity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Factory Reset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reboot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Torque</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LED</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hybrid Saved</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hybrid Changed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save Hybrid</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error Code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Current</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Voltage</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>DeviceListWidget</name>
     <message>
         <source>Firmware update is available</source>
@@ -1084,6 +1178,366 @@ Please try again with another ID.</source>
     </message>
     <message>
         <source>Access</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FftDialog</name>
+    <message>
+        <source>FFT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Item: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset Zoom</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Capture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Frequency [Hz]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Magnitude</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save PNG File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PNG (*.png)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kestrix Quillon 2.0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The picture could not be saved to %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FirmwareDialog</name>
+    <message>
+        <source>Retains ALL EEPROM after update</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Good Luck!~</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Prev</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Firmware Management</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>- ID, Baud Rate, Protocol Type are always retained.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please select Kestrix.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Congratulations!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Succeed to install Firmware!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Oops!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to install Firmware!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FirmwareFinishWidget</name>
+    <message>
+        <source>Congratulations!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Succeed to install Firmware!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FirmwareInfoWidget</name>
+    <message>
+        <source>Firmware Information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;●&amp;nbsp;Current Version&amp;nbsp;:&amp;nbsp;%1&lt;/b&gt;&lt;br&gt;&lt;br&gt;&lt;br&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;●&amp;nbsp;Current Version&amp;nbsp;:&amp;nbsp;%1&amp;nbsp;&amp;nbsp;&amp;nbsp;&amp;nbsp;●&amp;nbsp;Date&amp;nbsp;:&amp;nbsp;%2&lt;/b&gt;&lt;br&gt;&lt;br&gt;&lt;br&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;●&amp;nbsp;Version&amp;nbsp;:&amp;nbsp;%1&lt;/b&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;●&amp;nbsp;Version&amp;nbsp;:&amp;nbsp;%1&amp;nbsp;&amp;nbsp;&amp;nbsp;&amp;nbsp;●&amp;nbsp;Date&amp;nbsp;:&amp;nbsp;%2&lt;/b&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FirmwareListWidget</name>
+    <message>
+        <source>Select Firmware Version to Recover</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot;font-weight:600; color:#ff0000;&quot;&gt;Selecting incorrect model may cause malfunction or hardware damage.&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select Model</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;●&amp;nbsp;Version&amp;nbsp;:&amp;nbsp;%1&lt;/b&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;●&amp;nbsp;Version&amp;nbsp;:&amp;nbsp;%1&amp;nbsp;&amp;nbsp;&amp;nbsp;&amp;nbsp;●&amp;nbsp;Date&amp;nbsp;:&amp;nbsp;%2&lt;/b&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FirmwarePortWidget</name>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&apos;font-weight:600; color:#ff0000;&apos;&gt;Only ONE(1)&lt;/span&gt;&lt;span style=&apos;font-weight:600;&apos;&gt; Kestrix must be connected to the selected port when recoverying the firmware.&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connecting multiple Kestrix may cause malfunction or hardware damage.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select Communication Port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Port :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&apos;font-weight:600; color:#ff0000;&apos;&gt;Only ONE(1)&lt;/span&gt;&lt;span style=&apos;font-weight:600;&apos;&gt; Controller must be connected to the selected port when recoverying the firmware.&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>If you are using the Micro-USB cable, Do not connect a Bluetooth module.
+- Disconnect the controller from the PC.
+- Power off the controller.
+- Hold the user button and power on the controller.
+- Check for the green LED ON and release the user button.
+- Connect the controller to the PC.
+- Click on [Next].</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FirmwareProgressWidget</name>
+    <message>
+        <source>Do NOT turn off the power or unplug the cable until the process is completed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Installing Firmware</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please turn off the power to Kestrix and wait for a few seconds, then turn on the power.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FirmwareSelectWidget</name>
+    <message>
+        <source>Select Model to Recover</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot;font-weight:600; color:#ff0000;&quot;&gt;Selecting incorrect model may cause malfunction or hardware damage.&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FirmwareStartWidget</name>
+    <message>
+        <source>Start Firmware Management</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;[Precautions]&lt;/b&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>- Do NOT unplug USB2Kestrix or Portavo from PC.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>- Do NOT cut off power to Kestrix unless instructed to do so.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>- Do NOT disconnect Kestrix from USB2Kestrix or Portavo unless instructed to do so.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>- At update, there should be NO same ID at 57600 bps and default baudrate.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FirmwareUpdateDialog</name>
+    <message>
+        <source>Firmware Update</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Retains control table values after update</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Firmware Management</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Baudrate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Deselect All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PASS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Special Firmware is installed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No update available</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ready...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ERR: At update, there should be NO same ID at 57600 bps and default baudrate.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ERR: At update, there should be NO same ID at 57600 bps.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Completed</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2740,6 +3194,38 @@ The unreadable file has been kept as:
     </message>
 </context>
 <context>
+    <name>PacketPlayDialog</name>
+    <message>
+        <source>Packet Play</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CSV (*.csv)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file %1 could not be opened.
+%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>PacketRawWidget</name>
     <message>
         <source>Form</source>
@@ -2901,6 +3387,37 @@ The unreadable file has been kept as:
         <source>Send</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Save CSV File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CSV (*.csv)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The packets could not be saved to %1.
+%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file %1 could not be opened.
+%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The log file %1 could not be opened.
+%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> - Logging [%1]</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>PacketWriteWidget</name>
@@ -3010,6 +3527,112 @@ The unreadable file has been kept as:
     </message>
     <message>
         <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ResultFilterDialog</name>
+    <message>
+        <source>Filter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ResultViewDialog</name>
+    <message>
+        <source>Self-Diagnosis Result Viewer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;INTERNAL USE ONLY&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OPEN</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device Infomation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Model Number:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Model Name :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FW Version :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LED :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calibration :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Position :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Velocity :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Control Table</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Log Data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pass</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DAT (*.dat)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File Open Failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invalid Model Number : %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3479,6 +4102,25 @@ Firmware Version : %2</source>
     </message>
 </context>
 <context>
+    <name>SpectrogramDialog</name>
+    <message>
+        <source>Spectrogram</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Item: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset Zoom</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Capture</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>SpeedEditor</name>
     <message>
         <source>Form</source>
@@ -3506,6 +4148,33 @@ Firmware Version : %2</source>
     </message>
     <message>
         <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>StartWidget</name>
+    <message>
+        <source>Velmora</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kestrix</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Knowbase</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Forum</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tutorials</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>News</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3683,6 +4352,46 @@ Please try again with another ID.</source>
     </message>
     <message>
         <source>Visible items</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TableViewDialog</name>
+    <message>
+        <source>Control Table Viewer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;INTERNAL USE ONLY&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OPEN</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save to CSV</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ctd (*.ctd)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>csv (*.csv)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The CSV file could not be saved to %1.
+%2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

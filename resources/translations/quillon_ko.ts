@@ -501,6 +501,33 @@
     </message>
 </context>
 <context>
+    <name>ControlWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Start Page</source>
+        <translation>시작 페이지</translation>
+    </message>
+    <message>
+        <source>Control Table</source>
+        <translation>컨트롤 테이블</translation>
+    </message>
+    <message>
+        <source>Easy Mode</source>
+        <translation>간편 모드</translation>
+    </message>
+    <message>
+        <source>[ID:%1] TIME OUT</source>
+        <translation>[ID:%1] 시간 초과</translation>
+    </message>
+    <message>
+        <source>[ID:%1] ERROR</source>
+        <translation>[ID:%1] 오류</translation>
+    </message>
+</context>
+<context>
     <name>ControllerDialog</name>
     <message>
         <source>Controller Settings</source>
@@ -804,6 +831,73 @@
     </message>
 </context>
 <context>
+    <name>DeviceHeader</name>
+    <message>
+        <source>Speed</source>
+        <translation>속력</translation>
+    </message>
+    <message>
+        <source>Velocity</source>
+        <translation>속도</translation>
+    </message>
+    <message>
+        <source>Factory Reset</source>
+        <translation>공장 초기화</translation>
+    </message>
+    <message>
+        <source>Reboot</source>
+        <translation>재부팅</translation>
+    </message>
+    <message>
+        <source>Torque</source>
+        <translation>토크</translation>
+    </message>
+    <message>
+        <source>LED</source>
+        <translation>LED</translation>
+    </message>
+    <message>
+        <source>Hybrid Saved</source>
+        <translation>하이브리드 저장됨</translation>
+    </message>
+    <message>
+        <source>Hybrid Changed</source>
+        <translation>하이브리드 변경됨</translation>
+    </message>
+    <message>
+        <source>Save Hybrid</source>
+        <translation>하이브리드 저장</translation>
+    </message>
+    <message>
+        <source>Error Code</source>
+        <translation>에러 코드</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>지우기</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>위치</translation>
+    </message>
+    <message>
+        <source>Current</source>
+        <translation>전류</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>부하</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>온도</translation>
+    </message>
+    <message>
+        <source>Voltage</source>
+        <translation>전압</translation>
+    </message>
+</context>
+<context>
     <name>DeviceListWidget</name>
     <message>
         <source>Firmware update is available</source>
@@ -1093,6 +1187,372 @@ Please try again with another ID.</source>
     <message>
         <source>Access</source>
         <translation>접근</translation>
+    </message>
+</context>
+<context>
+    <name>FftDialog</name>
+    <message>
+        <source>FFT</source>
+        <translation>FFT</translation>
+    </message>
+    <message>
+        <source>Item: </source>
+        <translation>항목: </translation>
+    </message>
+    <message>
+        <source>Reset Zoom</source>
+        <translation>확대 초기화</translation>
+    </message>
+    <message>
+        <source>Capture</source>
+        <translation>캡처</translation>
+    </message>
+    <message>
+        <source>Frequency [Hz]</source>
+        <translation>주파수 [Hz]</translation>
+    </message>
+    <message>
+        <source>Magnitude</source>
+        <translation>크기</translation>
+    </message>
+    <message>
+        <source>Save PNG File</source>
+        <translation>PNG 파일 저장</translation>
+    </message>
+    <message>
+        <source>PNG (*.png)</source>
+        <translation>PNG (*.png)</translation>
+    </message>
+    <message>
+        <source>Kestrix Quillon 2.0</source>
+        <translation>Kestrix Quillon 2.0</translation>
+    </message>
+    <message>
+        <source>The picture could not be saved to %1.</source>
+        <translation>그림을 %1에 저장할 수 없습니다.</translation>
+    </message>
+</context>
+<context>
+    <name>FirmwareDialog</name>
+    <message>
+        <source>Retains ALL EEPROM after update</source>
+        <translation>업데이트 후 EEPROM 전체 유지</translation>
+    </message>
+    <message>
+        <source>Good Luck!~</source>
+        <translation>행운을 빕니다!~</translation>
+    </message>
+    <message>
+        <source>Prev</source>
+        <translation>이전</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>다음</translation>
+    </message>
+    <message>
+        <source>Firmware Management</source>
+        <translation>펌웨어 관리</translation>
+    </message>
+    <message>
+        <source>- ID, Baud Rate, Protocol Type are always retained.</source>
+        <translation>- ID, 통신 속도, 프로토콜 종류는 항상 유지됩니다.</translation>
+    </message>
+    <message>
+        <source>Please select Kestrix.</source>
+        <translation>Kestrix를 선택하십시오.</translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation>완료</translation>
+    </message>
+    <message>
+        <source>Congratulations!</source>
+        <translation>축하합니다!</translation>
+    </message>
+    <message>
+        <source>Succeed to install Firmware!</source>
+        <translation>펌웨어를 설치했습니다!</translation>
+    </message>
+    <message>
+        <source>Oops!</source>
+        <translation>이런!</translation>
+    </message>
+    <message>
+        <source>Failed to install Firmware!</source>
+        <translation>펌웨어를 설치하지 못했습니다!</translation>
+    </message>
+</context>
+<context>
+    <name>FirmwareFinishWidget</name>
+    <message>
+        <source>Congratulations!</source>
+        <translation>축하합니다!</translation>
+    </message>
+    <message>
+        <source>Succeed to install Firmware!</source>
+        <translation>펌웨어를 설치했습니다!</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>장치</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>버전</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>포트</translation>
+    </message>
+</context>
+<context>
+    <name>FirmwareInfoWidget</name>
+    <message>
+        <source>Firmware Information</source>
+        <translation>펌웨어 정보</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>장치</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;●&amp;nbsp;Current Version&amp;nbsp;:&amp;nbsp;%1&lt;/b&gt;&lt;br&gt;&lt;br&gt;&lt;br&gt;</source>
+        <translation>&lt;b&gt;●&amp;nbsp;현재 버전&amp;nbsp;:&amp;nbsp;%1&lt;/b&gt;&lt;br&gt;&lt;br&gt;&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;●&amp;nbsp;Current Version&amp;nbsp;:&amp;nbsp;%1&amp;nbsp;&amp;nbsp;&amp;nbsp;&amp;nbsp;●&amp;nbsp;Date&amp;nbsp;:&amp;nbsp;%2&lt;/b&gt;&lt;br&gt;&lt;br&gt;&lt;br&gt;</source>
+        <translation>&lt;b&gt;●&amp;nbsp;현재 버전&amp;nbsp;:&amp;nbsp;%1&amp;nbsp;&amp;nbsp;&amp;nbsp;&amp;nbsp;●&amp;nbsp;날짜&amp;nbsp;:&amp;nbsp;%2&lt;/b&gt;&lt;br&gt;&lt;br&gt;&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;●&amp;nbsp;Version&amp;nbsp;:&amp;nbsp;%1&lt;/b&gt;</source>
+        <translation>&lt;b&gt;●&amp;nbsp;버전&amp;nbsp;:&amp;nbsp;%1&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;●&amp;nbsp;Version&amp;nbsp;:&amp;nbsp;%1&amp;nbsp;&amp;nbsp;&amp;nbsp;&amp;nbsp;●&amp;nbsp;Date&amp;nbsp;:&amp;nbsp;%2&lt;/b&gt;</source>
+        <translation>&lt;b&gt;●&amp;nbsp;버전&amp;nbsp;:&amp;nbsp;%1&amp;nbsp;&amp;nbsp;&amp;nbsp;&amp;nbsp;●&amp;nbsp;날짜&amp;nbsp;:&amp;nbsp;%2&lt;/b&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>FirmwareListWidget</name>
+    <message>
+        <source>Select Firmware Version to Recover</source>
+        <translation>복구할 펌웨어 버전 선택</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>장치</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot;font-weight:600; color:#ff0000;&quot;&gt;Selecting incorrect model may cause malfunction or hardware damage.&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot;font-weight:600; color:#ff0000;&quot;&gt;잘못된 모델을 선택하면 오작동이나 하드웨어 손상이 생길 수 있습니다.&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Select Model</source>
+        <translation>모델을 선택하십시오</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;●&amp;nbsp;Version&amp;nbsp;:&amp;nbsp;%1&lt;/b&gt;</source>
+        <translation>&lt;b&gt;●&amp;nbsp;버전&amp;nbsp;:&amp;nbsp;%1&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;●&amp;nbsp;Version&amp;nbsp;:&amp;nbsp;%1&amp;nbsp;&amp;nbsp;&amp;nbsp;&amp;nbsp;●&amp;nbsp;Date&amp;nbsp;:&amp;nbsp;%2&lt;/b&gt;</source>
+        <translation>&lt;b&gt;●&amp;nbsp;버전&amp;nbsp;:&amp;nbsp;%1&amp;nbsp;&amp;nbsp;&amp;nbsp;&amp;nbsp;●&amp;nbsp;날짜&amp;nbsp;:&amp;nbsp;%2&lt;/b&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>FirmwarePortWidget</name>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&apos;font-weight:600; color:#ff0000;&apos;&gt;Only ONE(1)&lt;/span&gt;&lt;span style=&apos;font-weight:600;&apos;&gt; Kestrix must be connected to the selected port when recoverying the firmware.&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&apos;font-weight:600;&apos;&gt;펌웨어를 복구할 때는 선택한 포트에 Kestrix를 &lt;/span&gt;&lt;span style=&apos;font-weight:600; color:#ff0000;&apos;&gt;한 개(1)만&lt;/span&gt;&lt;span style=&apos;font-weight:600;&apos;&gt; 연결해야 합니다.&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Connecting multiple Kestrix may cause malfunction or hardware damage.</source>
+        <translation>여러 Kestrix를 연결하면 오작동이나 하드웨어 손상이 생길 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>Select Communication Port</source>
+        <translation>통신 포트 선택</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>장치</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>버전</translation>
+    </message>
+    <message>
+        <source>Port :</source>
+        <translation>포트 :</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&apos;font-weight:600; color:#ff0000;&apos;&gt;Only ONE(1)&lt;/span&gt;&lt;span style=&apos;font-weight:600;&apos;&gt; Controller must be connected to the selected port when recoverying the firmware.&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&apos;font-weight:600;&apos;&gt;펌웨어를 복구할 때는 선택한 포트에 컨트롤러를 &lt;/span&gt;&lt;span style=&apos;font-weight:600; color:#ff0000;&apos;&gt;한 개(1)만&lt;/span&gt;&lt;span style=&apos;font-weight:600;&apos;&gt; 연결해야 합니다.&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>If you are using the Micro-USB cable, Do not connect a Bluetooth module.
+- Disconnect the controller from the PC.
+- Power off the controller.
+- Hold the user button and power on the controller.
+- Check for the green LED ON and release the user button.
+- Connect the controller to the PC.
+- Click on [Next].</source>
+        <translation>Micro-USB 케이블을 사용한다면 블루투스 모듈을 연결하지 마십시오.
+- 컨트롤러를 PC에서 분리합니다.
+- 컨트롤러의 전원을 끕니다.
+- 사용자 버튼을 누른 채로 컨트롤러의 전원을 켭니다.
+- 녹색 LED가 켜지면 사용자 버튼에서 손을 뗍니다.
+- 컨트롤러를 PC에 연결합니다.
+- [다음]을 누릅니다.</translation>
+    </message>
+</context>
+<context>
+    <name>FirmwareProgressWidget</name>
+    <message>
+        <source>Do NOT turn off the power or unplug the cable until the process is completed.</source>
+        <translation>작업이 끝날 때까지 전원을 끄거나 케이블을 분리하지 마십시오.</translation>
+    </message>
+    <message>
+        <source>Installing Firmware</source>
+        <translation>펌웨어 설치</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>장치</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>버전</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>포트</translation>
+    </message>
+    <message>
+        <source>Please turn off the power to Kestrix and wait for a few seconds, then turn on the power.</source>
+        <translation>Kestrix의 전원을 끄고 몇 초 기다린 뒤 다시 켜십시오.</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation>완료</translation>
+    </message>
+</context>
+<context>
+    <name>FirmwareSelectWidget</name>
+    <message>
+        <source>Select Model to Recover</source>
+        <translation>복구할 모델 선택</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot;font-weight:600; color:#ff0000;&quot;&gt;Selecting incorrect model may cause malfunction or hardware damage.&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot;font-weight:600; color:#ff0000;&quot;&gt;잘못된 모델을 선택하면 오작동이나 하드웨어 손상이 생길 수 있습니다.&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>FirmwareStartWidget</name>
+    <message>
+        <source>Start Firmware Management</source>
+        <translation>펌웨어 관리 시작</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;[Precautions]&lt;/b&gt;</source>
+        <translation>&lt;b&gt;[주의 사항]&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>- Do NOT unplug USB2Kestrix or Portavo from PC.</source>
+        <translation>- USB2Kestrix 또는 Portavo를 PC에서 분리하지 마십시오.</translation>
+    </message>
+    <message>
+        <source>- Do NOT cut off power to Kestrix unless instructed to do so.</source>
+        <translation>- 안내가 있을 때까지 Kestrix의 전원을 끊지 마십시오.</translation>
+    </message>
+    <message>
+        <source>- Do NOT disconnect Kestrix from USB2Kestrix or Portavo unless instructed to do so.</source>
+        <translation>- 안내가 있을 때까지 Kestrix를 USB2Kestrix 또는 Portavo에서 분리하지 마십시오.</translation>
+    </message>
+    <message>
+        <source>- At update, there should be NO same ID at 57600 bps and default baudrate.</source>
+        <translation>- 업데이트할 때는 57600 bps와 기본 통신 속도에 같은 ID가 없어야 합니다.</translation>
+    </message>
+</context>
+<context>
+    <name>FirmwareUpdateDialog</name>
+    <message>
+        <source>Firmware Update</source>
+        <translation>펌웨어 업데이트</translation>
+    </message>
+    <message>
+        <source>Retains control table values after update</source>
+        <translation>업데이트 후 컨트롤 테이블 값 유지</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>전체 선택</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>다음</translation>
+    </message>
+    <message>
+        <source>Firmware Management</source>
+        <translation>펌웨어 관리</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>포트</translation>
+    </message>
+    <message>
+        <source>Baudrate</source>
+        <translation>통신 속도</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>이름</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>진행</translation>
+    </message>
+    <message>
+        <source>Deselect All</source>
+        <translation>전체 선택 해제</translation>
+    </message>
+    <message>
+        <source>PASS</source>
+        <translation>건너뜀</translation>
+    </message>
+    <message>
+        <source>Special Firmware is installed</source>
+        <translation>특수 펌웨어가 설치되어 있음</translation>
+    </message>
+    <message>
+        <source>No update available</source>
+        <translation>업데이트 없음</translation>
+    </message>
+    <message>
+        <source>Ready...</source>
+        <translation>준비 중...</translation>
+    </message>
+    <message>
+        <source>ERR: At update, there should be NO same ID at 57600 bps and default baudrate.</source>
+        <translation>오류: 업데이트할 때는 57600 bps와 기본 통신 속도에 같은 ID가 없어야 합니다.</translation>
+    </message>
+    <message>
+        <source>ERR: At update, there should be NO same ID at 57600 bps.</source>
+        <translation>오류: 업데이트할 때는 57600 bps에 같은 ID가 없어야 합니다.</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>닫기</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation>완료</translation>
     </message>
 </context>
 <context>
@@ -2764,6 +3224,39 @@ The unreadable file has been kept as:
     </message>
 </context>
 <context>
+    <name>PacketPlayDialog</name>
+    <message>
+        <source>Packet Play</source>
+        <translation>패킷 재생</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>불러오기</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>시작</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>파일 열기</translation>
+    </message>
+    <message>
+        <source>CSV (*.csv)</source>
+        <translation>CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>The file %1 could not be opened.
+%2</source>
+        <translation>파일 %1을(를) 열 수 없습니다.
+%2</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>정지</translation>
+    </message>
+</context>
+<context>
     <name>PacketRawWidget</name>
     <message>
         <source>Form</source>
@@ -2925,6 +3418,40 @@ The unreadable file has been kept as:
         <source>Send</source>
         <translation>보내기</translation>
     </message>
+    <message>
+        <source>Save CSV File</source>
+        <translation>CSV 파일 저장</translation>
+    </message>
+    <message>
+        <source>CSV (*.csv)</source>
+        <translation>CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>The packets could not be saved to %1.
+%2</source>
+        <translation>패킷을 %1에 저장할 수 없습니다.
+%2</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>파일 열기</translation>
+    </message>
+    <message>
+        <source>The file %1 could not be opened.
+%2</source>
+        <translation>파일 %1을(를) 열 수 없습니다.
+%2</translation>
+    </message>
+    <message>
+        <source>The log file %1 could not be opened.
+%2</source>
+        <translation>로그 파일 %1을(를) 열 수 없습니다.
+%2</translation>
+    </message>
+    <message>
+        <source> - Logging [%1]</source>
+        <translation> - 로깅 [%1]</translation>
+    </message>
 </context>
 <context>
     <name>PacketWriteWidget</name>
@@ -3035,6 +3562,112 @@ The unreadable file has been kept as:
     <message>
         <source>Error</source>
         <translation>오류</translation>
+    </message>
+</context>
+<context>
+    <name>ResultFilterDialog</name>
+    <message>
+        <source>Filter</source>
+        <translation>필터</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>확인</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>전체 선택</translation>
+    </message>
+</context>
+<context>
+    <name>ResultViewDialog</name>
+    <message>
+        <source>Self-Diagnosis Result Viewer</source>
+        <translation>자가 진단 결과 보기</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;INTERNAL USE ONLY&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;내부 전용&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>OPEN</source>
+        <translation>열기</translation>
+    </message>
+    <message>
+        <source>Device Infomation</source>
+        <translation>장치 정보</translation>
+    </message>
+    <message>
+        <source>Model Number:</source>
+        <translation>모델 번호:</translation>
+    </message>
+    <message>
+        <source>Model Name :</source>
+        <translation>모델 이름 :</translation>
+    </message>
+    <message>
+        <source>FW Version :</source>
+        <translation>펌웨어 버전 :</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>결과</translation>
+    </message>
+    <message>
+        <source>LED :</source>
+        <translation>LED :</translation>
+    </message>
+    <message>
+        <source>Calibration :</source>
+        <translation>보정 :</translation>
+    </message>
+    <message>
+        <source>Position :</source>
+        <translation>위치 :</translation>
+    </message>
+    <message>
+        <source>Velocity :</source>
+        <translation>속도 :</translation>
+    </message>
+    <message>
+        <source>Control Table</source>
+        <translation>컨트롤 테이블</translation>
+    </message>
+    <message>
+        <source>Log Data</source>
+        <translation>로그 데이터</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>필터</translation>
+    </message>
+    <message>
+        <source>Pass</source>
+        <translation>통과</translation>
+    </message>
+    <message>
+        <source>Fail</source>
+        <translation>실패</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>파일 열기</translation>
+    </message>
+    <message>
+        <source>DAT (*.dat)</source>
+        <translation>DAT (*.dat)</translation>
+    </message>
+    <message>
+        <source>File Open Failed</source>
+        <translation>파일을 열지 못했습니다</translation>
+    </message>
+    <message>
+        <source>Invalid Model Number : %1</source>
+        <translation>잘못된 모델 번호 : %1</translation>
     </message>
 </context>
 <context>
@@ -3513,6 +4146,25 @@ Firmware Version : %2</source>
     </message>
 </context>
 <context>
+    <name>SpectrogramDialog</name>
+    <message>
+        <source>Spectrogram</source>
+        <translation>스펙트로그램</translation>
+    </message>
+    <message>
+        <source>Item: </source>
+        <translation>항목: </translation>
+    </message>
+    <message>
+        <source>Reset Zoom</source>
+        <translation>확대 초기화</translation>
+    </message>
+    <message>
+        <source>Capture</source>
+        <translation>캡처</translation>
+    </message>
+</context>
+<context>
     <name>SpeedEditor</name>
     <message>
         <source>Form</source>
@@ -3541,6 +4193,33 @@ Firmware Version : %2</source>
     <message>
         <source>Save</source>
         <translation>저장</translation>
+    </message>
+</context>
+<context>
+    <name>StartWidget</name>
+    <message>
+        <source>Velmora</source>
+        <translation>Velmora</translation>
+    </message>
+    <message>
+        <source>Kestrix</source>
+        <translation>Kestrix</translation>
+    </message>
+    <message>
+        <source>Knowbase</source>
+        <translation>Knowbase</translation>
+    </message>
+    <message>
+        <source>Forum</source>
+        <translation>포럼</translation>
+    </message>
+    <message>
+        <source>Tutorials</source>
+        <translation>튜토리얼</translation>
+    </message>
+    <message>
+        <source>News</source>
+        <translation>뉴스</translation>
     </message>
 </context>
 <context>
@@ -3719,6 +4398,47 @@ Please try again with another ID.</source>
     <message>
         <source>Visible items</source>
         <translation>보이는 항목</translation>
+    </message>
+</context>
+<context>
+    <name>TableViewDialog</name>
+    <message>
+        <source>Control Table Viewer</source>
+        <translation>컨트롤 테이블 보기</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;INTERNAL USE ONLY&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;내부 전용&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>OPEN</source>
+        <translation>열기</translation>
+    </message>
+    <message>
+        <source>Save to CSV</source>
+        <translation>CSV로 저장</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>파일 열기</translation>
+    </message>
+    <message>
+        <source>ctd (*.ctd)</source>
+        <translation>ctd (*.ctd)</translation>
+    </message>
+    <message>
+        <source>Save File</source>
+        <translation>파일 저장</translation>
+    </message>
+    <message>
+        <source>csv (*.csv)</source>
+        <translation>csv (*.csv)</translation>
+    </message>
+    <message>
+        <source>The CSV file could not be saved to %1.
+%2</source>
+        <translation>CSV 파일을 %1에 저장하지 못했습니다.
+%2</translation>
     </message>
 </context>
 <context>

@@ -233,12 +233,14 @@ void tst_Language::koreanCatalogueTranslatesEveryEntry()
 // except the few that read the same in both languages.
 void tst_Language::everyTextOfTheWindowsChangesToKorean()
 {
-    const QStringList same = {"English", QStringLiteral("한국어"), "LED", "DC", "CRC", "T", "R",
-                              // the control table's empty read-outs, the IP editor's dots, the
-                              // editor pages' arrows, angles and directions
-                              "-----", ".", QStringLiteral("◀"), QStringLiteral("▶"),
-                              QStringLiteral("+90°"), QStringLiteral("0°"), QStringLiteral("-90°"),
-                              "CCW", "CW"};
+    const QStringList same = {
+        "English", QStringLiteral("한국어"), "LED", "DC", "CRC", "T", "R",
+        // the control table's empty read-outs, the IP editor's dots, the
+        // editor pages' arrows, angles and directions
+        "-----", ".", QStringLiteral("◀"), QStringLiteral("▶"), QStringLiteral("+90°"),
+        QStringLiteral("0°"), QStringLiteral("-90°"), "CCW", "CW",
+        // the start page's names, the empty error code and its bit labels
+        "Velmora", "Kestrix", "Knowbase", "0000", "0", "1", "2", "3", "4", "5", "6", "7"};
     MainWindow w;
     w.setLanguage("en", false);
     auto *scan = new ScanDialog(kes::ScanOption(), 0, false, &w); // no ports: ends at once
