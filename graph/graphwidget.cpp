@@ -226,7 +226,7 @@ void GraphWidget::buildPlot()
     m_legendItem->setSpacing(0);
     m_legendItem->setItemMargin(5);
 
-    m_plot->canvas()->installEventFilter(this);
+    m_plot->installCanvasEventFilter(this);
     findChild<QHBoxLayout *>(QStringLiteral("mainLayout"))->addWidget(m_plot);
 
     m_plot->axisWidget(QwtPlot::yLeft)->installEventFilter(this);

@@ -4,6 +4,8 @@
 #include "graph/kesglcanvas.h"
 #include "graph/kesplotcanvas.h"
 
+#include <qwt_panner.h>
+#include <qwt_picker.h>
 #include <qwt_plot_grid.h>
 #include <qwt_plot_layout.h>
 #include <qwt_plot_marker.h>
@@ -18,6 +20,7 @@
 #include <QOpenGLContext>
 #include <QPainter>
 #include <QSaveFile>
+#include <QShowEvent>
 
 namespace {
 
@@ -50,42 +53,13 @@ bool KesPlot::openGLAvailable()
 
 KesPlot::KesPlot(bool openGL, bool grid, QWidget *parent)
     : QwtPlot(parent)
+    , m_wantsOpenGL(openGL)
 {
-    if (openGL) {
-        QWidget *chosen = nullptr;
-        if (openGLAvailable()) {
-            auto *gl = new KesGLCanvas;
-            gl->setContentsMargins(1, 1, 1, 1);
-            if (gl->isValid()) {
-                connect(gl, &KesGLCanvas::entered, this, [this] {
-                    m_inside = true;
-                    emit canvasEntered();
-                });
-                connect(gl, &KesGLCanvas::leaved, this, [this] {
-                    m_inside = false;
-                    emit canvasLeaved();
-                });
-                chosen = gl;
-                m_openGL = true;
-            } else {
-                delete gl;
-            }
-        }
-        if (!chosen) {
-            auto *raster = new KesPlotCanvas;
-            raster->setContentsMargins(1, 1, 1, 1);
-            connect(raster, &KesPlotCanvas::entered, this, [this] {
-                m_inside = true;
-                emit canvasEntered();
-            });
-            connect(raster, &KesPlotCanvas::leaved, this, [this] {
-                m_inside = false;
-                emit canvasLeaved();
-            });
-            chosen = raster;
-        }
-        useCanvas(chosen);
-    }
+    // A GL canvas is chosen only when the plot is first shown: probing GL loads the display's
+    // GL driver, and a window built hidden at start-up should not pay for that (nor keep the
+    // driver's allocations) until the user opens it.
+    if (openGL)
+        useCanvas(makeRasterCanvas());
     if (grid) {
         auto *g = new QwtPlotGrid;
         g->setPen(Qt::darkGray, 0, Qt::DotLine);
@@ -98,10 +72,7 @@ KesPlot::KesPlot(bool openGL, bool grid, QWidget *parent)
     }
     axisWidget(xBottom)->setMinBorderDist(20, 20);
     canvas()->setCursor(Qt::ArrowCursor);
-    if (auto *raster = qobject_cast<QwtPlotCanvas *>(canvas()))
-        raster->setPalette(QPalette(Qt::black));
-    canvas()->setStyleSheet(QString());
-    setCanvasBackground(QBrush(Qt::black));
+    styleCanvas();
 
     for (int j = 0; j < rightAxisCount; ++j) {
         RightAxis &axis = m_right[j];
@@ -117,9 +88,121 @@ KesPlot::KesPlot(bool openGL, bool grid, QWidget *parent)
 
 KesPlot::~KesPlot() = default;
 
+QWidget *KesPlot::makeRasterCanvas()
+{
+    auto *raster = new KesPlotCanvas;
+    raster->setContentsMargins(1, 1, 1, 1);
+    return raster;
+}
+
+QWidget *KesPlot::makeGLCanvas()
+{
+    if (!openGLAvailable())
+        return nullptr;
+    auto *gl = new KesGLCanvas;
+    gl->setContentsMargins(1, 1, 1, 1);
+    if (!gl->isValid()) {
+        delete gl;
+        return nullptr;
+    }
+    return gl;
+}
+
+void KesPlot::onCanvasEntered()
+{
+    m_inside = true;
+    emit canvasEntered();
+}
+
+void KesPlot::onCanvasLeaved()
+{
+    m_inside = false;
+    emit canvasLeaved();
+}
+
+void KesPlot::styleCanvas()
+{
+    if (auto *raster = qobject_cast<QwtPlotCanvas *>(canvas()))
+        raster->setPalette(QPalette(Qt::black));
+    canvas()->setStyleSheet(QString());
+    setCanvasBackground(QBrush(Qt::black));
+}
+
 void KesPlot::useCanvas(QWidget *canvas)
 {
+    if (auto *raster = qobject_cast<KesPlotCanvas *>(canvas)) {
+        connect(raster, &KesPlotCanvas::entered, this, &KesPlot::onCanvasEntered);
+        connect(raster, &KesPlotCanvas::leaved, this, &KesPlot::onCanvasLeaved);
+    } else if (auto *gl = qobject_cast<KesGLCanvas *>(canvas)) {
+        connect(gl, &KesGLCanvas::entered, this, &KesPlot::onCanvasEntered);
+        connect(gl, &KesGLCanvas::leaved, this, &KesPlot::onCanvasLeaved);
+    }
     setCanvas(canvas);
+}
+
+void KesPlot::installCanvasEventFilter(QObject *filter)
+{
+    noteCanvasAttachments();
+    m_canvasFilters.append(filter);
+    canvas()->installEventFilter(filter);
+}
+
+// Pickers, zoomers and panners are children of the canvas and filter its events; they are
+// noted in the order they were made, between the filters installed through this class, so a
+// new canvas can be given them in the same order.
+void KesPlot::noteCanvasAttachments()
+{
+    for (QObject *child : canvas()->children()) {
+        if (!qobject_cast<QwtPicker *>(child) && !qobject_cast<QwtPanner *>(child))
+            continue;
+        if (!m_canvasFilters.contains(child))
+            m_canvasFilters.append(child);
+    }
+}
+
+void KesPlot::replaceCanvas(QWidget *now)
+{
+    QWidget *old = canvas();
+    noteCanvasAttachments();
+    now->setObjectName(old->objectName());
+    now->setCursor(old->cursor());
+    now->setFocusPolicy(old->focusPolicy());
+    now->setMouseTracking(old->hasMouseTracking());
+    m_canvasFilters.removeAll(nullptr);
+    for (const QPointer<QObject> &filter : qAsConst(m_canvasFilters)) {
+        old->removeEventFilter(filter);
+        if (filter->parent() == old) {
+            if (filter->isWidgetType())
+                static_cast<QWidget *>(filter.data())->setParent(now);
+            else
+                filter->setParent(now);
+        }
+    }
+    m_inside = false;
+    m_openGL = qobject_cast<KesGLCanvas *>(now) != nullptr;
+    useCanvas(now); // deletes the old canvas
+    styleCanvas();
+    // The plot's own filter went on first; the others follow in their first order, so each
+    // sees the canvas's events in the same turn as before.
+    for (const QPointer<QObject> &filter : qAsConst(m_canvasFilters)) {
+        if (auto *panner = qobject_cast<QwtPanner *>(filter.data()); panner && !panner->isEnabled())
+            continue;
+        if (auto *picker = qobject_cast<QwtPicker *>(filter.data()); picker && !picker->isEnabled())
+            continue;
+        now->installEventFilter(filter);
+    }
+    updateLayout();
+    replot();
+}
+
+void KesPlot::showEvent(QShowEvent *event)
+{
+    if (m_wantsOpenGL && !m_canvasChosen) {
+        m_canvasChosen = true;
+        if (QWidget *gl = makeGLCanvas())
+            replaceCanvas(gl);
+    }
+    QwtPlot::showEvent(event);
 }
 
 // --- Y axes ------------------------------------------------------------------------------------

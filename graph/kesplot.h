@@ -5,6 +5,9 @@
 #include <qwt_scale_map.h>
 #include <qwt_text.h>
 
+#include <QList>
+#include <QPointer>
+
 #include <memory>
 
 class QwtPlotMarker;
@@ -36,6 +39,9 @@ class KesPlot : public QwtPlot
 public:
     static constexpr int rightAxisCount = 10;
 
+    // With openGL the plot starts on a raster canvas and takes a GL canvas, where one can be
+    // had, when it is first shown; the pickers, zoomers and panners on the canvas and the
+    // filters installed through installCanvasEventFilter() move over with it.
     KesPlot(bool openGL, bool grid, QWidget *parent = nullptr);
     ~KesPlot() override;
 
@@ -43,6 +49,11 @@ public:
     // KES_GRAPH_RASTER not set.
     static bool openGLAvailable();
     bool isOpenGL() const { return m_openGL; }
+    // An event filter on the canvas that stays on the canvas when it is replaced.
+    void installCanvasEventFilter(QObject *filter);
+    // Puts the plot on another canvas (a widget made for this plot), moving the canvas's
+    // pickers, zoomers, panners and filters to it in their order; the old canvas is deleted.
+    void replaceCanvas(QWidget *canvas);
     bool isInside() const { return m_inside; }
 
     // the Y axes
@@ -78,6 +89,7 @@ signals:
 
 protected:
     void updateLayout() override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     struct RightAxis
@@ -89,13 +101,22 @@ private:
         bool visible = false;
     };
 
+    QWidget *makeRasterCanvas();
+    QWidget *makeGLCanvas();
+    void onCanvasEntered();
+    void onCanvasLeaved();
+    void styleCanvas();
     void useCanvas(QWidget *canvas);
+    void noteCanvasAttachments();
     void updateRightScales();
     int rightAxesWidth() const;
     void placeRightAxes();
 
     bool m_inside = false;
     bool m_openGL = false;
+    bool m_wantsOpenGL = false;
+    bool m_canvasChosen = false;
+    QList<QPointer<QObject>> m_canvasFilters;
     QwtPlotMarker *m_zeroLine = nullptr;
     RightAxis m_right[rightAxisCount];
 };

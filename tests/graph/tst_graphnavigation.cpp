@@ -3,8 +3,10 @@
 #include "app/freshhome.h"
 #include "graph/graphrig.h"
 #include "graph/kesplot.h"
+#include "graph/kesplotcanvas.h"
 #include "graph/keszoomer.h"
 
+#include <qwt_plot_picker.h>
 #include <qwt_scale_widget.h>
 
 #include <QtTest>
@@ -84,6 +86,7 @@ private slots:
     void arrowKeysStepOnePercent();
     void selectionZoomsAnAxisSharedByTwoCurvesOnce();
     void resetWithoutSamplesShowsTheInitialAxes();
+    void aNewCanvasKeepsTheZoomersPickerAndWindowHandling();
 };
 
 void tst_GraphNavigation::shiftWheelStepsTheLiveSpanWithinItsBounds_data()
@@ -293,6 +296,63 @@ void tst_GraphNavigation::resetWithoutSamplesShowsTheInitialAxes()
                                                             .arg(iv.minValue())
                                                             .arg(iv.maxValue())));
     }
+}
+
+// On a display with GL the plot swaps its first canvas for a GL one when first shown; what the
+// window set up on the first canvas must work the same on the new one.
+void tst_GraphNavigation::aNewCanvasKeepsTheZoomersPickerAndWindowHandling()
+{
+    Shown s;
+    QVERIFY(QTest::qWaitForWindowExposed(s.rig.graph.get()));
+    QPointer<QWidget> old = s.canvas();
+    QwtPlotPicker *picker = nullptr;
+    for (auto *p : old->findChildren<QwtPlotPicker *>(QString(), Qt::FindDirectChildrenOnly))
+        if (!qobject_cast<KesZoomer *>(p))
+            picker = p;
+    QVERIFY(picker);
+    auto *now = new KesPlotCanvas;
+    s.plot->replaceCanvas(now);
+    QVERIFY(old.isNull());
+    QCOMPARE(s.canvas(), now);
+    QVERIFY(now->isVisible());
+    QCOMPARE(now->cursor().shape(), Qt::ArrowCursor);
+    for (int k = 0; k < GraphWidget::maxCurves; ++k)
+        QCOMPARE(s.rig.graph->zoomer(k)->canvas(), now);
+    QCOMPARE(picker->canvas(), now);
+    QVERIFY(!s.plot->isOpenGL());
+    s.fixScales();
+
+    // the pointer entering and leaving the canvas is still reported
+    QSignalSpy entered(s.plot, &KesPlot::canvasEntered);
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(now, &enter);
+    QCOMPARE(entered.count(), 1);
+    QVERIFY(s.plot->isInside());
+
+    // the picker follows the pointer
+    QSignalSpy moved(picker, QOverload<const QPoint &>::of(&QwtPicker::moved));
+    mouse(now, QEvent::MouseMove, QPoint(300, 200), Qt::NoButton, Qt::NoButton);
+    QVERIFY(!moved.isEmpty());
+
+    // the window's own handling: a right drag pans
+    const double t = s.plot->canvasMap(QwtPlot::xBottom).invTransform(200);
+    mouse(now, QEvent::MouseButtonPress, QPoint(200, 150), Qt::RightButton, Qt::RightButton);
+    mouse(now, QEvent::MouseMove, QPoint(260, 110), Qt::NoButton, Qt::RightButton);
+    mouse(now, QEvent::MouseButtonRelease, QPoint(260, 110), Qt::RightButton, Qt::NoButton);
+    QVERIFY(near(s.plot->canvasMap(QwtPlot::xBottom).invTransform(260), t));
+
+    // the zoomer: a left drag zooms the time axis to the selection
+    s.fixScales();
+    const QwtScaleMap time = s.plot->canvasMap(QwtPlot::xBottom);
+    const QPoint from(100, 100);
+    const QPoint to(300, 250);
+    mouse(now, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    mouse(now, QEvent::MouseMove, QPoint(200, 200), Qt::NoButton, Qt::LeftButton);
+    mouse(now, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    mouse(now, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    const QwtInterval zoomed = s.time();
+    QVERIFY(qAbs(zoomed.minValue() - time.invTransform(from.x())) < 1e-3 * time.sDist());
+    QVERIFY(qAbs(zoomed.maxValue() - time.invTransform(to.x())) < 1e-3 * time.sDist());
 }
 
 KES_QTEST_MAIN_IN_FRESH_HOME(tst_GraphNavigation)
