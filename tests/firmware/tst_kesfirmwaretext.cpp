@@ -454,6 +454,8 @@ void tst_KesFirmwareText::startCommandFollowsTheKind()
     QVERIFY(caught(rig));
     QCOMPARE(rig.engine->startApplication(factoryReset), started);
     QTRY_COMPARE_WITH_TIMEOUT(rig.received(), sent, kTimeout);
+    // With or without the reset, the device leaves its bootloader for the application.
+    QVERIFY(rig.device([](SimTextBootloader &b) { return b.applicationStarted(); }));
     // The board restarts at once: the engine lets go of the port.
     QCOMPARE(rig.engine->serialPort()->isOpen(), kind != 5);
 }

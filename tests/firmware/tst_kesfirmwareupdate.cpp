@@ -194,6 +194,8 @@ private slots:
 
     void recoveryCatchesTheBootloaderAndResetsBeforeTheStart_data();
     void recoveryCatchesTheBootloaderAndResetsBeforeTheStart();
+    void recoveryLeavesEveryTextKindRunningTheNewImage_data();
+    void recoveryLeavesEveryTextKindRunningTheNewImage();
     void recoveryWithoutImageFailsWithoutOpeningThePort();
     void recoveryOfAMissingFileAbortsIntoTheOldApplication();
     void recoveryCancelledWhileCatchingSaysEntryFailed();
@@ -490,6 +492,62 @@ void tst_KesFirmwareUpdate::recoveryCatchesTheBootloaderAndResetsBeforeTheStart(
     QVERIFY(portClosed(rig));
     QCOMPARE(rig.sim([](kestest::SimFirmwareDevice &d) { return d.installedVersion(); }),
              UpdateRig::newVersion);
+}
+
+void tst_KesFirmwareUpdate::recoveryLeavesEveryTextKindRunningTheNewImage_data()
+{
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("model"); // selects the bootloader kind
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("resets"); // reset commands the bootloader takes before the start
+    // Kinds 0 and 4 take a reset instead of a go, and restart into the new image.
+    QTest::newRow("kind 0, single characters")
+        << QStringLiteral("arvo_a10.xml") << QStringLiteral("Arvo A10") << 0 << 1;
+    QTest::newRow("kind 1") << QStringLiteral("corvan_d30.xml") << QStringLiteral("Corvan D30") << 1
+                            << 1;
+    QTest::newRow("kind 2") << QStringLiteral("sim-kx20.xml") << QStringLiteral("SIM-KX20") << 2
+                            << 2;
+    QTest::newRow("kind 3") << QStringLiteral("doran_m40.xml") << QStringLiteral("Doran M40") << 3
+                            << 2;
+    QTest::newRow("kind 4, acknowledged blocks")
+        << QStringLiteral("brisk_b20.xml") << QStringLiteral("Brisk B20") << 4 << 1;
+}
+
+void tst_KesFirmwareUpdate::recoveryLeavesEveryTextKindRunningTheNewImage()
+{
+    QFETCH(QString, description);
+    QFETCH(QString, model);
+    QFETCH(int, kind);
+    QFETCH(int, resets);
+    QCOMPARE(KesFirmware::bootloaderKind(model), kind);
+    UpdateRig rig(description.toLatin1().constData(), 1, kind);
+    QVERIFY(rig.device);
+    const QString image = rig.image(kImageSize);
+    rig.firmware->setPowerCycleAtWake(true);
+    QVERIFY(rig.open());
+    SignalLog signals_(rig.engine.get());
+
+    QVERIFY(rig.engine->firmware_recovery(rig.line->portName(), model, image));
+
+    QCOMPARE(signals_.results(), QStringList{"succeed"});
+    QVERIFY(portClosed(rig));
+    QStringList log{"57600 catch", "57600 text image 300 ok"};
+    for (int i = 0; i < resets; ++i)
+        log << "57600 text reset";
+    log << "57600 text start";
+    QCOMPARE(rig.log(), log);
+    // The application answers on the line with the new version.
+    const int rate = rig.onDevice([](kestest::SimDevice &d) { return d.baudrate(); });
+    const bool protocol1 = rig.onDevice(
+        [](kestest::SimDevice &d) { return d.protocol() == kestest::SimDevice::Protocol1; });
+    rig.engine->setProtocolVersion(protocol1 ? kes::protocolVersion1 : kes::protocolVersion2);
+    QVERIFY(rig.engine->open(rig.line->portName(), rate));
+    ushort modelNumber = 0;
+    uchar version = 0;
+    uchar error = 0;
+    QCOMPARE(rig.engine->ping(1, modelNumber, version, error), 0);
+    QCOMPARE(int(version), UpdateRig::newVersion);
+    rig.engine->close();
 }
 
 void tst_KesFirmwareUpdate::recoveryWithoutImageFailsWithoutOpeningThePort()

@@ -210,6 +210,11 @@ void SimTextBootloader::reset(QByteArray &reply, const QByteArray &word)
     ++m_resets;
     if (m_resetAnswer)
         reply += m_kind == 0 ? word : line(word.constData());
+    // The single-character dialects restart the device on a reset. Nothing wakes the bootloader
+    // in the boot window that follows, so the application starts; the line dialects and the
+    // board stay in the menu until "GO" or "G".
+    if (m_kind == 0 || m_kind == 4)
+        m_state = State::Started;
 }
 
 void SimTextBootloader::hearStream(char c, QByteArray &reply)

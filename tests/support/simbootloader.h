@@ -22,7 +22,9 @@ namespace kestest {
 //   "L") and takes the image: kind 4 in acknowledged blocks of up to 128 bytes plus their sum
 //   byte ("O:", then "X" → "X:"), the others as one stream plus one sum byte ("SUCCESS");
 // - start "G"/"GO" answers "GO" (kind 0 first "A" → "Application"); reset "R"/"RESET" answers
-//   "RESET" (kind 0 "Reset"); kind 5 takes "AT&CTRST" → "RESET", then "G".
+//   "RESET" (kind 0 "Reset"); kind 5 takes "AT&CTRST" → "RESET", then "G";
+// - in the single-character dialects of kinds 0 and 4 the reset also restarts the device, and
+//   with no "#" in its boot window the application starts: for them it takes the place of "G".
 // The image size must be set (setImageSize) before a transfer: the line carries no length.
 class SimTextBootloader : public SimLineListener
 {

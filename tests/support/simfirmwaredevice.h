@@ -23,8 +23,8 @@ class SimDevice;
 //   the board, kind 5) catches the bootloader; anything else means the window has passed, and
 //   the application runs and takes the byte.
 // - The text bootloader (SimTextBootloader of the kind) takes the image and starts the
-//   application; with the packet prompt ("$") the device instead takes packets to ID 254 until
-//   the restart packet (0xF8).
+//   application on its start command, or for kinds 0 and 4 on its reset; with the packet
+//   prompt ("$") the device instead takes packets to ID 254 until the restart packet (0xF8).
 // - After a complete image the application reports the new firmware version, also after a
 //   factory reset. A protocol 1.0 application starts at its default rate (the Initial value of
 //   its baud item), keeping its ID; so does every protocol 1.0 restart.
@@ -33,7 +33,8 @@ class SimDevice;
 //
 // The transaction log lists what the device and the controller board took, one line each:
 // "<line rate> <what>", e.g. "1000000 1.0 write 24=0", "57600 2.0 reboot", "57600 catch",
-// "57600 text image 300 ok", "57600 boot block 18 0 128", "57600 modbus write 6=0".
+// "57600 text image 300 ok", "57600 text reset", "57600 text start" (the application starts),
+// "57600 boot block 18 0 128", "57600 modbus write 6=0".
 class SimFirmwareDevice : public SimLineListener
 {
 public:
