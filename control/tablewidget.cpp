@@ -273,6 +273,11 @@ void TableWidget::clearDevice()
 {
     m_device = nullptr;
     m_model = nullptr;
+    // The device store deletes the record's item model soon after. A proxy that only hears of
+    // the deletion drops its row mapping without a reset, and the view would go on hit-testing
+    // and painting indexes into it; letting go now resets the view while the model still lives.
+    m_proxy->setSourceModel(nullptr);
+    clearDetail();
     m_header->clearDevice();
 }
 
