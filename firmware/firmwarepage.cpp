@@ -1,5 +1,6 @@
 #include "firmware/firmwarepage.h"
 
+#include "app/widgets/datafiles.h"
 #include "comm/workerthread.h"
 #include "devmodel/deviceinfo.h"
 #include "devmodel/itemnames.h"
@@ -78,12 +79,7 @@ QString versionText(int version)
 
 void showMessage(QWidget *parent, const QString &text)
 {
-    QMessageBox box(QMessageBox::Warning,
-                    QCoreApplication::translate("MainWindow", "Kestrix Quillon 2.0"), text,
-                    QMessageBox::Ok, parent);
-    box.setStyleSheet(
-        QStringLiteral("QWidget { font: 14px; } QLabel#qt_msgbox_label { margin-right: 10px; }"));
-    box.exec();
+    kes::warningBox(parent, text);
 }
 
 KesFirmware *startEngine(QObject *owner, QThread **thread)
