@@ -14,6 +14,7 @@
 #include "firmware/kesfirmware.h"
 #include "freshhome.h"
 #include "roadrig.h"
+#include "support/fastfirmware.h"
 #include "support/simbus.h"
 #include "support/simfirmwaredevice.h"
 #include "support/simptyendpoint.h"
@@ -44,19 +45,6 @@ constexpr int newVersion = 45;
 const char *const kModel = "Brisk B20";
 const char *const kImage = ":fw/fw/brisk_b20_45.ecp"; // its newest release
 
-// The engine's pauses cut to nothing: the simulated servo answers at once.
-void fastEngine(KesFirmware *engine)
-{
-    KesFirmware::Timing fast;
-    fast.commandPauseMs = fast.catchPauseMs = fast.textPauseMs = fast.chunkPauseMs = 0;
-    fast.blockAckPauseMs = fast.blockNextPauseMs = fast.blockGapMs = fast.probeRetryMs = 0;
-    engine->setTiming(fast);
-    KesFirmware::SequenceTiming sequence;
-    sequence.restartPauseMs = sequence.writeRetryPauseMs = 0;
-    sequence.networkDelayMs = 1000;
-    engine->setSequenceTiming(sequence);
-}
-
 // The user of the firmware assistant, as the pages ask: Next whenever it can be pressed, until
 // the Finish page has closed the assistant; on the Select page the servo's model is chosen.
 // Every page passed, and whether it made the user wait, is noted and pictured once.
@@ -78,7 +66,7 @@ struct AssistantUser
         auto *next = dialog->findChild<QPushButton *>("nextButton");
         const int page = stack->currentIndex();
         if (page == FirmwareDialog::Start)
-            fastEngine(dialog->findChild<FirmwareProgressWidget *>()->engine());
+            kestest::makeFirmwareFast(dialog->findChild<FirmwareProgressWidget *>()->engine());
         if (page == FirmwareDialog::Select) {
             auto *tree = stack->currentWidget()->findChild<QTreeWidget *>("treeWidget");
             const auto found =
@@ -264,7 +252,7 @@ void tst_FirmwareRoad::updateAllUpdatesTheListedServo()
             if (!next->isEnabled())
                 return;
             if (next->text() == QLatin1String("Next"))
-                fastEngine(dialog->engine());
+                kestest::makeFirmwareFast(dialog->engine());
             next->click();
         },
         50);
