@@ -16,6 +16,7 @@
 #include "discovery/idrecoverydialog.h"
 #include "firmware/calibrationdialog.h"
 #include "firmware/firmwaredialog.h"
+#include "firmware/firmwarepage.h"
 #include "firmware/firmwareupdatedialog.h"
 #include "firmware/kscleardialog.h"
 
@@ -323,22 +324,7 @@ void ToolLauncher::firmwareUpdate()
     const bool wasOpen = wasPortOpen();
     emit releaseRequested();
 
-    KesFirmware::UpdateParam param;
-    param.portName = device->portName;
-    param.baudRate = device->baudRate;
-    param.id = quint8(device->id);
-    param.protocolVersion = device->protocolVersion;
-    param.protocolTypeAddress = device->protocolTypeAddress;
-    param.modbusProtocolTypeAddress = device->modbusProtocolTypeAddress;
-    param.modelName = device->modelName;
-    param.deviceType = device->deviceType;
-    param.baudRateInit = device->baudInit;
-    param.baudRateAddress = device->baudAddress;
-    param.latestFirmware = device->latestFirmware;
-    param.firmwarePath = device->firmwarePath;
-    param.restore = true;
-    const kes::Item *torque = model->itemsByName.value(kes::itemTorqueEnable);
-    param.torqueEnableAddress = torque ? torque->address : -1;
+    const KesFirmware::UpdateParam param = kes::firmwarepage::updateRequest(*device, model);
 
     FirmwareDialog dialog(m_registry, m_options, m_options->backup.restoreAfterUpdate,
                           device->firmwareVersion, m_parent);

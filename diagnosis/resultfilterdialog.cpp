@@ -86,29 +86,30 @@ void ResultFilterDialog::sync(QListWidgetItem *changed)
         m_list->item(i)->setCheckState(changed->checkState());
 }
 
-void ResultFilterDialog::onItemClicked(QListWidgetItem *item)
+bool ResultFilterDialog::takeReport(QListWidgetItem *item)
 {
     if (!item || !(item->flags() & Qt::ItemIsEnabled))
-        return;
+        return false;
     if (m_handled) {
         m_handled = false;
-        return;
+        return false;
     }
     m_handled = true;
+    return true;
+}
+
+void ResultFilterDialog::onItemClicked(QListWidgetItem *item)
+{
+    if (!takeReport(item))
+        return;
     item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
     sync(item);
 }
 
 void ResultFilterDialog::onItemChanged(QListWidgetItem *item)
 {
-    if (!item || !(item->flags() & Qt::ItemIsEnabled))
-        return;
-    if (m_handled) {
-        m_handled = false;
-        return;
-    }
-    m_handled = true;
-    sync(item);
+    if (takeReport(item))
+        sync(item);
 }
 
 void ResultFilterDialog::on_okButton_clicked()

@@ -26,6 +26,8 @@ private slots:
 private:
     void updateSelectAll();
     void sync(QListWidgetItem *changed);
+    // true when this report of an enabled entry is the first of its pair (see m_handled)
+    bool takeReport(QListWidgetItem *item);
 
     QListWidget *m_list;
     QTableWidget *m_table; // not owned

@@ -6,6 +6,7 @@
 #include "diagnosis/diagnosisresult.h"
 #include "diagnosis/resultfilterdialog.h"
 #include "diagnosis/resultlog.h"
+#include "diagnosis/viewerpage.h"
 #include "ui_resultviewdialog.h"
 
 #include <QClipboard>
@@ -42,17 +43,8 @@ ResultViewDialog::ResultViewDialog(kes::Options *options, QWidget *parent)
     , m_scene(new QGraphicsScene(this))
 {
     ui->setupUi(this);
-    const QPixmap icon = QPixmap(QStringLiteral(":image/image/ico_SelfDiag.png"))
-                             .scaled(24, 24, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    m_scene->addPixmap(icon);
-    m_scene->setSceneRect(icon.rect());
-    ui->graphicsView->setScene(m_scene);
-
-    QStringList scratch;
-    QStringList &tableItems = m_options ? m_options->control.tableItems : scratch;
-    kes::loadDevices(m_registry, QStringLiteral(":/device/xml/"), tableItems, false);
-    kes::loadDevices(m_registry, kes::appDataPath + QStringLiteral("/externalXML"), tableItems,
-                     true);
+    kes::viewerpage::showIcon(ui->graphicsView, m_scene);
+    kes::viewerpage::loadDescriptions(m_registry, m_options);
 
     // The table view copies only its current cell on the copy key; the viewer copies the
     // whole selection in its own format.
@@ -108,21 +100,7 @@ void ResultViewDialog::openFile(const QString &path)
 
 void ResultViewDialog::showControlTable(const QByteArray &dump)
 {
-    auto device = std::make_unique<kes::DeviceInfo>();
-    kes::buildTableModel(device.get(), m_model);
-    ui->controlView->setModel(device->tableModel);
-    if (m_device)
-        delete m_device->tableModel;
-    m_device = std::move(device);
-
-    ui->controlView->setColumnWidth(0, 100);
-    ui->controlView->setColumnWidth(1, 150);
-    ui->controlView->resizeColumnToContents(1);
-    QStandardItemModel *table = m_device->tableModel;
-    for (int row = 0; row < table->rowCount(); ++row) {
-        if (table->index(row, 0).data(kes::addressRole).toInt() == -1)
-            ui->controlView->setFirstColumnSpanned(row, QModelIndex(), true);
-    }
+    kes::viewerpage::showTable(ui->controlView, m_model, m_device);
     kes::fillFromDump(dump, m_model, m_device.get());
 }
 

@@ -5,6 +5,7 @@
 #include "devmodel/tableitemmodel.h"
 #include "diagnosis/ctdfile.h"
 #include "diagnosis/ctdtable.h"
+#include "diagnosis/viewerpage.h"
 #include "ui_tableviewdialog.h"
 
 #include <QDir>
@@ -25,17 +26,8 @@ TableViewDialog::TableViewDialog(kes::Options *options, QWidget *parent)
     , m_scene(new QGraphicsScene(this))
 {
     ui->setupUi(this);
-    const QPixmap icon = QPixmap(QStringLiteral(":image/image/ico_SelfDiag.png"))
-                             .scaled(24, 24, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    m_scene->addPixmap(icon);
-    m_scene->setSceneRect(icon.rect());
-    ui->graphicsView->setScene(m_scene);
-
-    QStringList scratch;
-    QStringList &tableItems = m_options ? m_options->control.tableItems : scratch;
-    kes::loadDevices(m_registry, QStringLiteral(":/device/xml/"), tableItems, false);
-    kes::loadDevices(m_registry, kes::appDataPath + QStringLiteral("/externalXML"), tableItems,
-                     true);
+    kes::viewerpage::showIcon(ui->graphicsView, m_scene);
+    kes::viewerpage::loadDescriptions(m_registry, m_options);
 }
 
 TableViewDialog::~TableViewDialog()
@@ -82,21 +74,7 @@ void TableViewDialog::loadFile(const QString &path)
     m_modelNumber = number;
     m_model = &found.value();
 
-    auto device = std::make_unique<kes::DeviceInfo>();
-    kes::buildTableModel(device.get(), m_model);
-    ui->controlView->setModel(device->tableModel);
-    if (m_device)
-        delete m_device->tableModel;
-    m_device = std::move(device);
-
-    ui->controlView->setColumnWidth(0, 100);
-    ui->controlView->setColumnWidth(1, 150);
-    ui->controlView->resizeColumnToContents(1);
-    QStandardItemModel *table = m_device->tableModel;
-    for (int row = 0; row < table->rowCount(); ++row) {
-        if (table->index(row, 0).data(kes::addressRole).toInt() == -1)
-            ui->controlView->setFirstColumnSpanned(row, QModelIndex(), true);
-    }
+    kes::viewerpage::showTable(ui->controlView, m_model, m_device);
     kes::fillFromCtdObject(object, m_model, m_device.get());
     ui->controlView->setStyleSheet(QString());
 }

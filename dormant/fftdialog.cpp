@@ -3,6 +3,7 @@
 #include "ui_fftdialog.h"
 
 #include "dormant/plotcapture.h"
+#include "dormant/spectrumparts.h"
 #include "graph/kesplot.h"
 #include "graph/keszoomer.h"
 
@@ -50,15 +51,7 @@ void FftDialog::setUpPlot(bool logFrequency)
     m_plot = new KesPlot(true, true, this);
     connect(m_plot, &KesPlot::canvasLeaved, this, &FftDialog::onCanvasLeaved);
 
-    m_zoomer = new KesZoomer(m_plot->canvas());
-    m_zoomer->setAxes(QwtPlot::xBottom, KesAxisId::left());
-    m_zoomer->setTrackerMode(QwtPicker::AlwaysOff);
-    for (auto code : {QwtEventPattern::MouseSelect2, QwtEventPattern::MouseSelect3,
-                      QwtEventPattern::MouseSelect4, QwtEventPattern::MouseSelect5,
-                      QwtEventPattern::MouseSelect6})
-        m_zoomer->setMousePattern(code, Qt::NoButton);
-    m_zoomer->setRubberBand(QwtPicker::RectRubberBand);
-    m_zoomer->setRubberBandPen(QPen(Qt::darkGreen, 3, Qt::SolidLine));
+    m_zoomer = kes::addSpectrumZoomer(m_plot);
 
     QwtText title(tr("Frequency [Hz]"));
     title.setFont(QFont(QStringLiteral("Roboto"), 8));
@@ -143,13 +136,7 @@ void FftDialog::on_resetButton_clicked()
 
 void FftDialog::setItems(const QStringList &items)
 {
-    QSignalBlocker block(m_ui->itemCombo);
-    const QString current = m_ui->itemCombo->currentText();
-    m_ui->itemCombo->clear();
-    m_ui->itemCombo->addItems(items);
-    m_ui->itemCombo->setCurrentText(current);
-    // With nothing offered there is no item to ask about: the owner would analyse index -1.
-    if (!items.isEmpty() && !items.contains(current))
+    if (kes::offerSpectrumItems(m_ui->itemCombo, items))
         emit update(false);
 }
 

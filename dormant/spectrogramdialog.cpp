@@ -5,6 +5,7 @@
 #include "app/widgets/waitingspinnerwidget.h"
 #include "dormant/kesmatrixplot.h"
 #include "dormant/plotcapture.h"
+#include "dormant/spectrumparts.h"
 #include "graph/keszoomer.h"
 
 #include <qwt_plot_panner.h>
@@ -23,15 +24,7 @@ SpectrogramDialog::SpectrogramDialog(QWidget *parent)
     m_plot = new KesMatrixPlot(false, false, this);
     m_ui->verticalLayout_3->addWidget(m_plot);
 
-    m_zoomer = new KesZoomer(m_plot->canvas());
-    m_zoomer->setAxes(QwtPlot::xBottom, KesAxisId::left());
-    m_zoomer->setTrackerMode(QwtPicker::AlwaysOff);
-    for (auto code : {QwtEventPattern::MouseSelect2, QwtEventPattern::MouseSelect3,
-                      QwtEventPattern::MouseSelect4, QwtEventPattern::MouseSelect5,
-                      QwtEventPattern::MouseSelect6})
-        m_zoomer->setMousePattern(code, Qt::NoButton);
-    m_zoomer->setRubberBand(QwtPicker::RectRubberBand);
-    m_zoomer->setRubberBandPen(QPen(Qt::darkGreen, 3, Qt::SolidLine));
+    m_zoomer = kes::addSpectrumZoomer(m_plot);
 
     m_panner = new QwtPlotPanner(m_plot->canvas());
     m_panner->setMouseButton(Qt::RightButton, Qt::NoModifier);
@@ -138,13 +131,7 @@ void SpectrogramDialog::on_resetButton_clicked()
 
 void SpectrogramDialog::setItems(const QStringList &items)
 {
-    QSignalBlocker block(m_ui->itemCombo);
-    const QString current = m_ui->itemCombo->currentText();
-    m_ui->itemCombo->clear();
-    m_ui->itemCombo->addItems(items);
-    m_ui->itemCombo->setCurrentText(current);
-    // With nothing offered there is no item to ask about: the owner would analyse index -1.
-    if (!items.isEmpty() && !items.contains(current))
+    if (kes::offerSpectrumItems(m_ui->itemCombo, items))
         emit update();
 }
 

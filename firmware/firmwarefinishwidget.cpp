@@ -13,14 +13,7 @@ FirmwareFinishWidget::FirmwareFinishWidget(QWidget *parent)
 {
     m_title->setObjectName(QStringLiteral("title"));
     QVBoxLayout *layout = kes::calibrationpage::setUp(this, m_title);
-    const QList<QLabel *> badges =
-        kes::firmwarepage::addBadges(layout, this,
-                                     {{QStringLiteral("device"), tr("Device")},
-                                      {QStringLiteral("version"), tr("Version")},
-                                      {QStringLiteral("port"), tr("Port")}});
-    m_device = badges.at(0);
-    m_version = badges.at(1);
-    m_port = badges.at(2);
+    m_badges = kes::firmwarepage::addInstallBadges(layout, this);
     m_text->setObjectName(QStringLiteral("text"));
     m_text->setWordWrap(true);
     m_text->setMargin(5);
@@ -32,9 +25,7 @@ FirmwareFinishWidget::FirmwareFinishWidget(QWidget *parent)
 
 void FirmwareFinishWidget::setInfo(const QString &deviceName, int version, const QString &portName)
 {
-    m_device->setText(deviceName);
-    m_version->setText(kes::firmwarepage::versionText(version));
-    m_port->setText(portName);
+    m_badges.setInfo(deviceName, version, portName);
 }
 
 void FirmwareFinishWidget::setTitle(const QString &title)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "firmware/firmwarepage.h"
 #include <QWidget>
 
 class QLabel;
@@ -19,8 +20,6 @@ public:
 
 private:
     QLabel *m_title;
-    QLabel *m_device;
-    QLabel *m_version;
-    QLabel *m_port;
+    kes::firmwarepage::InstallBadges m_badges;
     QLabel *m_text;
 };

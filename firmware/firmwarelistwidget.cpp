@@ -27,13 +27,7 @@ FirmwareListWidget::FirmwareListWidget(const kes::ModelRegistry *registry, QWidg
     m_device =
         kes::firmwarepage::addBadges(layout, this, {{QStringLiteral("device"), tr("Device")}})
             .first();
-    auto *warning = new QLabel(tr("<html><head/><body><p><span style=\"font-weight:600; "
-                                  "color:#ff0000;\">Selecting incorrect model may cause "
-                                  "malfunction or hardware damage.</span></p></body></html>"),
-                               this);
-    warning->setObjectName(QStringLiteral("label_2"));
-    warning->setWordWrap(true);
-    layout->addWidget(warning);
+    kes::firmwarepage::addModelWarning(layout, this);
     m_list->setObjectName(QStringLiteral("listWidget"));
     m_list->setMaximumWidth(100);
     m_text->setObjectName(QStringLiteral("textEdit"));

@@ -1,7 +1,10 @@
 #include "firmware/firmwarepage.h"
 
+#include "app/widgets/datafiles.h"
 #include "comm/workerthread.h"
-#include "firmware/kesfirmware.h"
+#include "devmodel/deviceinfo.h"
+#include "devmodel/itemnames.h"
+#include "devmodel/modelinfo.h"
 
 #include <QBoxLayout>
 #include <QCoreApplication>
@@ -35,6 +38,40 @@ QList<QLabel *> addBadges(QBoxLayout *layout, QWidget *page,
     return labels;
 }
 
+InstallBadges addInstallBadges(QBoxLayout *layout, QWidget *page)
+{
+    // The pages that show these badges share the progress page's texts.
+    const char *const context = "FirmwareProgressWidget";
+    const QList<QLabel *> labels =
+        addBadges(layout, page,
+                  {{QStringLiteral("device"), QCoreApplication::translate(context, "Device")},
+                   {QStringLiteral("version"), QCoreApplication::translate(context, "Version")},
+                   {QStringLiteral("port"), QCoreApplication::translate(context, "Port")}});
+    return {labels.at(0), labels.at(1), labels.at(2)};
+}
+
+void InstallBadges::setInfo(const QString &deviceName, int versionNumber,
+                            const QString &portName) const
+{
+    device->setText(deviceName);
+    version->setText(versionText(versionNumber));
+    port->setText(portName);
+}
+
+void addModelWarning(QBoxLayout *layout, QWidget *page)
+{
+    // Both pages show the model page's text.
+    auto *warning = new QLabel(
+        QCoreApplication::translate("FirmwareSelectWidget",
+                                    "<html><head/><body><p><span style=\"font-weight:600; "
+                                    "color:#ff0000;\">Selecting incorrect model may cause "
+                                    "malfunction or hardware damage.</span></p></body></html>"),
+        page);
+    warning->setObjectName(QStringLiteral("label_2"));
+    warning->setWordWrap(true);
+    layout->addWidget(warning);
+}
+
 QString versionText(int version)
 {
     return version > 0 ? QStringLiteral("V%1").arg(version) : QStringLiteral("-");
@@ -42,12 +79,7 @@ QString versionText(int version)
 
 void showMessage(QWidget *parent, const QString &text)
 {
-    QMessageBox box(QMessageBox::Warning,
-                    QCoreApplication::translate("MainWindow", "Kestrix Quillon 2.0"), text,
-                    QMessageBox::Ok, parent);
-    box.setStyleSheet(
-        QStringLiteral("QWidget { font: 14px; } QLabel#qt_msgbox_label { margin-right: 10px; }"));
-    box.exec();
+    kes::warningBox(parent, text);
 }
 
 KesFirmware *startEngine(QObject *owner, QThread **thread)
@@ -79,6 +111,27 @@ void stopEngine(QThread *thread, KesFirmware *engine, QObject *owner)
     // It may have finished between the wait and the connection.
     if (thread->isFinished())
         thread->deleteLater();
+}
+
+KesFirmware::UpdateParam updateRequest(const kes::DeviceInfo &device, const kes::ModelInfo *model)
+{
+    KesFirmware::UpdateParam param;
+    param.portName = device.portName;
+    param.baudRate = device.baudRate;
+    param.id = quint8(device.id);
+    param.protocolVersion = device.protocolVersion;
+    param.protocolTypeAddress = device.protocolTypeAddress;
+    param.modbusProtocolTypeAddress = device.modbusProtocolTypeAddress;
+    param.modelName = device.modelName;
+    param.deviceType = device.deviceType;
+    param.baudRateInit = device.baudInit;
+    param.baudRateAddress = device.baudAddress;
+    param.latestFirmware = device.latestFirmware;
+    param.firmwarePath = device.firmwarePath;
+    param.restore = true;
+    const kes::Item *torque = model ? model->itemsByName.value(kes::itemTorqueEnable) : nullptr;
+    param.torqueEnableAddress = torque ? torque->address : -1;
+    return param;
 }
 
 } // namespace kes::firmwarepage

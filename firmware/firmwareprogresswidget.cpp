@@ -28,14 +28,7 @@ FirmwareProgressWidget::FirmwareProgressWidget(QWidget *parent)
     auto *title = new QLabel(tr("Installing Firmware"), this);
     title->setObjectName(QStringLiteral("title"));
     QVBoxLayout *layout = kes::calibrationpage::setUp(this, title);
-    const QList<QLabel *> badges =
-        kes::firmwarepage::addBadges(layout, this,
-                                     {{QStringLiteral("device"), tr("Device")},
-                                      {QStringLiteral("version"), tr("Version")},
-                                      {QStringLiteral("port"), tr("Port")}});
-    m_device = badges.at(0);
-    m_version = badges.at(1);
-    m_port = badges.at(2);
+    m_badges = kes::firmwarepage::addInstallBadges(layout, this);
     m_info->setObjectName(QStringLiteral("info"));
     m_status->setObjectName(QStringLiteral("status"));
     for (QLabel *label : {m_info, m_status}) {
@@ -77,9 +70,7 @@ FirmwareProgressWidget::~FirmwareProgressWidget()
 void FirmwareProgressWidget::setInfo(const QString &deviceName, int version,
                                      const QString &portName)
 {
-    m_device->setText(deviceName);
-    m_version->setText(kes::firmwarepage::versionText(version));
-    m_port->setText(portName);
+    m_badges.setInfo(deviceName, version, portName);
 }
 
 void FirmwareProgressWidget::startUpdate(const KesFirmware::UpdateParam &param)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "firmware/firmwarepage.h"
 #include "firmware/kesfirmware.h"
 
 #include <QWidget>
@@ -48,9 +49,7 @@ public slots:
     void onFirmwareBootloaderEntry();
 
 private:
-    QLabel *m_device;
-    QLabel *m_version;
-    QLabel *m_port;
+    kes::firmwarepage::InstallBadges m_badges;
     QLabel *m_info;
     QLabel *m_status;
     QProgressBar *m_progress;

@@ -2,6 +2,7 @@
 
 #include "devmodel/constants.h"
 #include "firmware/calibrationpage.h"
+#include "firmware/firmwarepage.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -53,13 +54,7 @@ FirmwareSelectWidget::FirmwareSelectWidget(QWidget *parent)
                        "QTreeView::branch:!has-children:!has-siblings:adjoins-item"
                        " { image: url(:/image/image/branch-end.png); }"));
 
-    auto *warning = new QLabel(tr("<html><head/><body><p><span style=\"font-weight:600; "
-                                  "color:#ff0000;\">Selecting incorrect model may cause "
-                                  "malfunction or hardware damage.</span></p></body></html>"),
-                               this);
-    warning->setObjectName(QStringLiteral("label_2"));
-    warning->setWordWrap(true);
-    layout->addWidget(warning);
+    kes::firmwarepage::addModelWarning(layout, this);
 
     m_tree->setObjectName(QStringLiteral("treeWidget"));
     m_tree->setColumnCount(1);

@@ -216,7 +216,7 @@ void FirmwareUpdateDialog::updateRow(int row)
         if (!clearOfClashes(device))
             return;
         setProgress(row, tr("Ready..."));
-        emit port_update(request(device));
+        emit port_update(kes::firmwarepage::updateRequest(*device, device->model));
         return;
     }
     finishRun();
@@ -243,28 +243,6 @@ bool FirmwareUpdateDialog::clearOfClashes(const kes::DeviceInfo *device)
         return false;
     }
     return true;
-}
-
-KesFirmware::UpdateParam FirmwareUpdateDialog::request(const kes::DeviceInfo *device) const
-{
-    KesFirmware::UpdateParam param;
-    param.portName = device->portName;
-    param.baudRate = device->baudRate;
-    param.id = quint8(device->id);
-    param.protocolVersion = device->protocolVersion;
-    param.protocolTypeAddress = device->protocolTypeAddress;
-    param.modbusProtocolTypeAddress = device->modbusProtocolTypeAddress;
-    param.modelName = device->modelName;
-    param.deviceType = device->deviceType;
-    param.baudRateInit = device->baudInit;
-    param.baudRateAddress = device->baudAddress;
-    param.latestFirmware = device->latestFirmware;
-    param.firmwarePath = device->firmwarePath;
-    param.restore = true;
-    const kes::Item *torque =
-        device->model ? device->model->itemsByName.value(kes::itemTorqueEnable) : nullptr;
-    param.torqueEnableAddress = torque ? torque->address : -1;
-    return param;
 }
 
 void FirmwareUpdateDialog::takeDefaultRate(kes::DeviceInfo *device, int row)

@@ -70,7 +70,6 @@ private:
     void updateRow(int row);
     // false when the run stops at the device (its ERR text shown, or an unknown type)
     bool clearOfClashes(const kes::DeviceInfo *device);
-    KesFirmware::UpdateParam request(const kes::DeviceInfo *device) const;
     kes::DeviceInfo *deviceAt(int row) const;
     void setProgress(int row, const QString &text);
     // A protocol 1.0 device comes back from its bootloader at its model's default rate.

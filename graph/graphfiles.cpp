@@ -2,6 +2,8 @@
 // any graph file back into the stopped graph.
 #include "graph/graphwidget.h"
 
+#include "app/widgets/datafiles.h"
+
 #include "graph/graphcsv.h"
 #include "graph/kescurve.h"
 #include "graph/keslegenditem.h"
@@ -20,18 +22,11 @@
 
 void GraphWidget::saveData()
 {
-    if (m_lastDir.isEmpty())
-        m_lastDir = graphFolder();
-    const QString proposed =
-        QStringLiteral("%1/%2.csv")
-            .arg(m_lastDir,
-                 QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")));
     const QString path =
-        QFileDialog::getSaveFileName(this, tr("Save CSV File"), proposed, tr("CSV (*.csv)"));
-    if (path.isEmpty())
-        return;
-    m_lastDir = QFileInfo(path).absolutePath();
-    saveFile(path);
+        kes::askSavePath(this, &m_lastDir, QStringLiteral("graph"), QStringLiteral("csv"),
+                         tr("Save CSV File"), tr("CSV (*.csv)"));
+    if (!path.isEmpty())
+        saveFile(path);
 }
 
 bool GraphWidget::saveFile(const QString &path)

@@ -2,6 +2,8 @@
 // and the file logger. Start, stop, sampling and the periodic refresh are in graphsampling.cpp.
 #include "graph/graphwidget.h"
 
+#include "app/widgets/datafiles.h"
+
 #include "app/widgets/logging.h"
 #include "app/widgets/windowgeometry.h"
 #include "connection/deviceconnection.h"
@@ -56,12 +58,7 @@ QPushButton *toolButton(QWidget *parent, const char *name, const QString &icon)
 
 void warn(QWidget *parent, const QString &text)
 {
-    QMessageBox box(QMessageBox::Warning,
-                    QCoreApplication::translate("MainWindow", "Kestrix Quillon 2.0"), text,
-                    QMessageBox::Ok, parent);
-    box.setStyleSheet(
-        QStringLiteral("QWidget { font: 14px; } QLabel#qt_msgbox_label { margin-right: 10px; }"));
-    box.exec();
+    kes::warningBox(parent, text);
 }
 
 } // namespace
@@ -374,24 +371,16 @@ void GraphWidget::writeSettings(QSettings &settings) const
 
 QString GraphWidget::graphFolder()
 {
-    const QString folder = kes::appDataPath + QStringLiteral("/graph");
-    QDir().mkpath(folder);
-    return folder;
+    return kes::dataFolder(QStringLiteral("graph"));
 }
 
 void GraphWidget::capture()
 {
-    if (m_lastDir.isEmpty())
-        m_lastDir = graphFolder();
-    const QString proposed =
-        QStringLiteral("%1/%2.png")
-            .arg(m_lastDir,
-                 QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")));
     const QString path =
-        QFileDialog::getSaveFileName(this, tr("Save PNG File"), proposed, tr("PNG (*.png)"));
+        kes::askSavePath(this, &m_lastDir, QStringLiteral("graph"), QStringLiteral("png"),
+                         tr("Save PNG File"), tr("PNG (*.png)"));
     if (path.isEmpty())
         return;
-    m_lastDir = QFileInfo(path).absolutePath();
     if (!m_plot->saveImage(path, true))
         warnAbout(tr("The picture could not be saved to %1.").arg(QDir::toNativeSeparators(path)));
 }

@@ -3,6 +3,8 @@
 // logged into packet files.
 #include "packet/packetwidget.h"
 
+#include "app/widgets/datafiles.h"
+
 #include "devmodel/constants.h"
 #include "packet/packetcsv.h"
 #include "packet/packetdecoder.h"
@@ -130,9 +132,7 @@ void PacketWidget::clearLog()
 
 QString PacketWidget::packetFolder()
 {
-    const QString folder = kes::appDataPath + QStringLiteral("/packet");
-    QDir().mkpath(folder);
-    return folder;
+    return kes::dataFolder(QStringLiteral("packet"));
 }
 
 void PacketWidget::useFolder()
@@ -143,27 +143,16 @@ void PacketWidget::useFolder()
 
 void PacketWidget::warnAbout(QWidget *parent, const QString &text)
 {
-    QMessageBox box(QMessageBox::Warning,
-                    QCoreApplication::translate("MainWindow", "Kestrix Quillon 2.0"), text,
-                    QMessageBox::Ok, parent);
-    box.setStyleSheet(
-        QStringLiteral("QWidget { font: 14px; } QLabel#qt_msgbox_label { margin-right: 10px; }"));
-    box.exec();
+    kes::warningBox(parent, text);
 }
 
 void PacketWidget::saveLog()
 {
-    useFolder();
-    const QString proposed =
-        QStringLiteral("%1/%2.csv")
-            .arg(m_lastDir,
-                 QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")));
     const QString path =
-        QFileDialog::getSaveFileName(this, tr("Save CSV File"), proposed, tr("CSV (*.csv)"));
-    if (path.isEmpty())
-        return;
-    m_lastDir = QFileInfo(path).absolutePath();
-    saveLogFile(path);
+        kes::askSavePath(this, &m_lastDir, QStringLiteral("packet"), QStringLiteral("csv"),
+                         tr("Save CSV File"), tr("CSV (*.csv)"));
+    if (!path.isEmpty())
+        saveLogFile(path);
 }
 
 bool PacketWidget::saveLogFile(const QString &path)

@@ -7,13 +7,10 @@
 #include "dormant/agingoptionwidget.h"
 #include "dormant/motionagingoptionwidget.h"
 #include "dormant/multiagingoptionwidget.h"
-#include "resources/kesresources.h"
+#include "shotkit.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QTranslator>
-
-#include <cstdio>
 
 namespace {
 
@@ -21,9 +18,7 @@ void save(QWidget &widget, const QString &path)
 {
     widget.resize(620, 640);
     widget.show();
-    QApplication::processEvents();
-    if (!widget.grab().save(path))
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    shot::save(widget, path);
 }
 
 } // namespace
@@ -31,13 +26,7 @@ void save(QWidget &widget, const QString &path)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    kes::initResources();
-    const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp"));
-    for (int i = 2; i < argc; ++i) {
-        auto *translator = new QTranslator(&app);
-        if (translator->load(QString::fromLocal8Bit(argv[i])))
-            QApplication::installTranslator(translator);
-    }
+    const QDir out = shot::start(app, argc, argv);
 
     kes::AgingOption single{
         0, 20, 10, {{0, 500, 200}, {2048, 800, 300}, {4095, 500, 500}, {1024, 300, 0}}};

@@ -20,25 +20,20 @@
 #include "dormant/triggeroptionwidget.h"
 #include "dormant/vantreldialog.h"
 #include "dormant/vantreloptionwidget.h"
-#include "resources/kesresources.h"
+#include "shotkit.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QListWidget>
-#include <QTranslator>
 #include <QTreeView>
 #include <QTreeWidget>
-
-#include <cstdio>
 
 namespace {
 
 void save(QWidget &widget, const QString &path)
 {
     widget.show();
-    QApplication::processEvents();
-    if (!widget.grab().save(path))
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    shot::save(widget, path);
 }
 
 void selectRow(QTreeView *view, int row)
@@ -83,16 +78,9 @@ kes::Options sampleOptions(const kes::ModelRegistry &registry, const QStringList
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    kes::initResources();
-    const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp"));
-    for (int i = 2; i < argc; ++i) {
-        auto *translator = new QTranslator(&app);
-        if (translator->load(QString::fromLocal8Bit(argv[i])))
-            QApplication::installTranslator(translator);
-    }
+    const QDir out = shot::start(app, argc, argv);
     kes::ModelRegistry registry;
-    QStringList itemNames;
-    kes::loadDevices(registry, QStringLiteral(":/device/xml/"), itemNames, false);
+    const QStringList itemNames = shot::loadShippedDevices(registry);
     kes::Options options = sampleOptions(registry, itemNames);
 
     MultiGraphOptionWidget multiGraph(&options);

@@ -9,16 +9,14 @@
 #include "dormant/kesfft.h"
 #include "dormant/spectrogramdialog.h"
 #include "graph/kesplot.h"
-#include "resources/kesresources.h"
+#include "shotkit.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QThread>
 #include <QTimer>
-#include <QTranslator>
 
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -39,13 +37,6 @@ kes::GraphDatas sineWithNoise()
     return datas;
 }
 
-void save(QWidget &widget, const QString &path)
-{
-    QApplication::processEvents();
-    if (!widget.grab().save(path))
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -55,13 +46,10 @@ int main(int argc, char **argv)
     const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp"));
     int hold = 0;
     for (int i = 2; i < argc; ++i) {
-        if (qstrcmp(argv[i], "--hold") == 0 && i + 1 < argc) {
+        if (qstrcmp(argv[i], "--hold") == 0 && i + 1 < argc)
             hold = QString::fromLocal8Bit(argv[++i]).toInt();
-            continue;
-        }
-        auto *translator = new QTranslator(&app);
-        if (translator->load(QString::fromLocal8Bit(argv[i])))
-            QApplication::installTranslator(translator);
+        else
+            shot::installCatalogue(app, argv[i]);
     }
 
     QThread thread;
@@ -104,8 +92,8 @@ int main(int argc, char **argv)
         const QwtScaleMap x = plot->canvasMap(QwtPlot::xBottom);
         const QwtScaleMap y = plot->canvasMap(QwtPlot::yLeft);
         fftDialog.onPickerMoved(QPoint(qRound(x.transform(50.0)), qRound(y.transform(0.3))));
-        save(fftDialog, out.filePath(QStringLiteral("fft-dialog.png")));
-        save(spectrogramDialog, out.filePath(QStringLiteral("spectrogram-dialog.png")));
+        shot::save(fftDialog, out.filePath(QStringLiteral("fft-dialog.png")));
+        shot::save(spectrogramDialog, out.filePath(QStringLiteral("spectrogram-dialog.png")));
         QTimer::singleShot(hold, &app, &QApplication::quit);
     });
     fftDialog.setItems(items);

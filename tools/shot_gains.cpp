@@ -7,25 +7,15 @@
 #include "devmodel/modelregistry.h"
 #include "dormant/controllerdialog.h"
 #include "dormant/limitdialog.h"
-#include "resources/kesresources.h"
+#include "shotkit.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QSlider>
 #include <QSpinBox>
-#include <QTranslator>
-
-#include <cstdio>
 
 namespace {
-
-void save(QWidget &widget, const QString &path)
-{
-    QApplication::processEvents();
-    if (!widget.grab().save(path))
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-}
 
 void setValue(kes::ModelRegistry &registry, quint16 model, const char *item, qint32 value)
 {
@@ -38,16 +28,9 @@ void setValue(kes::ModelRegistry &registry, quint16 model, const char *item, qin
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    kes::initResources();
-    const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp"));
-    for (int i = 2; i < argc; ++i) {
-        auto *translator = new QTranslator(&app);
-        if (translator->load(QString::fromLocal8Bit(argv[i])))
-            QApplication::installTranslator(translator);
-    }
+    const QDir out = shot::start(app, argc, argv);
     kes::ModelRegistry registry;
-    QStringList names;
-    kes::loadDevices(registry, QStringLiteral(":/device/xml/"), names, false);
+    shot::loadShippedDevices(registry);
     // values a refresh would have stored
     for (const quint16 model : {quint16(2120), quint16(3130)}) {
         setValue(registry, model, "PWM Limit", 885);
@@ -85,31 +68,31 @@ int main(int argc, char **argv)
     for (const auto &m : modes) {
         controller.setDevice(&registry[m.model], &device);
         controller.setOperatingMode(QString::fromLatin1(m.mode));
-        save(controller, out.filePath(QString::fromLatin1(m.file)));
+        shot::save(controller, out.filePath(QString::fromLatin1(m.file)));
     }
     controller.setDevice(&registry[2120], &device);
     controller.setOperatingMode(QStringLiteral("Position"));
     controller.findChild<QSpinBox *>(QStringLiteral("positionPGain"))->setValue(900);
     controller.findChild<QDoubleSpinBox *>(QStringLiteral("profileVelocity"))->setValue(30.0);
-    save(controller, out.filePath(QStringLiteral("controller-8-marked.png")));
+    shot::save(controller, out.filePath(QStringLiteral("controller-8-marked.png")));
     controller.findChild<QCheckBox *>(QStringLiteral("actualCheck"))->setChecked(false);
-    save(controller, out.filePath(QStringLiteral("controller-9-raw.png")));
+    shot::save(controller, out.filePath(QStringLiteral("controller-9-raw.png")));
 
     LimitDialog limit;
     limit.setDevice(&registry[2120], &device);
     limit.setEditEnabled(true);
     limit.refresh();
     limit.show();
-    save(limit, out.filePath(QStringLiteral("limit-1-actual.png")));
+    shot::save(limit, out.filePath(QStringLiteral("limit-1-actual.png")));
     limit.findChild<QSlider *>(QStringLiteral("currentSlider"))->setValue(700);
-    save(limit, out.filePath(QStringLiteral("limit-2-marked.png")));
+    shot::save(limit, out.filePath(QStringLiteral("limit-2-marked.png")));
     limit.findChild<QCheckBox *>(QStringLiteral("actualCheck"))->setChecked(false);
     limit.refresh();
-    save(limit, out.filePath(QStringLiteral("limit-3-raw.png")));
+    shot::save(limit, out.filePath(QStringLiteral("limit-3-raw.png")));
     LimitDialog geared;
     geared.setDevice(&registry[3130], &device);
     geared.setEditEnabled(true);
     geared.show();
-    save(geared, out.filePath(QStringLiteral("limit-4-geared-drive.png")));
+    shot::save(geared, out.filePath(QStringLiteral("limit-4-geared-drive.png")));
     return 0;
 }

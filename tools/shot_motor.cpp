@@ -8,40 +8,23 @@
 #include "dormant/dcerrorhistorydialog.h"
 #include "dormant/dcsettingsdialog.h"
 #include "dormant/motorlist.h"
-#include "resources/kesresources.h"
+#include "shotkit.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QPushButton>
-#include <QTranslator>
-
-#include <cstdio>
 
 namespace {
-
-void save(QWidget &widget, const QString &path)
-{
-    QApplication::processEvents();
-    if (!widget.grab().save(path))
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-}
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    kes::initResources();
-    const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp"));
-    for (int i = 2; i < argc; ++i) {
-        auto *translator = new QTranslator(&app);
-        if (translator->load(QString::fromLocal8Bit(argv[i])))
-            QApplication::installTranslator(translator);
-    }
+    const QDir out = shot::start(app, argc, argv);
     kes::ModelRegistry registry;
-    QStringList names;
-    kes::loadDevices(registry, QStringLiteral(":/device/xml/"), names, false);
+    shot::loadShippedDevices(registry);
     const kes::ModelInfo *drive = &registry[4140];
 
     QVector<kes::MotorItem> motors = kes::readMotorList(kes::motorCatalogueFile());
@@ -49,28 +32,28 @@ int main(int argc, char **argv)
                    2500, 120, 900, 40, 35000, 4});
     DCSettingsDialog settings(drive, motors);
     settings.show();
-    save(settings, out.filePath(QStringLiteral("assistant-1-motor.png")));
+    shot::save(settings, out.filePath(QStringLiteral("assistant-1-motor.png")));
     auto *next = settings.findChild<QPushButton *>(QStringLiteral("nextButton"));
     next->click();
     settings.findChild<QComboBox *>(QStringLiteral("type1Combo"))->setCurrentIndex(2);
     settings.findChild<QComboBox *>(QStringLiteral("mode1Combo"))->setCurrentIndex(1);
-    save(settings, out.filePath(QStringLiteral("assistant-2-feedback.png")));
+    shot::save(settings, out.filePath(QStringLiteral("assistant-2-feedback.png")));
     next->click();
-    save(settings, out.filePath(QStringLiteral("assistant-3-gear.png")));
+    shot::save(settings, out.filePath(QStringLiteral("assistant-3-gear.png")));
     next->click();
-    save(settings, out.filePath(QStringLiteral("assistant-4-overload.png")));
+    shot::save(settings, out.filePath(QStringLiteral("assistant-4-overload.png")));
     next->click();
     settings.findChild<QComboBox *>(QStringLiteral("digitalOutput1ModeCombo"))->setCurrentIndex(1);
-    save(settings, out.filePath(QStringLiteral("assistant-5-output.png")));
+    shot::save(settings, out.filePath(QStringLiteral("assistant-5-output.png")));
 
     DcErrorHistoryDialog busy(drive);
     busy.show();
-    save(busy, out.filePath(QStringLiteral("error-history-busy.png")));
+    shot::save(busy, out.filePath(QStringLiteral("error-history-busy.png")));
     DcErrorHistoryDialog history(drive);
     history.show();
     history.onGetErrorHistoryCompleted(0, {QStringLiteral("8976"), QStringLiteral("4464"),
                                            QStringLiteral("999"), QStringLiteral("65281"),
                                            QStringLiteral("0")});
-    save(history, out.filePath(QStringLiteral("error-history.png")));
+    shot::save(history, out.filePath(QStringLiteral("error-history.png")));
     return 0;
 }

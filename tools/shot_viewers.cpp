@@ -14,7 +14,7 @@
 #include "diagnosis/resultfilterdialog.h"
 #include "diagnosis/resultviewdialog.h"
 #include "diagnosis/tableviewdialog.h"
-#include "resources/kesresources.h"
+#include "shotkit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,7 +23,6 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
-#include <QTranslator>
 #include <QtEndian>
 
 #include <cmath>
@@ -32,13 +31,6 @@
 namespace {
 
 constexpr quint16 servo = 2120;
-
-void save(QWidget &widget, const QString &path)
-{
-    QApplication::processEvents();
-    if (!widget.grab().save(path))
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-}
 
 template <typename T> void put(QByteArray &block, int offset, T value)
 {
@@ -108,16 +100,9 @@ QString writeTable(const QDir &out, const kes::ModelInfo &model)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    kes::initResources();
-    const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp"));
-    for (int i = 2; i < argc; ++i) {
-        auto *translator = new QTranslator(&app);
-        if (translator->load(QString::fromLocal8Bit(argv[i])))
-            QApplication::installTranslator(translator);
-    }
+    const QDir out = shot::start(app, argc, argv);
     kes::ModelRegistry registry;
-    QStringList names;
-    kes::loadDevices(registry, QStringLiteral(":/device/xml/"), names, false);
+    shot::loadShippedDevices(registry);
     const QString dat = writeResult(out, registry[servo]);
     const QString ctd = writeTable(out, registry[servo]);
 
@@ -125,24 +110,24 @@ int main(int argc, char **argv)
     {
         ResultViewDialog viewer(&options);
         viewer.show();
-        save(viewer, out.filePath(QStringLiteral("result-empty.png")));
+        shot::save(viewer, out.filePath(QStringLiteral("result-empty.png")));
         viewer.openFile(dat);
-        save(viewer, out.filePath(QStringLiteral("result-control.png")));
+        shot::save(viewer, out.filePath(QStringLiteral("result-control.png")));
         viewer.findChild<QTabWidget *>(QStringLiteral("tabWidget"))->setCurrentIndex(1);
         auto *table = viewer.findChild<QTableWidget *>(QStringLiteral("tableWidget"));
         table->setColumnHidden(1, true);
         table->setRangeSelected(QTableWidgetSelectionRange(2, 0, 4, 3), true);
-        save(viewer, out.filePath(QStringLiteral("result-log.png")));
+        shot::save(viewer, out.filePath(QStringLiteral("result-log.png")));
         ResultFilterDialog filter(table);
         filter.show();
-        save(filter, out.filePath(QStringLiteral("result-filter.png")));
+        shot::save(filter, out.filePath(QStringLiteral("result-filter.png")));
     }
     {
         TableViewDialog viewer(&options);
         viewer.show();
-        save(viewer, out.filePath(QStringLiteral("table-empty.png")));
+        shot::save(viewer, out.filePath(QStringLiteral("table-empty.png")));
         viewer.loadFile(ctd);
-        save(viewer, out.filePath(QStringLiteral("table-file.png")));
+        shot::save(viewer, out.filePath(QStringLiteral("table-file.png")));
     }
     return 0;
 }

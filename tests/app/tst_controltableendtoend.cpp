@@ -2,8 +2,6 @@
 // servo is clicked, its table refreshes, "Goal Position" opens the angle page, Save writes the
 // device and the next refresh shows the value in the table and the read-outs; with torque on,
 // the EEPROM rows are shaded and their pages disabled.
-#include "app/configfile.h"
-#include "app/mainwindow.h"
 #include "control/angleeditor.h"
 #include "control/controlwidget.h"
 #include "control/gaugeeditor.h"
@@ -11,9 +9,8 @@
 #include "control/rowpresentation.h"
 #include "control/tablewidget.h"
 #include "devmodel/deviceinfo.h"
-#include "discovery/devicelistwidget.h"
 #include "freshhome.h"
-#include "support/modalanswerer.h"
+#include "roadrig.h"
 #include "support/simbus.h"
 #include "support/simptyendpoint.h"
 
@@ -38,36 +35,8 @@ using kestest::SimPtyEndpoint;
 
 namespace {
 
-constexpr int connectMs = 15000; // generous: the suite runs in parallel
+constexpr int connectMs = kestest::roadConnectMs;
 constexpr int servoId = 2;
-
-QString description(const char *file)
-{
-    return QStringLiteral(KES_TEST_SOURCE_DIR "/resources/devices/") + QLatin1String(file);
-}
-
-// The tree row of the device (not a group) with this ID.
-QModelIndex deviceIndex(const QStandardItemModel *tree, int id, const QModelIndex &parent = {})
-{
-    for (int r = 0; r < tree->rowCount(parent); ++r) {
-        const QModelIndex index = tree->index(r, 0, parent);
-        const auto *record = index.data(DeviceListWidget::DeviceRole).value<kes::DeviceInfo *>();
-        if (record && !record->isGroup && record->id == id)
-            return index;
-        const QModelIndex below = deviceIndex(tree, id, index);
-        if (below.isValid())
-            return below;
-    }
-    return {};
-}
-
-void click(QTreeView *view, const QModelIndex &index)
-{
-    view->scrollTo(index);
-    const QRect cell = view->visualRect(index);
-    QVERIFY(!cell.isEmpty());
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
-}
 
 } // namespace
 
@@ -109,19 +78,12 @@ private:
 void tst_ControlTableEndToEnd::initTestCase()
 {
     m_bus = std::make_unique<SimBus>();
-    m_bus->addDevice(description("arvo_a10.xml"), 1)->setItemValue("Baud Rate (Bus)", 34);
-    m_bus->addDevice(description("brisk_b20.xml"), servoId);
+    m_bus->addDevice(kestest::deviceDescription("arvo_a10.xml"), 1)
+        ->setItemValue("Baud Rate (Bus)", 34);
+    m_bus->addDevice(kestest::deviceDescription("brisk_b20.xml"), servoId);
     m_line = std::make_unique<SimPtyEndpoint>(m_bus.get());
     QVERIFY(m_line->isValid());
-
-    kes::Options options;
-    ConfigFile::read(ConfigFile::defaultPath(), options);
-    options.scan.protocols = QStringList{"1.0", "2.0"};
-    options.scan.ports = QStringList{m_line->portName()};
-    options.scan.baudrates = {57600};
-    options.scan.idStart = 0;
-    options.scan.idEnd = 3;
-    QVERIFY(ConfigFile::write(ConfigFile::defaultPath(), options));
+    QVERIFY(kestest::writeRoadScanOptions({"1.0", "2.0"}, {m_line->portName()}, 3));
 }
 
 void tst_ControlTableEndToEnd::cleanupTestCase()
@@ -132,33 +94,18 @@ void tst_ControlTableEndToEnd::cleanupTestCase()
 void tst_ControlTableEndToEnd::tableRefreshesWritesAndShadesTheSelectedServo()
 {
     MainWindow w;
-    w.resize(1280, 860);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(kestest::showRoadWindow(w, 860));
 
     QStringList boxes;
-    kestest::ModalAnswerer answerer([&](QWidget *modal) {
-        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            boxes << box->text();
-            box->buttons().first()->click();
-            return;
-        }
-        auto *skip = modal->findChild<QPushButton *>("skipButton");
-        if (skip && skip->text().startsWith(QStringLiteral("Completed")))
-            skip->click();
-    });
+    kestest::ModalAnswerer answerer([&](QWidget *modal) { kestest::answerScan(modal, boxes); });
     w.findChild<QAction *>("actionScan")->trigger();
     QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(" | ")));
 
     // A click on the 2.0 servo shows its table, which the first refresh fills.
-    const QModelIndex servo = deviceIndex(w.deviceList()->itemModel(), servoId);
-    QVERIFY(servo.isValid());
-    click(w.deviceList()->treeView(), servo);
-    QTRY_VERIFY_WITH_TIMEOUT(w.currentDevice() && w.currentDevice()->id == servoId, connectMs);
+    kestest::selectDeviceTable(w, servoId);
+    if (QTest::currentTestFailed())
+        return;
     TableWidget *table = w.controlWidget()->tableWidget();
-    QTRY_VERIFY_WITH_TIMEOUT(w.isConnected() && table->device() == w.currentDevice() &&
-                                 !w.currentDevice()->firstUpdate,
-                             connectMs);
     QCOMPARE(table->titleLabel()->text(), QStringLiteral("Brisk B20"));
     // the first refresh selects the first row, the model number, and reads it from the device
     QCOMPARE(table->selectedAddress(), 0);
@@ -167,7 +114,7 @@ void tst_ControlTableEndToEnd::tableRefreshesWritesAndShadesTheSelectedServo()
     // "Goal Position" opens the angle page; Save writes what the spin box holds.
     const kes::Item *goal = table->model()->itemsByName.value("Goal Position");
     QVERIFY(goal);
-    click(table->view(), row(table, goal->address));
+    kestest::clickRow(table->view(), row(table, goal->address));
     QCOMPARE(table->selectedAddress(), int(goal->address));
     auto *angle = qobject_cast<AngleEditor *>(table->editorStack()->currentWidget());
     QVERIFY(angle);
@@ -190,17 +137,15 @@ void tst_ControlTableEndToEnd::tableRefreshesWritesAndShadesTheSelectedServo()
     setServoValue("Torque Enable", 1);
     QTRY_VERIFY_WITH_TIMEOUT(table->device()->torqueEnable, connectMs);
     QCOMPARE(offsetCell->background().color(), kes::greyRowBrush().color());
-    click(table->view(), row(table, offset->address));
+    kestest::clickRow(table->view(), row(table, offset->address));
     QCOMPARE(table->selectedAddress(), int(offset->address));
     QWidget *page = table->editorStack()->currentWidget();
     QVERIFY(!page->isEnabled());
     // the RAM goal stays writable
-    click(table->view(), row(table, goal->address));
+    kestest::clickRow(table->view(), row(table, goal->address));
     QVERIFY(table->editorStack()->currentWidget()->isEnabled());
 
-    const QString shot = qEnvironmentVariable("KES_SCREENSHOT_DIR");
-    if (!shot.isEmpty())
-        QVERIFY(w.grab().save(shot + QStringLiteral("/control-table-main-window.png")));
+    QVERIFY(kestest::saveRoadShot(&w, QStringLiteral("control-table-main-window")));
 
     setServoValue("Torque Enable", 0);
     QTRY_VERIFY_WITH_TIMEOUT(!table->device()->torqueEnable, connectMs);

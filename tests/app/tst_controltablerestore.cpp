@@ -2,16 +2,13 @@
 // connects to a protocol 2.0 servo; Save File, enabled by the first refresh, writes a .ctd
 // file; three values change on the device, whose torque is on; Load File restores the file
 // through the restore assistant, and the device holds the saved table again.
-#include "app/configfile.h"
-#include "app/mainwindow.h"
 #include "comm/serialports.h"
 #include "connection/deviceconnection.h"
 #include "devmodel/deviceinfo.h"
 #include "diagnosis/ctdfile.h"
 #include "diagnosis/tablebackupdialog.h"
-#include "discovery/devicelistwidget.h"
 #include "freshhome.h"
-#include "support/modalanswerer.h"
+#include "roadrig.h"
 #include "support/simbus.h"
 #include "support/simptyendpoint.h"
 #include "support/simwriteguard.h"
@@ -38,22 +35,8 @@ using kestest::SimPtyEndpoint;
 
 namespace {
 
-constexpr int connectMs = 15000; // generous: the suite runs in parallel
+constexpr int connectMs = kestest::roadConnectMs;
 constexpr int servoId = 2;
-
-QModelIndex deviceIndex(const QStandardItemModel *tree, int id, const QModelIndex &parent = {})
-{
-    for (int r = 0; r < tree->rowCount(parent); ++r) {
-        const QModelIndex index = tree->index(r, 0, parent);
-        const auto *record = index.data(DeviceListWidget::DeviceRole).value<kes::DeviceInfo *>();
-        if (record && !record->isGroup && record->id == id)
-            return index;
-        const QModelIndex below = deviceIndex(tree, id, index);
-        if (below.isValid())
-            return below;
-    }
-    return {};
-}
 
 } // namespace
 
@@ -91,22 +74,14 @@ private:
 void tst_ControlTableRestore::initTestCase()
 {
     m_bus = std::make_unique<SimBus>();
-    kestest::SimDevice *servo = m_bus->addDevice(
-        QStringLiteral(KES_TEST_SOURCE_DIR "/resources/devices/brisk_b20.xml"), servoId);
+    kestest::SimDevice *servo =
+        m_bus->addDevice(kestest::deviceDescription("brisk_b20.xml"), servoId);
     kestest::installWriteGuard(*servo, kestest::SimWriteGuard());
     m_line = std::make_unique<SimPtyEndpoint>(m_bus.get());
     QVERIFY(m_line->isValid());
     const QString port = m_line->portName();
     kes::setSerialPortLister([port] { return QStringList{port}; });
-
-    kes::Options options;
-    ConfigFile::read(ConfigFile::defaultPath(), options);
-    options.scan.protocols = QStringList{"2.0"};
-    options.scan.ports = QStringList{port};
-    options.scan.baudrates = {57600};
-    options.scan.idStart = 0;
-    options.scan.idEnd = 3;
-    QVERIFY(ConfigFile::write(ConfigFile::defaultPath(), options));
+    QVERIFY(kestest::writeRoadScanOptions({"2.0"}, {port}, 3));
 }
 
 void tst_ControlTableRestore::cleanupTestCase()
@@ -118,9 +93,7 @@ void tst_ControlTableRestore::cleanupTestCase()
 void tst_ControlTableRestore::savedTableComesBackOntoTheServo()
 {
     MainWindow w;
-    w.resize(1280, 860);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(kestest::showRoadWindow(w, 860));
     auto *save = w.findChild<QAction *>("actionSaveControlTable");
     auto *load = w.findChild<QAction *>("actionLoadControlTable");
     QVERIFY(save && load);
@@ -129,13 +102,9 @@ void tst_ControlTableRestore::savedTableComesBackOntoTheServo()
     const QString file = folder.filePath("servo.ctd");
     QStringList boxes;
     QStringList restoreLines;
-    const QString shots = qEnvironmentVariable("KES_SCREENSHOT_DIR");
     kestest::ModalAnswerer answerer([&](QWidget *modal) {
-        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            boxes << box->text();
-            box->buttons().first()->click();
+        if (kestest::answerMessageBox(modal, boxes))
             return;
-        }
         if (auto *files = qobject_cast<QFileDialog *>(modal)) {
             files->selectFile(file);
             static_cast<QDialog *>(files)->accept();
@@ -157,8 +126,7 @@ void tst_ControlTableRestore::savedTableComesBackOntoTheServo()
                        go->isEnabled()) {
                 for (int i = 0; i < list->count(); ++i)
                     restoreLines << list->item(i)->text();
-                if (!shots.isEmpty())
-                    restore->grab().save(shots + "/restore-window.png");
+                kestest::saveRoadShot(restore, QStringLiteral("restore-window"));
                 restore->accept();
             } else if (list->item(list->count() - 1)->text().startsWith("Error") &&
                        go->isEnabled()) {
@@ -168,9 +136,7 @@ void tst_ControlTableRestore::savedTableComesBackOntoTheServo()
             }
             return;
         }
-        auto *skip = modal->findChild<QPushButton *>("skipButton");
-        if (skip && skip->text().startsWith(QStringLiteral("Completed")))
-            skip->click();
+        kestest::answerScan(modal, boxes);
     });
     w.findChild<QAction *>("actionScan")->trigger();
 
@@ -178,12 +144,9 @@ void tst_ControlTableRestore::savedTableComesBackOntoTheServo()
     bool saveAtConnect = true;
     connect(w.connection(), &DeviceConnection::connected, this,
             [&] { saveAtConnect = save->isEnabled(); });
-    const QModelIndex servo = deviceIndex(w.deviceList()->itemModel(), servoId);
-    QVERIFY(servo.isValid());
-    QTreeView *view = w.deviceList()->treeView();
-    view->scrollTo(servo);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      view->visualRect(servo).center());
+    kestest::clickDevice(w, servoId);
+    if (QTest::currentTestFailed())
+        return;
     QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), connectMs);
     QVERIFY(!saveAtConnect);
     QTRY_VERIFY_WITH_TIMEOUT(save->isEnabled(), connectMs);

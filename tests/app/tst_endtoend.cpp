@@ -2,14 +2,12 @@
 // pseudo-terminal ports, Scan runs the real scan dialog over simulated buses, the found
 // devices fill the device tree, a click on a servo connects to it and starts the refresh, and
 // a write through the main window changes the simulated device's control table.
-#include "app/configfile.h"
-#include "app/mainwindow.h"
 #include "control/controlwidget.h"
 #include "devmodel/deviceinfo.h"
 #include "devmodel/modelinfo.h"
 #include "discovery/devicelistwidget.h"
 #include "freshhome.h"
-#include "support/modalanswerer.h"
+#include "roadrig.h"
 #include "support/simbus.h"
 #include "support/simmodbusserver.h"
 #include "support/simptyendpoint.h"
@@ -32,13 +30,8 @@ using kestest::SimPtyEndpoint;
 
 namespace {
 
-constexpr int connectMs = 15000; // generous: the suite runs in parallel
+constexpr int connectMs = kestest::roadConnectMs;
 constexpr int servo2Id = 2;
-
-QString description(const char *file)
-{
-    return QStringLiteral(KES_TEST_SOURCE_DIR "/resources/devices/") + QLatin1String(file);
-}
 
 // The device rows (not the model rows that stand for a group) below a port row, by text.
 QStringList deviceRows(const QStandardItem *port)
@@ -114,19 +107,21 @@ private:
 void tst_EndToEnd::initTestCase()
 {
     m_servoBus = std::make_unique<SimBus>();
-    m_servoBus->addDevice(description("arvo_a10.xml"), 1)->setItemValue("Baud Rate (Bus)", 34);
-    m_servoBus->addDevice(description("brisk_b20.xml"), servo2Id);
+    m_servoBus->addDevice(kestest::deviceDescription("arvo_a10.xml"), 1)
+        ->setItemValue("Baud Rate (Bus)", 34);
+    m_servoBus->addDevice(kestest::deviceDescription("brisk_b20.xml"), servo2Id);
     m_servoLine = std::make_unique<SimPtyEndpoint>(m_servoBus.get());
 
     m_boardBus = std::make_unique<SimBus>();
-    SimDevice *board = m_boardBus->addDevice(description("nivero.xml"), 200);
-    m_boardBus->addDevice(description("brisk_b20.xml"), 7);
+    SimDevice *board = m_boardBus->addDevice(kestest::deviceDescription("nivero.xml"), 200);
+    m_boardBus->addDevice(kestest::deviceDescription("brisk_b20.xml"), 7);
     m_boardLine = std::make_unique<SimPtyEndpoint>(m_boardBus.get());
     m_boardLine->setControllerBoard(board);
 
     // The drive's table as its description starts it: model number and current firmware.
     m_modbusLine = std::make_unique<kestest::SimModbusServer>();
-    const SimDevice drive(kestest::SimDescription::fromFile(description("corvan_d30.xml")), 4);
+    const SimDevice drive(
+        kestest::SimDescription::fromFile(kestest::deviceDescription("corvan_d30.xml")), 4);
     QVERIFY(drive.description().isValid());
     m_modbusLine->addDevice(4, drive.table());
     QVERIFY(m_servoLine->isValid() && m_boardLine->isValid() && m_modbusLine->isValid());
@@ -137,15 +132,9 @@ void tst_EndToEnd::initTestCase()
 // The ports to scan come from config.xml, as a user sets them in the options.
 void tst_EndToEnd::writeScanOptions()
 {
-    kes::Options options;
-    ConfigFile::read(ConfigFile::defaultPath(), options);
-    options.scan.protocols = QStringList{"1.0", "2.0", "MODBUS"};
-    options.scan.ports =
-        QStringList{m_servoLine->portName(), m_boardLine->portName(), m_modbusLine->portName()};
-    options.scan.baudrates = {57600};
-    options.scan.idStart = 0;
-    options.scan.idEnd = 8;
-    QVERIFY(ConfigFile::write(ConfigFile::defaultPath(), options));
+    QVERIFY(kestest::writeRoadScanOptions(
+        {"1.0", "2.0", "MODBUS"},
+        {m_servoLine->portName(), m_boardLine->portName(), m_modbusLine->portName()}, 8));
 }
 
 void tst_EndToEnd::cleanupTestCase()
@@ -158,22 +147,17 @@ void tst_EndToEnd::cleanupTestCase()
 void tst_EndToEnd::scanSelectPollAndWriteReachTheDevice()
 {
     MainWindow w;
-    w.resize(1280, 800);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(kestest::showRoadWindow(w));
     QCOMPARE(w.options().scan.ports.size(), 3);
 
     // The scan dialog is skipped once it reads "Completed"; any message box is noted and
     // answered, as none belongs on this road.
     QStringList foundLines, boxes;
     kestest::ModalAnswerer answerer([&](QWidget *modal) {
-        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            boxes << box->text();
-            box->buttons().first()->click();
+        if (kestest::answerMessageBox(modal, boxes))
             return;
-        }
-        auto *skip = modal->findChild<QPushButton *>("skipButton");
-        if (!skip || !skip->text().startsWith(QStringLiteral("Completed")))
+        QPushButton *skip = kestest::completedScanSkip(modal);
+        if (!skip)
             return;
         if (auto *list = modal->findChild<QListWidget *>("msgList"))
             for (int i = 0; i < list->count(); ++i)
@@ -209,11 +193,9 @@ void tst_EndToEnd::scanSelectPollAndWriteReachTheDevice()
     // A click on the protocol 2.0 servo connects to it, and the refresh shows its cycle time.
     const QModelIndex servo = deviceIndex(tree, m_servoLine->portName(), servo2Id);
     QVERIFY(servo.isValid());
-    QTreeView *view = w.deviceList()->treeView();
-    view->scrollTo(servo);
-    const QRect cell = view->visualRect(servo);
-    QVERIFY(!cell.isEmpty());
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    kestest::clickRow(w.deviceList()->treeView(), servo);
+    if (QTest::currentTestFailed())
+        return;
     QTRY_VERIFY_WITH_TIMEOUT(w.currentDevice() && w.currentDevice()->id == servo2Id &&
                                  !w.currentDevice()->isGroup,
                              connectMs);
@@ -259,11 +241,8 @@ void tst_EndToEnd::scanSelectPollAndWriteReachTheDevice()
     QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(" | ")));
 
     // For a reviewer: the window and its device tree as the road left them.
-    const QString shot = qEnvironmentVariable("KES_SCREENSHOT_DIR");
-    if (!shot.isEmpty()) {
-        QVERIFY(w.grab().save(shot + QStringLiteral("/endtoend-main-window.png")));
-        QVERIFY(w.deviceList()->grab().save(shot + QStringLiteral("/endtoend-device-tree.png")));
-    }
+    QVERIFY(kestest::saveRoadShot(&w, QStringLiteral("endtoend-main-window")));
+    QVERIFY(kestest::saveRoadShot(w.deviceList(), QStringLiteral("endtoend-device-tree")));
 }
 
 KES_QTEST_MAIN_IN_FRESH_HOME(tst_EndToEnd)

@@ -3,14 +3,12 @@
 // connects it, and the Tools actions run the assistants against the simulated device (its
 // bootloader and self-calibration firmware for the calibration, its Clear instruction for the
 // battery change). With KES_SCREENSHOT_DIR set, every page the road passes is saved there.
-#include "app/configfile.h"
-#include "app/mainwindow.h"
 #include "devmodel/deviceinfo.h"
 #include "firmware/calibrationdialog.h"
 #include "firmware/kesfirmware.h"
 #include "firmware/kscleardialog.h"
 #include "freshhome.h"
-#include "support/modalanswerer.h"
+#include "roadrig.h"
 #include "support/simbus.h"
 #include "support/simptyendpoint.h"
 #include "support/simselfcalibration.h"
@@ -31,22 +29,10 @@ using kestest::SimSelfCalibration;
 
 namespace {
 
-constexpr int connectMs = 15000; // generous: the suite runs in parallel
+constexpr int connectMs = kestest::roadConnectMs;
 constexpr int runMs = 60000;
 constexpr int driveId = 1;
 const char *const kModel = "Corvan D30"; // calibrates through the assistant's own port
-
-QString description(const char *file)
-{
-    return QStringLiteral(KES_TEST_SOURCE_DIR "/resources/devices/") + QLatin1String(file);
-}
-
-void saveShot(QWidget *w, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("KES_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
-        w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
 
 } // namespace
 
@@ -63,7 +49,6 @@ private slots:
     void batteryChangeClearsTheTorqueOffDrive();
 
 private:
-    void scanAndConnect(MainWindow &w);
     template <typename F> auto sim(F f)
     {
         return m_line->withBus([&](SimBus &) { return f(*m_device); });
@@ -87,21 +72,14 @@ void tst_EndToEndMaintenance::initTestCase()
 void tst_EndToEndMaintenance::init()
 {
     m_bus = std::make_unique<SimBus>();
-    m_bus->addDevice(description("corvan_d30.xml"), driveId)->setItemValue("Baud Rate (Bus)", 1);
+    m_bus->addDevice(kestest::deviceDescription("corvan_d30.xml"), driveId)
+        ->setItemValue("Baud Rate (Bus)", 1);
     m_device = std::make_unique<SimSelfCalibration>(KesFirmware::calibrationKind(kModel));
     m_device->bootloader().setImageSize(m_imageSize);
     m_bus->setLineListener(m_device.get());
     m_line = std::make_unique<kestest::SimPtyEndpoint>(m_bus.get());
     QVERIFY(m_line->isValid());
-
-    kes::Options options;
-    ConfigFile::read(ConfigFile::defaultPath(), options);
-    options.scan.protocols = QStringList{"2.0"};
-    options.scan.ports = QStringList{m_line->portName()};
-    options.scan.baudrates = {57600};
-    options.scan.idStart = 0;
-    options.scan.idEnd = 3;
-    QVERIFY(ConfigFile::write(ConfigFile::defaultPath(), options));
+    QVERIFY(kestest::writeRoadScanOptions({"2.0"}, {m_line->portName()}, 3));
 }
 
 void tst_EndToEndMaintenance::cleanup()
@@ -111,33 +89,11 @@ void tst_EndToEndMaintenance::cleanup()
     m_bus.reset();
 }
 
-void tst_EndToEndMaintenance::scanAndConnect(MainWindow &w)
-{
-    QStringList boxes;
-    kestest::ModalAnswerer answerer([&](QWidget *modal) {
-        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            boxes << box->text();
-            box->buttons().first()->click();
-            return;
-        }
-        auto *skip = modal->findChild<QPushButton *>("skipButton");
-        if (skip && skip->text().startsWith(QStringLiteral("Completed")))
-            skip->click();
-    });
-    w.findChild<QAction *>("actionScan")->trigger();
-    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(" | ")));
-    QVERIFY(w.currentDevice());
-    QCOMPARE(w.currentDevice()->modelName, QLatin1String(kModel));
-    QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), connectMs);
-}
-
 void tst_EndToEndMaintenance::calibrationThroughThePortRunsToComplete()
 {
     MainWindow w;
-    w.resize(1280, 800);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    scanAndConnect(w);
+    QVERIFY(kestest::showRoadWindow(w));
+    kestest::scanAndConnect(w, QLatin1String(kModel));
     QAction *calibration = w.findChild<QAction *>("actionCalibration");
     QTRY_VERIFY_WITH_TIMEOUT(calibration->isEnabled(), connectMs);
 
@@ -150,22 +106,20 @@ void tst_EndToEndMaintenance::calibrationThroughThePortRunsToComplete()
     bool powerCycled = false;
     kestest::ModalAnswerer user(
         [&](QWidget *modal) {
-            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-                boxes << box->text();
-                box->buttons().first()->click();
+            if (kestest::answerMessageBox(modal, boxes))
                 return;
-            }
             auto *dialog = qobject_cast<CalibrationDialog *>(modal);
             if (!dialog)
                 return;
-            const int page = dialog->findChild<QStackedWidget *>("calibrationStack")->currentIndex();
+            const int page =
+                dialog->findChild<QStackedWidget *>("calibrationStack")->currentIndex();
             auto *next = dialog->findChild<QPushButton *>("nextButton");
             const QString name = QStringLiteral("calibration-page%1%2")
                                      .arg(page)
                                      .arg(next->isEnabled() ? QString() : QStringLiteral("-wait"));
             if (!shot.contains(name)) {
                 shot.insert(name);
-                saveShot(dialog, name);
+                kestest::saveRoadShot(dialog, name);
             }
             if (!next->isEnabled()) {
                 if (page == 3 && !powerCycled) {
@@ -214,10 +168,8 @@ void tst_EndToEndMaintenance::batteryChangeClearsTheTorqueOffDrive()
         drive->faults().clear.error = quint8(error);
     });
     MainWindow w;
-    w.resize(1280, 800);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    scanAndConnect(w);
+    QVERIFY(kestest::showRoadWindow(w));
+    kestest::scanAndConnect(w, QLatin1String(kModel));
     QAction *battery = w.findChild<QAction *>("actionEncoderBatteryChange");
     QTRY_VERIFY_WITH_TIMEOUT(battery->isEnabled(), connectMs);
 
@@ -226,11 +178,8 @@ void tst_EndToEndMaintenance::batteryChangeClearsTheTorqueOffDrive()
     bool cleared = false;
     kestest::ModalAnswerer user(
         [&](QWidget *modal) {
-            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-                boxes << box->text();
-                box->buttons().first()->click();
+            if (kestest::answerMessageBox(modal, boxes))
                 return;
-            }
             auto *dialog = qobject_cast<KsClearDialog *>(modal);
             if (!dialog || !dialog->isEnabled())
                 return;
@@ -242,7 +191,7 @@ void tst_EndToEndMaintenance::batteryChangeClearsTheTorqueOffDrive()
                 cleared = true;
             }
             if (error == 0)
-                saveShot(dialog, QStringLiteral("battery-") + page);
+                kestest::saveRoadShot(dialog, QStringLiteral("battery-") + page);
             if (page == QStringLiteral("finishPage"))
                 result = dialog->findChild<QLabel *>("finishText")->text();
             dialog->findChild<QPushButton *>("nextButton")->click();

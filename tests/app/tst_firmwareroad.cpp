@@ -5,8 +5,6 @@
 // the "*" is gone. Recovery goes through the catalogue, release and port pages while the user
 // switches the servo off and on. With KES_SCREENSHOT_DIR set, every page the road passes is saved
 // there; KES_SCREENSHOT_QM adds a translation catalogue for the pictures.
-#include "app/configfile.h"
-#include "app/mainwindow.h"
 #include "comm/serialports.h"
 #include "devmodel/deviceinfo.h"
 #include "firmware/firmwaredialog.h"
@@ -15,8 +13,8 @@
 #include "firmware/firmwareupdatedialog.h"
 #include "firmware/kesfirmware.h"
 #include "freshhome.h"
-#include "support/modalanswerer.h"
-#include "support/ptybus.h"
+#include "roadrig.h"
+#include "support/fastfirmware.h"
 #include "support/simbus.h"
 #include "support/simfirmwaredevice.h"
 #include "support/simptyendpoint.h"
@@ -40,32 +38,63 @@ using kestest::SimFirmwareDevice;
 
 namespace {
 
-constexpr int connectMs = 15000; // generous: the suite runs in parallel
+constexpr int connectMs = kestest::roadConnectMs;
 constexpr int servoId = 1;
 constexpr int oldVersion = 44;
 constexpr int newVersion = 45;
 const char *const kModel = "Brisk B20";
 const char *const kImage = ":fw/fw/brisk_b20_45.ecp"; // its newest release
 
-void saveShot(QWidget *w, const QString &name)
+// The user of the firmware assistant, as the pages ask: Next whenever it can be pressed, until
+// the Finish page has closed the assistant; on the Select page the servo's model is chosen.
+// Every page passed, and whether it made the user wait, is noted and pictured once.
+struct AssistantUser
 {
-    const QString dir = qEnvironmentVariable("KES_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
-        w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
+    explicit AssistantUser(const QString &roadName)
+        : road(roadName)
+    {
+    }
 
-// The engine's pauses cut to nothing: the simulated servo answers at once.
-void fastEngine(KesFirmware *engine)
-{
-    KesFirmware::Timing fast;
-    fast.commandPauseMs = fast.catchPauseMs = fast.textPauseMs = fast.chunkPauseMs = 0;
-    fast.blockAckPauseMs = fast.blockNextPauseMs = fast.blockGapMs = fast.probeRetryMs = 0;
-    engine->setTiming(fast);
-    KesFirmware::SequenceTiming sequence;
-    sequence.restartPauseMs = sequence.writeRetryPauseMs = 0;
-    sequence.networkDelayMs = 1000;
-    engine->setSequenceTiming(sequence);
-}
+    void look(QWidget *modal)
+    {
+        if (kestest::answerMessageBox(modal, boxes))
+            return;
+        auto *dialog = qobject_cast<FirmwareDialog *>(modal);
+        if (!dialog)
+            return;
+        auto *stack = dialog->findChild<QStackedWidget *>("firmwareStack");
+        auto *next = dialog->findChild<QPushButton *>("nextButton");
+        const int page = stack->currentIndex();
+        if (page == FirmwareDialog::Start)
+            kestest::makeFirmwareFast(dialog->findChild<FirmwareProgressWidget *>()->engine());
+        if (page == FirmwareDialog::Select) {
+            auto *tree = stack->currentWidget()->findChild<QTreeWidget *>("treeWidget");
+            const auto found =
+                tree->findItems(QLatin1String(kModel), Qt::MatchExactly | Qt::MatchRecursive);
+            if (found.isEmpty())
+                return;
+            tree->expandAll();
+            tree->setCurrentItem(found.first());
+        }
+        const QString name = QStringLiteral("%1-page%2%3")
+                                 .arg(road)
+                                 .arg(page)
+                                 .arg(next->isEnabled() ? QString() : QStringLiteral("-wait"));
+        if (!pages.contains(name)) {
+            pages << name;
+            kestest::saveRoadShot(dialog, name);
+        }
+        if (page == FirmwareDialog::Finish)
+            title = stack->currentWidget()->findChild<QLabel *>("title")->text();
+        if (next->isEnabled())
+            next->click();
+    }
+
+    QString road;
+    QStringList boxes;
+    QStringList pages;
+    QString title;
+};
 
 } // namespace
 
@@ -82,7 +111,6 @@ private slots:
     void updateAllUpdatesTheListedServo();
 
 private:
-    void scanAndConnect(MainWindow &w);
     QStandardItem *servoRow(MainWindow &w);
     template <typename F> auto sim(F f)
     {
@@ -125,15 +153,7 @@ void tst_FirmwareRoad::init()
     m_firmware->textBootloader().setImageSize(m_imageSize);
     m_line = std::make_unique<kestest::SimPtyEndpoint>(m_bus.get());
     QVERIFY(m_line->isValid());
-
-    kes::Options options;
-    ConfigFile::read(ConfigFile::defaultPath(), options);
-    options.scan.protocols = QStringList{"2.0"};
-    options.scan.ports = QStringList{m_line->portName()};
-    options.scan.baudrates = {57600};
-    options.scan.idStart = 0;
-    options.scan.idEnd = 3;
-    QVERIFY(ConfigFile::write(ConfigFile::defaultPath(), options));
+    QVERIFY(kestest::writeRoadScanOptions({"2.0"}, {m_line->portName()}, 3));
 }
 
 void tst_FirmwareRoad::cleanup()
@@ -141,26 +161,6 @@ void tst_FirmwareRoad::cleanup()
     m_line.reset();
     m_firmware.reset();
     m_bus.reset();
-}
-
-void tst_FirmwareRoad::scanAndConnect(MainWindow &w)
-{
-    QStringList boxes;
-    kestest::ModalAnswerer answerer([&](QWidget *modal) {
-        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            boxes << box->text();
-            box->buttons().first()->click();
-            return;
-        }
-        auto *skip = modal->findChild<QPushButton *>("skipButton");
-        if (skip && skip->text().startsWith(QStringLiteral("Completed")))
-            skip->click();
-    });
-    w.findChild<QAction *>("actionScan")->trigger();
-    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(" | ")));
-    QVERIFY(w.currentDevice());
-    QCOMPARE(w.currentDevice()->modelName, QLatin1String(kModel));
-    QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), connectMs);
 }
 
 QStandardItem *tst_FirmwareRoad::servoRow(MainWindow &w)
@@ -171,10 +171,8 @@ QStandardItem *tst_FirmwareRoad::servoRow(MainWindow &w)
 void tst_FirmwareRoad::updateInstallsTheNewReleaseAndClearsTheMark()
 {
     MainWindow w;
-    w.resize(1280, 800);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    scanAndConnect(w);
+    QVERIFY(kestest::showRoadWindow(w));
+    kestest::scanAndConnect(w, QLatin1String(kModel));
     kes::DeviceInfo *servo = w.currentDevice();
     QCOMPARE(int(servo->firmwareVersion), oldVersion);
     QCOMPARE(int(servo->latestFirmware), newVersion);
@@ -182,43 +180,13 @@ void tst_FirmwareRoad::updateInstallsTheNewReleaseAndClearsTheMark()
     QAction *update = w.findChild<QAction *>("actionFirmwareUpdate");
     QTRY_VERIFY_WITH_TIMEOUT(update->isEnabled(), connectMs);
 
-    // The user, as the pages ask: Next until the Finish page has closed the assistant.
-    QStringList boxes;
-    QStringList pages;
-    QString title;
-    kestest::ModalAnswerer user(
-        [&](QWidget *modal) {
-            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-                boxes << box->text();
-                box->buttons().first()->click();
-                return;
-            }
-            auto *dialog = qobject_cast<FirmwareDialog *>(modal);
-            if (!dialog)
-                return;
-            auto *stack = dialog->findChild<QStackedWidget *>("firmwareStack");
-            auto *next = dialog->findChild<QPushButton *>("nextButton");
-            const int page = stack->currentIndex();
-            const QString name = QStringLiteral("update-page%1%2")
-                                     .arg(page)
-                                     .arg(next->isEnabled() ? QString() : QStringLiteral("-wait"));
-            if (!pages.contains(name)) {
-                pages << name;
-                saveShot(dialog, name);
-            }
-            if (page == FirmwareDialog::Start)
-                fastEngine(dialog->findChild<FirmwareProgressWidget *>()->engine());
-            if (page == FirmwareDialog::Finish)
-                title = stack->currentWidget()->findChild<QLabel *>("title")->text();
-            if (next->isEnabled())
-                next->click();
-        },
-        50);
+    AssistantUser user(QStringLiteral("update"));
+    kestest::ModalAnswerer answerer([&](QWidget *modal) { user.look(modal); }, 50);
     update->trigger();
-    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(" | ")));
-    QCOMPARE(title, QStringLiteral("Congratulations!"));
-    QCOMPARE(pages.first(), QStringLiteral("update-page0"));
-    QVERIFY(pages.contains(QStringLiteral("update-page1")));
+    QVERIFY2(user.boxes.isEmpty(), qPrintable(user.boxes.join(" | ")));
+    QCOMPARE(user.title, QStringLiteral("Congratulations!"));
+    QCOMPARE(user.pages.first(), QStringLiteral("update-page0"));
+    QVERIFY(user.pages.contains(QStringLiteral("update-page1")));
 
     // the servo runs the new release, its record and its row say so
     QCOMPARE(sim([](SimFirmwareDevice &d) { return d.installedVersion(); }), newVersion);
@@ -226,7 +194,7 @@ void tst_FirmwareRoad::updateInstallsTheNewReleaseAndClearsTheMark()
     QVERIFY2(!servoRow(w)->text().startsWith(QLatin1Char('*')), qPrintable(servoRow(w)->text()));
     // the main window had the port open, so it connects to the servo again
     QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), connectMs);
-    saveShot(&w, QStringLiteral("update-mainwindow-after"));
+    kestest::saveRoadShot(&w, QStringLiteral("update-mainwindow-after"));
 }
 
 void tst_FirmwareRoad::recoveryThroughCatalogueReleaseAndPort()
@@ -238,56 +206,16 @@ void tst_FirmwareRoad::recoveryThroughCatalogueReleaseAndPort()
         return 0;
     });
     MainWindow w;
-    w.resize(1280, 800);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(kestest::showRoadWindow(w));
 
-    QStringList boxes;
-    QStringList pages;
-    QString title;
-    kestest::ModalAnswerer user(
-        [&](QWidget *modal) {
-            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-                boxes << box->text();
-                box->buttons().first()->click();
-                return;
-            }
-            auto *dialog = qobject_cast<FirmwareDialog *>(modal);
-            if (!dialog)
-                return;
-            auto *stack = dialog->findChild<QStackedWidget *>("firmwareStack");
-            auto *next = dialog->findChild<QPushButton *>("nextButton");
-            const int page = stack->currentIndex();
-            if (page == FirmwareDialog::Start)
-                fastEngine(dialog->findChild<FirmwareProgressWidget *>()->engine());
-            if (page == FirmwareDialog::Select) {
-                auto *tree = stack->currentWidget()->findChild<QTreeWidget *>("treeWidget");
-                const auto found =
-                    tree->findItems(QLatin1String(kModel), Qt::MatchExactly | Qt::MatchRecursive);
-                if (found.isEmpty())
-                    return;
-                tree->expandAll();
-                tree->setCurrentItem(found.first());
-            }
-            const QString name = QStringLiteral("recovery-page%1%2")
-                                     .arg(page)
-                                     .arg(next->isEnabled() ? QString() : QStringLiteral("-wait"));
-            if (!pages.contains(name)) {
-                pages << name;
-                saveShot(dialog, name);
-            }
-            if (page == FirmwareDialog::Finish)
-                title = stack->currentWidget()->findChild<QLabel *>("title")->text();
-            if (next->isEnabled())
-                next->click();
-        },
-        50);
+    AssistantUser user(QStringLiteral("recovery"));
+    kestest::ModalAnswerer answerer([&](QWidget *modal) { user.look(modal); }, 50);
     w.findChild<QAction *>("actionFirmwareRecovery")->trigger();
     kes::setSerialPortLister(old);
-    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(" | ")));
-    QCOMPARE(title, QStringLiteral("Congratulations!"));
+    QVERIFY2(user.boxes.isEmpty(), qPrintable(user.boxes.join(" | ")));
+    QCOMPARE(user.title, QStringLiteral("Congratulations!"));
     for (const char *page : {"recovery-page2", "recovery-page3", "recovery-page4"})
-        QVERIFY2(pages.contains(QLatin1String(page)), qPrintable(pages.join(' ')));
+        QVERIFY2(user.pages.contains(QLatin1String(page)), qPrintable(user.pages.join(' ')));
     // The servo's bootloader took the whole image of the newest release. (Whether the simulated
     // servo then starts it after the recovery's reset is the simulation's business.)
     QVERIFY(sim([](SimFirmwareDevice &d) { return d.textBootloader().imageAccepted(); }));
@@ -298,10 +226,8 @@ void tst_FirmwareRoad::recoveryThroughCatalogueReleaseAndPort()
 void tst_FirmwareRoad::updateAllUpdatesTheListedServo()
 {
     MainWindow w;
-    w.resize(1280, 800);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    scanAndConnect(w);
+    QVERIFY(kestest::showRoadWindow(w));
+    kestest::scanAndConnect(w, QLatin1String(kModel));
     kes::DeviceInfo *servo = w.currentDevice();
     QAction *updateAll = w.findChild<QAction *>("actionFirmwareUpdateAll");
     QTRY_VERIFY_WITH_TIMEOUT(updateAll->isEnabled(), connectMs);
@@ -310,11 +236,8 @@ void tst_FirmwareRoad::updateAllUpdatesTheListedServo()
     QStringList shots;
     kestest::ModalAnswerer user(
         [&](QWidget *modal) {
-            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-                boxes << box->text();
-                box->buttons().first()->click();
+            if (kestest::answerMessageBox(modal, boxes))
                 return;
-            }
             auto *dialog = qobject_cast<FirmwareUpdateDialog *>(modal);
             if (!dialog)
                 return;
@@ -324,12 +247,12 @@ void tst_FirmwareRoad::updateAllUpdatesTheListedServo()
                     .arg(next->isEnabled() ? next->text().remove(QLatin1Char('&')) : "running");
             if (!shots.contains(name)) {
                 shots << name;
-                saveShot(dialog, name);
+                kestest::saveRoadShot(dialog, name);
             }
             if (!next->isEnabled())
                 return;
             if (next->text() == QLatin1String("Next"))
-                fastEngine(dialog->engine());
+                kestest::makeFirmwareFast(dialog->engine());
             next->click();
         },
         50);

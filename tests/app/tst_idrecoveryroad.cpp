@@ -2,14 +2,11 @@
 // sits at ID 4 on a simulated bus. After a first scan has connected, Recovery's ID inspection
 // finds the clash, the user gives the three IDs 1, 2 and 3 and applies, and the scan the main
 // window runs afterwards lists four servos at unique IDs.
-#include "app/configfile.h"
-#include "app/mainwindow.h"
 #include "comm/kescomm.h"
 #include "comm/serialports.h"
 #include "devmodel/deviceinfo.h"
-#include "discovery/devicelistwidget.h"
 #include "freshhome.h"
-#include "support/modalanswerer.h"
+#include "roadrig.h"
 #include "support/simbus.h"
 #include "support/simptyendpoint.h"
 
@@ -29,7 +26,6 @@ using kestest::SimBus;
 using kestest::SimPtyEndpoint;
 
 namespace {
-
 
 // The IDs of the device rows (not model rows) of the tree, ascending.
 QList<int> deviceIds(const QStandardItemModel *tree)
@@ -126,22 +122,14 @@ private:
 void tst_IdRecoveryRoad::initTestCase()
 {
     m_bus = std::make_unique<SimBus>();
-    const QString brisk = QStringLiteral(KES_TEST_SOURCE_DIR "/resources/devices/brisk_b20.xml");
+    const QString brisk = kestest::deviceDescription("brisk_b20.xml");
     for (int id : {1, 1, 1, 4})
         QVERIFY(m_bus->addDevice(brisk, id));
     m_line = std::make_unique<SimPtyEndpoint>(m_bus.get());
     QVERIFY(m_line->isValid());
     const QString port = m_line->portName();
     kes::setSerialPortLister([port] { return QStringList{port}; });
-
-    kes::Options options;
-    ConfigFile::read(ConfigFile::defaultPath(), options);
-    options.scan.protocols = QStringList{"2.0"};
-    options.scan.ports = QStringList{port};
-    options.scan.baudrates = {57600};
-    options.scan.idStart = 0;
-    options.scan.idEnd = 6;
-    QVERIFY(ConfigFile::write(ConfigFile::defaultPath(), options));
+    QVERIFY(kestest::writeRoadScanOptions({"2.0"}, {port}, 6));
 }
 
 void tst_IdRecoveryRoad::cleanupTestCase()
@@ -153,31 +141,26 @@ void tst_IdRecoveryRoad::cleanupTestCase()
 void tst_IdRecoveryRoad::clashingServosGetUniqueIdsAndTheNextScanListsThemAll()
 {
     MainWindow w;
-    w.resize(1280, 800);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(kestest::showRoadWindow(w));
 
     AssistantUser user;
     int scans = 0;
     QStringList boxes;
     kestest::ModalAnswerer answerer([&](QWidget *modal) {
-        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            boxes << box->text();
-            box->buttons().first()->click();
-        } else if (modal->inherits("IdRecoveryDialog")) {
+        if (kestest::answerMessageBox(modal, boxes))
+            return;
+        if (modal->inherits("IdRecoveryDialog")) {
             user.look(modal);
-        } else if (auto *skip = modal->findChild<QPushButton *>("skipButton")) {
-            if (skip->text().startsWith(QStringLiteral("Completed"))) {
-                ++scans;
-                skip->click();
-            }
+        } else if (QPushButton *skip = kestest::completedScanSkip(modal)) {
+            ++scans;
+            skip->click();
         }
     });
 
     // A first scan connects to the first device; the clashing servos show as one.
     w.findChild<QAction *>("actionScan")->trigger();
     QCOMPARE(scans, 1);
-    QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), kestest::roadConnectMs);
     QCOMPARE(deviceIds(w.deviceList()->itemModel()), (QList<int>{1, 4}));
 
     // Recovery: the launcher returns after the assistant; the scan follows it a second later.
@@ -186,7 +169,7 @@ void tst_IdRecoveryRoad::clashingServosGetUniqueIdsAndTheNextScanListsThemAll()
     QCOMPARE(user.count, QStringLiteral("4 found"));
     QCOMPARE(user.chips, (QStringList{"1!", "1!", "1!", "4"}));
     QCOMPARE(user.ownIds, (QList<int>{1, 1, 1, 4}));
-    QTRY_COMPARE_WITH_TIMEOUT(scans, 2, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(scans, 2, kestest::roadConnectMs);
     QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(" | ")));
     QCOMPARE(deviceIds(w.deviceList()->itemModel()), (QList<int>{1, 2, 3, 4}));
 }

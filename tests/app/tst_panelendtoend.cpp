@@ -2,8 +2,6 @@
 // servo is clicked; its header shows the live Present Position, the torque switch writes
 // "Torque Enable" and the table follows the device, Reboot restarts the simulated device (it goes
 // silent and comes back), and the LED colour of a drive with an RGB LED reaches the device.
-#include "app/configfile.h"
-#include "app/mainwindow.h"
 #include "app/widgets/togglebutton.h"
 #include "control/controlwidget.h"
 #include "control/deviceheader.h"
@@ -11,9 +9,8 @@
 #include "control/tablewidget.h"
 #include "devmodel/deviceinfo.h"
 #include "devmodel/itemvalue.h"
-#include "discovery/devicelistwidget.h"
 #include "freshhome.h"
-#include "support/modalanswerer.h"
+#include "roadrig.h"
 #include "support/simbus.h"
 #include "support/simptyendpoint.h"
 #include "support/simreboot.h"
@@ -34,44 +31,10 @@ using kestest::SimPtyEndpoint;
 
 namespace {
 
-constexpr int connectMs = 15000; // generous: the suite runs in parallel
+constexpr int connectMs = kestest::roadConnectMs;
 constexpr int servoId = 2;
 constexpr int driveId = 3;
 constexpr int rebootSilenceMs = 800;
-
-QString description(const char *file)
-{
-    return QStringLiteral(KES_TEST_SOURCE_DIR "/resources/devices/") + QLatin1String(file);
-}
-
-QModelIndex deviceIndex(const QStandardItemModel *tree, int id, const QModelIndex &parent = {})
-{
-    for (int r = 0; r < tree->rowCount(parent); ++r) {
-        const QModelIndex index = tree->index(r, 0, parent);
-        const auto *record = index.data(DeviceListWidget::DeviceRole).value<kes::DeviceInfo *>();
-        if (record && !record->isGroup && record->id == id)
-            return index;
-        const QModelIndex below = deviceIndex(tree, id, index);
-        if (below.isValid())
-            return below;
-    }
-    return {};
-}
-
-void click(QTreeView *view, const QModelIndex &index)
-{
-    view->scrollTo(index);
-    const QRect cell = view->visualRect(index);
-    QVERIFY(!cell.isEmpty());
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
-}
-
-void saveShot(QWidget &w, const char *name)
-{
-    const QString dir = qEnvironmentVariable("KES_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
-        QVERIFY(w.grab().save(dir + QLatin1Char('/') + QLatin1String(name)));
-}
 
 } // namespace
 
@@ -97,17 +60,6 @@ private:
             return 0;
         });
     }
-    void select(MainWindow &w, int id)
-    {
-        const QModelIndex index = deviceIndex(w.deviceList()->itemModel(), id);
-        QVERIFY(index.isValid());
-        click(w.deviceList()->treeView(), index);
-        QTRY_VERIFY_WITH_TIMEOUT(w.currentDevice() && w.currentDevice()->id == id, connectMs);
-        TableWidget *table = w.controlWidget()->tableWidget();
-        QTRY_VERIFY_WITH_TIMEOUT(w.isConnected() && table->device() == w.currentDevice() &&
-                                     !w.currentDevice()->firstUpdate,
-                                 connectMs);
-    }
 
     std::unique_ptr<SimBus> m_bus;
     std::unique_ptr<kestest::SimReboot> m_reboot;
@@ -117,21 +69,15 @@ private:
 void tst_PanelEndToEnd::initTestCase()
 {
     m_bus = std::make_unique<SimBus>();
-    kestest::SimDevice *servo = m_bus->addDevice(description("brisk_b20.xml"), servoId);
+    kestest::SimDevice *servo =
+        m_bus->addDevice(kestest::deviceDescription("brisk_b20.xml"), servoId);
     // the drive comes at 1 Mbps; here it shares the servo's 57600
-    m_bus->addDevice(description("corvan_d30.xml"), driveId)->setItemValue("Baud Rate (Bus)", 1);
+    m_bus->addDevice(kestest::deviceDescription("corvan_d30.xml"), driveId)
+        ->setItemValue("Baud Rate (Bus)", 1);
     m_reboot = std::make_unique<kestest::SimReboot>(*servo, rebootSilenceMs);
     m_line = std::make_unique<SimPtyEndpoint>(m_bus.get());
     QVERIFY(m_line->isValid());
-
-    kes::Options options;
-    ConfigFile::read(ConfigFile::defaultPath(), options);
-    options.scan.protocols = QStringList{"2.0"};
-    options.scan.ports = QStringList{m_line->portName()};
-    options.scan.baudrates = {57600};
-    options.scan.idStart = 0;
-    options.scan.idEnd = 4;
-    QVERIFY(ConfigFile::write(ConfigFile::defaultPath(), options));
+    QVERIFY(kestest::writeRoadScanOptions({"2.0"}, {m_line->portName()}, 4));
 }
 
 void tst_PanelEndToEnd::cleanupTestCase()
@@ -143,22 +89,11 @@ void tst_PanelEndToEnd::cleanupTestCase()
 void tst_PanelEndToEnd::headerFollowsAndDrivesTheSelectedServo()
 {
     MainWindow w;
-    w.resize(1280, 860);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(kestest::showRoadWindow(w, 860));
     DeviceHeader::setColorChooser([](const QColor &) { return QColor(10, 20, 30); });
 
     QStringList boxes;
-    kestest::ModalAnswerer answerer([&](QWidget *modal) {
-        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            boxes << box->text();
-            box->buttons().first()->click();
-            return;
-        }
-        auto *skip = modal->findChild<QPushButton *>("skipButton");
-        if (skip && skip->text().startsWith(QStringLiteral("Completed")))
-            skip->click();
-    });
+    kestest::ModalAnswerer answerer([&](QWidget *modal) { kestest::answerScan(modal, boxes); });
     // Before a device is selected the start page is in front.
     ControlWidget *panel = w.controlWidget();
     QVERIFY(panel->startWidget()->isVisible());
@@ -174,11 +109,11 @@ void tst_PanelEndToEnd::headerFollowsAndDrivesTheSelectedServo()
         news.text = QStringLiteral("<h3>Firmware 46</h3><p>Smoother profiles. <a "
                                    "href=\"https://n.example/46\">More</a></p>");
         panel->setNews(news);
-        saveShot(w, "start-page.png");
+        QVERIFY(kestest::saveRoadShot(&w, QStringLiteral("start-page")));
     }
 
     w.findChild<QAction *>("actionScan")->trigger();
-    select(w, servoId);
+    kestest::selectDeviceTable(w, servoId);
     if (QTest::currentTestFailed())
         return;
     TableWidget *table = panel->tableWidget();
@@ -209,7 +144,7 @@ void tst_PanelEndToEnd::headerFollowsAndDrivesTheSelectedServo()
     QStandardItem *torqueCell = table->device()->decimalCells.value(torqueItem->address);
     QTRY_COMPARE_WITH_TIMEOUT(torqueCell->text().trimmed(), QStringLiteral("1"), connectMs);
     QTRY_VERIFY_WITH_TIMEOUT(table->device()->torqueEnable && torque->toggle(), connectMs);
-    saveShot(w, "main-window-servo.png");
+    QVERIFY(kestest::saveRoadShot(&w, QStringLiteral("main-window-servo")));
 
     // Reboot: the device restarts (torque off), answers nothing for a while, then again
     auto *reboot = header->findChild<QPushButton *>("rebootButton");
@@ -223,7 +158,7 @@ void tst_PanelEndToEnd::headerFollowsAndDrivesTheSelectedServo()
     QTRY_VERIFY_WITH_TIMEOUT(!table->device()->torqueEnable && !torque->toggle(), connectMs);
 
     // The colour chosen for a drive's RGB LED reaches the device.
-    select(w, driveId);
+    kestest::selectDeviceTable(w, driveId);
     if (QTest::currentTestFailed())
         return;
     auto *color = header->findChild<QPushButton *>("ledColorButton");
@@ -235,11 +170,11 @@ void tst_PanelEndToEnd::headerFollowsAndDrivesTheSelectedServo()
     QTRY_COMPARE_WITH_TIMEOUT(value(driveId, "LED Blue"), 30u, connectMs);
 
     // the servo again, in Korean, for the picture
-    select(w, servoId);
+    kestest::selectDeviceTable(w, servoId);
     if (!qEnvironmentVariable("KES_SCREENSHOT_DIR").isEmpty()) {
         w.findChild<QAction *>("actionKorean")->trigger();
         QCoreApplication::processEvents();
-        saveShot(w, "main-window-servo-ko.png");
+        QVERIFY(kestest::saveRoadShot(&w, QStringLiteral("main-window-servo-ko")));
         w.findChild<QAction *>("actionEnglish")->trigger();
     }
     DeviceHeader::setColorChooser({});

@@ -1,5 +1,7 @@
 // The self-diagnosis result viewer on files written the way the engine writes them, on short
 // and damaged files, and its copy key, against the shipped descriptions.
+#include "tablerows.h"
+
 #include "devmodel/options.h"
 #include "devmodel/tableitemmodel.h"
 #include "diagnosis/diagnosisresult.h"
@@ -109,17 +111,6 @@ QStringList headers(QTableWidget *t)
     for (int c = 0; c < t->columnCount(); ++c)
         names << t->horizontalHeaderItem(c)->text();
     return names;
-}
-
-QStandardItem *findRow(QStandardItem *parent, const QString &name, int column)
-{
-    for (int r = 0; r < parent->rowCount(); ++r) {
-        if (parent->child(r, 1) && parent->child(r, 1)->text() == name)
-            return parent->child(r, column);
-        if (QStandardItem *found = findRow(parent->child(r, 0), name, column))
-            return found;
-    }
-    return nullptr;
 }
 
 } // namespace

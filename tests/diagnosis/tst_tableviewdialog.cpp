@@ -1,5 +1,7 @@
 // The control-table file viewer on files written the way the main window writes them, and its
 // CSV export, against the shipped descriptions.
+#include "tablerows.h"
+
 #include "devmodel/options.h"
 #include "diagnosis/ctdfile.h"
 #include "diagnosis/tableviewdialog.h"
@@ -59,17 +61,6 @@ constexpr int servo = 2120; // the shipped servo description
 constexpr int decimalColumn = 2;
 constexpr int hexColumn = 3;
 constexpr int actualColumn = 4;
-
-QStandardItem *findRow(QStandardItem *parent, const QString &name, int column)
-{
-    for (int r = 0; r < parent->rowCount(); ++r) {
-        if (parent->child(r, 1) && parent->child(r, 1)->text() == name)
-            return parent->child(r, column);
-        if (QStandardItem *found = findRow(parent->child(r, 0), name, column))
-            return found;
-    }
-    return nullptr;
-}
 
 QJsonObject servoFile(const QJsonObject &members)
 {

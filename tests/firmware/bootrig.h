@@ -1,6 +1,7 @@
 #pragma once
 
 #include "firmware/kesfirmware.h"
+#include "support/fastfirmware.h"
 #include "support/simbootloader.h"
 #include "support/simbus.h"
 #include "support/simptyendpoint.h"
@@ -22,16 +23,7 @@ struct BootRig
     {
         bus->setLineListener(boot.get());
         engine = std::make_unique<KesFirmware>();
-        KesFirmware::Timing fast;
-        fast.commandPauseMs = 0;
-        fast.catchPauseMs = 0;
-        fast.textPauseMs = 0;
-        fast.chunkPauseMs = 0;
-        fast.blockAckPauseMs = 0;
-        fast.blockNextPauseMs = 0;
-        fast.blockGapMs = 0;
-        fast.probeRetryMs = 0;
-        engine->setTiming(fast);
+        engine->setTiming(kestest::noFirmwarePauses());
         engine->setBootKind(kind);
     }
     ~BootRig()

@@ -97,25 +97,7 @@ struct Assistant
         }
         QFAIL(qPrintable(QStringLiteral("no tree item ") + text));
     }
-    void fastEngine()
-    {
-        KesFirmware *engine = pageWidget<FirmwareProgressWidget>()->engine();
-        KesFirmware::Timing fast;
-        fast.commandPauseMs = 0;
-        fast.catchPauseMs = 0;
-        fast.textPauseMs = 0;
-        fast.chunkPauseMs = 0;
-        fast.blockAckPauseMs = 0;
-        fast.blockNextPauseMs = 0;
-        fast.blockGapMs = 0;
-        fast.probeRetryMs = 0;
-        engine->setTiming(fast);
-        KesFirmware::SequenceTiming sequence;
-        sequence.restartPauseMs = 0;
-        sequence.writeRetryPauseMs = 0;
-        sequence.networkDelayMs = 1000;
-        engine->setSequenceTiming(sequence);
-    }
+    void fastEngine() { kestest::makeFirmwareFast(pageWidget<FirmwareProgressWidget>()->engine()); }
     std::unique_ptr<FirmwareDialog> dialog;
 };
 

@@ -291,14 +291,7 @@ void tst_FirmwareUpdateDialog::updatesTheSimulatedDeviceAndItsRecord()
     record->firmwarePath = image;
     Table t(store);
     QCOMPARE(t.model->rowCount(), 1);
-    KesFirmware::Timing fast;
-    fast.commandPauseMs = fast.catchPauseMs = fast.textPauseMs = fast.chunkPauseMs = 0;
-    fast.blockAckPauseMs = fast.blockNextPauseMs = fast.blockGapMs = fast.probeRetryMs = 0;
-    t.dialog->engine()->setTiming(fast);
-    KesFirmware::SequenceTiming sequence;
-    sequence.restartPauseMs = sequence.writeRetryPauseMs = 0;
-    sequence.networkDelayMs = 1000;
-    t.dialog->engine()->setSequenceTiming(sequence);
+    kestest::makeFirmwareFast(t.dialog->engine());
 
     QStringList shown;
     connect(t.model, &QStandardItemModel::itemChanged, t.dialog.get(), [&](QStandardItem *item) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "firmware/kesfirmware.h"
+#include "support/fastfirmware.h"
 #include "support/ptybus.h"
 #include "support/simfirmwaredevice.h"
 #include "support/simptyendpoint.h"
@@ -55,22 +56,7 @@ struct UpdateRig
         QT_WARNING_DISABLE_DEPRECATED
         engine->serialPort()->setSettingsRestoredOnClose(false);
         QT_WARNING_POP
-        KesFirmware::Timing fast;
-        fast.commandPauseMs = 0;
-        fast.catchPauseMs = 0;
-        fast.textPauseMs = 0;
-        fast.chunkPauseMs = 0;
-        fast.blockAckPauseMs = 0;
-        fast.blockNextPauseMs = 0;
-        fast.blockGapMs = 0;
-        fast.probeRetryMs = 0;
-        engine->setTiming(fast);
-        KesFirmware::SequenceTiming sequence;
-        sequence.restartPauseMs = 0;
-        sequence.writeRetryPauseMs = 0;
-        // long enough that a loaded machine running the sanitizer build still answers in time
-        sequence.networkDelayMs = 1000;
-        engine->setSequenceTiming(sequence);
+        kestest::makeFirmwareFast(engine.get());
         return line->isValid();
     }
 

@@ -6,6 +6,7 @@
 #include "graph/kesplot.h"
 #include "graph/kestimescaledraw.h"
 #include "graph/keszoomer.h"
+#include "support/fileanswer.h"
 #include "support/modalanswerer.h"
 
 #include <qwt_scale_widget.h>
@@ -14,7 +15,7 @@
 #include <QMessageBox>
 #include <QtTest>
 
-using kestest::ModalAnswerer;
+using kestest::FileAnswer;
 
 namespace {
 
@@ -32,39 +33,6 @@ void writeText(const QString &path, const QByteArray &text)
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(text);
 }
-
-// Answers the file dialog with a file and records its title and proposed path; records the
-// text of any message box.
-struct FileAnswer
-{
-    QString title;
-    QString proposed;
-    QString folder;
-    QString warning;
-    int dialogs = 0;
-    ModalAnswerer answerer;
-
-    explicit FileAnswer(const QString &choice)
-        : answerer([this, choice](QWidget *modal) {
-            if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
-                ++dialogs;
-                title = dialog->windowTitle();
-                proposed = dialog->selectedFiles().value(0);
-                folder = dialog->directory().absolutePath();
-                if (choice.isEmpty()) {
-                    dialog->reject();
-                    return;
-                }
-                dialog->selectFile(choice);
-                static_cast<QDialog *>(dialog)->done(QDialog::Accepted);
-            } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-                warning = box->text();
-                box->accept();
-            }
-        })
-    {
-    }
-};
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "packet/packetfilterdialog.h"
 #include "packet/packetwidget.h"
 #include "resources/kesresources.h"
+#include "support/fileanswer.h"
 #include "support/modalanswerer.h"
 
 #include <QComboBox>
@@ -15,6 +16,8 @@
 #include <QTableWidget>
 #include <QTreeView>
 #include <QtTest>
+
+using kestest::FileAnswer;
 
 namespace {
 
@@ -50,32 +53,6 @@ void writeFile(const QString &path, const QStringList &lines)
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Text));
     f.write(lines.join('\n').toLocal8Bit() + '\n');
 }
-
-// Answers the next file dialog with a path (or cancels) and remembers what it was shown.
-struct FileAnswer
-{
-    explicit FileAnswer(const QString &choice)
-        : answerer([this, choice](QWidget *modal) {
-            if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
-                title = dialog->windowTitle();
-                proposed = dialog->selectedFiles().value(0);
-                folder = dialog->directory().absolutePath();
-                if (choice.isEmpty()) {
-                    dialog->reject();
-                    return;
-                }
-                dialog->selectFile(choice);
-                static_cast<QDialog *>(dialog)->done(QDialog::Accepted);
-            } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-                warning = box->text();
-                box->accept();
-            }
-        })
-    {
-    }
-    QString title, proposed, folder, warning;
-    kestest::ModalAnswerer answerer;
-};
 
 } // namespace
 
