@@ -1285,18 +1285,6 @@ Please try again with another ID.</source>
         <source>Succeed to install Firmware!</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>Device</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Version</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Port</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
     <name>FirmwareInfoWidget</name>
@@ -1333,10 +1321,6 @@ Please try again with another ID.</source>
     </message>
     <message>
         <source>Device</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot;font-weight:600; color:#ff0000;&quot;&gt;Selecting incorrect model may cause malfunction or hardware damage.&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1401,18 +1385,6 @@ Please try again with another ID.</source>
     </message>
     <message>
         <source>Installing Firmware</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Device</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Version</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Port</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -1293,18 +1293,6 @@ Please try again with another ID.</source>
         <source>Succeed to install Firmware!</source>
         <translation>펌웨어를 설치했습니다!</translation>
     </message>
-    <message>
-        <source>Device</source>
-        <translation>장치</translation>
-    </message>
-    <message>
-        <source>Version</source>
-        <translation>버전</translation>
-    </message>
-    <message>
-        <source>Port</source>
-        <translation>포트</translation>
-    </message>
 </context>
 <context>
     <name>FirmwareInfoWidget</name>
@@ -1342,10 +1330,6 @@ Please try again with another ID.</source>
     <message>
         <source>Device</source>
         <translation>장치</translation>
-    </message>
-    <message>
-        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot;font-weight:600; color:#ff0000;&quot;&gt;Selecting incorrect model may cause malfunction or hardware damage.&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot;font-weight:600; color:#ff0000;&quot;&gt;잘못된 모델을 선택하면 오작동이나 하드웨어 손상이 생길 수 있습니다.&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>Select Model</source>
@@ -1416,18 +1400,6 @@ Please try again with another ID.</source>
     <message>
         <source>Installing Firmware</source>
         <translation>펌웨어 설치</translation>
-    </message>
-    <message>
-        <source>Device</source>
-        <translation>장치</translation>
-    </message>
-    <message>
-        <source>Version</source>
-        <translation>버전</translation>
-    </message>
-    <message>
-        <source>Port</source>
-        <translation>포트</translation>
     </message>
     <message>
         <source>Please turn off the power to Kestrix and wait for a few seconds, then turn on the power.</source>
