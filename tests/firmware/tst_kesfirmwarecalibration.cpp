@@ -39,6 +39,9 @@ struct CalibrationRig
         fast.catchPauseMs = 0;
         fast.textPauseMs = 0;
         fast.chunkPauseMs = 0;
+        // With no pause between its ten reads, a text wait would last only half a second; a
+        // loaded machine running the sanitizer build needs longer for the device to answer.
+        fast.textReadMs = 200;
         engine->setTiming(fast);
         QFile image(KesFirmware::calibrationFirmware(modelName));
         if (image.exists())
