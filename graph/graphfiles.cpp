@@ -58,17 +58,17 @@ void GraphWidget::loadData()
     loadFile(path);
 }
 
-void GraphWidget::clearGraph()
+// Zoom back to the base, every curve hidden and off its axis with what it holds shown, and no
+// axis but the left one.
+void GraphWidget::detachCurves()
 {
     for (KesZoomer *z : m_zoomers) {
         z->zoom(0);
         z->setZoomBase(false);
     }
     for (CurveSlot &s : m_slots) {
-        s.live.clear();
-        s.history.clear();
         s.curve->hide();
-        s.curve->setSamples(QPolygonF());
+        s.curve->setSamples(s.live);
         s.curve->setSymbol(nullptr);
         s.curve->setIndex(-1);
         s.curve->setAxisNumber(0);
@@ -82,6 +82,15 @@ void GraphWidget::clearGraph()
     }
     m_plot->yAxisWidget(KesAxisId::left())->setToolTip(QString());
     m_plot->setYAxisTitle(KesAxisId::left(), QwtText());
+}
+
+void GraphWidget::clearGraph()
+{
+    for (CurveSlot &s : m_slots) {
+        s.live.clear();
+        s.history.clear();
+    }
+    detachCurves();
     std::fill(std::begin(m_axisHasZoomer), std::end(m_axisHasZoomer), false);
     m_items.clear();
     m_items.reserve(maxCurves + 1);

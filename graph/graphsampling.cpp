@@ -70,26 +70,7 @@ void GraphWidget::start()
     if (!m_model)
         return;
     m_microseconds = false;
-    for (KesZoomer *z : m_zoomers) {
-        z->zoom(0);
-        z->setZoomBase(false);
-    }
-    for (CurveSlot &s : m_slots) {
-        s.curve->hide();
-        s.curve->setSamples(s.live);
-        s.curve->setSymbol(nullptr);
-        s.curve->setIndex(-1);
-        s.curve->setAxisNumber(0);
-        s.curve->detach();
-        s.entry = nullptr;
-    }
-    for (int j = 0; j < KesPlot::rightAxisCount; ++j) {
-        m_plot->setYAxisVisible(KesAxisId::right(j), false);
-        m_plot->yAxisWidget(KesAxisId::right(j))->setToolTip(QString());
-        m_plot->setYAxisTitle(KesAxisId::right(j), QwtText());
-    }
-    m_plot->yAxisWidget(KesAxisId::left())->setToolTip(QString());
-    m_plot->setYAxisTitle(KesAxisId::left(), QwtText());
+    detachCurves();
 
     m_modelName = m_model->name;
     m_modelNumber = m_model->modelNumber;

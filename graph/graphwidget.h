@@ -158,6 +158,7 @@ private:
     void updateSymbols();
     // files
     void clearGraph();
+    void detachCurves();
     void warnAbout(const QString &text);
     // navigation
     void zoomAt(int x, int y, double factor);
