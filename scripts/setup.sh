@@ -11,6 +11,8 @@ KES_PACKAGES=(
     libkissfft-dev
     # Hangul: Roboto has none, and a fresh Debian desktop may have no Korean font at all
     fonts-nanum
+    # compiler cache: a fresh clone on the same machine reuses what was built before
+    ccache
 )
 
 kes_install_packages() {
@@ -29,11 +31,25 @@ kes_install_packages() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# Paths inside the source tree are hashed relative to it, so another clone of the project
+# (CI's fresh checkout, a second work tree) hits the same cache entries; the cache is bounded.
+kes_ccache_env() {
+    export CCACHE_BASEDIR="$PWD"
+    export CCACHE_NOHASHDIR=1
+    export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-6G}"
+    export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
+}
+
 # kes_configure <build folder> [cmake options...]
 kes_configure() {
     local dir=$1
     shift
-    cmake -S . -B "$dir" -G Ninja "$@"
+    local launcher=()
+    if command -v ccache >/dev/null 2>&1; then
+        kes_ccache_env
+        launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    fi
+    cmake -S . -B "$dir" -G Ninja "${launcher[@]}" "$@"
 }
 
 kes_jobs() {
