@@ -5,6 +5,7 @@
 #include "comm/kestcpclient.h"
 #include "comm/workerthread.h"
 #include "devmodel/constants.h"
+#include "devmodel/requesterror.h"
 #include "devmodel/tableitemmodel.h"
 
 #include <QEventLoop>

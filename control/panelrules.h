@@ -1,7 +1,7 @@
 #pragma once
 
-#include "devmodel/constants.h" // isRequestError
 #include "devmodel/modelinfo.h"
+#include "devmodel/requesterror.h"
 
 #include <QPair>
 #include <QString>

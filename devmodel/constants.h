@@ -35,10 +35,6 @@ inline const QString protocolModbus = QStringLiteral("MODBUS");
 enum class Protocol { Unknown, Version1, Version2, Modbus };
 Protocol protocolOf(const QString &text);
 QString protocolText(Protocol protocol);
-// A status error byte that reports a request the device refused (range, checksum or
-// instruction on protocol 1.0; any error number on protocol 2.0). Modbus has none; a hardware
-// alert alone is not one.
-bool isRequestError(const QString &protocolVersion, int error);
 
 // How a found device is reached; the numbers are those of the record and the scan.
 enum ConnectionType : qint32 {
