@@ -9,6 +9,7 @@
 #include <QModbusReply>
 #include <QModbusRtuSerialMaster>
 #include <QModbusTcpClient>
+#include <QTimer>
 
 namespace {
 
@@ -127,10 +128,30 @@ void KesModbus::resetLink()
     setOpenFlag(false);
 }
 
+void KesModbus::settleAfterLateReply(uchar id)
+{
+    if (m_lateId != int(id))
+        return;
+    m_lateId = -1;
+    const qint64 left = m_lateDeadline.remainingTime();
+    if (left <= 0)
+        return;
+    QEventLoop loop;
+    QTimer::singleShot(int(left), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    ++m_waits;
+    loop.exec();
+    --m_waits;
+}
+
 KesModbus::Outcome KesModbus::request(uchar id, const QModbusDataUnit &unit, bool write,
                                       int timeout)
 {
     Outcome out;
+    if (!m_client) {
+        out.result = kes::ResultPortNotOpen;
+        return out;
+    }
+    settleAfterLateReply(id);
     if (!m_client) {
         out.result = kes::ResultPortNotOpen;
         return out;
@@ -170,6 +191,8 @@ KesModbus::Outcome KesModbus::request(uchar id, const QModbusDataUnit &unit, boo
         break;
     case QModbusDevice::TimeoutError:
         out.result = kes::ResultTimeout;
+        m_lateId = id;
+        m_lateDeadline.setRemainingTime(m_lateReplyGraceMs, Qt::PreciseTimer);
         break;
     default:
         out.result = kes::ResultRxFailed;

@@ -3,6 +3,7 @@
 #include "comm/kescomm.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QModbusClient>
 #include <QModbusDevice>
 #include <QPointer>
@@ -32,6 +33,11 @@ class KesModbus : public KesComm
 public:
     explicit KesModbus(QObject *parent = nullptr);
     ~KesModbus() override;
+
+    // How long after a request that timed out its server may still answer: the next request to
+    // that server waits this long first.
+    void setLateReplyGraceMs(int ms) { m_lateReplyGraceMs = ms; }
+    static constexpr int defaultLateReplyGraceMs = 100;
 
     // identification and connection
     int ping(uchar id, ushort &model_number, uchar &firmware_version, uchar &error) override;
@@ -127,6 +133,7 @@ private:
     int readRegisters(uchar id, int start_register, int count, uchar &error);
     int blockRead(uchar id, ushort address, ushort length, uchar &error);
     Outcome readOne(uchar id, ushort address, int registers);
+    static Outcome withAskedCount(Outcome out, int registers);
     Outcome writeByte(uchar id, ushort address, int data);
     Outcome writeWord(uchar id, ushort address, int data);
     Outcome writeLong(uchar id, ushort address, int data);
@@ -137,6 +144,9 @@ private:
     int blockingRead(uchar id, ushort address, int width, int &data, uchar &error);
     int blockingWrite(uchar id, ushort address, int width, int data, uchar &error);
     void resetLink();
+    // Waits out the settling time after a request to `id` that timed out: its late reply must
+    // reach the client while no request waits, so that it is dropped, not taken as an answer.
+    void settleAfterLateReply(uchar id);
     // True (and `later` kept) when called from inside a request's wait.
     bool deferred(std::function<void()> later);
     void runDeferred();
@@ -146,8 +156,11 @@ private:
     QByteArray m_readBuffer;
     bool m_written = false;
 
-    int m_waits = 0;      // requests waiting for their reply, nested or not
-    int m_operations = 0; // operations on the stack
+    int m_waits = 0; // requests waiting for their reply, nested or not
+    int m_lateReplyGraceMs = defaultLateReplyGraceMs;
+    int m_lateId = -1;             // the server of the last request that timed out
+    QDeadlineTimer m_lateDeadline; // until when its answer may still come
+    int m_operations = 0;          // operations on the stack
     bool m_runningDeferred = false;
     std::deque<std::function<void()>> m_deferred;
 };

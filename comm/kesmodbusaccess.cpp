@@ -45,9 +45,21 @@ int longOf(const QVector<quint16> &values)
 
 // --- single accesses ------------------------------------------------------------------------
 
+// A read answered with another number of registers than asked for is not the answer to it:
+// fewer is a short reply, more a malformed one. Neither passes on a value.
+KesModbus::Outcome KesModbus::withAskedCount(Outcome out, int registers)
+{
+    if (out.result == 0 && !out.exception && out.values.size() != registers) {
+        out.result = out.values.size() < registers ? kes::ResultShortReply : kes::ResultRxFailed;
+        out.values.clear();
+    }
+    return out;
+}
+
 KesModbus::Outcome KesModbus::readOne(uchar id, ushort address, int registers)
 {
-    return request(id, holding(address / 2, registers), false, requestTimeoutMs);
+    return withAskedCount(request(id, holding(address / 2, registers), false, requestTimeoutMs),
+                          registers);
 }
 
 // Read, modify, write back: the other byte of the register keeps the value just read.
@@ -255,7 +267,8 @@ int KesModbus::readRegisters(uchar id, int start_register, int count, uchar &err
     error = 0;
     const int timeout = std::max(blockTimeoutPerRegisterMs * count, requestTimeoutMs);
     emit updateTxStatus(true);
-    const Outcome out = request(id, holding(start_register, count), false, timeout);
+    const Outcome out =
+        withAskedCount(request(id, holding(start_register, count), false, timeout), count);
     if (out.result == 0 && !out.exception) {
         emit updateRxStatus(true);
         for (quint16 reg : out.values) {

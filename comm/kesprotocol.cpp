@@ -35,6 +35,7 @@ int KesProtocol::packetTimeout(int n) const
 
 void KesProtocol::startWindow(double ms)
 {
+    m_windowSpent = false;
     m_timeoutLength = ms;
     m_timeoutStart = monotonicNSecs();
 }
@@ -119,6 +120,52 @@ bool KesProtocol::readIncoming()
     m_rxBuffer.append(m_device->readAll());
     emit updateRxStatus(false);
     return true;
+}
+
+KesProtocol::WindowRead KesProtocol::readWithinWindow()
+{
+    if (m_windowSpent)
+        return WindowRead::Over;
+    const bool got = readIncoming();
+    if (!isTimeout())
+        return got ? WindowRead::Bytes : WindowRead::Nothing;
+    if (!got)
+        return WindowRead::Over;
+    m_windowSpent = true;
+    return WindowRead::Bytes;
+}
+
+void KesProtocol::noteUnanswered(uchar id)
+{
+    m_lateId = id;
+    m_lateDeadline.setRemainingTime(m_lateReplyGraceMs, Qt::PreciseTimer);
+}
+
+void KesProtocol::dropStaleInput(uchar id)
+{
+    constexpr uchar broadcastId = 254;
+    ReceivingGuard guard(this);
+    if (!m_device->isOpen()) {
+        m_rxBuffer.clear();
+        return;
+    }
+    if (m_lateId >= 0 && (id == m_lateId || id == broadcastId)) {
+        while (!m_lateDeadline.hasExpired() && !kes::workerStopRequested()) {
+            const qint64 ms =
+                std::clamp<qint64>(m_lateDeadline.remainingTime(), 1, qint64(kes::stopCheckMs));
+            if (m_device->bytesAvailable() > 0 || m_device->waitForReadyRead(int(ms)))
+                parseIncoming();
+        }
+        m_lateId = -1;
+    }
+    // parseIncoming() reads what the device holds and reports the whole packets in it. A line
+    // that never falls silent is not waited for beyond a few rounds.
+    for (int round = 0; round < 16; ++round) {
+        if (m_device->bytesAvailable() <= 0 && !m_device->waitForReadyRead(0))
+            break;
+        parseIncoming();
+    }
+    m_rxBuffer.clear();
 }
 
 void KesProtocol::emitPacket(int direction, const QByteArray &packet, const QString &note)

@@ -3,6 +3,7 @@
 #include "comm/resultcodes.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QMetaType>
 #include <QObject>
 #include <QString>
@@ -61,6 +62,11 @@ public:
     bool isReceiving() const { return m_receiving; }
     // Bytes received and not yet consumed (left for the next receive or parseIncoming()).
     QByteArray rxBuffer() const { return m_rxBuffer; }
+    // How long after an unanswered request its device may still answer: the next request to
+    // that device (or to all devices) waits this long for the line to settle first.
+    void setLateReplyGraceMs(int ms) { m_lateReplyGraceMs = ms; }
+    int lateReplyGraceMs() const { return m_lateReplyGraceMs; }
+    static constexpr int defaultLateReplyGraceMs = 100;
 
     // bus operations; out-parameters are left untouched when the exchange fails
     virtual QString protocolVersion() const = 0;
@@ -132,6 +138,17 @@ protected:
     // else after waiting for bytes until the window ends (in slices of at most
     // kes::stopCheckMs, so that a stop request is seen). Returns whether bytes were read.
     bool readIncoming();
+    // One read attempt inside the reply window. Bytes that arrived by the end of the window are
+    // still handed over (a busy thread may look late); after that the window is over.
+    enum class WindowRead { Bytes, Nothing, Over };
+    WindowRead readWithinWindow();
+    // Before a request that expects replies from `id` (254: from any device): waits out the
+    // settling time of a request to that device that went unanswered, then takes everything
+    // that arrived meanwhile off the line, logs the whole packets and drops the rest, so that
+    // no earlier reply can be taken for the answer to this request.
+    void dropStaleInput(uchar id);
+    // The request to `id` got no fitting reply: its answer may still come.
+    void noteUnanswered(uchar id);
     void emitPacket(int direction, const QByteArray &packet, const QString &note = QString());
 
     // Marks the object as receiving for the lifetime of the guard.
@@ -164,6 +181,10 @@ protected:
 
 private:
     void startWindow(double ms);
+    int m_lateReplyGraceMs = defaultLateReplyGraceMs;
+    int m_lateId = -1;             // the device of the last unanswered request
+    QDeadlineTimer m_lateDeadline; // until when its answer may still come
+    bool m_windowSpent = false;    // the last read of the current window was done
     qint64 elapsedNSecs();
     // How long the next wait for bytes may last: the rest of the window, at most one slice.
     int waitMs();

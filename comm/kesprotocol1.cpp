@@ -51,14 +51,9 @@ int KesProtocol1::rxPacket(QByteArray &packet)
 {
     ReceivingGuard guard(this);
     int need = 5;
-    if (isTimeout()) {
-        m_rxBuffer.clear();
-        return kes::ResultTimeout;
-    }
     for (;;) {
         if (m_rxBuffer.size() < need) {
-            readIncoming();
-            if (isTimeout()) {
+            if (readWithinWindow() == WindowRead::Over) {
                 m_rxBuffer.clear();
                 return kes::ResultTimeout;
             }
@@ -105,6 +100,8 @@ int KesProtocol1::txRxPacket(QByteArray &request, QByteArray &reply, uchar *erro
     // A fast device can answer while the write is still being confirmed; keep the asynchronous
     // parser away from those bytes from the start of the exchange.
     ReceivingGuard guard(this);
+    if (request.size() > 4)
+        dropStaleInput(uchar(request[2]));
     int r = txPacket(request);
     if (r != kes::ResultSuccess)
         return r;
@@ -112,18 +109,46 @@ int KesProtocol1::txRxPacket(QByteArray &request, QByteArray &reply, uchar *erro
     const uchar instruction = uchar(request[4]);
     if (id == broadcastId || instruction == instructionAction)
         return kes::ResultSuccess;
-    if (instruction == instructionRead && request.size() > 6)
+    // The status packet that answers: a read of L bytes brings L parameters, a ping or a write
+    // none.
+    int expected = -1;
+    if (instruction == instructionRead && request.size() > 6) {
         setPacketTimeout(6 + uchar(request[6]));
-    else
+        expected = 6 + uchar(request[6]);
+    } else {
         setPacketTimeout(6);
+        if (instruction == 0x01 || instruction == 0x03 || instruction == 0x04 ||
+            instruction == 0x0D)
+            expected = 6;
+    }
+    // Replies from other IDs, and from this ID with a length that cannot answer this request
+    // (a late answer to an earlier one), are dropped; the wait goes on in the same window.
+    bool shortSeen = false;
+    uchar shortError = 0;
     for (;;) {
         r = rxPacket(reply);
-        if (r != kes::ResultSuccess)
-            return r;
-        if (uchar(reply[2]) == id) {
+        if (r == kes::ResultTimeout && shortSeen) {
             if (error)
-                *error = reply.size() > 4 ? uchar(reply[4]) : 0;
+                *error = shortError;
+            noteUnanswered(id);
+            return kes::ResultShortReply;
+        }
+        if (r != kes::ResultSuccess) {
+            if (r == kes::ResultTimeout)
+                noteUnanswered(id);
+            return r;
+        }
+        if (uchar(reply[2]) != id)
+            continue;
+        const uchar replyError = reply.size() > 4 ? uchar(reply[4]) : 0;
+        if (expected < 0 || reply.size() == expected) {
+            if (error)
+                *error = replyError;
             return kes::ResultSuccess;
+        }
+        if (reply.size() < expected) {
+            shortSeen = true;
+            shortError = replyError;
         }
     }
 }
@@ -167,8 +192,8 @@ int KesProtocol1::read(uchar id, ushort address, ushort length, uchar *data, uch
         *error = err;
     if (r != kes::ResultSuccess || !data)
         return r;
-    // A short status packet (an error reply without data, a broadcast without reply) must not
-    // make the copy run past it: the missing bytes read as 0.
+    // A unicast reply that was taken holds exactly `length` parameters; the broadcast, which
+    // gets no reply, leaves zeros.
     const int available = qMax(0, reply.size() - 6); // parameters between error byte and checksum
     const int n = qMin(int(length), available);
     if (n > 0)

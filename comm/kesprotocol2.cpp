@@ -123,8 +123,7 @@ int KesProtocol2::rxPacket(QByteArray &packet, bool raw)
     int need = 10;
     for (;;) {
         if (m_rxBuffer.size() < need) {
-            readIncoming();
-            if (isTimeout()) {
+            if (readWithinWindow() == WindowRead::Over) {
                 m_rxBuffer.clear();
                 return kes::ResultTimeout;
             }
@@ -164,6 +163,8 @@ int KesProtocol2::txRxPacket(QByteArray &request, QByteArray &reply, uchar *erro
     // A fast device can answer while the write is still being confirmed; keep the asynchronous
     // parser away from those bytes from the start of the exchange.
     ReceivingGuard guard(this);
+    if (request.size() > 7)
+        dropStaleInput(uchar(request[4]));
     int r = txPacket(request);
     if (r != kes::ResultSuccess)
         return r;
@@ -178,33 +179,108 @@ int KesProtocol2::txRxPacket(QByteArray &request, QByteArray &reply, uchar *erro
             bytes += (uchar(request[at]) | (uchar(request[at + 1]) << 8)) + 4;
         }
         setPacketTimeout(bytes);
-        do {
-            r = rxPacket(reply, raw);
-            if (r != kes::ResultSuccess)
-                return r;
-        } while (uchar(reply[4]) != id);
+    } else if (id == broadcastId || instruction == 0x05) {
         return kes::ResultSuccess;
-    }
-    if (id == broadcastId || instruction == 0x05)
-        return kes::ResultSuccess;
-    if (instruction == 0x02 && n >= 12)
+    } else if (instruction == 0x02 && n >= 12) {
         setPacketTimeout(11 + (uchar(request[10]) | (uchar(request[11]) << 8)));
-    else if (instruction == 0x20)
+    } else if (instruction == 0x20) {
         setTimeout(2000);
-    else if (instruction == 0x10)
+    } else if (instruction == 0x10) {
         setTimeout(10000);
-    else
+    } else {
         setPacketTimeout(11);
-    for (;;) {
-        r = rxPacket(reply, raw);
-        if (r != kes::ResultSuccess)
-            return r;
-        if (uchar(reply[4]) == id) {
-            if (error)
-                *error = reply.size() > 8 ? uchar(reply[8]) : 0;
-            return kes::ResultSuccess;
-        }
     }
+    return receiveFitting(request, reply, error, raw);
+}
+
+// Takes the first status packet that answers the request: from its ID and, where the
+// instruction implies it, of the length it implies. Anything else (a late answer to an earlier
+// request, another device's answer) is dropped, and the wait goes on in the same window. A
+// fitting answer with fewer data bytes than asked ends the exchange as a short reply when the
+// window passes without a whole one.
+int KesProtocol2::receiveFitting(const QByteArray &request, QByteArray &reply, uchar *error,
+                                 bool raw)
+{
+    const uchar id = uchar(request[4]);
+    const int expected = expectedReplyLength(request);
+    bool shortSeen = false;
+    uchar shortError = 0;
+    for (;;) {
+        const int r = rxPacket(reply, raw);
+        if (r == kes::ResultTimeout && shortSeen) {
+            if (error && uchar(request[7]) != 0x9A)
+                *error = shortError;
+            noteUnanswered(id);
+            return kes::ResultShortReply;
+        }
+        if (r != kes::ResultSuccess) {
+            if (r == kes::ResultTimeout)
+                noteUnanswered(id);
+            return r;
+        }
+        if (uchar(reply[4]) != id)
+            continue;
+        const int fit = replyFits(request, reply, raw, expected);
+        if (fit < 0) {
+            shortSeen = true;
+            shortError = reply.size() > 8 ? uchar(reply[8]) : 0;
+        }
+        if (fit != 0)
+            continue;
+        if (error && uchar(request[7]) != 0x9A)
+            *error = reply.size() > 8 ? uchar(reply[8]) : 0;
+        return kes::ResultSuccess;
+    }
+}
+
+// The length of the whole status packet (stuffing removed) that answers a request; -1 when any
+// length does.
+int KesProtocol2::expectedReplyLength(const QByteArray &request)
+{
+    auto word = [&request](int at) { return uchar(request[at]) | (uchar(request[at + 1]) << 8); };
+    const int n = request.size(); // as sent: stuffed, CRC included
+    switch (uchar(request[7])) {
+    case 0x02: // a read of L bytes (a dump read carries one byte more and any length)
+        return n == 14 ? 11 + word(10) : -1;
+    case 0x03: // writes are acknowledged without data
+    case 0x04:
+    case 0x0D:
+        return 11;
+    case 0x9A: { // fast bulk read: per entry error, ID, data and two check bytes
+        int total = 8;
+        for (int at = 8; at + 5 <= n - 2; at += 5)
+            total += word(at + 3) + 4;
+        return total;
+    }
+    default:
+        return -1;
+    }
+}
+
+// 0 when the reply from the request's ID answers it; -1 when it is shorter than the answer
+// (a short reply); 1 when it cannot be the answer.
+int KesProtocol2::replyFits(const QByteArray &request, const QByteArray &reply, bool raw,
+                            int expected)
+{
+    if (expected < 0)
+        return 0;
+    QByteArray plain = reply;
+    if (raw)
+        removeStuffing(plain);
+    if (plain.size() < expected)
+        return -1;
+    if (plain.size() > expected)
+        return 1;
+    if (uchar(request[7]) != 0x9A)
+        return 0;
+    // every segment of a combined reply comes from the device of its entry
+    int p = 8;
+    for (int at = 8; at + 5 <= request.size() - 2; at += 5) {
+        if (uchar(plain[p + 1]) != uchar(request[at]))
+            return 1;
+        p += (uchar(request[at + 3]) | (uchar(request[at + 4]) << 8)) + 4;
+    }
+    return 0;
 }
 
 void KesProtocol2::parseIncoming()

@@ -77,6 +77,11 @@ public:
 
 private:
     enum class Collect { BroadcastPing, ShufflePing, ShuffleId };
+    int receiveEntry(uchar id, int length, QByteArray &reply);
+    int receiveFitting(const QByteArray &request, QByteArray &reply, uchar *error, bool raw);
+    static int expectedReplyLength(const QByteArray &request);
+    static int replyFits(const QByteArray &request, const QByteArray &reply, bool raw,
+                         int expected);
     int collect(QByteArray &request, Collect kind, int timeout_ms, int count);
     bool takeShuffleReply(const QByteArray &packet, Collect kind);
     int simpleRequest(uchar id, uchar instruction, const QByteArray &params, uchar *error);

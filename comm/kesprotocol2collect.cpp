@@ -63,6 +63,7 @@ int KesProtocol2::collect(QByteArray &request, Collect kind, int timeout_ms, int
     // Replies can arrive while the write is still being confirmed: they belong to this loop,
     // not to the asynchronous parser.
     ReceivingGuard guard(this);
+    dropStaleInput(uchar(request[4]));
     const int r = txPacket(request);
     if (r != kes::ResultSuccess)
         return r;

@@ -94,9 +94,9 @@ int KesProtocol2::read(uchar id, ushort address, ushort length, uchar *data, uch
     const int r = txRxPacket(req, reply, &err, false);
     if (error)
         *error = err;
+    // A unicast reply that was taken holds exactly `length` data bytes; the unanswered
+    // broadcast holds none and leaves zeros.
     if (r == kes::ResultSuccess && data && length > 0) {
-        // Only the data bytes of the reply count (not its CRC); an error reply without data or
-        // the unanswered broadcast leaves zeros.
         const QByteArray bytes = takeBytes(reply, 9, length, reply.size() - 2);
         std::memcpy(data, bytes.constData(), length);
     }
@@ -228,6 +228,7 @@ int KesProtocol2::bulkRead(const QVector<BulkReadEntry> &entries, QVector<BulkRe
     // Keep the asynchronous parser away from replies that arrive during the write.
     ReceivingGuard guard(this);
     QByteArray req = request(broadcastId, 0x92, entryBlock(entries));
+    dropStaleInput(broadcastId);
     int r = txPacket(req);
     if (r != kes::ResultSuccess)
         return r;
@@ -235,11 +236,9 @@ int KesProtocol2::bulkRead(const QVector<BulkReadEntry> &entries, QVector<BulkRe
         const int length = e.length & 0xFFFF;
         setPacketTimeout(2 * length + 11);
         QByteArray reply;
-        do {
-            r = rxPacket(reply, false);
-            if (r != kes::ResultSuccess)
-                return r;
-        } while (uchar(reply[4]) != uchar(e.id & 0xFF));
+        r = receiveEntry(uchar(e.id & 0xFF), length, reply);
+        if (r != kes::ResultSuccess)
+            return r;
         BulkReadResult result;
         result.id = e.id;
         result.address = e.address;
@@ -250,6 +249,26 @@ int KesProtocol2::bulkRead(const QVector<BulkReadEntry> &entries, QVector<BulkRe
             results->append(result);
     }
     return kes::ResultSuccess;
+}
+
+// The reply of one bulk-read entry: from the entry's device and with the entry's length; see
+// receiveFitting().
+int KesProtocol2::receiveEntry(uchar id, int length, QByteArray &reply)
+{
+    bool shortSeen = false;
+    for (;;) {
+        const int r = rxPacket(reply, false);
+        if (r != kes::ResultSuccess) {
+            if (r == kes::ResultTimeout)
+                noteUnanswered(id);
+            return r == kes::ResultTimeout && shortSeen ? int(kes::ResultShortReply) : r;
+        }
+        if (uchar(reply[4]) != id)
+            continue;
+        if (reply.size() == length + 11)
+            return kes::ResultSuccess;
+        shortSeen = shortSeen || reply.size() < length + 11;
+    }
 }
 
 int KesProtocol2::fastBulkRead(const QVector<BulkReadEntry> &entries,

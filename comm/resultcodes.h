@@ -12,6 +12,7 @@ enum ResultCode : int {
     ResultTooLong = -2000,     // the packet is too long to send
     ResultTimeout = -3001,     // no (complete) reply within the time-out
     ResultCorrupt = -3002,     // a reply arrived whose checksum or CRC is wrong
+    ResultShortReply = -3003,  // the device answered with fewer data bytes than were asked for
     ResultPortNotOpen = -9000, // the port is not open and cannot be (re)opened
 };
 

@@ -5,6 +5,7 @@
 #include "comm/kestcpclient.h"
 #include "comm/workerthread.h"
 #include "devmodel/constants.h"
+#include "devmodel/requesterror.h"
 #include "devmodel/tableitemmodel.h"
 
 #include <QEventLoop>
@@ -301,6 +302,9 @@ void DeviceConnection::onUpdateCompleted(int result, uchar id, const QByteArray 
 {
     kes::DeviceInfo *device = m_refreshDevice;
     if (result != 0 || !device || !m_refreshModel || device->id != int(id))
+        return;
+    // A status that reports a refused request comes with a block that holds no values.
+    if (kes::isRequestError(device->protocolVersion, error))
         return;
     decodeBlock(data, device, m_refreshModel);
     if (current && m_connected)

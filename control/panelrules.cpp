@@ -12,9 +12,6 @@ namespace kes {
 
 namespace {
 
-constexpr int protocol1RequestErrors = 0x08 | 0x10 | 0x40; // range, checksum, instruction
-constexpr int protocol2RequestErrors = 0x7F;               // bit 7 is the hardware alert
-
 // "addr11" -> 11; -1 when the rest is not a decimal number.
 int termAddress(QString text)
 {
@@ -37,15 +34,6 @@ bool termHolds(const ModelInfo &model, const QString &term)
 }
 
 } // namespace
-
-bool isRequestError(const QString &protocolVersion, int error)
-{
-    if (protocolVersion == protocolVersion1)
-        return (error & protocol1RequestErrors) != 0;
-    if (protocolVersion == protocolVersion2)
-        return (error & protocol2RequestErrors) != 0;
-    return false;
-}
 
 QString matchingMode(const ModelInfo &model)
 {

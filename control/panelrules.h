@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devmodel/modelinfo.h"
+#include "devmodel/requesterror.h"
 
 #include <QPair>
 #include <QString>
@@ -10,11 +11,6 @@
 // which operating mode the control table is in, what a joypad position writes and what a mode
 // switch writes.
 namespace kes {
-
-// A status error byte that reports a request the device refused (range, checksum or
-// instruction on protocol 1.0; any error number on protocol 2.0). Modbus has none; a hardware
-// alert alone is not one.
-bool isRequestError(const QString &protocolVersion, int error);
 
 // The name of the last mode of the model whose Condition holds for the items' current values;
 // empty when none does.

@@ -26,7 +26,7 @@ using kestest::foundDevice;
 using kestest::PtyBus;
 
 namespace {
-constexpr int connectMs = 5000;
+constexpr int connectMs = 30000; // a ceiling: a loaded sanitizer run may need many seconds
 const QString b20 = QStringLiteral("brisk_b20.xml");
 } // namespace
 

@@ -25,6 +25,10 @@ private slots:
     void failedRepliesBecomeResultCodes_data();
     void failedRepliesBecomeResultCodes();
     void protocolErrorWithoutExceptionCodeGives99();
+    void readAnsweredWithFewerRegistersFails_data();
+    void readAnsweredWithFewerRegistersFails();
+    void lateReplyIsNeverTakenForTheNextRead_data();
+    void lateReplyIsNeverTakenForTheNextRead();
     void exceptionInAnUpdateReportsGatheredBytes();
     void byteWriteFailsWithoutWritingWhenItsReadStepTimesOut();
     void byteWriteStepTimeOutIsATimeOut();
@@ -274,6 +278,78 @@ void tst_KesModbus::failedRepliesBecomeResultCodes()
         QCOMPARE(int(blockingError), error);
         QCOMPARE(data, 0);
     }
+}
+
+void tst_KesModbus::readAnsweredWithFewerRegistersFails_data()
+{
+    QTest::addColumn<QString>("read");
+    QTest::addColumn<int>("registers"); // the reply brings this many
+    QTest::newRow("4-byte read, one register") << "4-byte" << 1;
+    QTest::newRow("block read of 10 registers, four") << "block" << 4;
+}
+
+void tst_KesModbus::readAnsweredWithFewerRegistersFails()
+{
+    QFETCH(QString, read);
+    QFETCH(int, registers);
+    ModbusRig rig;
+    QVERIFY(rig.connect());
+    kestest::SimModbusFault shortRead;
+    shortRead.kind = SimModbusFault::ShortRead;
+    shortRead.function = 0x03;
+    shortRead.registers = registers;
+    rig.server.addFault(shortRead);
+    const int shortReply = kes::ResultShortReply;
+    if (read == QLatin1String("4-byte")) {
+        QSignalSpy reads(&rig.modbus, &KesComm::read4ByteCompleted);
+        QCOMPARE(rig.modbus.read4ByteTxRx(rig.id, 6), shortReply);
+        QCOMPARE(reads.count(), 1);
+        QCOMPARE(reads.at(0).at(0).toInt(), shortReply);
+        QCOMPARE(reads.at(0).at(3).toUInt(), 0u);
+    } else {
+        QSignalSpy graphs(&rig.modbus, &KesComm::graphReadCompleted);
+        QCOMPARE(rig.modbus.graphRead(rig.id, 0, 20), shortReply);
+        QCOMPARE(graphs.count(), 1);
+        QCOMPARE(graphs.at(0).at(0).toInt(), shortReply);
+    }
+    // the next whole answer is taken again
+    int data = 0;
+    uchar error = 0;
+    QCOMPARE(rig.modbus.read4Byte(rig.id, 6, data, error), 0);
+    QCOMPARE(uint(data), 0x09080706u);
+}
+
+void tst_KesModbus::lateReplyIsNeverTakenForTheNextRead_data()
+{
+    QTest::addColumn<int>("nextSize"); // bytes of the read that follows the late reply
+    QTest::newRow("next read as long") << 4;
+    QTest::newRow("next read shorter") << 2;
+}
+
+// The device answers one read after the client gave up on it. The reads after it return their
+// own values or fail; none returns the late registers.
+void tst_KesModbus::lateReplyIsNeverTakenForTheNextRead()
+{
+    QFETCH(int, nextSize);
+    ModbusRig rig;
+    QVERIFY(rig.connect());
+    rig.server.setHoldingRegister(rig.id, 10, 0x0ABC);
+    rig.server.setHoldingRegister(rig.id, 11, 0x0DEF);
+    rig.fault(SimModbusFault::Delay, 0x03, 90);
+    // A settling time far above the lateness, so that a loaded machine cannot outrun it.
+    rig.modbus.setLateReplyGraceMs(3000);
+    int data = -1;
+    uchar error = 0;
+    const int first = rig.modbus.read4Byte(rig.id, 20, data, error);
+    QVERIFY2(first == kes::ResultTimeout || (first == 0 && uint(data) == 0x0DEF0ABCu),
+             qPrintable(QString::number(first)));
+    data = -1;
+    const int next = nextSize == 4 ? rig.modbus.read4Byte(rig.id, 40, data, error)
+                                   : rig.modbus.read2Byte(rig.id, 40, data, error);
+    if (next == 0)
+        QCOMPARE(uint(data), nextSize == 4 ? 0x2B2A2928u : 0x2928u);
+    QCOMPARE(rig.modbus.read4Byte(rig.id, 60, data, error), 0);
+    QCOMPARE(uint(data), 0x3F3E3D3Cu);
 }
 
 void tst_KesModbus::protocolErrorWithoutExceptionCodeGives99()

@@ -1,4 +1,6 @@
 #include "comm/kesport.h"
+#include "comm/kesprotocol1.h"
+#include "comm/kesprotocol2.h"
 #include "support/simbus.h"
 #include "support/simdevice.h"
 #include "support/simptyendpoint.h"
@@ -43,6 +45,10 @@ private slots:
     void portAtWrongRateHearsNothing();
     void refreshAndGraphReadsReturnTheTable();
     void refreshReadLongerThanTableIsNotAnOverflow();
+    void lateReplyIsNeverTakenForALaterRead_data();
+    void lateReplyIsNeverTakenForALaterRead();
+    void shortReplyFailsAndLeavesTheBufferAlone_data();
+    void shortReplyFailsAndLeavesTheBufferAlone();
     void periodicRefreshMeasuresCycleTime();
     void setBaudrateIsUndoneByNextRefresh();
     void boardModeWritesBusRateCode_data();
@@ -59,6 +65,9 @@ private slots:
 
 private:
     void makeBus();
+    // A device of the protocol on the bus: the protocol 2.0 device at ID 1, or a protocol 1.0
+    // one added at ID 2; the port is opened and speaks that protocol.
+    int openTo(const QString &protocol);
     std::unique_ptr<kestest::TempHome> m_home;
     std::unique_ptr<SimBus> m_bus;
     std::unique_ptr<kestest::SimPtyEndpoint> m_endpoint;
@@ -183,6 +192,119 @@ void tst_KesPort::refreshReadLongerThanTableIsNotAnOverflow()
     m_port->updateRead(1, length);
     QCOMPARE(update.count(), 1);
     QCOMPARE(update.at(0).at(3).toByteArray().size(), int(length));
+}
+
+int tst_KesPort::openTo(const QString &protocol)
+{
+    const int id = protocol == QLatin1String("1.0") ? 2 : 1;
+    if (id == 2)
+        m_endpoint->withBus([](SimBus &bus) { bus.addDevice(SimBus::fixture("sim-kx10.xml"), 2); });
+    if (!m_port->open(m_endpoint->portName(), 57600))
+        return -1;
+    m_port->setProtocolVersion(protocol);
+    return id;
+}
+
+namespace {
+
+quint32 valueOf(const QByteArray &bytes)
+{
+    quint32 v = 0;
+    for (int i = bytes.size() - 1; i >= 0; --i)
+        v = (v << 8) | uchar(bytes[i]);
+    return v;
+}
+
+} // namespace
+
+void tst_KesPort::lateReplyIsNeverTakenForALaterRead_data()
+{
+    QTest::addColumn<QString>("protocol");
+    QTest::addColumn<int>("nextLength"); // of the read that follows the late reply
+    for (const char *protocol : {"1.0", "2.0"}) {
+        QTest::addRow("%s, next read as long", protocol) << QString::fromLatin1(protocol) << 4;
+        QTest::addRow("%s, next read shorter", protocol) << QString::fromLatin1(protocol) << 2;
+    }
+}
+
+// The device answers one read after its window has closed, and answers the next requests only
+// after that. Each later read returns its own value or fails; none returns the late bytes, and
+// the answers do not shift by one.
+void tst_KesPort::lateReplyIsNeverTakenForALaterRead()
+{
+    QFETCH(QString, protocol);
+    QFETCH(int, nextLength);
+    const int id = openTo(protocol);
+    QVERIFY(id > 0);
+    // A settling time far above the lateness, so that a loaded machine cannot outrun it.
+    m_port->protocol1()->setLateReplyGraceMs(3000);
+    m_port->protocol2()->setLateReplyGraceMs(3000);
+    const int header = protocol == QLatin1String("1.0") ? 6 : 11;
+    const int windowMs = m_port->currentProtocol()->packetTimeout(header + 4);
+    m_endpoint->withBus([&](SimBus &bus) {
+        SimDevice *d = bus.device(id);
+        d->setValue(20, 4, 703710);
+        d->setValue(24, 4, 1060);
+        d->setValue(28, 4, 0x1234567);
+        d->faults().lateReplyUs = (windowMs + 40) * 1000;
+    });
+
+    QByteArray bytes(4, char(0xEE));
+    uchar error = 0;
+    auto read = [&](ushort address, ushort length) {
+        bytes.fill(char(0xEE));
+        return m_port->read(uchar(id), address, length, reinterpret_cast<uchar *>(bytes.data()),
+                            &error);
+    };
+    // A busy test thread may still see the late reply in its own window: then it is the answer.
+    const int first = read(20, 4);
+    QVERIFY2(first == kes::ResultTimeout || (first == 0 && valueOf(bytes) == 703710),
+             qPrintable(QString::number(first)));
+    const int next = read(24, ushort(nextLength));
+    if (next == 0)
+        QCOMPARE(valueOf(bytes.left(nextLength)), 1060u);
+    else
+        QCOMPARE(bytes, QByteArray(4, char(0xEE)));
+    QCOMPARE(read(28, 4), 0);
+    QCOMPARE(valueOf(bytes), 0x1234567u);
+}
+
+void tst_KesPort::shortReplyFailsAndLeavesTheBufferAlone_data()
+{
+    QTest::addColumn<QString>("protocol");
+    QTest::addColumn<bool>("errorOnly"); // else two of the four data bytes
+    QTest::addColumn<int>("error");
+    QTest::newRow("2.0, two of four bytes") << "2.0" << false << 0;
+    QTest::newRow("2.0, error status without data") << "2.0" << true << 0x04;
+    QTest::newRow("1.0, two of four bytes") << "1.0" << false << 0;
+    QTest::newRow("1.0, error status without data") << "1.0" << true << 0x08;
+}
+
+void tst_KesPort::shortReplyFailsAndLeavesTheBufferAlone()
+{
+    QFETCH(QString, protocol);
+    QFETCH(bool, errorOnly);
+    QFETCH(int, error);
+    const int id = openTo(protocol);
+    QVERIFY(id > 0);
+    m_endpoint->withBus([&](SimBus &bus) {
+        SimDevice *d = bus.device(id);
+        d->setValue(20, 4, 703710);
+        d->faults().forcedError = errorOnly ? error : -1;
+        d->faults().errorWithoutData = errorOnly;
+        d->faults().shortReplyData = errorOnly ? -1 : 2;
+    });
+    QByteArray bytes(4, char(0xEE));
+    uchar reported = 0;
+    QCOMPARE(m_port->read(uchar(id), 20, 4, reinterpret_cast<uchar *>(bytes.data()), &reported),
+             int(kes::ResultShortReply));
+    QCOMPARE(bytes, QByteArray(4, char(0xEE)));
+    QCOMPARE(int(reported), error);
+
+    // the device answers whole again: so does the read
+    m_endpoint->withBus([&](SimBus &bus) { bus.device(id)->faults() = kestest::SimFaults(); });
+    QCOMPARE(m_port->read(uchar(id), 20, 4, reinterpret_cast<uchar *>(bytes.data()), &reported), 0);
+    QCOMPARE(valueOf(bytes), 703710u);
 }
 
 void tst_KesPort::periodicRefreshMeasuresCycleTime()

@@ -17,7 +17,7 @@ private slots:
     void requestLengthLimit();
     void receiveRules_data();
     void receiveRules();
-    void shortErrorReplyIsNotReadPast();
+    void shortErrorReplyFailsAndLeavesTheDataAlone();
     void idChangeIsAcknowledgedUnderTheOldId();
     void parseIncomingLogsWholePacketsOfAnyKind();
 };
@@ -146,7 +146,7 @@ void tst_KesProtocol1::receiveRules()
     QFETCH(int, received);
     QFETCH(QByteArray, data);
     Rig rig; // no device: the line carries only what the test puts on it
-    rig.pipe.inject(line);
+    rig.pipe.injectAfterNextWrite(line);
     uchar byte = 0x77, error = 0;
     QCOMPARE(rig.protocol.read(1, 36, 1, &byte, &error), result);
     QCOMPARE(rig.logged(1).size(), received);
@@ -158,7 +158,7 @@ void tst_KesProtocol1::receiveRules()
     QVERIFY(!rig.protocol.isReceiving());
 }
 
-void tst_KesProtocol1::shortErrorReplyIsNotReadPast()
+void tst_KesProtocol1::shortErrorReplyFailsAndLeavesTheDataAlone()
 {
     Rig rig;
     kestest::SimDevice *d = rig.add("sim-kx10.xml", 1);
@@ -166,9 +166,10 @@ void tst_KesProtocol1::shortErrorReplyIsNotReadPast()
     d->faults().errorWithoutData = true;
     QByteArray data(40, char(0x55));
     uchar error = 0;
-    QCOMPARE(rig.protocol.read(1, 0, 40, reinterpret_cast<uchar *>(data.data()), &error), 0);
+    QCOMPARE(rig.protocol.read(1, 0, 40, reinterpret_cast<uchar *>(data.data()), &error),
+             int(kes::ResultShortReply));
     QCOMPARE(error, uchar(0x08));
-    QCOMPARE(data, QByteArray(40, '\0'));
+    QCOMPARE(data, QByteArray(40, char(0x55)));
 }
 
 void tst_KesProtocol1::idChangeIsAcknowledgedUnderTheOldId()

@@ -20,7 +20,7 @@ private slots:
     void replyWindowDependsOnTheInstruction();
     void stuffedReplyReachesTheCallerUnstuffed();
     void requestsOverTheLimitAreRefused();
-    void shortRepliesAreNeverReadPast();
+    void shortRepliesFailAndLeaveTheDataAlone();
     void clearGuardFollowsTheParameter_data();
     void clearGuardFollowsTheParameter();
     void backupAndRestoreInsideTheDevice();
@@ -144,7 +144,7 @@ void tst_KesProtocol2::statusExampleIsAcceptedAndCorruptOneEmptiesTheBuffer()
         QByteArray status = hex("FF FF FD 00 01 07 00 55 00 23 01 2A 8A C1");
         if (corrupt)
             status[12] = char(0x8B);
-        rig.pipe.inject(status + hex("FF FF FD"));
+        rig.pipe.injectAfterNextWrite(status + hex("FF FF FD"));
         QByteArray data(3, '\0');
         uchar error = 0xEE;
         const int r = rig.protocol.read(1, 0, 3, reinterpret_cast<uchar *>(data.data()), &error);
@@ -276,7 +276,7 @@ void tst_KesProtocol2::requestsOverTheLimitAreRefused()
     QVERIFY(rig.pipe.written().isEmpty());
 }
 
-void tst_KesProtocol2::shortRepliesAreNeverReadPast()
+void tst_KesProtocol2::shortRepliesFailAndLeaveTheDataAlone()
 {
     Rig rig;
     kestest::SimDevice *one = rig.add("sim-kx20.xml", 1);
@@ -285,30 +285,27 @@ void tst_KesProtocol2::shortRepliesAreNeverReadPast()
     one->faults().errorWithoutData = true;
     QByteArray data(64, char(0x55));
     uchar error = 0;
-    QCOMPARE(rig.protocol.read(1, 0, 64, reinterpret_cast<uchar *>(data.data()), &error), 0);
-    QCOMPARE(error, uchar(4));
-    QCOMPARE(data, QByteArray(64, '\0'));
+    QCOMPARE(rig.protocol.read(1, 0, 64, reinterpret_cast<uchar *>(data.data()), &error),
+             int(kes::ResultShortReply));
+    QCOMPARE(error, uchar(4)); // the device's own report still reaches the caller
+    QCOMPARE(data, QByteArray(64, char(0x55)));
 
+    // A bulk read stops at the entry whose reply is short.
     QVector<KesProtocol::BulkReadResult> results;
-    QCOMPARE(rig.protocol.bulkRead({{1, 132, 4}, {2, 132, 4}}, &results), 0);
-    QCOMPARE(results.size(), 2);
-    QCOMPARE(results[0].data, QByteArray(4, '\0'));
-    QCOMPARE(results[0].error, 4);
-    QCOMPARE(results[1].data, hex("00 08 00 00"));
-    QCOMPARE(results[1].length, 4);
+    QCOMPARE(rig.protocol.bulkRead({{2, 132, 4}, {1, 132, 4}}, &results),
+             int(kes::ResultShortReply));
+    QCOMPARE(results.size(), 1);
+    QCOMPARE(results[0].data, hex("00 08 00 00"));
+    QCOMPARE(results[0].length, 4);
 
-    // A combined reply that ends early: the walk stops at its end.
+    // A combined reply that ends early gives no results.
     Rig fast;
-    fast.pipe.inject(
+    fast.pipe.injectAfterNextWrite(
         kestest::simwire::packet2(kestest::simwire::header2(), 254, 0x55, hex("00 01 AA")));
     results.clear();
-    QCOMPARE(fast.protocol.fastBulkRead({{1, 132, 4}, {2, 132, 300}}, &results), 0);
-    QCOMPARE(results.size(), 2);
-    QCOMPARE(results[0].id, 1);
-    QCOMPARE(results[0].data.size(), 4);
-    QCOMPARE(results[1].id, 0);
-    QCOMPARE(results[1].length, 300);
-    QCOMPARE(results[1].data, QByteArray(300, '\0'));
+    QCOMPARE(fast.protocol.fastBulkRead({{1, 132, 4}, {2, 132, 300}}, &results),
+             int(kes::ResultShortReply));
+    QVERIFY(results.isEmpty());
 
     // A broadcast read has no reply: the data reads 0.
     data.fill(char(0x55));

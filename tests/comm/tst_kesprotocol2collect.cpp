@@ -51,12 +51,13 @@ void tst_KesProtocol2Collect::collectionSkipsWhatItMustNotReport()
     Rig rig;
     QByteArray corrupt = packet2(header2(), 6, 0x55, hex("00 34 08 2D"));
     corrupt[corrupt.size() - 1] = char(corrupt.at(corrupt.size() - 1) ^ 1);
-    rig.pipe.inject(packet2(header2(), 253, 0x55, hex("00 34 08 2D")) // ID 253
-                    + packet2(header2(), 4, 0x01, {})                 // an instruction packet
-                    + hex("00 11 22"));                               // noise
+    rig.pipe.injectAfterNextWrite(packet2(header2(), 253, 0x55, hex("00 34 08 2D")) // ID 253
+                                  + packet2(header2(), 4, 0x01, {}) // an instruction packet
+                                  + hex("00 11 22"));               // noise
     // A corrupt reply empties the buffer, so it comes behind the good one here.
-    rig.pipe.inject(packet2(header2(), 5, 0x55, hex("00 34 08 2D")) + corrupt, 5);
-    rig.pipe.inject(hex("FF FF FD 00 07 07 00 55"), 10); // cut off by the end of the window
+    rig.pipe.injectAfterNextWrite(packet2(header2(), 5, 0x55, hex("00 34 08 2D")) + corrupt, 5);
+    // cut off by the end of the window
+    rig.pipe.injectAfterNextWrite(hex("FF FF FD 00 07 07 00 55"), 10);
     QSignalSpy found(&rig.protocol, &KesProtocol::kesFound);
     QCOMPARE(rig.protocol.broadcastPing(60), -3001);
     QCOMPARE(found.size(), 1);
@@ -69,8 +70,9 @@ void tst_KesProtocol2Collect::collectionSkipsWhatItMustNotReport()
 void tst_KesProtocol2Collect::stuffedReplyDoesNotHideAShorterLastOne()
 {
     Rig rig;
-    rig.pipe.inject(packet2(header2(), 1, 0x55, hex("00 FF FF FD")) // 15 bytes with stuffing
-                    + packet2(header2(), 2, 0x55, hex("00 34 08 2D")));
+    rig.pipe.injectAfterNextWrite(
+        packet2(header2(), 1, 0x55, hex("00 FF FF FD")) // 15 bytes with stuffing
+        + packet2(header2(), 2, 0x55, hex("00 34 08 2D")));
     QSignalSpy found(&rig.protocol, &KesProtocol::kesFound);
     QCOMPARE(rig.protocol.broadcastPing(50), -3001);
     QCOMPARE(found.size(), 2);

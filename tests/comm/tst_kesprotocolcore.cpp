@@ -21,6 +21,8 @@ private slots:
     void windowEndsAtItsLengthNotAtTheNextWholeMillisecond_data();
     void windowEndsAtItsLengthNotAtTheNextWholeMillisecond();
     void silentLineIsWaitedForInFewLongWaits();
+    void replyThatCameInTimeIsTakenByAThreadThatLooksLate_data();
+    void replyThatCameInTimeIsTakenByAThreadThatLooksLate();
     void stalledWriteFailsAsTransmitFailureAndLogsNoPacket_data();
     void stalledWriteFailsAsTransmitFailureAndLogsNoPacket();
     void corruptFlushSplitsIntoRecordsOf20Bytes_data();
@@ -136,6 +138,71 @@ void tst_KesProtocolCore::silentLineIsWaitedForInFewLongWaits()
     QCOMPARE(p.ping(1, &model, &firmware, &error), int(kes::ResultTimeout));
     // One wait per slice in which a stop request is looked for, not one per millisecond.
     QVERIFY2(pipe.waits <= window / kes::stopCheckMs + 2, qPrintable(QString::number(pipe.waits)));
+}
+
+namespace {
+
+// A line on which the reading thread is held up for a second after every write, as on a busy
+// machine: the reply is already there when the thread gets to look.
+struct HeldUpPipe : kestest::SimPipe
+{
+    using SimPipe::SimPipe;
+    qint64 *clockNs = nullptr; // the protocol's replaced clock
+    bool heldUp = false;
+    qint64 bytesAvailable() const override
+    {
+        auto *self = const_cast<HeldUpPipe *>(this);
+        if (self->heldUp && self->clockNs) {
+            *self->clockNs += qint64(1000) * 1000 * 1000;
+            self->heldUp = false;
+        }
+        return SimPipe::bytesAvailable();
+    }
+    bool waitForReadyRead(int msecs) override
+    {
+        bytesAvailable();
+        return SimPipe::waitForReadyRead(msecs);
+    }
+
+protected:
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        heldUp = true;
+        return SimPipe::writeData(data, size);
+    }
+};
+
+template <class P> int readHeldUp(const QString &fixture, QByteArray &bytes)
+{
+    kestest::SimBus bus;
+    kestest::SimDevice *d = bus.addDevice(kestest::SimBus::fixture(fixture), 1);
+    d->setValue(20, 4, 703710);
+    HeldUpPipe pipe(&bus);
+    ProtocolProbe<P> protocol;
+    protocol.setDevice(&pipe);
+    protocol.fakeNs = 5000;
+    pipe.clockNs = &protocol.fakeNs;
+    uchar error = 0;
+    return protocol.read(1, 20, 4, reinterpret_cast<uchar *>(bytes.data()), &error);
+}
+
+} // namespace
+
+void tst_KesProtocolCore::replyThatCameInTimeIsTakenByAThreadThatLooksLate_data()
+{
+    QTest::addColumn<int>("protocol");
+    QTest::newRow("1.0") << 1;
+    QTest::newRow("2.0") << 2;
+}
+
+void tst_KesProtocolCore::replyThatCameInTimeIsTakenByAThreadThatLooksLate()
+{
+    QFETCH(int, protocol);
+    QByteArray bytes(4, '\0');
+    const int result = protocol == 1 ? readHeldUp<KesProtocol1>("sim-kx10.xml", bytes)
+                                     : readHeldUp<KesProtocol2>("sim-kx20.xml", bytes);
+    QCOMPARE(result, 0);
+    QCOMPARE(bytes, QByteArray::fromHex("DEBC0A00")); // 703710
 }
 
 void tst_KesProtocolCore::stalledWriteFailsAsTransmitFailureAndLogsNoPacket_data()

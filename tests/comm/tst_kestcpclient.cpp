@@ -1,3 +1,5 @@
+#include "comm/kesprotocol1.h"
+#include "comm/kesprotocol2.h"
 #include "comm/kestcpclient.h"
 #include "support/simbridgeserver.h"
 #include "support/simbus.h"
@@ -59,6 +61,8 @@ private slots:
     void serverClosingLinkReportsLoss();
     void refusedPortFailsOpen();
     void queuedRequestsInWorkerThread();
+    void lateReplyThroughTheBridgeIsNeverTakenForALaterRead_data();
+    void lateReplyThroughTheBridgeIsNeverTakenForALaterRead();
 
 private:
     std::unique_ptr<kestest::TempHome> m_home;
@@ -268,6 +272,49 @@ void tst_KesTcpClient::queuedRequestsInWorkerThread()
     QTRY_COMPARE(states, (QVector<int>{KesComm::Connected, KesComm::Disconnected}));
     thread.quit();
     QVERIFY(thread.wait(5000));
+}
+
+void tst_KesTcpClient::lateReplyThroughTheBridgeIsNeverTakenForALaterRead_data()
+{
+    QTest::addColumn<QString>("protocol");
+    QTest::newRow("2.0") << "2.0";
+    QTest::newRow("1.0") << "1.0";
+}
+
+// One reply comes after its window; the device answers the next requests only after it.
+void tst_KesTcpClient::lateReplyThroughTheBridgeIsNeverTakenForALaterRead()
+{
+    QFETCH(QString, protocol);
+    const int id = protocol == QLatin1String("1.0") ? 2 : 1;
+    if (id == 2) {
+        m_server->withBus([](SimBus &bus) {
+            bus.addDevice(SimBus::fixture("sim-kx10.xml"), 2)->setValue(4, 1, 1); // 1 Mbps
+        });
+    }
+    QVERIFY(m_client->connectDevice(1));
+    m_client->setProtocolVersion(protocol);
+    // A settling time far above the lateness, so that a loaded machine cannot outrun it.
+    m_client->protocol1()->setLateReplyGraceMs(3000);
+    m_client->protocol2()->setLateReplyGraceMs(3000);
+    const int header = id == 2 ? 6 : 11;
+    const int windowMs = m_client->currentProtocol()->packetTimeout(header + 4);
+    m_server->withBus([&](SimBus &bus) {
+        SimDevice *d = bus.device(id);
+        d->setValue(20, 4, 703710);
+        d->setValue(24, 4, 1060);
+        d->setValue(28, 4, 0x1234567);
+        d->faults().lateReplyUs = (windowMs + 40) * 1000;
+    });
+    int value = -1;
+    uchar error = 0;
+    const int first = m_client->read4Byte(uchar(id), 20, value, error);
+    QVERIFY2(first == kes::ResultTimeout || (first == 0 && value == 703710),
+             qPrintable(QString::number(first)));
+    value = -1;
+    if (m_client->read4Byte(uchar(id), 24, value, error) == 0)
+        QCOMPARE(value, 1060);
+    QCOMPARE(m_client->read4Byte(uchar(id), 28, value, error), 0);
+    QCOMPARE(value, 0x1234567);
 }
 
 QTEST_GUILESS_MAIN(tst_KesTcpClient)

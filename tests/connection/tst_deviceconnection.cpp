@@ -4,6 +4,7 @@
 #include "comm/kesmodbus.h"
 #include "comm/kesport.h"
 #include "comm/kestcpclient.h"
+#include "comm/resultcodes.h"
 #include "connection/deviceconnection.h"
 #include "devmodel/constants.h"
 #include "devmodel/devicestore.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-constexpr int waitMs = 5000;
+constexpr int waitMs = 30000; // a ceiling: a loaded sanitizer run may need many seconds
 constexpr quint16 brisk = 2120;
 constexpr quint16 arvo = 1110;
 
@@ -52,6 +53,8 @@ private slots:
     void connectingRefreshingAndWritingReachTheDevice();
     void refreshDecodesOnlyWhatTheBlockHolds_data();
     void refreshDecodesOnlyWhatTheBlockHolds();
+    void failedOrRefusedRefreshKeepsTheShownValues_data();
+    void failedOrRefusedRefreshKeepsTheShownValues();
     void protocolOneRefreshAsksForAtMost200Bytes();
     void retiredTransportGoesWithItsThread();
     void factoryReplacesTheTransport();
@@ -179,6 +182,61 @@ void tst_DeviceConnection::refreshDecodesOnlyWhatTheBlockHolds()
         block[132] = char(42);
     DeviceConnection::decodeBlock(block, device, model);
     QCOMPARE(position->value, decoded ? 42 : -7);
+}
+
+void tst_DeviceConnection::failedOrRefusedRefreshKeepsTheShownValues_data()
+{
+    QTest::addColumn<int>("shortData"); // >= 0: replies carry only this many data bytes
+    QTest::addColumn<int>("error");     // the status error byte of every reply
+    QTest::addColumn<int>("result");    // of the refresh that must not be shown
+    QTest::newRow("short reply") << 2 << 0 << int(kes::ResultShortReply);
+    QTest::newRow("status reports a request error") << -1 << 0x04 << 0;
+}
+
+// The device keeps answering, but its answers hold no table: the items and their cells keep
+// the values of the last good refresh.
+void tst_DeviceConnection::failedOrRefusedRefreshKeepsTheShownValues()
+{
+    QFETCH(int, shortData);
+    QFETCH(int, error);
+    QFETCH(int, result);
+    kestest::PtyBus bus;
+    bus.add("brisk_b20.xml", 5)->setItemValue("Present Position", 1234);
+    bus.open();
+    DeviceStore store(&m_registry);
+    kes::DeviceInfo *device = store.addFound(found(bus.port(), 5, brisk, kes::protocolVersion2));
+    kes::ModelInfo *model = &m_registry[brisk];
+    const kes::Item *position = model->itemsByName.value(QStringLiteral("Present Position"));
+    QVERIFY(device && position);
+
+    DeviceConnection connection;
+    QSignalSpy connected(&connection, &DeviceConnection::connected);
+    QVERIFY(connection.open(*device));
+    QVERIFY(connected.wait(waitMs));
+    connection.setRefreshTarget(device, model);
+    QSignalSpy refreshed(&connection, &DeviceConnection::refreshed);
+    connection.startRefresh(device, 20);
+    QVERIFY(refreshed.wait(waitMs));
+    QCOMPARE(position->value, 1234);
+
+    bus.line->withBus([&](kestest::SimBus &b) {
+        kestest::SimDevice *d = b.device(5);
+        d->setItemValue("Present Position", 999);
+        d->faults().shortReplyData = shortData;
+        d->faults().forcedError = error;
+    });
+    QSignalSpy completed(&connection, &DeviceConnection::updateCompleted);
+    auto faultSeen = [&] {
+        for (const QList<QVariant> &c : qAsConst(completed))
+            if (c.at(0).toInt() == result && c.at(4).value<uchar>() == uchar(error))
+                return true;
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(faultSeen(), waitMs);
+    QCOMPARE(position->value, 1234);
+    QCOMPARE(device->decimalCells.value(position->address)->text().trimmed(),
+             QStringLiteral("1234"));
+    connection.stopUpdate();
 }
 
 void tst_DeviceConnection::protocolOneRefreshAsksForAtMost200Bytes()

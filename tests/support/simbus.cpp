@@ -4,6 +4,7 @@
 #include "support/simwire.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace kestest {
 
@@ -127,7 +128,9 @@ QByteArray SimBusPrivate::finish(SimReply &r)
     if (bytes.isEmpty()) {
         const int id = f.replyAsId >= 0 ? f.replyAsId : r.id;
         const quint8 error = f.forcedError >= 0 ? quint8(f.forcedError) : r.error;
-        const QByteArray data = f.errorWithoutData ? QByteArray() : r.data;
+        QByteArray data = f.errorWithoutData ? QByteArray() : r.data;
+        if (f.shortReplyData >= 0)
+            data.truncate(f.shortReplyData);
         if (r.kind == Frame::Protocol1) {
             bytes = simwire::packet1(id, error, data);
         } else {
@@ -176,7 +179,8 @@ void SimBusPrivate::process(SimBus &bus, const Frame &frame, QVector<SimChunk> &
         r.device->applyPending();
         if (bytes.isEmpty())
             continue;
-        const qint64 start = t + r.device->returnDelayUs() + r.device->faults().extraDelayUs;
+        const qint64 late = std::exchange(r.device->faults().lateReplyUs, 0);
+        const qint64 start = t + r.device->returnDelayUs() + r.device->faults().extraDelayUs + late;
         out.append({bytes, start});
         const int rate = bus.m_lineBaudrate     ? bus.m_lineBaudrate
                          : r.device->baudrate() ? r.device->baudrate()

@@ -22,6 +22,8 @@ struct SimFaults
     int forcedError = -1;          // >= 0: the error byte of every status packet
     bool errorWithoutData = false; // status packets carry the error byte only (short replies)
     SimClearAnswer clear;          // the answer to the Clear instruction
+    int lateReplyUs = 0;           // > 0: the next reply only, this much after it is due
+    int shortReplyData = -1;       // >= 0: replies carry at most this many data bytes
 };
 
 // One device on the simulated bus, played from a description: a control table filled with the

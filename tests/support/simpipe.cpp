@@ -5,6 +5,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <utility>
+
 namespace kestest {
 
 SimPipe::SimPipe(SimBus *bus, QObject *parent)
@@ -28,6 +30,11 @@ SimPipe::~SimPipe() = default;
 void SimPipe::inject(const QByteArray &bytes, int delayMs)
 {
     schedule(bytes, qint64(delayMs) * 1000);
+}
+
+void SimPipe::injectAfterNextWrite(const QByteArray &bytes, int delayMs)
+{
+    m_afterWrite.append({bytes, delayMs});
 }
 
 void SimPipe::schedule(const QByteArray &bytes, qint64 delayUs)
@@ -117,6 +124,9 @@ qint64 SimPipe::writeData(const char *data, qint64 size)
     const qint64 lineUs = m_pacing > 0 ? qint64(size) * 10 * 1000000 / m_pacing : 0;
     for (const SimChunk &c : m_bus->feed(bytes))
         schedule(c.bytes, lineUs + c.delayUs);
+    const auto afterWrite = std::exchange(m_afterWrite, {});
+    for (const auto &chunk : afterWrite)
+        schedule(chunk.first, lineUs + qint64(chunk.second) * 1000);
     return size;
 }
 

@@ -27,6 +27,9 @@ public:
     void setWriteStalled(bool on) { m_writeStalled = on; }
     // Bytes from the line that no simulated device sent (noise, another master's packets).
     void inject(const QByteArray &bytes, int delayMs = 0);
+    // The same, timed from the host's next write: line bytes that answer the next request
+    // (the host drops what arrived before it sends).
+    void injectAfterNextWrite(const QByteArray &bytes, int delayMs = 0);
     // Everything the host wrote.
     const QByteArray &written() const { return m_written; }
     void clearWritten() { m_written.clear(); }
@@ -56,6 +59,7 @@ private:
     SimBus *m_bus;
     QElapsedTimer m_clock;
     QList<Pending> m_pending;
+    QList<QPair<QByteArray, int>> m_afterWrite; // bytes, delay in ms
     QByteArray m_readable;
     QByteArray m_written;
     QTimer *m_timer;
