@@ -153,7 +153,9 @@ void MainWindow::applyLanguage(const QString &language, bool application)
     ui->actionKorean->setChecked(korean);
     const QString style = ProgramLanguage::styleSheet(m_options.language);
     setStyleSheet(style);
-    if (application)
+    // Setting the program's style sheet repolishes every widget of the program, which costs
+    // more than building the window; the text changes only with the language.
+    if (application && qApp->styleSheet() != style)
         qApp->setStyleSheet(style);
     m_news->setKorean(korean);
     // The toolkit drops the language change it posts to a window that was never shown, which

@@ -1,6 +1,7 @@
 #include "app/toollauncher.h"
 
 #include "app/messageboxes.h"
+#include "app/widgets/filenames.h"
 #include "comm/kescomm.h"
 #include "connection/deviceconnection.h"
 #include "connection/deviceoperations.h"
@@ -22,7 +23,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QSaveFile>
@@ -367,9 +367,9 @@ void ToolLauncher::saveControlTable()
             QDir().mkdir(m_ctdDir);
     }
     const QString proposed = QStringLiteral("%1/%2.ctd").arg(m_ctdDir, device()->modelName);
-    const QString fileName = QFileDialog::getSaveFileName(
-        m_parent, QCoreApplication::translate("MainWindow", "Save File"), proposed,
-        QCoreApplication::translate("MainWindow", "ctd (*.ctd)"));
+    const QString fileName =
+        kes::askSaveFileName(m_parent, QCoreApplication::translate("MainWindow", "Save File"),
+                             proposed, QCoreApplication::translate("MainWindow", "ctd (*.ctd)"));
     if (fileName.isEmpty())
         return;
     // remembered whether or not the file can be written

@@ -1,5 +1,6 @@
 #include "diagnosis/resultviewdialog.h"
 
+#include "app/widgets/filenames.h"
 #include "devmodel/constants.h"
 #include "devmodel/modelregistry.h"
 #include "devmodel/tableitemmodel.h"
@@ -11,7 +12,6 @@
 
 #include <QClipboard>
 #include <QFile>
-#include <QFileDialog>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QGuiApplication>
@@ -60,8 +60,7 @@ ResultViewDialog::~ResultViewDialog()
 
 void ResultViewDialog::on_open_clicked()
 {
-    const QString path =
-        QFileDialog::getOpenFileName(this, tr("Open File"), QString(), tr("DAT (*.dat)"));
+    const QString path = kes::askOpenFileName(this, tr("Open File"), QString(), tr("DAT (*.dat)"));
     if (!path.isEmpty())
         openFile(path);
 }

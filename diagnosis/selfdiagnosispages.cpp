@@ -2,6 +2,7 @@
 
 #include "diagnosis/selfdiagnosisdialog.h"
 
+#include "app/widgets/filenames.h"
 #include "app/widgets/kesdial.h"
 #include "devmodel/constants.h"
 #include "diagnosis/kesscaledraw.h"
@@ -10,7 +11,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <qwt_plot.h>
@@ -294,7 +294,7 @@ void SelfDiagnosisDialog::saveResultFile()
             .arg(m_saveFolder, m_device ? m_device->modelName : QString(),
                  QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")));
     const QString path =
-        QFileDialog::getSaveFileName(this, tr("Save DAT File"), proposed, tr("DAT (*.dat)"));
+        kes::askSaveFileName(this, tr("Save DAT File"), proposed, tr("DAT (*.dat)"));
     if (path.isEmpty())
         return;
     m_saveFolder = QFileInfo(path).absolutePath();

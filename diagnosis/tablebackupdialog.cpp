@@ -1,5 +1,6 @@
 #include "diagnosis/tablebackupdialog.h"
 
+#include "app/widgets/filenames.h"
 #include "app/widgets/waitingspinnerwidget.h"
 #include "comm/serialports.h"
 #include "comm/workerthread.h"
@@ -9,7 +10,6 @@
 #include "ui_tablebackupdialog.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QThread>
@@ -95,7 +95,7 @@ void TableBackupDialog::on_selectButton_clicked()
             QDir().mkpath(m_lastDir);
     }
     const QString fileName =
-        QFileDialog::getOpenFileName(this, tr("Open File"), m_lastDir, tr("ctd (*.ctd)"));
+        kes::askOpenFileName(this, tr("Open File"), m_lastDir, tr("ctd (*.ctd)"));
     if (fileName.isEmpty())
         return;
     m_options.backup.filePath = fileName;

@@ -1,5 +1,6 @@
 #include "diagnosis/tableviewdialog.h"
 
+#include "app/widgets/filenames.h"
 #include "devmodel/constants.h"
 #include "devmodel/modelregistry.h"
 #include "devmodel/tableitemmodel.h"
@@ -10,7 +11,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGraphicsScene>
 #include <QKeyEvent>
@@ -48,8 +48,7 @@ void TableViewDialog::on_open_clicked()
         m_lastDir = kes::appDataPath;
         QDir().mkpath(m_lastDir);
     }
-    const QString path =
-        QFileDialog::getOpenFileName(this, tr("Open File"), m_lastDir, tr("ctd (*.ctd)"));
+    const QString path = kes::askOpenFileName(this, tr("Open File"), m_lastDir, tr("ctd (*.ctd)"));
     if (path.isEmpty())
         return;
     m_lastDir = QFileInfo(path).absolutePath();
@@ -83,7 +82,7 @@ void TableViewDialog::on_save_clicked()
 {
     if (!m_registry.contains(m_modelNumber))
         return;
-    const QString path = QFileDialog::getSaveFileName(
+    const QString path = kes::askSaveFileName(
         this, tr("Save File"), QStringLiteral("%1.csv").arg(m_modelNumber), tr("csv (*.csv)"));
     if (path.isEmpty())
         return;

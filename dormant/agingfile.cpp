@@ -1,5 +1,6 @@
 #include "dormant/agingfile.h"
 
+#include "app/widgets/filenames.h"
 #include "devmodel/constants.h"
 
 #include <QCoreApplication>
@@ -7,7 +8,6 @@
 #include <QDomDocument>
 #include <QDomElement>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QSaveFile>
@@ -260,8 +260,7 @@ void exportAgingFile(QWidget *parent, QString *lastFolder, const QString &title,
                      const QString &proposedName, const QString &filter, const QByteArray &document)
 {
     const QString folder = agingFolder(lastFolder);
-    const QString fileName =
-        QFileDialog::getSaveFileName(parent, title, proposedName.arg(folder), filter);
+    const QString fileName = kes::askSaveFileName(parent, title, proposedName.arg(folder), filter);
     if (fileName.isEmpty())
         return;
     *lastFolder = QFileInfo(fileName).absolutePath();
@@ -287,7 +286,7 @@ QByteArray importAgingFile(QWidget *parent, QString *lastFolder, const QString &
                            const QString &filter)
 {
     const QString folder = agingFolder(lastFolder);
-    const QString fileName = QFileDialog::getOpenFileName(parent, title, folder, filter);
+    const QString fileName = kes::askOpenFileName(parent, title, folder, filter);
     const QFileInfo info(fileName);
     if (fileName.isEmpty() || !info.isFile())
         return {};

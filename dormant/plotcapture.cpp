@@ -1,12 +1,12 @@
 #include "dormant/plotcapture.h"
 
+#include "app/widgets/filenames.h"
 #include "devmodel/constants.h"
 #include "graph/kesplot.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QFileDialog>
 #include <QMessageBox>
 
 namespace kes {
@@ -20,9 +20,9 @@ QString capturePlot(QWidget *parent, KesPlot *plot, QString *folder)
     const QString proposed =
         QStringLiteral("%1/%2.png")
             .arg(*folder, QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")));
-    const QString path = QFileDialog::getSaveFileName(
-        parent, QCoreApplication::translate("FftDialog", "Save PNG File"), proposed,
-        QCoreApplication::translate("FftDialog", "PNG (*.png)"));
+    const QString path =
+        kes::askSaveFileName(parent, QCoreApplication::translate("FftDialog", "Save PNG File"),
+                             proposed, QCoreApplication::translate("FftDialog", "PNG (*.png)"));
     if (path.isEmpty())
         return QString();
     *folder = QFileInfo(path).absolutePath();

@@ -3,7 +3,7 @@
 #include "graph/graphwidget.h"
 
 #include "app/widgets/datafiles.h"
-
+#include "app/widgets/filenames.h"
 #include "graph/graphcsv.h"
 #include "graph/kescurve.h"
 #include "graph/keslegenditem.h"
@@ -16,7 +16,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFileDialog>
 #include <QSaveFile>
 #include <QTextStream>
 
@@ -51,8 +50,7 @@ void GraphWidget::loadData()
         return;
     if (m_lastDir.isEmpty())
         m_lastDir = graphFolder();
-    const QString path =
-        QFileDialog::getOpenFileName(this, tr("Open File"), m_lastDir, tr("CSV (*.csv)"));
+    const QString path = kes::askOpenFileName(this, tr("Open File"), m_lastDir, tr("CSV (*.csv)"));
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return;
     loadFile(path);

@@ -1,5 +1,6 @@
 #include "packet/packetplaydialog.h"
 
+#include "app/widgets/filenames.h"
 #include "comm/kesport.h"
 #include "devmodel/constants.h"
 #include "packet/packetcsv.h"
@@ -10,7 +11,6 @@
 
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QStandardItemModel>
@@ -63,8 +63,7 @@ void PacketPlayDialog::on_loadButton_clicked()
 {
     if (m_lastDir->isEmpty())
         *m_lastDir = PacketWidget::packetFolder();
-    const QString path =
-        QFileDialog::getOpenFileName(this, tr("Open File"), *m_lastDir, tr("CSV (*.csv)"));
+    const QString path = kes::askOpenFileName(this, tr("Open File"), *m_lastDir, tr("CSV (*.csv)"));
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return;
     *m_lastDir = QFileInfo(path).absolutePath();

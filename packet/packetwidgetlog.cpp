@@ -4,6 +4,7 @@
 #include "packet/packetwidget.h"
 
 #include "app/widgets/datafiles.h"
+#include "app/widgets/filenames.h"
 
 #include "devmodel/constants.h"
 #include "packet/packetcsv.h"
@@ -13,7 +14,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QSaveFile>
 #include <QStandardItemModel>
@@ -181,8 +181,7 @@ bool PacketWidget::saveLogFile(const QString &path)
 void PacketWidget::loadLog()
 {
     useFolder();
-    const QString path =
-        QFileDialog::getOpenFileName(this, tr("Open File"), m_lastDir, tr("CSV (*.csv)"));
+    const QString path = kes::askOpenFileName(this, tr("Open File"), m_lastDir, tr("CSV (*.csv)"));
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return;
     loadLogFile(path);

@@ -1,11 +1,11 @@
 #include "app/widgets/datafiles.h"
 
+#include "app/widgets/filenames.h"
 #include "devmodel/constants.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 
@@ -27,7 +27,7 @@ QString askSavePath(QWidget *parent, QString *lastDir, const QString &folderName
         QStringLiteral("%1/%2.%3")
             .arg(*lastDir, QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")),
                  suffix);
-    const QString path = QFileDialog::getSaveFileName(parent, caption, proposed, filter);
+    const QString path = kes::askSaveFileName(parent, caption, proposed, filter);
     if (!path.isEmpty())
         *lastDir = QFileInfo(path).absolutePath();
     return path;

@@ -1,4 +1,4 @@
-// The connection under a misbehaving bus: replies that stop for two seconds, corrupt check
+// The connection under a misbehaving bus: replies that stop for several refreshes, corrupt check
 // bytes, noise on the line, a line that goes away while polling. The program keeps running,
 // the failures arrive as results, the refresh recovers when the device answers again, and
 // nothing is written that the user did not ask for.
@@ -16,8 +16,10 @@ using kestest::foundDevice;
 using kestest::PtyBus;
 
 namespace {
-constexpr int waitMs = 15000; // only a failure waits this long; a loaded machine needs more than 5 s
-constexpr int outageMs = 2000;
+constexpr int waitMs =
+    15000; // only a failure waits this long; a loaded machine needs more than 5 s
+// an outage lasts until this many refreshes have failed in it, however slow the machine
+constexpr int failedRefreshes = 3;
 
 // Results of the refresh as the user-interface thread receives them.
 struct RefreshResults
@@ -55,7 +57,7 @@ void tst_ConnectionFaults::serialRefreshSurvivesFaults_data()
 {
     QTest::addColumn<int>("fault");
     QTest::addColumn<int>("reported");
-    QTest::newRow("replies dropped for 2 s") << 0 << -3001;
+    QTest::newRow("replies dropped for several refreshes") << 0 << -3001;
     QTest::newRow("corrupt CRCs") << 1 << -3002;
     QTest::newRow("noise before replies") << 2 << 0;
 }
@@ -86,7 +88,7 @@ void tst_ConnectionFaults::serialRefreshSurvivesFaults()
             f.noiseBefore = QByteArray::fromHex("00ff13fffd");
     });
     if (fault == 0) {
-        QTest::qWait(outageMs);
+        QTRY_VERIFY_WITH_TIMEOUT(refresh.results.count(reported) >= failedRefreshes, waitMs);
         bus.line->withBus([sim](kestest::SimBus &) { sim->faults().dropReplies = 0; });
     }
     QTRY_VERIFY_WITH_TIMEOUT(refresh.results.contains(reported), waitMs);
@@ -117,9 +119,8 @@ void tst_ConnectionFaults::modbusRefreshRecoversAfterSilence()
     silence.kind = kestest::SimModbusFault::NoReply;
     silence.count = -1;
     line.addFault(silence);
-    QTest::qWait(outageMs);
+    QTRY_VERIFY_WITH_TIMEOUT(refresh.results.count(-3001) >= failedRefreshes, waitMs);
     line.clearFaults();
-    QVERIFY(!refresh.results.isEmpty() && refresh.results.contains(-3001));
     refresh.results.clear();
     QTRY_VERIFY_WITH_TIMEOUT(refresh.recovered(), waitMs);
     for (const kestest::SimModbusRequest &request : line.requests())

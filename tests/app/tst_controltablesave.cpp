@@ -5,10 +5,10 @@
 #include "diagnosis/ctdcipher.h"
 #include "diagnosis/ctdfile.h"
 #include "freshhome.h"
+#include "support/fileanswer.h"
 #include "testmodel.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSettings>
@@ -28,35 +28,6 @@ private slots:
     void cancelWritesNothing();
 
 private:
-    struct Proposal
-    {
-        QString title;
-        QString directory;
-        QString file;
-        QStringList filters;
-    };
-    // Answers the save dialog with the given file (empty: cancel) and records its proposal.
-    std::unique_ptr<kestest::BoxRecorder> answerSave(const QString &fileName, Proposal *proposal)
-    {
-        return std::make_unique<kestest::BoxRecorder>(
-            QString(), [fileName, proposal](QWidget *modal) {
-                auto *dialog = qobject_cast<QFileDialog *>(modal);
-                if (!dialog) {
-                    modal->close();
-                    return;
-                }
-                proposal->title = dialog->windowTitle();
-                proposal->directory = dialog->directory().absolutePath();
-                proposal->file = dialog->selectedFiles().value(0);
-                proposal->filters = dialog->nameFilters();
-                if (fileName.isEmpty()) {
-                    dialog->reject();
-                    return;
-                }
-                dialog->selectFile(fileName);
-                static_cast<QDialog *>(dialog)->accept();
-            });
-    }
     void save(MainWindow &w)
     {
         QVERIFY(QMetaObject::invokeMethod(&w, "on_actionSaveControlTable_triggered"));
@@ -100,10 +71,11 @@ void tst_ControlTableSave::nothingToSaveOpensNoDialog()
         w.controlWidget()->setDevice(&m_model.model, &m_device);
     else
         w.controlWidget()->clearDevice();
-    Proposal proposal;
-    auto boxes = answerSave(QString(), &proposal);
+    kestest::FileNameAnswer answer{QString()};
+    kestest::BoxRecorder boxes;
     save(w);
-    QVERIFY(boxes->seen().isEmpty());
+    QCOMPARE(answer.dialogs, 0);
+    QVERIFY(boxes.seen().isEmpty());
     w.controlWidget()->clearDevice();
 }
 
@@ -114,15 +86,17 @@ void tst_ControlTableSave::firstSaveProposesTheDataFolderAndWritesTheTable()
     w.controlWidget()->setDevice(&m_model.model, &m_device);
     QTemporaryDir target;
     const QString fileName = target.filePath(QStringLiteral("backup.ctd"));
-    Proposal proposal;
-    auto boxes = answerSave(fileName, &proposal);
+    auto answer = std::make_unique<kestest::FileNameAnswer>(fileName);
+    kestest::BoxRecorder boxes;
     save(w);
-    QCOMPARE(boxes->classes(), QStringList("QFileDialog"));
-    QCOMPARE(proposal.title, QStringLiteral("Save File"));
-    QCOMPARE(proposal.directory, kes::appDataPath);
+    QCOMPARE(answer->dialogs, 1);
+    QVERIFY(boxes.seen().isEmpty());
+    QCOMPARE(answer->kind, kes::FileNameQuestion::Save);
+    QCOMPARE(answer->title, QStringLiteral("Save File"));
+    QCOMPARE(answer->folder, kes::appDataPath);
     QVERIFY(QDir(kes::appDataPath).exists());
-    QCOMPARE(proposal.file, kes::appDataPath + QStringLiteral("/Arvo A10.ctd"));
-    QCOMPARE(proposal.filters, QStringList("ctd (*.ctd)"));
+    QCOMPARE(answer->proposed, kes::appDataPath + QStringLiteral("/Arvo A10.ctd"));
+    QCOMPARE(answer->filters, QStringList("ctd (*.ctd)"));
 
     QFile file(fileName);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -137,9 +111,11 @@ void tst_ControlTableSave::firstSaveProposesTheDataFolderAndWritesTheTable()
                        .toJson(QJsonDocument::Indented));
 
     // the next save proposes the folder of this one
-    auto again = answerSave(QString(), &proposal);
+    answer.reset(); // one answer at a time: each puts back the one it replaced
+    answer = std::make_unique<kestest::FileNameAnswer>(QString());
     save(w);
-    QCOMPARE(proposal.directory, target.path());
+    QCOMPARE(answer->dialogs, 1);
+    QCOMPARE(answer->folder, target.path());
     w.controlWidget()->clearDevice();
 }
 
@@ -150,22 +126,20 @@ void tst_ControlTableSave::failedSaveIsReportedAndTheFolderRemembered()
     w.controlWidget()->setDevice(&m_model.model, &m_device);
     QTemporaryDir target;
     const QString fileName = target.filePath(QStringLiteral("gone/backup.ctd"));
-    Proposal proposal;
     {
         // the folder disappears between the choice and the write
         QVERIFY(QDir(target.path()).mkdir(QStringLiteral("gone")));
-        auto boxes = std::make_unique<kestest::BoxRecorder>(QString(), [&](QWidget *modal) {
-            auto *dialog = qobject_cast<QFileDialog *>(modal);
-            if (!dialog)
-                return modal->close(), void();
-            dialog->selectFile(fileName);
-            QDir(target.filePath(QStringLiteral("gone"))).removeRecursively();
-            static_cast<QDialog *>(dialog)->accept();
-        });
+        kestest::FileNameAnswer answer(
+            kestest::FileNameAnswer::Choose([&](const kes::FileNameQuestion &) {
+                QDir(target.filePath(QStringLiteral("gone"))).removeRecursively();
+                return fileName;
+            }));
+        kestest::BoxRecorder boxes;
         save(w);
-        QTRY_COMPARE(boxes->seen().size(), 2);
-        QCOMPARE(boxes->seen().at(1).title, QStringLiteral("Kestrix Quillon 2.0"));
-        QVERIFY(boxes->seen().at(1).text.startsWith(
+        QCOMPARE(answer.dialogs, 1);
+        QTRY_COMPARE(boxes.seen().size(), 1);
+        QCOMPARE(boxes.seen().at(0).title, QStringLiteral("Kestrix Quillon 2.0"));
+        QVERIFY(boxes.seen().at(0).text.startsWith(
             QStringLiteral("The control table could not be saved to ")));
     }
     QVERIFY(!QFile::exists(fileName));
@@ -181,10 +155,11 @@ void tst_ControlTableSave::cancelWritesNothing()
     MainWindow w;
     w.onDeviceSelectionChanged(0, &m_device);
     w.controlWidget()->setDevice(&m_model.model, &m_device);
-    Proposal proposal;
-    auto boxes = answerSave(QString(), &proposal);
+    kestest::FileNameAnswer answer{QString()};
+    kestest::BoxRecorder boxes;
     save(w);
-    QCOMPARE(boxes->classes(), QStringList("QFileDialog"));
+    QCOMPARE(answer.dialogs, 1);
+    QVERIFY(boxes.seen().isEmpty());
     QVERIFY(QDir(kes::appDataPath).entryList({QStringLiteral("*.ctd")}, QDir::Files).isEmpty());
     w.controlWidget()->clearDevice();
 }

@@ -7,12 +7,11 @@
 #include "graph/graphwidget.h"
 #include "graph/kescurve.h"
 #include "graph/kesplot.h"
-#include "support/modalanswerer.h"
+#include "support/fileanswer.h"
 #include "support/simmotion.h"
 
 #include <QAction>
-#include <QDialog>
-#include <QFileDialog>
+#include <QImage>
 #include <QtTest>
 
 using kestest::DeviceTreeRig;
@@ -96,18 +95,13 @@ void tst_GraphEndToEnd::startedGraphSamplesTheMovingDeviceAndKeepsTheHistory()
     QCOMPARE(graph->curve(0)->dataSize(), size_t(graph->historyPoints(0).size()));
     QCOMPARE(graph->historyPoints(0).size(), samples.size());
 
-    QString written;
-    kestest::ModalAnswerer answer([&](QWidget *modal) {
-        if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
-            written = dialog->selectedFiles().value(0);
-            static_cast<QDialog *>(dialog)->done(QDialog::Accepted);
-        } else {
-            modal->close();
-        }
-    });
+    // the proposed name is taken as it is
+    kestest::FileAnswer answer(
+        kestest::FileAnswer::Choose([](const kes::FileNameQuestion &q) { return q.start; }));
     w.findChild<QAction *>("actionCapture")->trigger();
-    QVERIFY(!written.isEmpty());
-    QVERIFY(!QImage(written).isNull());
+    QCOMPARE(answer.dialogs, 1);
+    QVERIFY(!answer.proposed.isEmpty());
+    QVERIFY(!QImage(answer.proposed).isNull());
     w.close();
 }
 

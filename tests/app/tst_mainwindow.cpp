@@ -34,6 +34,7 @@ class tst_MainWindow : public QObject
 
 private slots:
     void init();
+    void cleanupTestCase();
 
     // frame
     void titleCarriesTheVersion();
@@ -78,12 +79,27 @@ private:
     {
         return w.findChild<QAction *>(QLatin1String(name));
     }
+    // One window as a fresh start leaves it, for the checks that only look at it: building the
+    // window is what a test of the whole window spends most of its time on.
+    MainWindow &freshWindow()
+    {
+        if (!m_fresh)
+            m_fresh = std::make_unique<MainWindow>();
+        return *m_fresh;
+    }
+
+    std::unique_ptr<MainWindow> m_fresh;
 };
 
 void tst_MainWindow::init()
 {
     QFile::remove(configPath());
     settings()->clear();
+}
+
+void tst_MainWindow::cleanupTestCase()
+{
+    m_fresh.reset();
 }
 
 void tst_MainWindow::titleCarriesTheVersion()
@@ -96,7 +112,7 @@ void tst_MainWindow::titleCarriesTheVersion()
 
 void tst_MainWindow::menuBarOrderAndHiddenEntries()
 {
-    MainWindow w;
+    MainWindow &w = freshWindow();
     QStringList titles;
     QStringList visible;
     for (QAction *entry : w.menuBar()->actions()) {
@@ -115,7 +131,7 @@ void tst_MainWindow::menuBarOrderAndHiddenEntries()
 
 void tst_MainWindow::actionsDisabledAtStart()
 {
-    MainWindow w;
+    MainWindow &w = freshWindow();
     for (const char *name : {"actionConnect", "actionFactoryReset", "actionReboot", "actionStart",
                              "actionSelfDiagnosis", "actionFirmwareUpdate", "actionCalibration",
                              "actionSaveControlTable", "actionAuxBackup", "actionAuxRestore",
@@ -128,7 +144,7 @@ void tst_MainWindow::actionsDisabledAtStart()
 
 void tst_MainWindow::toolBarHasTenActionsInOrder()
 {
-    MainWindow w;
+    MainWindow &w = freshWindow();
     auto *bar = w.findChild<QToolBar *>("mainToolBar");
     QVERIFY(bar);
     QVERIFY(!bar->isMovable());
@@ -151,7 +167,7 @@ void tst_MainWindow::toolBarHasTenActionsInOrder()
 
 void tst_MainWindow::viewMenuEndsWithTheToolBarToggle()
 {
-    MainWindow w;
+    MainWindow &w = freshWindow();
     auto *view = w.findChild<QMenu *>("menuView");
     const QList<QAction *> entries = view->actions();
     QCOMPARE(entries.size(), 4);
@@ -161,7 +177,7 @@ void tst_MainWindow::viewMenuEndsWithTheToolBarToggle()
 
 void tst_MainWindow::statusBarHoldsLightsErrorButtonsAndLabels()
 {
-    MainWindow w;
+    MainWindow &w = freshWindow();
     for (const char *name : {"txButton", "rxButton"}) {
         auto *light = w.statusBar()->findChild<QPushButton *>(name);
         QVERIFY2(light, name);
@@ -224,7 +240,7 @@ void tst_MainWindow::lightsGoDarkAfterTheLastReport()
 
 void tst_MainWindow::centralSplitterHoldsTreeThenPanel()
 {
-    MainWindow w;
+    MainWindow &w = freshWindow();
     QCOMPARE(w.centralWidget(), w.splitter());
     QCOMPARE(w.splitter()->count(), 2);
     QCOMPARE(w.splitter()->widget(0), w.deviceList());

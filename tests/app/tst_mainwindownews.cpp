@@ -1,6 +1,7 @@
 #include "app/configfile.h"
 #include "app/mainwindow.h"
 #include "app/platformsettings.h"
+#include "app/updatefeed.h"
 #include "app/widgets/weblink.h"
 #include "boxrecorder.h"
 #include "freshhome.h"
@@ -12,6 +13,9 @@
 
 #include <QAction>
 #include <QEventLoop>
+#include <QHash>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPushButton>
 #include <QSettings>
 #include <QTimer>
@@ -59,11 +63,26 @@ private:
         store->setValue(QStringLiteral("Platform/") + key, value);
         store->sync();
     }
-    void waitForRequest(const QString &path)
+    // Counts the lists whose answer the window has handled, by path: the count goes up only
+    // after the window's own handling of the reply, so a check after it sees what it did.
+    class HandledAnswers : public QObject
     {
-        QTRY_VERIFY(m_server.requests().contains(path));
-        QTest::qWait(300); // the reply reaches the window after the server has answered
-    }
+    public:
+        explicit HandledAnswers(MainWindow &w)
+        {
+            auto *network = w.findChild<UpdateFeed *>()->findChild<QNetworkAccessManager *>();
+            // the manager reports a reply before the reply's own receivers run: count it after
+            connect(network, &QNetworkAccessManager::finished, this, [this](QNetworkReply *reply) {
+                const QString path = reply->url().path();
+                QMetaObject::invokeMethod(
+                    this, [this, path] { ++m_counts[path]; }, Qt::QueuedConnection);
+            });
+        }
+        int count(const QString &path) const { return m_counts.value(path); }
+
+    private:
+        QHash<QString, int> m_counts;
+    };
     static QAction *newsAction(MainWindow &w) { return w.toolBarActions().value(9); }
     static bool showsPicture(QAction *action, const char *picture)
     {
@@ -119,7 +138,8 @@ void tst_MainWindowNews::sameVersionIsSilentAtStartAndAnsweredOnRequest()
     m_server.serve(updatesPath, updates("2.1.5.7"));
     kestest::BoxRecorder boxes;
     MainWindow w;
-    waitForRequest(updatesPath);
+    HandledAnswers handled(w);
+    QTRY_COMPARE_WITH_TIMEOUT(handled.count(updatesPath), 1, 30000);
     QVERIFY(boxes.seen().isEmpty());
 
     QMetaObject::invokeMethod(&w, "on_actionCheckForUpdates_triggered");
@@ -146,6 +166,7 @@ void tst_MainWindowNews::newerVersionIsOfferedAndLaterKeepsRunning()
     QCOMPARE(box.informativeFormat, Qt::PlainText);
     QVERIFY(box.buttons.contains("Install Now"));
     QVERIFY(box.buttons.contains("Later"));
+    // a window for a wrong start to show; on a slower machine it only proves less
     QTest::qWait(200);
     QVERIFY(stub.arguments().isEmpty());
     QVERIFY(w.isEnabled());
@@ -168,9 +189,12 @@ void tst_MainWindowNews::brokenListsChangeNothing()
         m_server.serve(path, body);
     kestest::BoxRecorder boxes;
     MainWindow w;
-    waitForRequest(newsPath);
+    HandledAnswers handled(w);
+    QTRY_VERIFY_WITH_TIMEOUT(handled.count(tutorialPath) == 1 && handled.count(newsPath) == 1 &&
+                                 handled.count(updatesPath) == 1,
+                             30000);
     QMetaObject::invokeMethod(&w, "on_actionCheckForUpdates_triggered");
-    QTest::qWait(300);
+    QTRY_COMPARE_WITH_TIMEOUT(handled.count(updatesPath), 2, 30000);
     QVERIFY(boxes.seen().isEmpty());
     QVERIFY(w.tutorials().isEmpty());
     QVERIFY(!newsAction(w)->isVisible());
@@ -259,7 +283,8 @@ void tst_MainWindowNews::newsWithoutItemsLeavesTheActionHidden()
 {
     m_server.serve(newsPath, "<NewsList><News><Other/></News></NewsList>");
     MainWindow w;
-    waitForRequest(newsPath);
+    HandledAnswers handled(w);
+    QTRY_COMPARE_WITH_TIMEOUT(handled.count(newsPath), 1, 30000);
     QVERIFY(!newsAction(w)->isVisible());
     QVERIFY(w.currentNews().title.isEmpty());
 }

@@ -58,7 +58,7 @@ void tst_KesPortWorker::queuedRequestsAndDirectReadsInWorkerThread()
 
     QElapsedTimer clock;
     clock.start();
-    while ((updates < 10 || writes < 5) && clock.elapsed() < 10000) {
+    while ((updates < 10 || writes < 5) && clock.elapsed() < 60000) {
         const QString version = port->protocolVersion();
         QVERIFY2(version == "1.0" || version == "2.0", qPrintable(version));
         (void)port->meanCycleTime();

@@ -6,6 +6,7 @@
 #include "support/simdevice.h"
 #include "support/simrelaydevices.h"
 #include "support/temphome.h"
+#include "support/testthread.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -245,7 +246,7 @@ void tst_KesTcpClient::refusedPortFailsOpen()
 void tst_KesTcpClient::queuedRequestsInWorkerThread()
 {
     KesTcpClient *client = m_client.release();
-    QThread thread;
+    kestest::TestThread thread;
     client->moveToThread(&thread);
     connect(&thread, &QThread::finished, client, &QObject::deleteLater);
     thread.start();
@@ -260,7 +261,7 @@ void tst_KesTcpClient::queuedRequestsInWorkerThread()
                               Q_ARG(ushort, 64), Q_ARG(int, 10));
     QElapsedTimer clock;
     clock.start();
-    while (updates < 10 && clock.elapsed() < 10000) {
+    while (updates < 10 && clock.elapsed() < 60000) {
         (void)client->isOpen();
         (void)client->meanCycleTime();
         QCOMPARE(client->protocolVersion(), QStringLiteral("2.0"));

@@ -1,6 +1,7 @@
 #include "devmodel/deviceinfo.h"
 #include "devmodel/metatypes.h"
 #include "devmodel/tableitemmodel.h"
+#include "support/testthread.h"
 
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -241,8 +242,8 @@ void tst_DeviceInfo::recordsCrossThreadsUnchanged()
     graph[1] = {&item, QColor("#ff0000"), 1, 0.5, -3, false, 7, "Corvan D30", 3130, "LED"};
     kes::MotorItem motor{"Maker", "M1", "BLDC", 1, 2, 3, 4, 5, 6, 7};
 
-    QThread thread;
     Echo echo;
+    kestest::TestThread thread;
     echo.moveToThread(&thread);
     thread.start();
     Echo sender;

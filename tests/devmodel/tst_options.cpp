@@ -1,6 +1,7 @@
 #include "devmodel/constants.h"
 #include "devmodel/metatypes.h"
 #include "devmodel/options.h"
+#include "support/testthread.h"
 
 #include <QSignalSpy>
 #include <QThread>
@@ -259,8 +260,8 @@ void tst_Options::recordsAreRegisteredUnderTheirQueuedNames()
 
 void tst_Options::recordsCrossThreadsUnchanged()
 {
-    QThread thread;
     Echo echo;
+    kestest::TestThread thread;
     echo.moveToThread(&thread);
     thread.start();
     Sender sender;

@@ -6,10 +6,9 @@
 #include "diagnosis/ctdfile.h"
 #include "diagnosis/tableviewdialog.h"
 #include "resources/kesresources.h"
-#include "support/modalanswerer.h"
+#include "support/fileanswer.h"
 
 #include <QFile>
-#include <QFileDialog>
 #include <QJsonObject>
 #include <QMessageBox>
 #include <QPushButton>
@@ -280,21 +279,12 @@ void tst_TableViewDialog::failedCsvWriteIsReportedInAWarningBox()
 {
     m_dialog->loadFile(writeCtd(servoFile({{"ID", 7}})));
     const QString path = m_dir->filePath(QStringLiteral("missing-folder/out.csv"));
-    QString warning;
-    kestest::ModalAnswerer answerer([&](QWidget *modal) {
-        if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
-            dialog->selectFile(path);
-            QMetaObject::invokeMethod(dialog, "accept");
-        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            warning = box->text();
-            box->accept();
-        }
-    });
-    // the file dialog of the platform cannot be answered; the toolkit's own one can
-    qApp->setAttribute(Qt::AA_DontUseNativeDialogs);
+    kestest::FileAnswer answer(path);
     m_dialog->findChild<QPushButton *>("save")->click();
-    QVERIFY2(warning.contains(QStringLiteral("could not be saved")), qPrintable(warning));
-    QVERIFY(warning.contains(QStringLiteral("out.csv")));
+    QCOMPARE(answer.dialogs, 1);
+    QVERIFY2(answer.warning.contains(QStringLiteral("could not be saved")),
+             qPrintable(answer.warning));
+    QVERIFY(answer.warning.contains(QStringLiteral("out.csv")));
     QVERIFY(!QFile::exists(path));
 }
 

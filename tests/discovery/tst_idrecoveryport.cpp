@@ -1,6 +1,7 @@
 #include "comm/deviceconstants.h"
 #include "discovery/idrecoveryport.h"
 #include "recoveryrig.h"
+#include "support/testthread.h"
 
 #include <QSet>
 #include <QSignalSpy>
@@ -302,7 +303,7 @@ void tst_IdRecoveryPort::stopDuringShuffleRebootsAndFinishesNothing()
     SimDevice *silent = rig.add("brisk_b20.xml", 1);
     rig.start();
     // The worker runs in a thread of its own, as in the assistant; the flag comes from here.
-    QThread thread;
+    kestest::TestThread thread;
     auto *port = new IdRecoveryPort(8, 0, 1, 0, nullptr, passMs);
     port->moveToThread(&thread);
     connect(&thread, &QThread::finished, port, &QObject::deleteLater);

@@ -1,14 +1,13 @@
 #pragma once
 
 // Helpers of the aging sequence editor tests: finding the form's controls, giving the step
-// table the keyboard focus, and answering the file dialogs.
+// table the keyboard focus, and answering the file questions.
 
-#include "support/modalanswerer.h"
+#include "support/fileanswer.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QItemSelectionModel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -94,33 +93,40 @@ struct FileDialogSeen
     QString warning; // text of a warning box met afterwards
 };
 
-// Answers the next file dialog with fileName (empty: cancel), remembering its proposal; a
-// message box is closed with its text remembered.
-inline std::unique_ptr<kestest::ModalAnswerer> answerFileDialog(const QString &fileName,
-                                                                FileDialogSeen *seen)
+// Answers the next file question with fileName (empty: cancel), remembering its proposal; a
+// message box is closed with its text remembered. What was seen is filled in when the answer
+// is dropped.
+class FileDialogAnswer
 {
-    return std::make_unique<kestest::ModalAnswerer>([fileName, seen](QWidget *modal) {
-        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            seen->warning = box->text();
-            box->accept();
-            return;
+public:
+    FileDialogAnswer(const QString &fileName, FileDialogSeen *seen)
+        : m_seen(seen)
+        , m_answer(fileName)
+    {
+    }
+    ~FileDialogAnswer()
+    {
+        if (m_answer.dialogs > 0) {
+            m_seen->title = m_answer.title;
+            m_seen->directory = m_answer.folder;
+            m_seen->file = m_answer.proposed;
+            m_seen->filters = m_answer.filters;
         }
-        auto *dialog = qobject_cast<QFileDialog *>(modal);
-        if (!dialog) {
-            modal->close();
-            return;
-        }
-        seen->title = dialog->windowTitle();
-        seen->directory = dialog->directory().absolutePath();
-        seen->file = dialog->selectedFiles().value(0);
-        seen->filters = dialog->nameFilters();
-        if (fileName.isEmpty()) {
-            dialog->reject();
-            return;
-        }
-        dialog->selectFile(fileName);
-        static_cast<QDialog *>(dialog)->accept();
-    });
+        if (!m_answer.warning.isEmpty())
+            m_seen->warning = m_answer.warning;
+    }
+    FileDialogAnswer(const FileDialogAnswer &) = delete;
+    FileDialogAnswer &operator=(const FileDialogAnswer &) = delete;
+
+private:
+    FileDialogSeen *m_seen;
+    kestest::FileAnswer m_answer;
+};
+
+inline std::unique_ptr<FileDialogAnswer> answerFileDialog(const QString &fileName,
+                                                          FileDialogSeen *seen)
+{
+    return std::make_unique<FileDialogAnswer>(fileName, seen);
 }
 
 } // namespace agingtest

@@ -2,6 +2,7 @@
 #include "devmodel/constants.h"
 #include "dormant/fftdialog.h"
 #include "graph/kesplot.h"
+#include "support/fileanswer.h"
 #include "support/modalanswerer.h"
 
 #include <qwt_plot_curve.h>
@@ -10,12 +11,13 @@
 #include <qwt_scale_widget.h>
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
+using kestest::FileAnswer;
 using kestest::ModalAnswerer;
 
 // The FFT dialog: the scales it fits to a spectrum, the nearest-point read-out that follows the
@@ -417,31 +419,20 @@ void tst_FftDialog::captureProposesATimedNameInTheFftFolderAndThenTheLastFolder(
     Shown s;
     s.dialog.display(workerSpectrum());
     QTemporaryDir elsewhere;
-    QStringList titles;
-    QStringList filters;
-    QStringList proposed;
     QString chosen = elsewhere.filePath("spectrum.png");
-    ModalAnswerer answer([&](QWidget *modal) {
-        auto *dialog = qobject_cast<QFileDialog *>(modal);
-        if (!dialog) {
-            modal->close();
-            return;
-        }
-        titles << dialog->windowTitle();
-        filters << dialog->nameFilters().join(';');
-        proposed << dialog->selectedFiles().value(0);
-        dialog->selectFile(chosen);
-        static_cast<QDialog *>(dialog)->done(QDialog::Accepted);
-    });
+    FileAnswer answer(
+        FileAnswer::Choose([&chosen](const kes::FileNameQuestion &) { return chosen; }));
     s.dialog.findChild<QPushButton *>("captureButton")->click();
-    QCOMPARE(titles.value(0), QStringLiteral("Save PNG File"));
-    QCOMPARE(filters.value(0), QStringLiteral("PNG (*.png)"));
+    QCOMPARE(answer.dialogs, 1);
+    QCOMPARE(answer.kind, kes::FileNameQuestion::Save);
+    QCOMPARE(answer.title, QStringLiteral("Save PNG File"));
+    QCOMPARE(answer.filters, QStringList(QStringLiteral("PNG (*.png)")));
     QVERIFY(QFileInfo(fftFolder).isDir());
-    QCOMPARE(QFileInfo(proposed.value(0)).absolutePath(), fftFolder);
+    QCOMPARE(answer.folder, fftFolder);
     QVERIFY2(QRegularExpression(QStringLiteral("^\\d{8}_\\d{6}\\.png$"))
-                 .match(QFileInfo(proposed.value(0)).fileName())
+                 .match(QFileInfo(answer.proposed).fileName())
                  .hasMatch(),
-             qPrintable(proposed.value(0)));
+             qPrintable(answer.proposed));
     const QImage image(chosen);
     QVERIFY(!image.isNull());
     QCOMPARE(image.size(), s.dialog.plot()->size());
@@ -451,8 +442,8 @@ void tst_FftDialog::captureProposesATimedNameInTheFftFolderAndThenTheLastFolder(
 
     chosen = elsewhere.filePath("second.png");
     s.dialog.findChild<QPushButton *>("captureButton")->click();
-    QCOMPARE(QFileInfo(proposed.value(1)).absolutePath(),
-             QFileInfo(elsewhere.path()).absoluteFilePath());
+    QCOMPARE(answer.dialogs, 2);
+    QCOMPARE(answer.folder, QFileInfo(elsewhere.path()).absoluteFilePath());
     QVERIFY(QFileInfo::exists(chosen));
 }
 
@@ -469,11 +460,11 @@ void tst_FftDialog::captureThatCannotWriteWarnsAndKeepsTheOldFile()
     }
     QString title;
     QString warning;
+    const auto previous =
+        kes::setFileNameAsker([&target](const kes::FileNameQuestion &) { return target; });
+    const auto restore = qScopeGuard([&previous] { kes::setFileNameAsker(previous); });
     ModalAnswerer answer([&](QWidget *modal) {
-        if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
-            dialog->selectFile(target);
-            static_cast<QDialog *>(dialog)->done(QDialog::Accepted);
-        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
             title = box->windowTitle();
             warning = box->text();
             box->accept();

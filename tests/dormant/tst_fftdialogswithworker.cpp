@@ -2,6 +2,7 @@
 #include "dormant/kesfft.h"
 #include "dormant/kesmatrixplot.h"
 #include "dormant/spectrogramdialog.h"
+#include "support/testthread.h"
 
 #include <qwt_matrix_raster_data.h>
 #include <qwt_plot_curve.h>
@@ -47,7 +48,7 @@ private slots:
 
 void tst_FftDialogsWithWorker::workerInItsThreadFeedsBothDialogs()
 {
-    QThread thread;
+    kestest::TestThread thread;
     auto *fft = new KesFft;
     fft->moveToThread(&thread);
     connect(&thread, &QThread::finished, fft, &QObject::deleteLater);
@@ -64,6 +65,9 @@ void tst_FftDialogsWithWorker::workerInItsThreadFeedsBothDialogs()
             fft, [=] { fft->calculate(index, 0.0, 1000.0, samples, save); }, Qt::QueuedConnection);
     });
     connect(fft, &KesFft::resultPoint, &fftDialog, &FftDialog::display);
+    // queued after display(), so a count means the dialog shows that result
+    int spectraShown = 0;
+    connect(fft, &KesFft::resultPoint, &fftDialog, [&spectraShown] { ++spectraShown; });
     connect(&spectrogramDialog, &SpectrogramDialog::update, this, [&] {
         ++requests;
         spectrogramDialog.clearSpectra();
@@ -86,13 +90,12 @@ void tst_FftDialogsWithWorker::workerInItsThreadFeedsBothDialogs()
     spectrogramDialog.setItems(items);
     QCOMPARE(requests.load(), 2);
     // the flat value 0 first, then the sine in value 1
-    QSignalSpy spectra(fft, &KesFft::resultPoint);
-    QVERIFY(spectra.wait(30000));
+    QTRY_COMPARE_WITH_TIMEOUT(spectraShown, 1, 60000);
     QTRY_VERIFY_WITH_TIMEOUT(!spectrogramDialog.isSpinning(), 60000);
     QCOMPARE(fftDialog.curve()->maxYValue() < 1e-6, true);
     fftDialog.findChild<QComboBox *>("itemCombo")->setCurrentIndex(1);
     spectrogramDialog.findChild<QComboBox *>("itemCombo")->setCurrentIndex(1);
-    QVERIFY(spectra.wait(30000));
+    QTRY_COMPARE_WITH_TIMEOUT(spectraShown, 2, 60000);
     QTRY_VERIFY_WITH_TIMEOUT(
         spectrogramDialog.spectra().size() == 34 && !spectrogramDialog.isSpinning(), 60000);
 
@@ -120,9 +123,6 @@ void tst_FftDialogsWithWorker::workerInItsThreadFeedsBothDialogs()
         const double frequency = spectrogramDialog.spectra()[j].points[best].x();
         QVERIFY2(std::abs(frequency - 50.0) < 0.1, qPrintable(QString::number(frequency)));
     }
-
-    thread.quit();
-    QVERIFY(thread.wait(10000));
 }
 
 QTEST_MAIN(tst_FftDialogsWithWorker)

@@ -1,5 +1,6 @@
 #include "dormant/kesfft.h"
 #include "dormant/kesrealfft.h"
+#include "support/testthread.h"
 
 #include <QRandomGenerator>
 #include <QThread>
@@ -357,7 +358,7 @@ void tst_KesFft::stopRequestEndsTheSpectrogramWithoutCompletionAndIsCleared()
 
 void tst_KesFft::workerAnswersFromItsOwnThread()
 {
-    QThread thread;
+    kestest::TestThread thread;
     auto *fft = new KesFft;
     fft->moveToThread(&thread);
     connect(&thread, &QThread::finished, fft, &QObject::deleteLater);

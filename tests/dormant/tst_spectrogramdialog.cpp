@@ -3,19 +3,16 @@
 #include "devmodel/constants.h"
 #include "dormant/kesmatrixplot.h"
 #include "dormant/spectrogramdialog.h"
-#include "support/modalanswerer.h"
+#include "support/fileanswer.h"
 
 #include <qwt_matrix_raster_data.h>
 #include <qwt_plot_spectrogram.h>
 #include <qwt_scale_widget.h>
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
-
-using kestest::ModalAnswerer;
 
 // The spectrogram dialog: the spectra it keeps, the matrix it paints from them, its scales,
 // Ctrl-wheel zoom about the pointer, the item list and its requests, and capture.
@@ -326,19 +323,10 @@ void tst_SpectrogramDialog::captureWritesThePlotFromTheFftFolder()
     dialog.display();
     QTemporaryDir dir;
     const QString chosen = dir.filePath("spectrogram.png");
-    QString proposed;
-    ModalAnswerer answer([&](QWidget *modal) {
-        auto *fileDialog = qobject_cast<QFileDialog *>(modal);
-        if (!fileDialog) {
-            modal->close();
-            return;
-        }
-        proposed = fileDialog->selectedFiles().value(0);
-        fileDialog->selectFile(chosen);
-        static_cast<QDialog *>(fileDialog)->done(QDialog::Accepted);
-    });
+    kestest::FileAnswer answer(chosen);
     dialog.findChild<QPushButton *>("captureButton")->click();
-    QCOMPARE(QFileInfo(proposed).absolutePath(), kes::appDataPath + QStringLiteral("/fft"));
+    QCOMPARE(answer.dialogs, 1);
+    QCOMPARE(answer.folder, kes::appDataPath + QStringLiteral("/fft"));
     const QImage image(chosen);
     QCOMPARE(image.size(), dialog.plot()->size());
     QCOMPARE(dialog.captureFolder(), QFileInfo(dir.path()).absoluteFilePath());

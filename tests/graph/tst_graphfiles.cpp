@@ -11,7 +11,6 @@
 
 #include <qwt_scale_widget.h>
 
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QtTest>
 

@@ -10,11 +10,11 @@
 #include "graph/kesplotcanvas.h"
 #include "graph/kestimescaledraw.h"
 #include "graph/keszoomer.h"
+#include "support/fileanswer.h"
 #include "support/modalanswerer.h"
 
 #include <qwt_scale_widget.h>
 
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -559,26 +559,14 @@ void tst_GraphWidget::captureProposesATimedNameInTheGraphFolderAndWritesTheCanva
     Rig rig;
     rig.graph->show();
     QVERIFY(QTest::qWaitForWindowExposed(rig.graph.get()));
-    QString title;
-    QString proposed;
-    QString chosen;
-    ModalAnswerer answer([&](QWidget *modal) {
-        auto *dialog = qobject_cast<QFileDialog *>(modal);
-        if (!dialog) {
-            modal->close();
-            return;
-        }
-        title = dialog->windowTitle();
-        proposed = dialog->selectedFiles().value(0);
-        chosen = QFileInfo(proposed).absolutePath() + QStringLiteral("/picture.png");
-        dialog->selectFile(chosen);
-        static_cast<QDialog *>(dialog)->done(QDialog::Accepted);
-    });
+    const QString chosen = kes::appDataPath + QStringLiteral("/graph/picture.png");
+    kestest::FileAnswer answer(chosen);
     rig.graph->capture();
-    QCOMPARE(title, QStringLiteral("Save PNG File"));
-    QCOMPARE(QFileInfo(proposed).absolutePath(), kes::appDataPath + QStringLiteral("/graph"));
+    QCOMPARE(answer.dialogs, 1);
+    QCOMPARE(answer.title, QStringLiteral("Save PNG File"));
+    QCOMPARE(answer.folder, kes::appDataPath + QStringLiteral("/graph"));
     QVERIFY(QRegularExpression(QStringLiteral("^\\d{8}_\\d{6}\\.png$"))
-                .match(QFileInfo(proposed).fileName())
+                .match(QFileInfo(answer.proposed).fileName())
                 .hasMatch());
     QCOMPARE(rig.graph->lastDir(), kes::appDataPath + QStringLiteral("/graph"));
     QImage image(chosen);
@@ -594,18 +582,9 @@ void tst_GraphWidget::captureThatCannotWriteNamesTheFile()
     QTemporaryDir dir;
     // a picture format nobody writes
     const QString target = dir.filePath("picture.unknownformat");
-    QString warning;
-    ModalAnswerer answer([&](QWidget *modal) {
-        if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
-            dialog->selectFile(target);
-            static_cast<QDialog *>(dialog)->done(QDialog::Accepted);
-        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            warning = box->text();
-            box->accept();
-        }
-    });
+    kestest::FileAnswer answer(target);
     rig.graph->capture();
-    QVERIFY2(warning.contains(QDir::toNativeSeparators(target)), qPrintable(warning));
+    QVERIFY2(answer.warning.contains(QDir::toNativeSeparators(target)), qPrintable(answer.warning));
 }
 
 void tst_GraphWidget::loggingWritesTheEntriesAndOneRowPerInterval()

@@ -10,7 +10,6 @@
 #include "support/modalanswerer.h"
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QStandardItemModel>
 #include <QTableWidget>

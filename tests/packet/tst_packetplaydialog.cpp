@@ -6,9 +6,9 @@
 #include "packet/packetcsv.h"
 #include "packet/packetlogrows.h"
 #include "packet/packetplaydialog.h"
+#include "support/fileanswer.h"
 #include "support/modalanswerer.h"
 
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -210,17 +210,11 @@ void tst_PacketPlayDialog::loadStartsInThePacketFolderAndRemembersTheFilesFolder
     QString lastDir;
     PacketPlayDialog dialog(&port, &lastDir);
     const QString path = writeFile("tst_play_chosen.csv", longReplay(3));
-    QString folder;
-    kestest::ModalAnswerer answer([&](QWidget *modal) {
-        if (auto *files = qobject_cast<QFileDialog *>(modal)) {
-            folder = files->directory().absolutePath();
-            files->selectFile(path);
-            static_cast<QDialog *>(files)->done(QDialog::Accepted);
-        }
-    });
+    kestest::FileAnswer answer(path);
     dialog.findChild<QPushButton *>("loadButton")->click();
-    QCOMPARE(folder, kes::appDataPath + "/packet");
-    QVERIFY(QFileInfo(folder).isDir());
+    QCOMPARE(answer.dialogs, 1);
+    QCOMPARE(answer.folder, kes::appDataPath + "/packet");
+    QVERIFY(QFileInfo(answer.folder).isDir());
     QCOMPARE(lastDir, QFileInfo(path).absolutePath());
     QCOMPARE(port.playList().size(), 2);
 }
