@@ -6,6 +6,7 @@
 #include "app/widgets/datafiles.h"
 
 #include "devmodel/constants.h"
+#include "packet/mysortfilterproxymodel.h"
 #include "packet/packetcsv.h"
 #include "packet/packetdecoder.h"
 #include "packet/packetlogrows.h"
