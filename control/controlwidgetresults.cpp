@@ -267,11 +267,10 @@ void ControlWidget::deriveColor(Derivation variant)
         emit ledColorChanged(color);
 }
 
-// A model without modes has no mode to show; the dial stays.
+// Announced like the other state, also for a model without modes: the page follows the
+// device's name (or its absence) on every first refresh and after a refused write.
 void ControlWidget::deriveMode(Derivation variant)
 {
-    if (m_model->modes.isEmpty())
-        return;
     const QString match = kes::matchingMode(*m_model);
     switch (variant) {
     case Derivation::Initial:

@@ -251,8 +251,12 @@ void TableWidget::setDevice(const kes::ModelInfo *model, kes::DeviceInfo *device
         for (const kes::ModelMode &mode : model->modes)
             modes->addItem(mode.name);
     }
-    m_header->setTorqueSwitch(device->torqueEnable);
-    shadeLockedRows();
+    // Each of the three holding items sets the switch in turn, a missing one as off, so "Lock"
+    // decides what shows until the first refresh announces the device's state.
+    for (const QString &name : {kes::itemTorqueEnable, kes::itemMateTorqueEnable, kes::itemLock}) {
+        const kes::Item *holding = model->itemsByName.value(name);
+        setTorqueSwitch(holding && holding->value != 0);
+    }
     setDialRange();
     updateEnabled();
 

@@ -87,8 +87,9 @@ bool operator==(const MultiAgingOption &a, const MultiAgingOption &b)
 
 bool operator==(const MotionStep &a, const MotionStep &b)
 {
-    return std::tie(a.goalPositions, a.profileVelocities, a.profileAccelerations, a.delay) ==
-           std::tie(b.goalPositions, b.profileVelocities, b.profileAccelerations, b.delay);
+    return std::tie(a.goalPositions, a.profileVelocities, a.profileAccelerations, a.delay,
+                    a.itemIds) == std::tie(b.goalPositions, b.profileVelocities,
+                                           b.profileAccelerations, b.delay, b.itemIds);
 }
 
 bool operator==(const MotionAgingOption &a, const MotionAgingOption &b)

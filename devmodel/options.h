@@ -168,6 +168,9 @@ struct MotionStep
     QVector<qint32> profileVelocities;
     QVector<qint32> profileAccelerations;
     qint32 delay = 0; // ms
+    // Each device entry's own ID as its sequence file names it (the editor takes the ID list's),
+    // so a file read and written again keeps what it said.
+    QVector<qint32> itemIds = {};
 };
 
 struct MotionAgingOption

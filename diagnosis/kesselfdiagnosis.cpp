@@ -34,7 +34,7 @@ double numberOf(const QString &text)
 
 } // namespace
 
-const QVector<quint16> KesSelfDiagnosis::passCountingModels = {1110};
+const QVector<quint16> KesSelfDiagnosis::passCountingModels = {1110, 1112, 1114, 1118};
 
 KesSelfDiagnosis::KesSelfDiagnosis(QObject *parent)
     : KesPort(parent)

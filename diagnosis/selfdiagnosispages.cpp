@@ -264,13 +264,13 @@ void SelfDiagnosisDialog::showSummary()
     QString velocity;
     if (!m_velocityMinResult)
         velocity = tr("<img src=\":/image/image/test_fail.png\" style=\"float:left\"/> Velocity "
-                      "is below the rated range.(Reference: %1 [rev/min])");
+                      "is below specification.(Reference: %1 [rev/min])");
     else if (m_velocityMaxResult)
         velocity = tr("<img src=\":/image/image/test_pass.png\" style=\"float:left\"/> Velocity "
                       "is OK.(Reference: %1 [rev/min])");
     else
         velocity = tr("<img src=\":/image/image/test_fail.png\" style=\"float:left\"/> Velocity "
-                      "is over the rated range.(Reference: %1 [rev/min])");
+                      "is over specification.(Reference: %1 [rev/min])");
     m_ui->resultLabel_5->setText(velocity.arg(number(d.velocityRpm)));
     m_ui->yesButton->setText(tr("Save"));
     m_ui->yesButton->show();

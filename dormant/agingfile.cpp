@@ -151,12 +151,14 @@ QByteArray agingDocument(const MotionAgingOption &option)
     for (const MotionStep &step : option.motions) {
         xml.writeStartElement(QStringLiteral("MotionData"));
         writeNumber(xml, QStringLiteral("delayTime"), step.delay);
-        // one Item per device; the step keeps its devices in the order of the ID list
+        // one Item per device; an entry without an ID of its own (a step made in code) names
+        // the device of the ID list in its place
         const int devices = std::max({step.goalPositions.size(), step.profileVelocities.size(),
                                       step.profileAccelerations.size()});
         for (int k = 0; k < devices; ++k) {
             xml.writeStartElement(QStringLiteral("Item"));
-            writeNumber(xml, QStringLiteral("id"), option.ids.value(k));
+            writeNumber(xml, QStringLiteral("id"),
+                        k < step.itemIds.size() ? step.itemIds.at(k) : option.ids.value(k));
             writeNumber(xml, QStringLiteral("goalPosition"), step.goalPositions.value(k));
             writeNumber(xml, QStringLiteral("profileVelocity"), step.profileVelocities.value(k));
             writeNumber(xml, QStringLiteral("profileAccelration"),
@@ -233,8 +235,8 @@ bool readAgingDocument(const QByteArray &document, MotionAgingOption *option)
     for (const QDomElement &data : elementsBelow(motions, QStringLiteral("MotionData"))) {
         MotionStep step;
         step.delay = readNumber(data, QStringLiteral("delayTime"));
-        // the devices of a step follow the ID list, so an item's own id is not kept
         for (const QDomElement &item : elementsBelow(data, QStringLiteral("Item"))) {
+            step.itemIds << readNumber(item, QStringLiteral("id"));
             step.goalPositions << readNumber(item, QStringLiteral("goalPosition"));
             step.profileVelocities << readNumber(item, QStringLiteral("profileVelocity"));
             step.profileAccelerations << readNumber(item, QStringLiteral("profileAccelration"));

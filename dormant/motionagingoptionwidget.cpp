@@ -263,6 +263,7 @@ void MotionAgingOptionWidget::updateOption()
         kes::MotionStep step;
         step.delay = cellNumber(m_writeModel, row, 0);
         for (int k = 0; k < m_option->degreesOfFreedom; ++k) {
+            step.itemIds << m_option->ids.at(k);
             step.goalPositions << cellNumber(m_writeModel, row, firstColumnOf(k));
             step.profileAccelerations << cellNumber(m_writeModel, row, firstColumnOf(k) + 1);
             step.profileVelocities << cellNumber(m_writeModel, row, firstColumnOf(k) + 2);

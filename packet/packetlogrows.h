@@ -4,7 +4,6 @@
 
 #include <QColor>
 #include <QList>
-#include <QSortFilterProxyModel>
 #include <QStringList>
 
 class QStandardItem;
@@ -31,21 +30,3 @@ QColor packetSentColour();
 QColor packetStatusColour();
 
 } // namespace kes
-
-// Shows the log rows whose ID (column 3) and instruction (column 4) are in the filter lists;
-// an empty list lets every row through.
-class PacketLogFilter : public QSortFilterProxyModel
-{
-    Q_OBJECT
-public:
-    using QSortFilterProxyModel::QSortFilterProxyModel;
-    void setIdFilter(const QStringList &ids);
-    void setInstructionFilter(const QStringList &instructions);
-
-protected:
-    bool filterAcceptsRow(int row, const QModelIndex &parent) const override;
-
-private:
-    QStringList m_ids;
-    QStringList m_instructions;
-};

@@ -6,6 +6,7 @@
 #include "comm/serialports.h"
 #include "comm/workerthread.h"
 #include "devmodel/constants.h"
+#include "packet/mysortfilterproxymodel.h"
 #include "packet/packetbuilder.h"
 #include "packet/packetbulkreadwidget.h"
 #include "packet/packetbulkwritewidget.h"
@@ -50,7 +51,7 @@ PacketWidget::PacketWidget(kes::Options *options, QWidget *parent)
 
     m_logModel = new QStandardItemModel(this);
     m_logModel->setHorizontalHeaderLabels(kes::packetLogHeaders(kes::protocolVersion2));
-    m_filterModel = new PacketLogFilter(this);
+    m_filterModel = new MySortFilterProxyModel(this);
     m_filterModel->setSourceModel(m_logModel);
     m_treeView->setModel(m_filterModel);
     connect(m_treeView->selectionModel(), &QItemSelectionModel::selectionChanged, this,

@@ -18,7 +18,7 @@ class PacketFc16Widget;
 class PacketFilterDialog;
 class PacketIdWidget;
 class PacketListDialog;
-class PacketLogFilter;
+class MySortFilterProxyModel;
 class PacketPlayDialog;
 class PacketRawWidget;
 class PacketReadWidget;
@@ -204,7 +204,7 @@ private:
 
     // log
     QStandardItemModel *m_logModel = nullptr;
-    PacketLogFilter *m_filterModel = nullptr;
+    MySortFilterProxyModel *m_filterModel = nullptr;
     QTimer *m_timer = nullptr;
 
     // the tool's own port, living in m_portThread

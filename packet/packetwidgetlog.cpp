@@ -7,6 +7,7 @@
 #include "app/widgets/filenames.h"
 
 #include "devmodel/constants.h"
+#include "packet/mysortfilterproxymodel.h"
 #include "packet/packetcsv.h"
 #include "packet/packetdecoder.h"
 #include "packet/packetlogrows.h"

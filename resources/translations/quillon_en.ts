@@ -1673,7 +1673,7 @@ Please try again with another ID.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>* Interval can differ by baudrate and by how fast the PC is.</source>
+        <source>* Interval can differ by baudrate and the hardware spec of the PC.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3974,11 +3974,11 @@ Firmware Version : %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>&lt;img src=&quot;:/image/image/test_fail.png&quot; style=&quot;float:left&quot;/&gt; Velocity is below the rated range.(Reference: %1 [rev/min])</source>
+        <source>&lt;img src=&quot;:/image/image/test_fail.png&quot; style=&quot;float:left&quot;/&gt; Velocity is below specification.(Reference: %1 [rev/min])</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>&lt;img src=&quot;:/image/image/test_fail.png&quot; style=&quot;float:left&quot;/&gt; Velocity is over the rated range.(Reference: %1 [rev/min])</source>
+        <source>&lt;img src=&quot;:/image/image/test_fail.png&quot; style=&quot;float:left&quot;/&gt; Velocity is over specification.(Reference: %1 [rev/min])</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

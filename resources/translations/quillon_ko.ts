@@ -1687,8 +1687,8 @@ Please try again with another ID.</source>
         <translation>항목을 삭제한 후 다시 시도하세요.</translation>
     </message>
     <message>
-        <source>* Interval can differ by baudrate and by how fast the PC is.</source>
-        <translation>* 주기는 통신 속도와 PC 성능에 따라 달라질 수 있습니다.</translation>
+        <source>* Interval can differ by baudrate and the hardware spec of the PC.</source>
+        <translation>* 주기는 통신 속도와 PC의 하드웨어 사양에 따라 달라질 수 있습니다.</translation>
     </message>
 </context>
 <context>
@@ -4018,12 +4018,12 @@ Firmware Version : %2</source>
 %2</translation>
     </message>
     <message>
-        <source>&lt;img src=&quot;:/image/image/test_fail.png&quot; style=&quot;float:left&quot;/&gt; Velocity is below the rated range.(Reference: %1 [rev/min])</source>
-        <translation>&lt;img src=&quot;:/image/image/test_fail.png&quot; style=&quot;float:left&quot;/&gt; 속도가 정격 범위보다 낮습니다.(기준: %1 [rev/min])</translation>
+        <source>&lt;img src=&quot;:/image/image/test_fail.png&quot; style=&quot;float:left&quot;/&gt; Velocity is below specification.(Reference: %1 [rev/min])</source>
+        <translation>&lt;img src=&quot;:/image/image/test_fail.png&quot; style=&quot;float:left&quot;/&gt; 속도가 사양보다 낮습니다.(기준: %1 [rev/min])</translation>
     </message>
     <message>
-        <source>&lt;img src=&quot;:/image/image/test_fail.png&quot; style=&quot;float:left&quot;/&gt; Velocity is over the rated range.(Reference: %1 [rev/min])</source>
-        <translation>&lt;img src=&quot;:/image/image/test_fail.png&quot; style=&quot;float:left&quot;/&gt; 속도가 정격 범위보다 높습니다.(기준: %1 [rev/min])</translation>
+        <source>&lt;img src=&quot;:/image/image/test_fail.png&quot; style=&quot;float:left&quot;/&gt; Velocity is over specification.(Reference: %1 [rev/min])</source>
+        <translation>&lt;img src=&quot;:/image/image/test_fail.png&quot; style=&quot;float:left&quot;/&gt; 속도가 사양보다 높습니다.(기준: %1 [rev/min])</translation>
     </message>
 </context>
 <context>

@@ -83,6 +83,7 @@ private slots:
     void protocol1RefreshNeverChangesItemsFrom200Up();
     void firstRefreshAnnouncesTheWholeStateLaterOnlyChanges();
     void ledRedAloneAnnouncesAColourOnlyAfterTheFirstRefresh();
+    void modelWithoutModesStillAnnouncesItsMode();
     void lastMatchingModeWinsAndATermOnAMissingAddressHolds_data();
     void lastMatchingModeWinsAndATermOnAMissingAddressHolds();
     void writesFollowTheItemWidth_data();
@@ -237,6 +238,20 @@ void tst_ControlWidget::ledRedAloneAnnouncesAColourOnlyAfterTheFirstRefresh()
     QCOMPARE(color.last().first().value<QColor>(), QColor(10, 0, 0));
     p.refresh({{66, 10}});
     QCOMPARE(color.count(), 1);
+}
+
+void tst_ControlWidget::modelWithoutModesStillAnnouncesItsMode()
+{
+    Panel p(QStringLiteral("2.0"), panelItems(), QString());
+    QSignalSpy mode(&p.panel, &ControlWidget::modeChanged);
+    p.refresh({{11, 1}});
+    QCOMPARE(mode.count(), 1); // the first refresh announces the (empty) name
+    QCOMPARE(mode.first().first().toString(), QString());
+    p.refresh({{11, 3}});
+    QCOMPARE(mode.count(), 1); // still no mode: no change to announce
+    p.panel.onWrite1ByteCompleted(0, 1, 64, 1, 0x07);
+    QCOMPARE(mode.count(), 2); // a refused write sets every control back
+    QCOMPARE(mode.last().first().toString(), QString());
 }
 
 void tst_ControlWidget::lastMatchingModeWinsAndATermOnAMissingAddressHolds_data()

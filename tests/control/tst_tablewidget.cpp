@@ -1,6 +1,7 @@
 // The control-table page: which editor page a selected item opens and how, the item name with
 // its firmware check, which pages may be used, the angle presets, the title and the dial.
 #include "app/widgets/kesdial.h"
+#include "app/widgets/togglebutton.h"
 #include "control/angleeditor.h"
 #include "control/defaultview.h"
 #include "control/flageditor.h"
@@ -100,6 +101,8 @@ private slots:
     void titleShrinksForLongModelNames();
     void dialRangeFollowsTheMinMaxType_data();
     void dialRangeFollowsTheMinMaxType();
+    void torqueSwitchFollowsTheHoldingItemsOnSetDevice_data();
+    void torqueSwitchFollowsTheHoldingItemsOnSetDevice();
     void categoryRowClearsTheItemPanel();
     void refreshMovesReadOnlyPagesAndWritesMoveWritablePages();
     void selectionIsRestoredForTheModel();
@@ -336,6 +339,44 @@ void tst_TableWidget::dialRangeFollowsTheMinMaxType()
     QCOMPARE(
         (QList<int>{k->minimum(), k->maximum(), k->minLimit(), k->maxLimit(), k->angleRange()}),
         dial);
+}
+
+void tst_TableWidget::torqueSwitchFollowsTheHoldingItemsOnSetDevice_data()
+{
+    // values of "Torque Enable", "Mate Torque Enable" and "Lock"; -1 leaves the item out
+    QTest::addColumn<QList<int>>("holding");
+    QTest::addColumn<bool>("torqueFlag"); // what the device record last stored
+    QTest::addColumn<bool>("on");
+    QTest::newRow("lock set, flag clear") << QList<int>{0, 0, 1} << false << true;
+    QTest::newRow("torque set, lock clear") << QList<int>{1, 0, 0} << true << false;
+    QTest::newRow("torque set, no lock item") << QList<int>{1, -1, -1} << true << false;
+    QTest::newRow("mate torque set, no lock item") << QList<int>{0, 1, -1} << false << false;
+    QTest::newRow("all clear, flag set") << QList<int>{0, 0, 0} << true << false;
+}
+
+void tst_TableWidget::torqueSwitchFollowsTheHoldingItemsOnSetDevice()
+{
+    QFETCH(QList<int>, holding);
+    QFETCH(bool, torqueFlag);
+    QFETCH(bool, on);
+    const QStringList names{"Torque Enable", "Mate Torque Enable", "Lock"};
+    QString items = item(0, 2, "Model Number", {}, 1, 1, 0);
+    for (int i = 0; i < names.size(); ++i)
+        if (holding[i] >= 0)
+            items += item(64 + i, 1, names[i], {}, 2);
+    kes::ModelInfo model = kestest::modelFrom(items);
+    for (int i = 0; i < names.size(); ++i)
+        if (holding[i] >= 0)
+            model.itemsByName.value(names[i])->value = holding[i];
+    TableDevice d(&model);
+    d.device.torqueEnable = torqueFlag;
+    kes::ControlOption control;
+    kes::GroupOption groups;
+    TableWidget page(&control, &groups, 100);
+    page.setDevice(&model, &d.device);
+    auto *torqueSwitch = page.findChild<ToggleButton *>(QStringLiteral("torqueSwitch"));
+    QVERIFY(torqueSwitch);
+    QCOMPARE(torqueSwitch->toggle(), on);
 }
 
 void tst_TableWidget::categoryRowClearsTheItemPanel()

@@ -50,7 +50,8 @@ QString tst_ShippedDescriptions::sourceFile(const QString &name) const
 
 void tst_ShippedDescriptions::everyDescriptionLoads()
 {
-    QCOMPARE(m_registry.keys(), (QList<quint16>{0, 400, 450, 1110, 2120, 3130, 3300, 4140, 5105}));
+    QCOMPARE(m_registry.keys(),
+             (QList<quint16>{0, 400, 450, 1110, 1112, 2120, 3130, 3300, 4140, 5105}));
     for (const kes::ModelInfo &model : qAsConst(m_registry)) {
         QVERIFY(!model.external);
         QVERIFY2(!model.itemsByName.isEmpty(), qPrintable(model.name));
@@ -231,6 +232,8 @@ void tst_ShippedDescriptions::modesErrorCodesAndMultiturnFitTheirModel_data()
                        "21|Encoder signal lost", "8001|Bus watchdog expired"}
         << -32768 << 32767;
     QTest::newRow("protocol 1.0 servo") << 1110 << QStringList{} << QStringList{} << 0 << 0;
+    QTest::newRow("protocol 1.0 wheel servo")
+        << 1112 << QStringList{"Joint", "Wheel"} << QStringList{} << 0 << 0;
 }
 
 void tst_ShippedDescriptions::modesErrorCodesAndMultiturnFitTheirModel()
@@ -250,18 +253,24 @@ void tst_ShippedDescriptions::modesErrorCodesAndMultiturnFitTheirModel()
                             kes::itemPosition,
                             kes::itemExtendedPosition,
                             kes::itemCurrentBasedPosition};
+    // Setting a mode writes exactly what its condition then finds.
     const QRegularExpression set("^addr(\\d+)=(\\d+)$");
     const QRegularExpression test("^addr(\\d+)==(\\d+)$");
     QStringList names;
     for (const kes::ModelMode &mode : model.modes) {
         names << mode.name;
         QVERIFY2(known.contains(mode.name), qPrintable(mode.name));
-        const QRegularExpressionMatch s = set.match(mode.set);
-        const QRegularExpressionMatch t = test.match(mode.condition);
-        QVERIFY2(s.hasMatch() && t.hasMatch(), qPrintable(mode.set + " / " + mode.condition));
-        QCOMPARE(s.captured(1), t.captured(1));
-        QCOMPARE(s.captured(2), t.captured(2));
-        QVERIFY(model.itemsByAddress.contains(s.captured(1).toInt()));
+        const QStringList sets = mode.set.split(',');
+        const QStringList tests = mode.condition.split(',');
+        QCOMPARE(sets.size(), tests.size());
+        for (int i = 0; i < sets.size(); ++i) {
+            const QRegularExpressionMatch s = set.match(sets[i]);
+            const QRegularExpressionMatch t = test.match(tests[i]);
+            QVERIFY2(s.hasMatch() && t.hasMatch(), qPrintable(mode.set + " / " + mode.condition));
+            QCOMPARE(s.captured(1), t.captured(1));
+            QCOMPARE(s.captured(2), t.captured(2));
+            QVERIFY(model.itemsByAddress.contains(s.captured(1).toInt()));
+        }
     }
     QCOMPARE(names, modes);
     QStringList codes;

@@ -10,6 +10,8 @@ class tst_DiagnosisResult : public QObject
 
 private slots:
     void headerCarriesModelFirmwareWindowsAndVerdictsLittleEndian();
+    void writtenFileHoldsEachVerdictAtItsOwnOffset_data();
+    void writtenFileHoldsEachVerdictAtItsOwnOffset();
     void savingOverALongerFileLeavesExactlyTheNewContent();
     void fileInAMissingFolderIsReportedAsNotWritten();
     void writtenFileReadsBackAsTheSameRun();
@@ -50,6 +52,41 @@ void tst_DiagnosisResult::headerCarriesModelFirmwareWindowsAndVerdictsLittleEndi
     QCOMPARE(bytes.left(kes::diagnosisHeaderSize).toHex(' '),
              QByteArray("56 45 52 30 30 31 fc 03 2c 00 00 50 00 7e 00 14 00 01 01 01 00"));
     QCOMPARE(bytes.size(), kes::diagnosisHeaderSize + 80 + 40);
+    QCOMPARE(bytes.mid(kes::diagnosisHeaderSize, 80), QByteArray(80, '\x11'));
+    QCOMPARE(bytes.mid(kes::diagnosisHeaderSize + 80), QByteArray(40, '\x22'));
+}
+
+void tst_DiagnosisResult::writtenFileHoldsEachVerdictAtItsOwnOffset_data()
+{
+    // one verdict good, the others failed: only that verdict's byte is 1
+    QTest::addColumn<int>("good"); // 0 LED, 1 calibration, 2 position, 3 velocity
+    QTest::addColumn<int>("offset");
+    QTest::newRow("LED") << 0 << 17;
+    QTest::newRow("calibration") << 1 << 18;
+    QTest::newRow("position") << 2 << 19;
+    QTest::newRow("velocity") << 3 << 20;
+}
+
+void tst_DiagnosisResult::writtenFileHoldsEachVerdictAtItsOwnOffset()
+{
+    QFETCH(int, good);
+    QFETCH(int, offset);
+    kes::DiagnosisResult r = example();
+    r.led = good == 0;
+    r.calibration = good == 1;
+    r.position = good == 2;
+    r.velocity = good == 3;
+    kestest::TempHome home;
+    const QString path = home.path() + QStringLiteral("/run.dat");
+    QString error;
+    QVERIFY(kes::writeDiagnosisResult(path, r, &error));
+    const QByteArray bytes = readAll(path);
+    QCOMPARE(bytes.size(), kes::diagnosisHeaderSize + 80 + 40);
+    QCOMPARE(bytes.left(6), QByteArray("VER001"));
+    QCOMPARE(bytes.mid(6, 3).toHex(' '), QByteArray("fc 03 2c")); // model 1020, firmware 44
+    QCOMPARE(bytes.mid(9, 8).toHex(' '), QByteArray("00 00 50 00 7e 00 14 00")); // windows
+    for (int at = 17; at <= 20; ++at)
+        QCOMPARE(int(bytes.at(at)), at == offset ? 1 : 0);
     QCOMPARE(bytes.mid(kes::diagnosisHeaderSize, 80), QByteArray(80, '\x11'));
     QCOMPARE(bytes.mid(kes::diagnosisHeaderSize + 80), QByteArray(40, '\x22'));
 }

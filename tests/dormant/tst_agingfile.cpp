@@ -2,6 +2,7 @@
 #include "fuzz/agingharness.h"
 
 #include <QDir>
+#include <QDomDocument>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -31,7 +32,8 @@ kes::MultiAgingOption filledMulti()
 kes::MotionAgingOption filledMotion()
 {
     kes::MotionAgingOption o;
-    o.motions = {{{1000, 2000}, {30, 50}, {20, 40}, 500}, {{-1, 0}, {0, 0}, {0, 0}, 0}};
+    o.motions = {{{1000, 2000}, {30, 50}, {20, 40}, 500, {1, 2}},
+                 {{-1, 0}, {0, 0}, {0, 0}, 0, {1, 2}}};
     o.inPositionInterval = 20;
     o.repeat = 4;
     o.degreesOfFreedom = 2;
@@ -65,6 +67,8 @@ private slots:
     void multiDeviceImportTakesWhatTheFileGives();
     void motionImportTakesWhatTheFileGives_data();
     void motionImportTakesWhatTheFileGives();
+    void motionItemsKeepTheirOwnIds_data();
+    void motionItemsKeepTheirOwnIds();
     void savingReplacesTheFileOnlyWhenItCanBeWritten();
     void keptFuzzInputsReadWithinTheListLimit_data();
     void keptFuzzInputsReadWithinTheListLimit();
@@ -245,7 +249,7 @@ void tst_AgingFile::motionImportTakesWhatTheFileGives_data()
     steps.ids = {};
     steps.goalPositionAddress = steps.profileVelocityAddress = 0;
     steps.profileAccelerationAddress = steps.movingAddress = 0;
-    steps.motions = {{{7, 0}, {8, 0}, {9, 0}, 40}, {{}, {}, {}, 0}};
+    steps.motions = {{{7, 0}, {8, 0}, {9, 0}, 40, {5, 0}}, {{}, {}, {}, 0}};
     QTest::newRow("steps take every Item below their MotionData")
         << document("MotionAgingOption", "",
                     "<Id value1=\"5\"/><MotionList><MotionData delayTime=\"40\">"
@@ -276,6 +280,7 @@ void tst_AgingFile::motionImportTakesWhatTheFileGives_data()
     for (int i = 0; i < 300; ++i) {
         many += "<Item goalPosition=\"" + QByteArray::number(i) + "\"/>";
         if (i < kes::maxAgingCount) {
+            first253.motions[0].itemIds << 0;
             first253.motions[0].goalPositions << i;
             first253.motions[0].profileVelocities << 0;
             first253.motions[0].profileAccelerations << 0;
@@ -303,6 +308,54 @@ void tst_AgingFile::motionImportTakesWhatTheFileGives()
     QCOMPARE(record.ids, expected.ids);
     QCOMPARE(record.degreesOfFreedom, expected.degreesOfFreedom);
     QVERIFY(record == expected);
+}
+
+void tst_AgingFile::motionItemsKeepTheirOwnIds_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QList<int>>("written"); // the id of every Item of the file written again
+    const QByteArray ids = "<Id value1=\"1\" value2=\"2\"/>";
+    QTest::newRow("as the editor writes them") << document("MotionAgingOption", "dof=\"2\"",
+                                                           ids + "<MotionList><MotionData>"
+                                                                 "<Item id=\"1\"/><Item id=\"2\"/>"
+                                                                 "</MotionData></MotionList>")
+                                               << QList<int>{1, 2};
+    QTest::newRow("other than the ID list")
+        << document("MotionAgingOption", "dof=\"2\"",
+                    ids + "<MotionList><MotionData><Item id=\"7\"/><Item id=\"9\"/></MotionData>"
+                          "<MotionData><Item id=\"2\"/><Item id=\"1\"/></MotionData>"
+                          "</MotionList>")
+        << QList<int>{7, 9, 2, 1};
+    QTest::newRow("more items than IDs") << document("MotionAgingOption", "dof=\"1\"",
+                                                     "<Id value1=\"1\"/><MotionList><MotionData>"
+                                                     "<Item id=\"1\"/><Item id=\"4\"/>"
+                                                     "</MotionData></MotionList>")
+                                         << QList<int>{1, 4};
+}
+
+void tst_AgingFile::motionItemsKeepTheirOwnIds()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QList<int>, written);
+    kes::MotionAgingOption record;
+    QVERIFY(kes::readAgingDocument(file, &record));
+    QDomDocument dom;
+    QVERIFY(dom.setContent(kes::agingDocument(record)));
+    const QDomNodeList items = dom.elementsByTagName(QStringLiteral("Item"));
+    QList<int> ids;
+    for (int i = 0; i < items.size(); ++i)
+        ids << items.item(i).toElement().attribute(QStringLiteral("id")).toInt();
+    QCOMPARE(ids, written);
+
+    // a step made in code, without IDs of its own, names the devices of the ID list
+    kes::MotionAgingOption made;
+    made.ids = {3, 4};
+    made.motions = {{{10, 20}, {0, 0}, {0, 0}, 0}};
+    QVERIFY(dom.setContent(kes::agingDocument(made)));
+    const QDomNodeList madeItems = dom.elementsByTagName(QStringLiteral("Item"));
+    QCOMPARE(madeItems.size(), 2);
+    QCOMPARE(madeItems.item(0).toElement().attribute(QStringLiteral("id")), QStringLiteral("3"));
+    QCOMPARE(madeItems.item(1).toElement().attribute(QStringLiteral("id")), QStringLiteral("4"));
 }
 
 void tst_AgingFile::savingReplacesTheFileOnlyWhenItCanBeWritten()

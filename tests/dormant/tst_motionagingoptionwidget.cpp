@@ -49,7 +49,7 @@ void tst_MotionAgingOptionWidget::defaultRecordShowsItsAddressesAndTitlesForSixD
     QCOMPARE(record.degreesOfFreedom, 1);
     QCOMPARE(record.ids, QVector<qint32>{0});
     QCOMPARE(texts(table(&page)).at(0).mid(0, 5), (QStringList{"0", "0", "0", "0", ""}));
-    QVERIFY(record.motions == (QVector<kes::MotionStep>{{{0}, {0}, {0}, 0}}));
+    QVERIFY(record.motions == (QVector<kes::MotionStep>{{{0}, {0}, {0}, 0, {0}}}));
 }
 
 void tst_MotionAgingOptionWidget::aRowGivesEachDeviceItsPositionAccelerationAndVelocity()
@@ -64,7 +64,9 @@ void tst_MotionAgingOptionWidget::aRowGivesEachDeviceItsPositionAccelerationAndV
     for (int column = 0; column < row.size(); ++column)
         setCell(table(&page), 0, column, row.at(column));
     // per device: goal position, profile velocity, profile acceleration
-    QVERIFY(record.motions == (QVector<kes::MotionStep>{{{1000, 2000}, {30, 50}, {20, 40}, 500}}));
+    // every device entry of a step names its ID from the ID list
+    QVERIFY(record.motions ==
+            (QVector<kes::MotionStep>{{{1000, 2000}, {30, 50}, {20, 40}, 500, {1, 2}}}));
     QCOMPARE(record.ids, (QVector<qint32>{1, 2}));
 }
 
@@ -85,7 +87,7 @@ void tst_MotionAgingOptionWidget::anAddedIdReachesTheRecordOnlyWithTheNextEdit()
     setCell(table(&page, "idTable"), 0, 1, "7");
     QCOMPARE(record.degreesOfFreedom, 2);
     QCOMPARE(record.ids, (QVector<qint32>{1, 7}));
-    QVERIFY(record.motions == (QVector<kes::MotionStep>{{{100, 0}, {10, 0}, {1, 0}, 300}}));
+    QVERIFY(record.motions == (QVector<kes::MotionStep>{{{100, 0}, {10, 0}, {1, 0}, 300, {1, 7}}}));
 }
 
 void tst_MotionAgingOptionWidget::removingAnIdDropsItsThreeColumns()
@@ -98,7 +100,7 @@ void tst_MotionAgingOptionWidget::removingAnIdDropsItsThreeColumns()
     click(&page, "removeIdButton");
     QCOMPARE(texts(table(&page)), (QVector<QStringList>{{"500", "1000", "20", "30"}}));
     QCOMPARE(record.degreesOfFreedom, 1);
-    QVERIFY(record.motions == (QVector<kes::MotionStep>{{{1000}, {30}, {20}, 500}}));
+    QVERIFY(record.motions == (QVector<kes::MotionStep>{{{1000}, {30}, {20}, 500, {1}}}));
     click(&page, "removeIdButton");
     QCOMPARE(table(&page, "idTable")->model()->columnCount(), 1);
 }
@@ -125,7 +127,7 @@ void tst_MotionAgingOptionWidget::importShowsTheStepsAndAddresses()
     file.degreesOfFreedom = 2;
     file.ids = {3, 4};
     file.movingAddress = 1;
-    file.motions = {{{1000, 2000}, {30, 50}, {20, 40}, 500}};
+    file.motions = {{{1000, 2000}, {30, 50}, {20, 40}, 500, {3, 4}}};
     const QString fileName = dir.filePath("motion.xml");
     QString error;
     QVERIFY(kes::writeAgingFile(fileName, kes::agingDocument(file), &error));
