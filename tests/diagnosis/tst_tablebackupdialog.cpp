@@ -60,6 +60,7 @@ private slots:
     void closingAsksFirstAndNoKeepsTheDialog_data();
     void closingAsksFirstAndNoKeepsTheDialog();
     void goRestoresAndListsEveryLine();
+    void goPressedTwiceBeforeTheRunStartsRunsOnce();
     void chooserOffersTheServosFoundAndRestoresOntoTheFirst();
     void chooserRowsAreRightAlignedIds();
     void closingDuringARunEndsItsThread();
@@ -233,6 +234,28 @@ void tst_TableBackupDialog::goRestoresAndListsEveryLine()
     QTest::mouseClick(goButton, Qt::LeftButton);
     QTRY_COMPARE(list->count(), 5);
     QCOMPARE(rows(list).mid(3), QStringList({"Restore Start", "Restore Finish"}));
+}
+
+// The worker's start comes back only after the click has returned: Go is off from the click
+// on, so a second press meanwhile queues no second run.
+void tst_TableBackupDialog::goPressedTwiceBeforeTheRunStartsRunsOnce()
+{
+    m_rig = std::make_unique<RestoreRig>();
+    m_rig->add(1);
+    m_rig->open();
+    kes::setSerialPortLister([this] { return QStringList{m_rig->port()}; });
+    kes::Options options;
+    options.backup.filePath = m_rig->file(table(10));
+    dialog(options);
+    auto *goButton = child<QPushButton>("nextButton");
+    QTest::mouseClick(goButton, Qt::LeftButton);
+    QVERIFY(!goButton->isEnabled());
+    QTest::mouseClick(goButton, Qt::LeftButton);
+    auto *list = child<QListWidget>("listWidget");
+    QTRY_VERIFY_WITH_TIMEOUT(goButton->isEnabled(), 20000);
+    QCOMPARE(rows(list), QStringList({"Restore Start", "[ID:001] Return Delay Time .......... OK",
+                                      "Restore Finish"}));
+    QCOMPARE(m_rig->pty.instructions2().count(0x01), 1); // one ping, one run
 }
 
 // No servo at ID 9: the two of the file's model that answer the broadcast are offered, and OK
