@@ -29,6 +29,8 @@
 #include <QStandardItem>
 #include <QTimer>
 
+#include <memory>
+
 // The texts of the launchers keep the translation context of the main window, where the
 // catalogues have them.
 
@@ -37,6 +39,8 @@ namespace {
 constexpr int rescanDelayMs = 1000;
 // The port that an assistant has closed settles before the connection opens it again.
 constexpr int reopenDelayMs = 500;
+// A transport that has not let go of its port by then is not waited for any longer.
+constexpr int releaseCeilingMs = 2000;
 } // namespace
 
 ToolLauncher::ToolLauncher(QWidget *parent, kes::Options *options, kes::ModelRegistry *registry,
@@ -125,6 +129,38 @@ void ToolLauncher::loadControlTable()
 {
     const bool wasOpen = wasPortOpen();
     emit releaseRequested();
+    afterPortClosed(wasOpen, [this, wasOpen] { runRestore(wasOpen); });
+}
+
+// The connection's transport lets go of the port in its own thread, after the exchange it is
+// in: until it reports the disconnect, a dialog that opens the same port would share it with
+// the refresh and lose replies to it. The busy spinner holds the window meanwhile.
+void ToolLauncher::afterPortClosed(bool wasOpen, std::function<void()> next)
+{
+    if (!wasOpen) {
+        next();
+        return;
+    }
+    emit busyChanged(true);
+    auto *ceiling = new QTimer(this);
+    ceiling->setSingleShot(true);
+    auto fired = std::make_shared<bool>(false);
+    auto proceed = [this, ceiling, fired, next] {
+        if (*fired)
+            return;
+        *fired = true;
+        ceiling->deleteLater();
+        emit busyChanged(false);
+        // From a fresh event, not from inside the connection's report.
+        QTimer::singleShot(0, this, next);
+    };
+    connect(m_connection, &DeviceConnection::disconnected, ceiling, proceed);
+    connect(ceiling, &QTimer::timeout, ceiling, proceed);
+    ceiling->start(releaseCeilingMs);
+}
+
+void ToolLauncher::runRestore(bool wasOpen)
+{
     TableBackupDialog dialog(m_options, m_registry, m_parent);
     dialog.setLastDir(m_ctdDir);
     dialog.exec();

@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class ControlWidget;
 class DeviceConnection;
 class DeviceOperations;
@@ -58,6 +60,10 @@ private:
     kes::DeviceInfo *device() const;
     // Asked before the release, which closes the port: a direct read of the worker's atomic.
     bool wasPortOpen() const;
+    // Runs next once the connection has closed a port that was open (at once when it was
+    // not), so that an assistant opening the same port does not share it with the refresh.
+    void afterPortClosed(bool wasOpen, std::function<void()> next);
+    void runRestore(bool wasOpen);
     bool firmwareUpdateAllowed(const kes::DeviceInfo *device, const kes::ModelInfo *model);
     void takeInstalledFirmware(kes::DeviceInfo *device, const kes::ModelInfo *model);
     void calibrateThroughPort();

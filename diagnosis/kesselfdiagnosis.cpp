@@ -220,7 +220,13 @@ void KesSelfDiagnosis::finishTest(bool is_reset)
     writeItem(item("Torque Enable"), 0);
     if (m_modbusSwitched) {
         uchar error = 0;
-        write1Byte(id(), m_device->modbusProtocolTypeAddress, modbusProtocolValue, error);
+        // Once the device is back on Modbus, so is its record: the reconnection and the next
+        // run find a Modbus device, and the next preparation switches it to packets again.
+        if (write1Byte(id(), m_device->modbusProtocolTypeAddress, modbusProtocolValue, error) ==
+            kes::ResultSuccess) {
+            m_modbusSwitched = false;
+            m_device->protocolVersion = kes::protocolModbus;
+        }
     }
     close();
     emit finish_succeed();

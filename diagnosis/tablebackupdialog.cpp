@@ -133,6 +133,9 @@ void TableBackupDialog::on_nextButton_clicked()
 
 void TableBackupDialog::requestRestore()
 {
+    // Go goes off at once: the worker's start comes back only later, and a second click
+    // meanwhile would queue a second run.
+    ui->nextButton->setEnabled(false);
     emit restore(m_options, ui->portComboBox->currentText(),
                  ui->baudComboBox->currentText().toInt(), ui->versionComboBox->currentText(),
                  uchar(ui->idSpinBox->value()));

@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTimer>
@@ -37,6 +38,35 @@ namespace {
 
 constexpr int connectMs = kestest::roadConnectMs;
 constexpr int servoId = 2;
+
+// Notes whether the main window's transport still held its port when the restore assistant
+// appeared.
+class RestoreShowWatch : public QObject
+{
+public:
+    explicit RestoreShowWatch(const DeviceConnection *connection)
+        : m_connection(connection)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~RestoreShowWatch() override { qApp->removeEventFilter(this); }
+
+    int shown = 0;
+    bool portOpenAtShow = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<TableBackupDialog *>(watched)) {
+            ++shown;
+            portOpenAtShow = portOpenAtShow || m_connection->isOpen();
+        }
+        return false;
+    }
+
+private:
+    const DeviceConnection *m_connection;
+};
 
 } // namespace
 
@@ -170,8 +200,19 @@ void tst_ControlTableRestore::savedTableComesBackOntoTheServo()
         return 0;
     });
 
+    // The main transport is inside an exchange of its own when Load File releases the port; the
+    // exchange ends only once the launcher has returned. The assistant, which opens the same
+    // port, comes only after the transport has closed it.
+    QSemaphore exchangeEnds;
+    QVERIFY(QMetaObject::invokeMethod(
+        w.connection()->transport(), [&exchangeEnds] { exchangeEnds.tryAcquire(1, 60000); },
+        Qt::QueuedConnection));
+    QTimer::singleShot(0, this, [&exchangeEnds] { exchangeEnds.release(); });
+    RestoreShowWatch watch(w.connection());
     load->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(!restoreLines.isEmpty(), connectMs);
+    QCOMPARE(watch.shown, 1);
+    QVERIFY(!watch.portOpenAtShow);
     QCOMPARE(restoreLines,
              QStringList({"Restore Start", "[ID:002] Homing Offset .......... OK",
                           "[ID:002] Max Position Limit .......... OK",

@@ -1,5 +1,6 @@
 #include "diagnosisrig.h"
 
+#include "devmodel/constants.h"
 #include "diagnosis/diagnosisresult.h"
 #include "support/temphome.h"
 
@@ -17,6 +18,8 @@ private slots:
     // preparation and finish
     void preparationDumpsTheTableBeforeTheFactoryReset();
     void deviceOnProtocolType1IsSwitchedToPacketProtocol2();
+    void modbusDeviceSpeaksPacketsOnlyWhileEachRunLasts();
+    void protocol1DeviceIsFoundAtId1AndItsDefaultRateAfterTheReset();
     void preparationFails_data();
     void preparationFails();
     void retriedPreparationKeepsOneDumpBlock();
@@ -89,6 +92,69 @@ void tst_KesSelfDiagnosis::deviceOnProtocolType1IsSwitchedToPacketProtocol2()
     QCOMPARE(rig.sim([](SimDevice &d, SimMotion &) { return int(d.protocol()); }),
              int(SimDevice::Protocol2));
     QVERIFY(!rig.pty.requests2(0x02).isEmpty());
+}
+
+// Two runs on one record, as two openings of the assistant make them: each switches the
+// device to packet protocol 2.0 through Modbus and back at its finish.
+void tst_KesSelfDiagnosis::modbusDeviceSpeaksPacketsOnlyWhileEachRunLasts()
+{
+    DiagnosisRig rig("corvan_d30.xml", 4);
+    rig.sim([](SimDevice &d, SimMotion &) {
+        d.setItemValue(QStringLiteral("Protocol Type"), SimDevice::ProtocolModbus);
+        d.setProtocol(SimDevice::ProtocolModbus);
+    });
+    rig.info.protocolVersion = kes::protocolModbus;
+    rig.info.modbusProtocolTypeAddress = 13;
+    auto protocol = [&rig] {
+        return rig.sim([](SimDevice &d, SimMotion &) { return int(d.protocol()); });
+    };
+    for (const char *run : {"first run", "second run"}) {
+        KesSelfDiagnosis engine;
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
+        engine.serialPort()->setSettingsRestoredOnClose(false);
+        QT_WARNING_POP
+        engine.setDevice(&rig.info, &rig.model);
+        engine.setDurations(SimServo::fast());
+        QVERIFY2(engine.prepareTest(), run);
+        QCOMPARE(protocol(), int(SimDevice::Protocol2));
+        QCOMPARE(rig.info.protocolVersion, kes::protocolVersion2);
+        QCOMPARE(engine.dumpData().size(), 96);
+        QSignalSpy finished(&engine, &KesSelfDiagnosis::finish_succeed);
+        engine.finishTest(true);
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(protocol(), int(SimDevice::ProtocolModbus));
+        QCOMPARE(rig.item("Protocol Type"), 10u);
+        QCOMPARE(rig.info.protocolVersion, kes::protocolModbus);
+    }
+}
+
+// The reset of a protocol 1.0 device brings back its ID 1 and default rate (code 1, 1 Mbps):
+// the engine follows it there and talks to it at the finish.
+void tst_KesSelfDiagnosis::protocol1DeviceIsFoundAtId1AndItsDefaultRateAfterTheReset()
+{
+    DiagnosisRig rig("arvo_a10.xml", 5);
+    rig.sim([](SimDevice &d, SimMotion &) {
+        d.protocol1ResetClearsLine = true;
+        d.setItemValue(QStringLiteral("Baud Rate (Bus)"), 34); // 57600 bps
+    });
+    rig.info.protocolVersion = kes::protocolVersion1;
+    rig.info.baudRate = 57600;
+    rig.model.diagnosis.dumpLength = 24; // the description names no dump block
+    const QByteArray before = rig.sim([](SimDevice &d, SimMotion &) { return d.table().left(24); });
+    QVERIFY(rig.engine.prepareTest());
+    QCOMPARE(rig.engine.dumpData(), before);
+    QCOMPARE(rig.info.id, 1);
+    QCOMPARE(rig.info.baudRate, 1000000);
+    QCOMPARE(rig.info.protocolVersion, kes::protocolVersion1);
+    QCOMPARE(rig.sim([](SimDevice &d, SimMotion &) { return d.id(); }), 1);
+    QCOMPARE(rig.sim([](SimDevice &d, SimMotion &) { return d.baudrate(); }), 1000000);
+
+    rig.sim([](SimDevice &d, SimMotion &) { d.setItemValue(QStringLiteral("Torque Enable"), 1); });
+    QSignalSpy finished(&rig.engine, &KesSelfDiagnosis::finish_succeed);
+    rig.engine.finishTest(false);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(rig.item("Torque Enable"), 0u);
 }
 
 void tst_KesSelfDiagnosis::preparationFails_data()

@@ -24,6 +24,14 @@
 using kestest::SimDevice;
 using kestest::SimMotion;
 
+namespace {
+
+// The engine answers from its own thread over the simulated bus; on a loaded machine that can
+// take a while, and only a failure waits this long.
+constexpr int engineMs = 30000;
+
+} // namespace
+
 class tst_SelfDiagnosisDialog : public QObject
 {
     Q_OBJECT
@@ -103,7 +111,7 @@ void tst_SelfDiagnosisDialog::wholeRunReachesTheSummaryAndOkFinishesWithReset()
         d.setItemValue(QStringLiteral("Return Delay Time"), 7);
     });
     a.yes();
-    QTRY_COMPARE(a.pageName(), QStringLiteral("devicePage"));
+    QTRY_COMPARE_WITH_TIMEOUT(a.pageName(), QStringLiteral("devicePage"), engineMs);
     QCOMPARE(a.text("deviceLabel"),
              QStringLiteral("Model Name : Brisk B20\nFirmware Version : 45"));
     a.yes();
@@ -114,10 +122,10 @@ void tst_SelfDiagnosisDialog::wholeRunReachesTheSummaryAndOkFinishesWithReset()
     QCOMPARE(a.pageName(), QStringLiteral("voltagePage"));
     a.yes();
     QCOMPARE(a.pageName(), QStringLiteral("ledPage"));
-    QTRY_VERIFY(a.pty.requests2(0x03).contains(QStringLiteral("1:65:1")));
+    QTRY_VERIFY_WITH_TIMEOUT(a.pty.requests2(0x03).contains(QStringLiteral("1:65:1")), engineMs);
     a.yes();
     QCOMPARE(a.pageName(), QStringLiteral("calibrationPage"));
-    QTRY_COMPARE(a.item("Goal Position"), 2047u);
+    QTRY_COMPARE_WITH_TIMEOUT(a.item("Goal Position"), 2047u, engineMs);
     a.no();
     QCOMPARE(a.pageName(), QStringLiteral("positionPage"));
     QVERIFY(a.child<QPushButton>("yesButton")->isHidden());
@@ -139,7 +147,7 @@ void tst_SelfDiagnosisDialog::wholeRunReachesTheSummaryAndOkFinishesWithReset()
         [](SimDevice &d, SimMotion &) { d.setItemValue(QStringLiteral("Return Delay Time"), 9); });
     QSignalSpy accepted(a.rig.get(), &QDialog::accepted);
     a.no();
-    QTRY_COMPARE(accepted.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(accepted.count(), 1, engineMs);
     QCOMPARE(a.item("Torque Enable"), 0u);
     QCOMPARE(a.item("Return Delay Time"), 125u); // factory reset at the finish
 }
@@ -150,9 +158,10 @@ void tst_SelfDiagnosisDialog::failedPreparationWarnsAndStaysOnTheStartPage()
     a.info.id = 9; // nobody answers
     BoxAnswers boxes(QStringLiteral("OK"));
     a.yes();
-    QTRY_COMPARE(boxes.texts, QStringList(QStringLiteral("Device is not prepared.")));
+    QTRY_COMPARE_WITH_TIMEOUT(boxes.texts, QStringList(QStringLiteral("Device is not prepared.")),
+                              engineMs);
     QCOMPARE(a.pageName(), QStringLiteral("startPage"));
-    QTRY_VERIFY(a.child<QPushButton>("yesButton")->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(a.child<QPushButton>("yesButton")->isEnabled(), engineMs);
 }
 
 void tst_SelfDiagnosisDialog::cancelDuringATestAsksAndFinishesWithoutReset()
@@ -162,7 +171,7 @@ void tst_SelfDiagnosisDialog::cancelDuringATestAsksAndFinishesWithoutReset()
     slow.settleMs = 60000; // the position test would run for minutes
     a.rig->setDurations(slow);
     a.yes();
-    QTRY_COMPARE(a.pageName(), QStringLiteral("devicePage"));
+    QTRY_COMPARE_WITH_TIMEOUT(a.pageName(), QStringLiteral("devicePage"), engineMs);
     a.sim(
         [](SimDevice &d, SimMotion &) { d.setItemValue(QStringLiteral("Return Delay Time"), 7); });
     for (int i = 0; i < 4; ++i)
@@ -170,20 +179,21 @@ void tst_SelfDiagnosisDialog::cancelDuringATestAsksAndFinishesWithoutReset()
     a.yes();     // LED blinks
     a.yes();     // centred
     QCOMPARE(a.pageName(), QStringLiteral("positionPage"));
-    QTRY_COMPARE(a.item("Torque Enable"), 1u);
+    QTRY_COMPARE_WITH_TIMEOUT(a.item("Torque Enable"), 1u, engineMs);
 
     QSignalSpy rejected(a.rig.get(), &QDialog::rejected);
     {
         BoxAnswers boxes(QStringLiteral("No"));
         a.no();
-        QTRY_COMPARE(boxes.texts,
-                     QStringList(QStringLiteral("Do you want to cancel the process?")));
+        QTRY_COMPARE_WITH_TIMEOUT(boxes.texts,
+                                  QStringList(QStringLiteral("Do you want to cancel the process?")),
+                                  engineMs);
     }
     QCOMPARE(a.pageName(), QStringLiteral("positionPage"));
     QCOMPARE(rejected.count(), 0);
     BoxAnswers boxes(QStringLiteral("Yes"));
     a.no();
-    QTRY_COMPARE(rejected.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(rejected.count(), 1, engineMs);
     QCOMPARE(a.item("Torque Enable"), 0u);
     QCOMPARE(a.item("Return Delay Time"), 7u); // no factory reset
 }
@@ -195,7 +205,7 @@ void tst_SelfDiagnosisDialog::savedResultGoesToTheChosenFileAndIsProposedByModel
     a.rig->setLastDir(home.path());
     a.sim([](SimDevice &, SimMotion &m) { m.setPositionSpeed(100.0); });
     a.yes();
-    QTRY_COMPARE(a.pageName(), QStringLiteral("devicePage"));
+    QTRY_COMPARE_WITH_TIMEOUT(a.pageName(), QStringLiteral("devicePage"), engineMs);
     for (int i = 0; i < 6; ++i)
         a.yes();
     QTRY_COMPARE_WITH_TIMEOUT(a.pageName(), QStringLiteral("finishPage"), 60000);
@@ -211,7 +221,7 @@ void tst_SelfDiagnosisDialog::savedResultGoesToTheChosenFileAndIsProposedByModel
         static_cast<QDialog *>(dialog)->accept();
     });
     a.yes();
-    QTRY_VERIFY(QFile::exists(chosen));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(chosen), engineMs);
     QVERIFY(QRegularExpression(QRegularExpression::escape(home.path()) +
                                QStringLiteral("/Brisk B20_\\d{8}_\\d{6}\\.dat"))
                 .match(proposed)
@@ -232,7 +242,7 @@ void tst_SelfDiagnosisDialog::hardwareErrorLinesShowTheBits()
     status->label = QStringLiteral("Input voltage error:-:Overheating error"); // 3 of 6 entries
     status->value = 5;
     a.yes();
-    QTRY_COMPARE(a.pageName(), QStringLiteral("devicePage"));
+    QTRY_COMPARE_WITH_TIMEOUT(a.pageName(), QStringLiteral("devicePage"), engineMs);
     a.yes();
     QCOMPARE(a.pageName(), QStringLiteral("hwErrorStatusPage"));
     const char *labels[] = {"errorLabel_0", "errorLabel_1", "errorLabel_2",
@@ -254,7 +264,7 @@ void tst_SelfDiagnosisDialog::modelWithoutHardwareErrorStatusGoesToTheTemperatur
     a.model.itemsByName.remove(QStringLiteral("Hardware Error Status"));
     a.model.itemsByName.value(QStringLiteral("Present Temperature"))->value = 31;
     a.yes();
-    QTRY_COMPARE(a.pageName(), QStringLiteral("devicePage"));
+    QTRY_COMPARE_WITH_TIMEOUT(a.pageName(), QStringLiteral("devicePage"), engineMs);
     a.yes();
     QCOMPARE(a.pageName(), QStringLiteral("temperaturePage"));
     QCOMPARE(a.text("temperatureLabel"), QStringLiteral("31 [degC]"));
@@ -270,7 +280,7 @@ void tst_SelfDiagnosisDialog::positionTestGoalsAndBandsFollowTheLimits()
     a.model.diagnosis.positionThreshold = 10;
     QSignalSpy asked(a.rig.get(), &SelfDiagnosisDialog::port_positionTest);
     a.yes();
-    QTRY_COMPARE(a.pageName(), QStringLiteral("devicePage"));
+    QTRY_COMPARE_WITH_TIMEOUT(a.pageName(), QStringLiteral("devicePage"), engineMs);
     for (int i = 0; i < 6; ++i)
         a.yes();
     QCOMPARE(asked.count(), 1);
@@ -291,7 +301,7 @@ void tst_SelfDiagnosisDialog::velocityPageSetsTheGaugeAndBandFromTheRpm()
     a.model.diagnosis.velocityRpm = 64;
     a.sim([](SimDevice &, SimMotion &m) { m.setPositionSpeed(100.0); });
     a.yes();
-    QTRY_COMPARE(a.pageName(), QStringLiteral("devicePage"));
+    QTRY_COMPARE_WITH_TIMEOUT(a.pageName(), QStringLiteral("devicePage"), engineMs);
     for (int i = 0; i < 6; ++i)
         a.yes();
     QTRY_COMPARE_WITH_TIMEOUT(a.pageName(), QStringLiteral("velocityPage"), 30000);

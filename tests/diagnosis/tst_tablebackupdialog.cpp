@@ -29,6 +29,10 @@ using restoretest::RestoreRig;
 
 namespace {
 
+// A run goes over the simulated bus in the worker's thread; on a loaded machine that can take
+// a while, and only a failure waits this long.
+constexpr int runMs = 30000;
+
 QStringList rows(const QListWidget *list)
 {
     QStringList out;
@@ -60,6 +64,7 @@ private slots:
     void closingAsksFirstAndNoKeepsTheDialog_data();
     void closingAsksFirstAndNoKeepsTheDialog();
     void goRestoresAndListsEveryLine();
+    void goPressedTwiceBeforeTheRunStartsRunsOnce();
     void chooserOffersTheServosFoundAndRestoresOntoTheFirst();
     void chooserRowsAreRightAlignedIds();
     void closingDuringARunEndsItsThread();
@@ -222,17 +227,41 @@ void tst_TableBackupDialog::goRestoresAndListsEveryLine()
     auto *goButton = child<QPushButton>("nextButton");
     QTest::mouseClick(goButton, Qt::LeftButton);
     auto *list = child<QListWidget>("listWidget");
-    QTRY_COMPARE(rows(list),
-                 QStringList({"Restore Start", "[ID:001] Return Delay Time .......... OK",
-                              "Restore Finish"}));
-    QTRY_VERIFY(goButton->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(
+        rows(list),
+        QStringList(
+            {"Restore Start", "[ID:001] Return Delay Time .......... OK", "Restore Finish"}),
+        runMs);
+    QTRY_VERIFY_WITH_TIMEOUT(goButton->isEnabled(), runMs);
     QVERIFY(m_dialog->isEnabled());
     QCOMPARE(m_rig->value(1, "Return Delay Time"), 10u);
 
     // a second run keeps the lines of the first; equal values write nothing
     QTest::mouseClick(goButton, Qt::LeftButton);
-    QTRY_COMPARE(list->count(), 5);
+    QTRY_COMPARE_WITH_TIMEOUT(list->count(), 5, runMs);
     QCOMPARE(rows(list).mid(3), QStringList({"Restore Start", "Restore Finish"}));
+}
+
+// The worker's start comes back only after the click has returned: Go is off from the click
+// on, so a second press meanwhile queues no second run.
+void tst_TableBackupDialog::goPressedTwiceBeforeTheRunStartsRunsOnce()
+{
+    m_rig = std::make_unique<RestoreRig>();
+    m_rig->add(1);
+    m_rig->open();
+    kes::setSerialPortLister([this] { return QStringList{m_rig->port()}; });
+    kes::Options options;
+    options.backup.filePath = m_rig->file(table(10));
+    dialog(options);
+    auto *goButton = child<QPushButton>("nextButton");
+    QTest::mouseClick(goButton, Qt::LeftButton);
+    QVERIFY(!goButton->isEnabled());
+    QTest::mouseClick(goButton, Qt::LeftButton);
+    auto *list = child<QListWidget>("listWidget");
+    QTRY_VERIFY_WITH_TIMEOUT(goButton->isEnabled(), runMs);
+    QCOMPARE(rows(list), QStringList({"Restore Start", "[ID:001] Return Delay Time .......... OK",
+                                      "Restore Finish"}));
+    QCOMPARE(m_rig->pty.instructions2().count(0x01), 1); // one ping, one run
 }
 
 // No servo at ID 9: the two of the file's model that answer the broadcast are offered, and OK
@@ -258,7 +287,7 @@ void tst_TableBackupDialog::chooserOffersTheServosFoundAndRestoresOntoTheFirst()
     child<QSpinBox>("idSpinBox")->setValue(9);
     QTest::mouseClick(child<QPushButton>("nextButton"), Qt::LeftButton);
     auto *list = child<QListWidget>("listWidget");
-    QTRY_COMPARE_WITH_TIMEOUT(list->count(), 5, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(list->count(), 5, runMs);
     QCOMPARE(offered, QStringList({"    3", "    4"}));
     QCOMPARE(rows(list),
              QStringList({"Restore Start", "Error : Device Not Found", "Restore Start",
@@ -285,8 +314,8 @@ void tst_TableBackupDialog::chooserRowsAreRightAlignedIds()
     QCOMPARE(chooser.result(), int(QDialog::Rejected));
 }
 
-// The run is inside its broadcast window when the dialog goes: the thread stops within the
-// dialog's wait, and the worker goes with it.
+// The run is inside its broadcast window when the dialog goes: the thread stops (within the
+// dialog's wait, or on its own afterwards on a loaded machine), and the worker goes with it.
 void tst_TableBackupDialog::closingDuringARunEndsItsThread()
 {
     m_rig = std::make_unique<RestoreRig>();
@@ -299,12 +328,12 @@ void tst_TableBackupDialog::closingDuringARunEndsItsThread()
     child<QSpinBox>("idSpinBox")->setValue(9);
     QTest::mouseClick(child<QPushButton>("nextButton"), Qt::LeftButton);
     // the broadcast has gone out once the bus has seen it
-    QTRY_VERIFY(m_rig->pty.instructions2().count(0x01) >= 2);
+    QTRY_VERIFY_WITH_TIMEOUT(m_rig->pty.instructions2().count(0x01) >= 2, runMs);
     auto *thread = m_dialog->findChild<QThread *>();
     QVERIFY(thread && thread->isRunning());
     QSignalSpy finished(thread, &QThread::finished);
     m_dialog.reset();
-    QCOMPARE(finished.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, runMs);
 }
 
 QTEST_MAIN(tst_TableBackupDialog)

@@ -1,6 +1,7 @@
 #include "support/simbus.h"
 
 #include "support/simhandlers.h"
+#include "support/simmodbusframe.h"
 #include "support/simwire.h"
 
 #include <algorithm>
@@ -17,6 +18,9 @@ public:
     static QVector<SimReply> broadcast2(SimBus &bus, const Frame &frame);
     static QByteArray finish(SimReply &reply);
     static bool hears(const SimBus &bus, const SimDevice &d, Frame::Kind kind);
+    enum class Take { Answered, NeedMore, NotModbus };
+    static Take takeModbus(SimBus &bus, QVector<SimChunk> &out);
+    static QByteArray answerModbus(SimDevice &d, const SimModbusRequest &request);
 };
 
 SimBus::SimBus(QObject *parent)
@@ -92,6 +96,11 @@ QVector<SimChunk> SimBus::feed(const QByteArray &bytes)
     }
     m_input.append(bytes);
     for (;;) {
+        const SimBusPrivate::Take modbus = SimBusPrivate::takeModbus(*this, out);
+        if (modbus == SimBusPrivate::Take::Answered)
+            continue;
+        if (modbus == SimBusPrivate::Take::NeedMore)
+            break;
         const Frame f = simwire::takeFrame(m_input);
         if (f.kind == Frame::None)
             break;
@@ -115,6 +124,91 @@ bool SimBusPrivate::hears(const SimBus &bus, const SimDevice &d, Frame::Kind kin
         return false;
     return kind == Frame::Protocol1 ? d.protocol() == SimDevice::Protocol1
                                     : d.protocol() == SimDevice::Protocol2;
+}
+
+// A Modbus RTU request at the front of the input, while a device on the bus speaks Modbus. A
+// front that is no whole request with a good CRC is left to the packet framing, which drops
+// it as noise.
+SimBusPrivate::Take SimBusPrivate::takeModbus(SimBus &bus, QVector<SimChunk> &out)
+{
+    QByteArray &input = bus.m_input;
+    if (input.isEmpty() || quint8(input.at(0)) == 0xFF)
+        return Take::NotModbus;
+    const bool spoken = std::any_of(bus.m_devices.begin(), bus.m_devices.end(), [](const auto &d) {
+        return d->protocol() == SimDevice::ProtocolModbus;
+    });
+    if (!spoken)
+        return Take::NotModbus;
+    const int length = simModbusRequestLength(input);
+    if (length == 0 || input.size() < length)
+        return Take::NeedMore;
+    if (length < 0 || !simModbusCrcMatches(input.left(length)))
+        return Take::NotModbus;
+    const QByteArray frame = input.left(length);
+    input.remove(0, length);
+    bus.m_requests.append(frame);
+    if (bus.m_requests.size() > SimBus::requestLogLimit)
+        bus.m_requests.remove(0, bus.m_requests.size() - SimBus::requestLogLimit);
+    if (bus.m_echo)
+        out.append({frame, 0});
+    const SimModbusRequest request = simModbusDecodeRequest(frame);
+    for (const auto &d : bus.m_devices) {
+        if (d->protocol() != SimDevice::ProtocolModbus || d->id() != request.server ||
+            (bus.m_lineBaudrate != 0 && d->baudrate() != bus.m_lineBaudrate))
+            continue;
+        if (d->beforeRequest)
+            d->beforeRequest(*d);
+        SimReply r;
+        r.device = d.get();
+        r.prebuilt = simModbusWithCrc(answerModbus(*d, request));
+        const QByteArray bytes = finish(r);
+        d->applyPending();
+        if (!bytes.isEmpty())
+            out.append({bytes, d->returnDelayUs() + d->faults().extraDelayUs});
+        break;
+    }
+    return Take::Answered;
+}
+
+// Functions 03, 06 and 16 on the holding registers over the control table; a write goes
+// through the device like a packet write, so a new protocol type takes effect after the reply.
+QByteArray SimBusPrivate::answerModbus(SimDevice &d, const SimModbusRequest &request)
+{
+    const int registers = d.table().size() / 2;
+    auto exception = [&request](quint8 code) {
+        QByteArray reply;
+        reply.append(char(request.server)).append(char(request.function | 0x80)).append(char(code));
+        return reply;
+    };
+    switch (request.function) {
+    case 0x03: {
+        if (request.count == 0 || request.count > 125)
+            return exception(3);
+        if (request.start + request.count > registers)
+            return exception(2);
+        QByteArray reply;
+        reply.append(char(request.server)).append(char(0x03)).append(char(2 * request.count));
+        for (int reg = request.start; reg < request.start + request.count; ++reg) {
+            const quint32 value = d.value(2 * reg, 2);
+            reply.append(char(value >> 8)).append(char(value & 0xFF));
+        }
+        return reply;
+    }
+    case 0x06:
+    case 0x10: {
+        if (request.values.isEmpty() || request.values.size() != request.count)
+            return exception(3);
+        if (request.start + request.count > registers)
+            return exception(2);
+        QByteArray data;
+        for (quint16 value : request.values)
+            data.append(char(value & 0xFF)).append(char(value >> 8));
+        d.applyWrite(2 * request.start, data);
+        return request.frame.left(6);
+    }
+    default:
+        return exception(1);
+    }
 }
 
 QByteArray SimBusPrivate::finish(SimReply &r)

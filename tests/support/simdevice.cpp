@@ -100,6 +100,15 @@ void SimDevice::factoryReset()
     setId(m_id);
 }
 
+void SimDevice::factoryResetLine()
+{
+    factoryReset();
+    if (const SimItem *id = m_description.item(QStringLiteral("ID")))
+        m_pendingId = int(id->init);
+    if (const SimItem *baud = m_description.item(QStringLiteral("Baud Rate (Bus)")))
+        m_pendingBaudItem = int(baud->init);
+}
+
 void SimDevice::setDumpBlock(int type, const QByteArray &bytes)
 {
     if (type >= 0 && type < 5)
@@ -145,6 +154,8 @@ void SimDevice::applyPending()
             m_protocol = Protocol1;
         else if (m_pendingProtocol == 2)
             m_protocol = Protocol2;
+        else if (m_pendingProtocol == ProtocolModbus)
+            m_protocol = ProtocolModbus;
     }
     m_pendingId = m_pendingBaudItem = m_pendingProtocol = -1;
 }

@@ -32,7 +32,9 @@ struct SimFaults
 class SimDevice
 {
 public:
-    enum Protocol { Protocol1 = 1, Protocol2 = 2 };
+    // The values of the protocol-type item: packet protocol 1.0 or 2.0, or Modbus RTU (whose
+    // holding register r carries table bytes 2r, low-order, and 2r+1).
+    enum Protocol { Protocol1 = 1, Protocol2 = 2, ProtocolModbus = 10 };
 
     SimDevice(const SimDescription &description, int id);
 
@@ -54,6 +56,10 @@ public:
     void setItemValue(const QString &name, quint32 value);
     // Back to the initial values except ID and baud rate (what a factory reset does).
     void factoryReset();
+    // A protocol 1.0 factory reset also brings back the description's ID and bus rate, after
+    // its reply. Off by default, so the roads written before it keep their device in place.
+    bool protocol1ResetClearsLine = false;
+    void factoryResetLine();
     const QByteArray &backupArea() const { return m_backup; }
 
     // behaviour

@@ -108,7 +108,10 @@ bool handle1(SimDevice &d, const Frame &f, SimReply &r)
         d.m_pendingRegWrite.clear();
         return false; // action is never answered
     case 0x06:
-        d.factoryReset();
+        if (d.protocol1ResetClearsLine)
+            d.factoryResetLine();
+        else
+            d.factoryReset();
         break;
     default:
         r.error = error1Instruction;
