@@ -138,6 +138,10 @@ public:
                 [this] { events << QStringLiteral("openSucceed"); });
         connect(engine, &KesComm::openFailed, this,
                 [this] { events << QStringLiteral("openFailed"); });
+        connect(engine, &KesFirmware::firmware_deviceLeft, this,
+                [this](int rate, const QString &protocol) {
+                    events << QStringLiteral("left:%1 %2").arg(rate).arg(protocol);
+                });
     }
     // The result signals only.
     QStringList results() const
@@ -157,6 +161,8 @@ public:
                 out << e;
         return out;
     }
+    // Where a failed update said it left the device, as "left:rate protocol".
+    QStringList left() const { return events.filter(QStringLiteral("left:")); }
     QList<int> progress() const
     {
         QList<int> out;
