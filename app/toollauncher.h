@@ -11,6 +11,7 @@ class ControlWidget;
 class DeviceConnection;
 class DeviceOperations;
 class DeviceStore;
+class FirmwareOutcome;
 class QWidget;
 
 // The assistants and viewers of the tool menus, started for the selected device. The
@@ -53,12 +54,16 @@ signals:
     void optionsChanged();
     void busyChanged(bool busy);
     void deviceChanged(kes::DeviceInfo *device);
+    // A firmware update failed and left the device at another rate or protocol: the window
+    // shows itself disconnected, with the failure.
+    void firmwareUpdateFailed(const QString &failure);
 
 private:
     kes::DeviceInfo *device() const;
     // Asked before the release, which closes the port: a direct read of the worker's atomic.
     bool wasPortOpen() const;
     bool firmwareUpdateAllowed(const kes::DeviceInfo *device, const kes::ModelInfo *model);
+    void afterFirmwareUpdate(const FirmwareOutcome &outcome, bool wasOpen, bool resultShown);
     void takeInstalledFirmware(kes::DeviceInfo *device, const kes::ModelInfo *model);
     void calibrateThroughPort();
     void calibrateThroughConnection();
