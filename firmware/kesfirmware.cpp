@@ -268,10 +268,14 @@ bool KesFirmware::waitUntilSent(qint64 bytes, const QElapsedTimer &sending)
     }
     // The system and the adapter may still hold kilobytes, and the device answers only once it
     // has them all: ten bits a byte at the port's rate.
-    const qint64 rate = std::max<qint64>(port->baudRate(), 1);
+    const qint64 rate = port->baudRate() > 0 ? port->baudRate() : kes::hostBaudRate;
     const qint64 lineMs = (bytes * 10 * 1000 + rate - 1) / rate;
-    while (sending.elapsed() < lineMs)
+    while (sending.elapsed() < lineMs) {
+        // A stopping thread's pauses end at once.
+        if (kes::workerStopRequested())
+            return false;
         pause(int(std::min<qint64>(lineMs - sending.elapsed(), 50)));
+    }
     return true;
 }
 

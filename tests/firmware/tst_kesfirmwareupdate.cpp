@@ -594,9 +594,12 @@ void tst_KesFirmwareUpdate::recoveryOfAMissingFileAbortsIntoTheOldApplication()
     QCOMPARE(signals_.events,
              (QStringList{"openSucceed", "debug", "entry", "failed:Firmware Transfer Failed"}));
     QVERIFY(portClosed(rig));
-    const QByteArray heard =
-        rig.sim([](kestest::SimFirmwareDevice &d) { return d.textBootloader().received(); });
-    QVERIFY2(heard.endsWith("GO\rG\r"), heard.right(20).toHex().constData());
+    // The last commands may still be on the line when the engine returns.
+    const auto heard = [&rig] {
+        return rig.sim([](kestest::SimFirmwareDevice &d) { return d.textBootloader().received(); });
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(heard().endsWith("GO\rG\r"), heard().right(20).toHex().constData(),
+                              10000);
 }
 
 void tst_KesFirmwareUpdate::recoveryCancelledWhileCatchingSaysEntryFailed()

@@ -16,8 +16,8 @@
 
 // A firmware engine on a pseudo-terminal whose far end is a bus with one device that can take
 // new firmware (and, when asked, a controller board relaying to it). The engine's pauses are cut
-// to nothing and its packet latency to a short while (its reads still wait for the devices), so
-// that whole update sequences run as fast as the simulated devices answer.
+// to nothing (its reads still wait for the devices, with the product's packet latency), so that
+// whole update sequences run as fast as the simulated devices answer.
 struct UpdateRig
 {
     UpdateRig(const char *description, int id, int kind)
