@@ -334,6 +334,7 @@ void ToolLauncher::firmwareUpdate()
                               device->firmwareVersion, m_parent);
         dialog.setUpdateParam(param);
         outcome = new FirmwareOutcome(dialog.engine(), dialog.engineThread(), this);
+        outcome->setDeviceFoundAt(param.baudRate, param.protocolVersion);
         dialog.exec();
         m_options->backup.restoreAfterUpdate = dialog.restoreChecked();
         emit optionsChanged();
@@ -357,7 +358,7 @@ void ToolLauncher::afterFirmwareUpdate(const FirmwareOutcome &outcome, bool wasO
     // A failure that came after the assistant had closed (the user cancelled) has not been
     // seen yet.
     if (outcome.failed() && !resultShown)
-        kes::runMessageBox(m_parent, QMessageBox::Warning, outcome.failure());
+        kes::runMessageBox(m_parent, QMessageBox::Warning, outcome.lateFailure());
     // The device is no longer where its record says: a reconnection would look for it in
     // vain, so the window stays disconnected and says why.
     if (outcome.failed() && outcome.deviceMoved()) {

@@ -330,7 +330,9 @@ void tst_FirmwareRoad::cancelledUpdateReportsItsFailureBeforeTheWindowReconnects
     QTRY_VERIFY_WITH_TIMEOUT(reconnects > 0, connectMs);
     QVERIFY(!engineRanAtReconnect);
     QCOMPARE(boxes, (QStringList{QStringLiteral("Do you want to cancel the process?"),
-                                 QStringLiteral("Bootloader Entry Failed")}));
+                                 QStringLiteral("Bootloader Entry Failed\nThe device may now "
+                                                "listen at 57600 bps with protocol 2.0. Firmware "
+                                                "Recovery can bring it back.")}));
     QCOMPARE(int(w.currentDevice()->firmwareVersion), oldVersion);
 }
 

@@ -791,6 +791,9 @@ void tst_FirmwareDialog::updateCancelledBeforeTheBootloaderEndsAfterTheAssistant
     QVERIFY2(outcome->failure() == QStringLiteral("Kestrix Reboot Failed") + left ||
                  outcome->failure() == QStringLiteral("Bootloader Entry Failed") + left,
              qPrintable(outcome->failure()));
+    // Told after the assistant, the failure names the device's new place, not where it was.
+    outcome->setDeviceFoundAt(1000000, QStringLiteral("2.0"));
+    QCOMPARE(outcome->lateFailure(), outcome->failure());
 }
 
 QTEST_MAIN(tst_FirmwareDialog)
