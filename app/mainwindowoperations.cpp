@@ -58,6 +58,11 @@ void MainWindow::initTools()
     connect(m_tools, &ToolLauncher::busyChanged, this,
             [this](bool busy) { busy ? startSpinner() : stopSpinner(); });
     connect(m_tools, &ToolLauncher::deviceChanged, this, &MainWindow::updateDevice);
+    // As after Disconnect: the panel stops offering the device, the toast names the failure.
+    connect(m_tools, &ToolLauncher::firmwareUpdateFailed, this, [this](const QString &failure) {
+        onDisconnected(failure);
+        m_control->onStateChanged(KesComm::Disconnected);
+    });
 }
 
 // What the window shows of the protocol the device speaks now.

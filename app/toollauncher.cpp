@@ -17,6 +17,7 @@
 #include "discovery/idrecoverydialog.h"
 #include "firmware/calibrationdialog.h"
 #include "firmware/firmwaredialog.h"
+#include "firmware/firmwareoutcome.h"
 #include "firmware/firmwarepage.h"
 #include "firmware/firmwareupdatedialog.h"
 #include "firmware/kscleardialog.h"
@@ -362,14 +363,44 @@ void ToolLauncher::firmwareUpdate()
 
     const KesFirmware::UpdateParam param = kes::firmwarepage::updateRequest(*device, model);
 
-    FirmwareDialog dialog(m_registry, m_options, m_options->backup.restoreAfterUpdate,
-                          device->firmwareVersion, m_parent);
-    dialog.setUpdateParam(param);
-    dialog.exec();
-    m_options->backup.restoreAfterUpdate = dialog.restoreChecked();
-    emit optionsChanged();
-    if (dialog.succeeded())
-        takeInstalledFirmware(device, model);
+    FirmwareOutcome *outcome = nullptr;
+    bool resultShown = false;
+    {
+        FirmwareDialog dialog(m_registry, m_options, m_options->backup.restoreAfterUpdate,
+                              device->firmwareVersion, m_parent);
+        dialog.setUpdateParam(param);
+        outcome = new FirmwareOutcome(dialog.engine(), dialog.engineThread(), this);
+        outcome->setDeviceFoundAt(param.baudRate, param.protocolVersion);
+        dialog.exec();
+        m_options->backup.restoreAfterUpdate = dialog.restoreChecked();
+        emit optionsChanged();
+        if (dialog.succeeded())
+            takeInstalledFirmware(device, model);
+        resultShown = dialog.resultShown();
+    } // the assistant stops the engine's thread, or leaves it to end by itself
+    // A cancelled engine goes on to its next cancel point; the port is its until then.
+    emit busyChanged(true);
+    connect(outcome, &FirmwareOutcome::ended, this, [this, outcome, wasOpen, resultShown] {
+        emit busyChanged(false);
+        afterFirmwareUpdate(*outcome, wasOpen, resultShown);
+        outcome->deleteLater();
+    });
+    outcome->ownerGone();
+}
+
+void ToolLauncher::afterFirmwareUpdate(const FirmwareOutcome &outcome, bool wasOpen,
+                                       bool resultShown)
+{
+    // A failure that came after the assistant had closed (the user cancelled) has not been
+    // seen yet.
+    if (outcome.failed() && !resultShown)
+        kes::runMessageBox(m_parent, QMessageBox::Warning, outcome.lateFailure());
+    // The device is no longer where its record says: a reconnection would look for it in
+    // vain, so the window stays disconnected and says why.
+    if (outcome.failed() && outcome.deviceMoved()) {
+        emit firmwareUpdateFailed(outcome.failure());
+        return;
+    }
     if (wasOpen)
         emit reconnectRequested();
 }

@@ -13,6 +13,7 @@ class ControlWidget;
 class DeviceConnection;
 class DeviceOperations;
 class DeviceStore;
+class FirmwareOutcome;
 class QWidget;
 
 // The assistants and viewers of the tool menus, started for the selected device. The
@@ -55,6 +56,9 @@ signals:
     void optionsChanged();
     void busyChanged(bool busy);
     void deviceChanged(kes::DeviceInfo *device);
+    // A firmware update failed and left the device at another rate or protocol: the window
+    // shows itself disconnected, with the failure.
+    void firmwareUpdateFailed(const QString &failure);
 
 private:
     kes::DeviceInfo *device() const;
@@ -65,6 +69,7 @@ private:
     void afterPortClosed(bool wasOpen, std::function<void()> next);
     void runRestore(bool wasOpen);
     bool firmwareUpdateAllowed(const kes::DeviceInfo *device, const kes::ModelInfo *model);
+    void afterFirmwareUpdate(const FirmwareOutcome &outcome, bool wasOpen, bool resultShown);
     void takeInstalledFirmware(kes::DeviceInfo *device, const kes::ModelInfo *model);
     void calibrateThroughPort();
     void calibrateThroughConnection();

@@ -114,6 +114,16 @@ void FirmwareDialog::setUpdateParam(const KesFirmware::UpdateParam &param)
     m_updateMode = true;
 }
 
+KesFirmware *FirmwareDialog::engine() const
+{
+    return m_progress->engine();
+}
+
+QThread *FirmwareDialog::engineThread() const
+{
+    return m_progress->engineThread();
+}
+
 FirmwareDialog::Page FirmwareDialog::page() const
 {
     return Page(m_stack->currentIndex());
@@ -269,6 +279,7 @@ void FirmwareDialog::onFirmwareSucceed()
     m_finish->setTitle(tr("Congratulations!"));
     m_finish->setText(tr("Succeed to install Firmware!"));
     m_succeeded = true;
+    m_resultShown = true;
 }
 
 void FirmwareDialog::onFirmwareFailed()
@@ -276,6 +287,7 @@ void FirmwareDialog::onFirmwareFailed()
     m_next->setEnabled(true);
     m_finish->setTitle(tr("Oops!"));
     m_finish->setText(tr("Failed to install Firmware!"));
+    m_resultShown = true;
 }
 
 void FirmwareDialog::onOutputDebug(const QString &msg)

@@ -19,6 +19,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
+class QThread;
 
 // The firmware assistant, page by page. In recovery mode the user names the model (or an
 // external image), its release and the port, and the device is caught in its bootloader while
@@ -42,6 +43,12 @@ public:
     // read by the caller after exec()
     bool restoreChecked() const { return m_restore; }
     bool succeeded() const { return m_succeeded; }
+    // Whether the engine's result reached the assistant before it closed.
+    bool resultShown() const { return m_resultShown; }
+    // The engine of the progress page and its thread, for a caller that follows the run
+    // beyond the assistant (FirmwareOutcome); valid until the assistant is destroyed.
+    KesFirmware *engine() const;
+    QThread *engineThread() const;
 
     // Asks whether to give up; on Yes a running installation is cancelled.
     void reject() override;
@@ -88,4 +95,5 @@ private:
     bool m_restore;
     int m_firmwareVersion;
     bool m_succeeded = false;
+    bool m_resultShown = false;
 };

@@ -77,6 +77,15 @@ QString versionText(int version)
     return version > 0 ? QStringLiteral("V%1").arg(version) : QStringLiteral("-");
 }
 
+QString deviceLeftText(int baudRate, const QString &protocol)
+{
+    return QCoreApplication::translate("FirmwareProgressWidget",
+                                       "The device may now listen at %1 bps with protocol %2. "
+                                       "Firmware Recovery can bring it back.")
+        .arg(baudRate)
+        .arg(protocol);
+}
+
 void showMessage(QWidget *parent, const QString &text)
 {
     kes::warningBox(parent, text);

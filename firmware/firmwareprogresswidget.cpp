@@ -59,6 +59,8 @@ FirmwareProgressWidget::FirmwareProgressWidget(QWidget *parent)
     connect(m_engine, &KesFirmware::firmware_bootloaderEntry, this,
             &FirmwareProgressWidget::onFirmwareBootloaderEntry);
     connect(m_engine, &KesFirmware::outputDebug, this, &FirmwareProgressWidget::outputDebug);
+    connect(m_engine, &KesFirmware::firmware_deviceLeft, this,
+            &FirmwareProgressWidget::onFirmwareDeviceLeft);
     m_progress->hide();
 }
 
@@ -105,8 +107,14 @@ void FirmwareProgressWidget::onOpenSucceed() {}
 
 void FirmwareProgressWidget::onFirmwareFailed(const QString &error)
 {
-    m_info->setText(error);
+    m_info->setText(m_deviceLeft.isEmpty() ? error : error + QLatin1Char('\n') + m_deviceLeft);
+    m_deviceLeft.clear();
     emit firmwareFailed();
+}
+
+void FirmwareProgressWidget::onFirmwareDeviceLeft(int baudRate, const QString &protocol)
+{
+    m_deviceLeft = kes::firmwarepage::deviceLeftText(baudRate, protocol);
 }
 
 void FirmwareProgressWidget::onFirmwareSucceed()

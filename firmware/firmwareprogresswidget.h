@@ -30,6 +30,7 @@ public:
     // The engine, living in the page's thread; its settings may be changed only before the
     // first request.
     KesFirmware *engine() const { return m_engine; }
+    QThread *engineThread() const { return m_thread; }
 
 signals:
     // requests to the engine
@@ -47,12 +48,14 @@ public slots:
     void onFirmwareSucceed();
     void onFirmwareProgress(int progress);
     void onFirmwareBootloaderEntry();
+    void onFirmwareDeviceLeft(int baudRate, const QString &protocol);
 
 private:
     kes::firmwarepage::InstallBadges m_badges;
     QLabel *m_info;
     QLabel *m_status;
     QProgressBar *m_progress;
+    QString m_deviceLeft; // where a failing update left the device, for the failure text
     QThread *m_thread = nullptr;
     KesFirmware *m_engine = nullptr;
 };

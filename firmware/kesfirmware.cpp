@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QSerialPort>
 
@@ -134,6 +135,8 @@ QString KesFirmware::failureText(Failure failure)
         return tr("Kestrix Restart Failed");
     case Failure::KestrixTorqueOff:
         return tr("Kestrix Torque Off Failed");
+    case Failure::ImageTooLarge:
+        return tr("Firmware Image Too Large");
     }
     return tr("Failed");
 }
@@ -192,6 +195,28 @@ bool KesFirmware::portOpen() const
     return serialPort()->isOpen();
 }
 
+bool KesFirmware::portLost() const
+{
+    const QSerialPort *port = serialPort();
+    if (!port->isOpen())
+        return true;
+    return port->error() != QSerialPort::NoError && port->error() != QSerialPort::TimeoutError;
+}
+
+bool KesFirmware::keepCatching(QElapsedTimer &failing)
+{
+    // A port in error stays in error; one that only times out may be slow for a while, but the
+    // user must not watch the power warning for ever.
+    if (portLost())
+        return false;
+    if (!failing.isValid())
+        failing.start();
+    else if (failing.elapsed() >= m_timing.catchWriteFailMs)
+        return false;
+    pause(m_timing.catchPauseMs);
+    return true;
+}
+
 bool KesFirmware::writeWithin(const QByteArray &bytes, int ms)
 {
     QSerialPort *port = serialPort();
@@ -231,6 +256,46 @@ bool KesFirmware::waitForText(const QByteArray &word)
 bool KesFirmware::waitForExactText(const QByteArray &word)
 {
     return waitFor(word, true, 10, m_timing.textPauseMs, m_timing.textReadMs);
+}
+
+bool KesFirmware::waitUntilSent(qint64 bytes, const QElapsedTimer &sending)
+{
+    // The port's own buffer goes out as the line takes it, each part within a chunk's time.
+    QSerialPort *port = serialPort();
+    while (port->bytesToWrite() > 0) {
+        if (!port->waitForBytesWritten(m_timing.chunkWriteMs))
+            return false;
+    }
+    // The system and the adapter may still hold kilobytes, and the device answers only once it
+    // has them all: ten bits a byte at the port's rate.
+    const qint64 rate = port->baudRate() > 0 ? port->baudRate() : kes::hostBaudRate;
+    const qint64 lineMs = (bytes * 10 * 1000 + rate - 1) / rate;
+    while (sending.elapsed() < lineMs) {
+        // A stopping thread's pauses end at once.
+        if (kes::workerStopRequested())
+            return false;
+        pause(int(std::min<qint64>(lineMs - sending.elapsed(), 50)));
+    }
+    return true;
+}
+
+bool KesFirmware::imageTooLarge(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.size() > maxImageSize;
+}
+
+bool KesFirmware::readImage(const QString &path, QByteArray &image)
+{
+    // A device file or a huge file would block the engine or exhaust the memory.
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > maxImageSize)
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    image = file.read(maxImageSize + 1);
+    return image.size() <= maxImageSize && file.error() == QFileDevice::NoError;
 }
 
 void KesFirmware::clearPort()

@@ -3,6 +3,7 @@
 #include "comm/kesport.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QMap>
 #include <QMetaType>
 #include <QString>
@@ -48,22 +49,23 @@ public:
     // tests shorten the pauses so that they run fast.
     struct Timing
     {
-        int commandPauseMs = 10;   // before each character of a command
-        int commandWriteMs = 10;   // a command character must be written within this
-        int catchWriteMs = 5;      // a "#" must be written within this
-        int catchPauseMs = 5;      // after a "#" or CR while catching
-        int catchReadMs = 5;       // one read while catching
-        int textPauseMs = 250;     // before each of the ten reads of a text wait
-        int textReadMs = 50;       // one read of a text wait
-        int chunkWriteMs = 100;    // a chunk or block of the image must be written within this
-        int chunkPauseMs = 1;      // after each chunk in stream mode
-        int blockAckPauseMs = 10;  // before each of the twenty reads for "O:"/"X:"
-        int blockAckReadMs = 10;   // one read for "O:"/"X:"
-        int blockNextPauseMs = 50; // before each of the ten reads for the "X:" of "X"
-        int blockNextReadMs = 50;  // one read for that "X:"
-        int blockGapMs = 100;      // before the next block
-        int resetWriteMs = 50;     // the controller board's reset command must be written within
-        int probeRetryMs = 50;     // between the two pings of the board probe
+        int commandPauseMs = 10;     // before each character of a command
+        int commandWriteMs = 10;     // a command character must be written within this
+        int catchWriteMs = 5;        // a "#" must be written within this
+        int catchPauseMs = 5;        // after a "#" or CR while catching
+        int catchReadMs = 5;         // one read while catching
+        int catchWriteFailMs = 1000; // "#" writes that keep failing this long end the catch
+        int textPauseMs = 250;       // before each of the ten reads of a text wait
+        int textReadMs = 50;         // one read of a text wait
+        int chunkWriteMs = 100;      // a chunk or block of the image must be written within this
+        int chunkPauseMs = 1;        // after each chunk in stream mode
+        int blockAckPauseMs = 10;    // before each of the twenty reads for "O:"/"X:"
+        int blockAckReadMs = 10;     // one read for "O:"/"X:"
+        int blockNextPauseMs = 50;   // before each of the ten reads for the "X:" of "X"
+        int blockNextReadMs = 50;    // one read for that "X:"
+        int blockGapMs = 100;        // before the next block
+        int resetWriteMs = 50;       // the controller board's reset command must be written within
+        int probeRetryMs = 50;       // between the two pings of the board probe
     };
 
     // The fixed failure texts of firmware_failed.
@@ -79,8 +81,13 @@ public:
         BootloaderRestart,
         KestrixRestart,
         KestrixTorqueOff,
+        ImageTooLarge,
     };
     Q_ENUM(Failure)
+
+    // The largest image a bootloader can take: the packet transfer numbers its blocks of 128
+    // bytes in 16 bits, so the last block's index must stay below 65536.
+    static constexpr qint64 maxImageSize = 65536 * 128 - 1;
 
     explicit KesFirmware(QObject *parent = nullptr);
     ~KesFirmware() override;
@@ -155,6 +162,9 @@ signals:
     void calibration_nextFailed();
     void calibration_nextSucceed();
     void outputDebug(QString msg);
+    // An update is about to fail with the device perhaps no longer at the rate or protocol it
+    // was found at: where it may now listen ("1.0", "2.0" or "MODBUS").
+    void firmware_deviceLeft(int baudRate, QString protocol);
 
     // ---- update, recovery and the packet bootloader ---------------------------------------
 public:
@@ -202,13 +212,31 @@ private:
     bool updateController(const UpdateParam &param, const QString &image);
     void startOperation();
     void probeForBoard(const QString &portName);
+    // Where the device of the update in hand may listen now, as far as the sequence knows.
+    void deviceNowAt(int baudRate, const QString &protocol);
+    // A regular file bigger than any bootloader can take.
+    static bool imageTooLarge(const QString &path);
 
     SequenceTiming m_sequenceTiming;
+    UpdateParam m_request;
+    int m_deviceRate = 0;
+    QString m_deviceProtocol;
     // ---- end of update, recovery and the packet bootloader ---------------------------------
 
 private:
     bool cancelled() const;
     bool portOpen() const;
+    // The port reports an error other than a time-out: its device has gone (an unplugged
+    // adapter) or no longer takes bytes.
+    bool portLost() const;
+    // After a "#" that did not go out: whether to go on catching. failing runs from the first
+    // of an unbroken series of failed writes.
+    bool keepCatching(QElapsedTimer &failing);
+    // Reads an image: a regular file of at most maxImageSize bytes.
+    static bool readImage(const QString &path, QByteArray &image);
+    // Waits until what was written since sending started can have left the port: the port's
+    // own buffer written out, and the line time of bytes at the port's rate passed.
+    bool waitUntilSent(qint64 bytes, const QElapsedTimer &sending);
     // Writes bytes and waits up to ms for them to go out.
     bool writeWithin(const QByteArray &bytes, int ms);
     // Waits up to ms for bytes and returns all that are there (nothing after the time).

@@ -6,7 +6,6 @@
 #include "comm/kesprotocol2.h"
 #include "devmodel/constants.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -29,10 +28,10 @@ constexpr SubCommands kEncipheredImage{1, 2, 3};
 
 bool KesFirmware::transferImageByPacket(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // The size bound keeps the block index within its 16 bits.
+    QByteArray image;
+    if (!readImage(path, image))
         return false;
-    const QByteArray image = file.readAll();
     setProtocolVersion(kes::protocolVersion2);
     KesProtocol2 *protocol = protocol2();
 

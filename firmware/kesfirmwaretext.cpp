@@ -3,7 +3,7 @@
 
 #include "firmware/kesfirmware.h"
 
-#include <QFile>
+#include <QElapsedTimer>
 #include <QSerialPort>
 
 namespace {
@@ -74,7 +74,9 @@ bool KesFirmware::readUntilMark(const char *marks)
 bool KesFirmware::catchTextBootloader(bool &packetBootloader)
 {
     m_rxText.clear();
+    serialPort()->clearError();
     int silent = kSilentReads;
+    QElapsedTimer failing;
     for (;;) {
         if (!portOpen())
             return false;
@@ -83,13 +85,19 @@ bool KesFirmware::catchTextBootloader(bool &packetBootloader)
             clearPort();
             return false;
         }
-        if (!writeWithin("#", m_timing.catchWriteMs))
+        if (!writeWithin("#", m_timing.catchWriteMs)) {
+            if (!keepCatching(failing))
+                return false;
             continue;
+        }
+        failing.invalidate();
         pause(m_timing.catchPauseMs);
         // Listen as long as the device keeps talking; a silent read sends the next "#".
         for (;;) {
             QByteArray chunk = readWithin(m_timing.catchReadMs);
             if (chunk.isEmpty()) {
+                if (portLost())
+                    return false;
                 if (--silent <= 0) {
                     m_rxText.clear();
                     clearPort();
@@ -131,16 +139,25 @@ bool KesFirmware::catchTextBootloader(bool &packetBootloader)
 bool KesFirmware::catchBoardBootloader()
 {
     m_rxText.clear();
+    serialPort()->clearError();
+    QElapsedTimer failing;
     for (;;) {
         if (cancelled() || !portOpen())
             return false;
-        if (!sendText(kCr))
+        if (!sendText(kCr)) {
+            if (!keepCatching(failing))
+                return false;
             continue;
+        }
+        failing.invalidate();
         pause(m_timing.catchPauseMs);
         for (;;) {
             const QByteArray chunk = readWithin(m_timing.catchReadMs);
-            if (chunk.isEmpty())
+            if (chunk.isEmpty()) {
+                if (portLost())
+                    return false;
                 break; // wake it with the next CR
+            }
             m_rxText.append(chunk.simplified());
             if (!hasAny(m_rxText, kMenuMarks))
                 continue;
@@ -215,10 +232,9 @@ bool KesFirmware::transferImage(const QString &path)
 {
     if (!portOpen())
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray image;
+    if (!readImage(path, image))
         return false;
-    const QByteArray image = file.readAll();
     return m_bootKind == 4 ? transferBlocks(image) : transferStream(image);
 }
 
@@ -229,6 +245,8 @@ bool KesFirmware::transferStream(const QByteArray &image)
     const QByteArray data = image + QByteArray(1, char(byteSum(image)));
     int offset = 0;
     qint64 chunks = 0;
+    QElapsedTimer sending;
+    sending.start();
     while (data.size() - offset > kChunk - 1) {
         if (cancelled())
             return false;
@@ -246,6 +264,10 @@ bool KesFirmware::transferStream(const QByteArray &image)
         return false;
     emit firmware_progress(100);
     if (cancelled())
+        return false;
+    // The bootloader answers once it has the last byte, which may still be on its way: the
+    // wait for its answer starts when the port has sent everything.
+    if (!waitUntilSent(data.size(), sending))
         return false;
     for (int i = 0; i < kTextTries; ++i) {
         pause(m_timing.textPauseMs);

@@ -122,9 +122,21 @@ bool KesFirmware::modbusWrite(const UpdateParam &param, int address, int value, 
     return result == kes::ResultSuccess;
 }
 
+// Noted before a write that moves the device away from where it was found (it may take the
+// write and lose the answer), after one that brings it back.
+void KesFirmware::deviceNowAt(int baudRate, const QString &protocol)
+{
+    m_deviceRate = baudRate;
+    m_deviceProtocol = protocol;
+}
+
 bool KesFirmware::failUpdate(Failure failure)
 {
     closePortQuietly();
+    // The owner tells the user where to find the device, which the main window would look for
+    // in vain at its old rate or protocol.
+    if (m_deviceRate != m_request.baudRate || m_deviceProtocol != m_request.protocolVersion)
+        emit firmware_deviceLeft(m_deviceRate, m_deviceProtocol);
     emit firmware_failed(failureText(failure));
     setBootloaderMode(false);
     return false;
@@ -176,7 +188,11 @@ bool KesFirmware::bootloaderStage(const QString &image, bool packetAllowed, Fail
 bool KesFirmware::firmware_update(KesFirmware::UpdateParam param)
 {
     startOperation();
+    m_request = param;
+    deviceNowAt(param.baudRate, param.protocolVersion);
     const QString image = m_externalFirmware.value(param.modelName, param.firmwarePath);
+    if (imageTooLarge(image))
+        return failUpdate(Failure::ImageTooLarge);
     m_bootKind = bootloaderKind(param.modelName);
     probeForBoard(param.portName);
     setNetworkDelay(m_sequenceTiming.networkDelayMs);
@@ -202,6 +218,7 @@ bool KesFirmware::updateProtocol1(const UpdateParam &param, const QString &image
     setProtocolVersion(kes::protocolVersion1);
     if (!torqueOff(param))
         return failUpdate(Failure::KestrixInit);
+    deviceNowAt(kes::hostBaudRate, kes::protocolVersion1);
     if (!writeByteWithRetry(param.id, param.baudRateAddress, baudCode1(kes::hostBaudRate)))
         return failUpdate(Failure::KestrixReboot);
     if (!reopenDirect(param.portName, kes::hostBaudRate))
@@ -216,6 +233,7 @@ bool KesFirmware::updateProtocol1(const UpdateParam &param, const QString &image
 
     // The new image starts at the model's default rate: put the device's own rate back and
     // restart it once more, so that the rate takes hold.
+    deviceNowAt(defaultRate, kes::protocolVersion1);
     pause(t.restartPauseMs);
     if (!reopenDirect(param.portName, defaultRate))
         return failUpdate(Failure::KestrixRestart);
@@ -223,6 +241,7 @@ bool KesFirmware::updateProtocol1(const UpdateParam &param, const QString &image
         return failUpdate(Failure::KestrixTorqueOff);
     if (!writeByteWithRetry(param.id, param.baudRateAddress, code))
         return failUpdate(Failure::KestrixRestart);
+    deviceNowAt(param.baudRate, kes::protocolVersion1);
     if (!reopenDirect(param.portName, param.baudRate))
         return failUpdate(Failure::KestrixRestart);
     ushort model = 0;
@@ -232,6 +251,7 @@ bool KesFirmware::updateProtocol1(const UpdateParam &param, const QString &image
         return failUpdate(Failure::KestrixRestart);
     if (currentProtocol()->restart(param.id) != kes::ResultSuccess)
         return failUpdate(Failure::KestrixRestart);
+    deviceNowAt(defaultRate, kes::protocolVersion1);
 
     pause(t.restartPauseMs);
     if (!reopenDirect(param.portName, defaultRate))
@@ -240,6 +260,7 @@ bool KesFirmware::updateProtocol1(const UpdateParam &param, const QString &image
         return failUpdate(Failure::KestrixTorqueOff);
     if (!writeByte(param.id, param.baudRateAddress, code))
         return failUpdate(Failure::KestrixRestart);
+    deviceNowAt(param.baudRate, kes::protocolVersion1);
     return succeedOperation();
 }
 
@@ -264,6 +285,7 @@ bool KesFirmware::updateProtocol2(const UpdateParam &param, const QString &image
             return failUpdate(opened ? Failure::KestrixInit : Failure::PortOpen);
         if (!reopenDirect(param.portName, param.baudRate))
             return failUpdate(Failure::PortOpen);
+        deviceNowAt(param.baudRate, kes::protocolVersion2);
         if (!modbusWrite(param, param.modbusProtocolTypeAddress, kProtocolType2, opened))
             return failUpdate(Failure::PortOpen);
         if (!reopenDirect(param.portName, param.baudRate))
@@ -274,6 +296,7 @@ bool KesFirmware::updateProtocol2(const UpdateParam &param, const QString &image
             return failUpdate(Failure::KestrixInit);
         if (version1) {
             setProtocolVersion(kes::protocolVersion1);
+            deviceNowAt(param.baudRate, kes::protocolVersion2);
             if (!writeByte(param.id, param.protocolTypeAddress, kProtocolType2))
                 return failUpdate(Failure::PortOpen);
         }
@@ -288,6 +311,7 @@ bool KesFirmware::updateProtocol2(const UpdateParam &param, const QString &image
         return failUpdate(Failure::PortOpen);
 
     // Over to the bootloader's rate, the board's relay too, and into the bootloader.
+    deviceNowAt(kes::hostBaudRate, kes::protocolVersion2);
     if (!writeByteWithRetry(param.id, param.baudRateAddress, baudCode2(kes::hostBaudRate)))
         return failUpdate(Failure::KestrixReboot);
     if (board && !writeByte(kes::boardId, kBoardBaudAddress, baudCode2(kes::hostBaudRate)))
@@ -308,6 +332,7 @@ bool KesFirmware::updateProtocol2(const UpdateParam &param, const QString &image
         return failUpdate(Failure::KestrixTorqueOff);
     if (!writeByteWithRetry(param.id, param.baudRateAddress, code))
         return failUpdate(Failure::BootloaderRestart);
+    deviceNowAt(param.baudRate, kes::protocolVersion2);
     if (board && !writeByte(kes::boardId, kBoardBaudAddress, code))
         return failUpdate(Failure::KestrixRestart);
     if (!reopenDirect(param.portName, param.baudRate))
@@ -326,9 +351,11 @@ bool KesFirmware::updateProtocol2(const UpdateParam &param, const QString &image
         if (!writeByteWithRetry(param.id, param.protocolTypeAddress, kProtocolType1))
             return failUpdate(Failure::BootloaderRestart);
         setProtocolVersion(kes::protocolVersion1);
+        deviceNowAt(param.baudRate, kes::protocolVersion1);
     } else if (modbus) {
         if (!writeByteWithRetry(param.id, param.modbusProtocolTypeAddress, kes::modbusProtocolType))
             return failUpdate(Failure::BootloaderRestart);
+        deviceNowAt(param.baudRate, kes::protocolModbus);
     } else {
         // The device runs the new image either way; a type that did not go back shows at
         // the next scan.
@@ -343,6 +370,7 @@ bool KesFirmware::updateController(const UpdateParam &param, const QString &imag
     if (!openDirect(param.portName, kes::hostBaudRate))
         return failUpdate(Failure::PortOpen);
     setProtocolVersion(kes::protocolVersion2);
+    deviceNowAt(kes::hostBaudRate, kes::protocolVersion2); // its bootloader
     const bool rebooting = writeByte(param.id, kBoardRebootAddress, kBoardRebootToLoader);
     closePortQuietly();
     if (!rebooting)
@@ -354,6 +382,7 @@ bool KesFirmware::updateController(const UpdateParam &param, const QString &imag
     Failure failure = Failure::BootloaderEntry;
     if (!bootloaderStage(image, true, failure))
         return failUpdate(failure);
+    deviceNowAt(param.baudRate, kes::protocolVersion2);
 
     closePortQuietly();
     pause(t.restartPauseMs);
@@ -372,12 +401,17 @@ bool KesFirmware::updateController(const UpdateParam &param, const QString &imag
 bool KesFirmware::firmware_recovery(QString port_name, QString device_name, QString file_path)
 {
     startOperation();
+    // A recovery does not know where the device listens; nothing to report but the failure.
+    m_request = UpdateParam();
+    deviceNowAt(m_request.baudRate, m_request.protocolVersion);
     const QString image = file_path.isEmpty() ? m_externalFirmware.value(device_name) : file_path;
     if (image.isEmpty()) {
         emit firmware_failed(failureText(Failure::FirmwareNotFound));
         setBootloaderMode(false);
         return false;
     }
+    if (imageTooLarge(image))
+        return failUpdate(Failure::ImageTooLarge);
     m_bootKind = bootloaderKind(device_name);
     probeForBoard(port_name);
 

@@ -1395,6 +1395,10 @@ Please try again with another ID.</source>
         <source>Completed</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The device may now listen at %1 bps with protocol %2. Firmware Recovery can bring it back.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>FirmwareSelectWidget</name>
@@ -1939,6 +1943,10 @@ Please check the supported model and firmware version.</source>
     </message>
     <message>
         <source>Failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Firmware Image Too Large</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -1409,6 +1409,10 @@ Please try again with another ID.</source>
         <source>Completed</source>
         <translation>완료</translation>
     </message>
+    <message>
+        <source>The device may now listen at %1 bps with protocol %2. Firmware Recovery can bring it back.</source>
+        <translation>장치가 현재 %1 bps, 프로토콜 %2(으)로 통신하고 있을 수 있습니다. 펌웨어 복구로 되돌릴 수 있습니다.</translation>
+    </message>
 </context>
 <context>
     <name>FirmwareSelectWidget</name>
@@ -1960,6 +1964,10 @@ Please check the supported model and firmware version.</source>
     <message>
         <source>Failed</source>
         <translation>실패</translation>
+    </message>
+    <message>
+        <source>Firmware Image Too Large</source>
+        <translation>펌웨어 이미지가 너무 큼</translation>
     </message>
 </context>
 <context>

@@ -37,13 +37,14 @@ inline bool saveRoadShot(QWidget *w, const QString &name)
 
 // The scan settings of config.xml, as a user sets them in the options: these protocols on
 // these ports at 57600 bps, IDs 0 to idEnd.
-inline bool writeRoadScanOptions(const QStringList &protocols, const QStringList &ports, int idEnd)
+inline bool writeRoadScanOptions(const QStringList &protocols, const QStringList &ports, int idEnd,
+                                 const QVector<qint32> &baudrates = {57600})
 {
     kes::Options options;
     ConfigFile::read(ConfigFile::defaultPath(), options);
     options.scan.protocols = protocols;
     options.scan.ports = ports;
-    options.scan.baudrates = {57600};
+    options.scan.baudrates = baudrates;
     options.scan.idStart = 0;
     options.scan.idEnd = idEnd;
     return ConfigFile::write(ConfigFile::defaultPath(), options);

@@ -5,7 +5,9 @@
 // the "*" is gone. Recovery goes through the catalogue, release and port pages while the user
 // switches the servo off and on. With KES_SCREENSHOT_DIR set, every page the road passes is saved
 // there; KES_SCREENSHOT_QM adds a translation catalogue for the pictures.
+#include "app/widgets/notifymessagebox.h"
 #include "comm/serialports.h"
+#include "connection/deviceconnection.h"
 #include "devmodel/deviceinfo.h"
 #include "firmware/firmwaredialog.h"
 #include "firmware/firmwareprogresswidget.h"
@@ -23,10 +25,13 @@
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QStackedWidget>
 #include <QStandardItem>
+#include <QThread>
+#include <QTimer>
 #include <QTranslator>
 #include <QTreeWidget>
 #include <QtTest>
@@ -109,6 +114,8 @@ private slots:
     void updateInstallsTheNewReleaseAndClearsTheMark();
     void recoveryThroughCatalogueReleaseAndPort();
     void updateAllUpdatesTheListedServo();
+    void cancelledUpdateReportsItsFailureBeforeTheWindowReconnects();
+    void failedUpdateThatMovedTheServoLeavesTheWindowDisconnected();
 
 private:
     QStandardItem *servoRow(MainWindow &w);
@@ -262,6 +269,125 @@ void tst_FirmwareRoad::updateAllUpdatesTheListedServo()
     QCOMPARE(int(servo->firmwareVersion), newVersion);
     QVERIFY(!servoRow(w)->text().startsWith(QLatin1Char('*')));
     QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), connectMs);
+}
+
+// The user cancels while the engine waits for the servo's bootloader, which never shows: the
+// engine fails after the assistant has closed. That failure reaches the user, and the window
+// takes the port back only once the engine's thread has ended.
+void tst_FirmwareRoad::cancelledUpdateReportsItsFailureBeforeTheWindowReconnects()
+{
+    sim([](SimFirmwareDevice &d) {
+        d.textBootloader().setSilent(true);
+        return 0;
+    });
+    MainWindow w;
+    QVERIFY(kestest::showRoadWindow(w));
+    kestest::scanAndConnect(w, QLatin1String(kModel));
+    QAction *update = w.findChild<QAction *>("actionFirmwareUpdate");
+    QTRY_VERIFY_WITH_TIMEOUT(update->isEnabled(), connectMs);
+
+    QPointer<QThread> engineThread;
+    int reconnects = 0;
+    bool engineRanAtReconnect = false;
+    connect(w.connection(), &DeviceConnection::connectRequested, this, [&] {
+        ++reconnects;
+        engineRanAtReconnect = engineRanAtReconnect || (engineThread && engineThread->isRunning());
+    });
+    QStringList boxes;
+    bool cancelled = false;
+    kestest::ModalAnswerer user(
+        [&](QWidget *modal) {
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                boxes << box->text();
+                QAbstractButton *yes = box->button(QMessageBox::Yes);
+                (yes ? yes : box->buttons().first())->click();
+                return;
+            }
+            auto *dialog = qobject_cast<FirmwareDialog *>(modal);
+            if (!dialog)
+                return;
+            const int page = dialog->findChild<QStackedWidget *>("firmwareStack")->currentIndex();
+            if (page == FirmwareDialog::Start) {
+                kestest::makeFirmwareFast(dialog->engine());
+                engineThread = dialog->engineThread();
+            }
+            if (page == FirmwareDialog::Progress) {
+                // Escape, once the servo sits in its bootloader; from the event loop, so that
+                // the cancel question is this user's next modal.
+                if (!cancelled && sim([](SimFirmwareDevice &d) { return d.inBootloader(); })) {
+                    cancelled = true;
+                    QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
+                }
+                return;
+            }
+            auto *next = dialog->findChild<QPushButton *>("nextButton");
+            if (next->isEnabled())
+                next->click();
+        },
+        50);
+    update->trigger();
+
+    QTRY_VERIFY_WITH_TIMEOUT(reconnects > 0, connectMs);
+    QVERIFY(!engineRanAtReconnect);
+    QCOMPARE(boxes, (QStringList{QStringLiteral("Do you want to cancel the process?"),
+                                 QStringLiteral("Bootloader Entry Failed\nThe device may now "
+                                                "listen at 57600 bps with protocol 2.0. Firmware "
+                                                "Recovery can bring it back.")}));
+    QCOMPARE(int(w.currentDevice()->firmwareVersion), oldVersion);
+}
+
+// The servo at 1 Mbps runs the new image at 57600 and never takes its rate back: the assistant
+// says so, and the window does not look for the servo at its old rate but shows itself
+// disconnected, as after Disconnect, with the failure.
+void tst_FirmwareRoad::failedUpdateThatMovedTheServoLeavesTheWindowDisconnected()
+{
+    sim([](SimFirmwareDevice &d) {
+        d.loseAnswers(QStringLiteral("2.0 write 8=3"), 2, 0);
+        return 0;
+    });
+    m_line->withBus([](SimBus &bus) {
+        bus.device(servoId)->setItemValue("Baud Rate (Bus)", 3);
+        return 0;
+    });
+    QVERIFY(kestest::writeRoadScanOptions({"2.0"}, {m_line->portName()}, 3, {1000000}));
+    MainWindow w;
+    QVERIFY(kestest::showRoadWindow(w));
+    kestest::scanAndConnect(w, QLatin1String(kModel));
+    kes::DeviceInfo *servo = w.currentDevice();
+    QCOMPARE(servo->baudRate, 1000000);
+    QAction *update = w.findChild<QAction *>("actionFirmwareUpdate");
+    QTRY_VERIFY_WITH_TIMEOUT(update->isEnabled(), connectMs);
+    int reconnects = 0;
+    connect(w.connection(), &DeviceConnection::connectRequested, this, [&] { ++reconnects; });
+
+    QString shown;
+    AssistantUser user(QStringLiteral("moved"));
+    kestest::ModalAnswerer answerer(
+        [&](QWidget *modal) {
+            if (auto *progress = modal->findChild<FirmwareProgressWidget *>())
+                shown = progress->findChild<QLabel *>("info")->text();
+            user.look(modal);
+        },
+        50);
+    update->trigger();
+
+    const QString failure = QStringLiteral("Bootloader Restart Failed\nThe device may now listen "
+                                           "at 57600 bps with protocol 2.0. Firmware Recovery "
+                                           "can bring it back.");
+    QCOMPARE(user.title, QStringLiteral("Oops!"));
+    QCOMPARE(shown, failure);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            for (const NotifyMessageBox *toast : w.findChildren<NotifyMessageBox *>())
+                if (toast->text().endsWith(failure))
+                    return true;
+            return false;
+        }(),
+        connectMs);
+    QVERIFY(!w.isConnected());
+    QVERIFY(!servo->connected);
+    QCOMPARE(reconnects, 0);
+    QCOMPARE(w.findChild<QAction *>("actionConnect")->text(), QStringLiteral("Connect"));
 }
 
 KES_QTEST_MAIN_IN_FRESH_HOME(tst_FirmwareRoad)

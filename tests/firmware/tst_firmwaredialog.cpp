@@ -11,6 +11,7 @@
 #include "firmware/firmwarefinishwidget.h"
 #include "firmware/firmwareinfowidget.h"
 #include "firmware/firmwarelistwidget.h"
+#include "firmware/firmwareoutcome.h"
 #include "firmware/firmwarepage.h"
 #include "firmware/firmwareportwidget.h"
 #include "firmware/firmwareprogresswidget.h"
@@ -147,6 +148,8 @@ private slots:
     void updateInstallsTheNewestReleaseOnTheSimulatedDevice();
     void cancelWhileCatchingClosesWithoutAbort();
     void engineStuckPastTheWaitIsLeftToFinishOnItsOwn();
+    void failedUpdateTellsWhereItLeftTheDevice();
+    void updateCancelledBeforeTheBootloaderEndsAfterTheAssistantWithItsFailure();
 
 private:
     QString externalFolder() const { return kes::appDataPath + QStringLiteral("/externalBIN"); }
@@ -697,6 +700,100 @@ void tst_FirmwareDialog::engineStuckPastTheWaitIsLeftToFinishOnItsOwn()
     QTRY_VERIFY_WITH_TIMEOUT(thread.isNull(), kRunMs);
     QVERIFY(watched.isNull());
     QVERIFY(!reported);
+}
+
+namespace {
+
+// A protocol 2.0 servo at 1 Mbps and the request the main window builds for it.
+KesFirmware::UpdateParam servoAt1Mbps(UpdateRig &rig)
+{
+    rig.device->setItemValue("Baud Rate (Bus)", 3);
+    const QString image = rig.image(kImageSize);
+    if (!rig.open())
+        return {};
+    KesFirmware::UpdateParam param =
+        rig.param(kes::deviceTypeProtocol2, QStringLiteral("SIM-KX20"), 1000000);
+    param.torqueEnableAddress = 64;
+    param.baudRateAddress = 8;
+    param.baudRateInit = 1;
+    param.protocolTypeAddress = 13;
+    param.firmwarePath = image;
+    return param;
+}
+
+} // namespace
+
+void tst_FirmwareDialog::failedUpdateTellsWhereItLeftTheDevice()
+{
+    // The new image runs at 57600 and never takes its old rate back.
+    UpdateRig rig("sim-kx20.xml", 1, 2);
+    const KesFirmware::UpdateParam param = servoAt1Mbps(rig);
+    QVERIFY(rig.line);
+    rig.sim([](kestest::SimFirmwareDevice &d) {
+        d.loseAnswers(QStringLiteral("2.0 write 8=3"), 2, 0);
+        return 0;
+    });
+    kes::Options options;
+    Assistant a(&m_catalogue, &options, 40);
+    a.fastEngine();
+    a.dialog->setUpdateParam(param);
+    a.next()->click();
+    a.next()->click();
+    QTRY_COMPARE_WITH_TIMEOUT(a.buttons(), QStringLiteral("-|Next"), kRunMs);
+    QVERIFY(!a.dialog->succeeded());
+    QVERIFY(a.dialog->resultShown());
+    QCOMPARE(
+        a.label(a.pageWidget<FirmwareProgressWidget>(), "info"),
+        QStringLiteral("Bootloader Restart Failed\nThe device may now listen at 57600 bps with "
+                       "protocol 2.0. Firmware Recovery can bring it back."));
+}
+
+// Cancel while the engine still talks to the application, after it has switched the device's
+// rate: the engine ends after the assistant has closed. Its failure still reaches whoever
+// follows the outcome, with where the device was left, once the engine's thread has ended.
+void tst_FirmwareDialog::updateCancelledBeforeTheBootloaderEndsAfterTheAssistantWithItsFailure()
+{
+    UpdateRig rig("sim-kx20.xml", 1, 2);
+    const KesFirmware::UpdateParam param = servoAt1Mbps(rig);
+    QVERIFY(rig.line);
+    // The rate write's first answer is lost: the engine waits its latency, then retries.
+    rig.sim([](kestest::SimFirmwareDevice &d) {
+        d.loseAnswers(QStringLiteral("2.0 write 8=1"), 1, 0);
+        return 0;
+    });
+    kes::Options options;
+    Assistant a(&m_catalogue, &options, 40);
+    a.fastEngine();
+    a.dialog->setUpdateParam(param);
+    auto outcome = std::make_unique<FirmwareOutcome>(a.dialog->engine(), a.dialog->engineThread());
+    QPointer<QThread> thread = a.dialog->engineThread();
+    QSignalSpy ended(outcome.get(), &FirmwareOutcome::ended);
+    a.next()->click();
+    a.next()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.log().contains(QStringLiteral("1000000 2.0 write 8=1")), kRunMs);
+
+    kestest::ModalAnswerer yes([](QWidget *modal) {
+        if (auto *box = qobject_cast<QMessageBox *>(modal))
+            box->button(QMessageBox::Yes)->click();
+    });
+    a.dialog->reject();
+    QVERIFY(!a.dialog->resultShown());
+    a.dialog.reset();
+    outcome->ownerGone();
+    QVERIFY(ended.wait(kRunMs));
+    QVERIFY(thread.isNull() || thread->isFinished());
+    QVERIFY(outcome->failed());
+    QVERIFY(outcome->deviceMoved());
+    // Closing the assistant cuts the engine's exchanges short: it fails at the step it was in,
+    // or at the catch that sees the cancel, with the rate already switched.
+    const QString left = QStringLiteral("\nThe device may now listen at 57600 bps with protocol "
+                                        "2.0. Firmware Recovery can bring it back.");
+    QVERIFY2(outcome->failure() == QStringLiteral("Kestrix Reboot Failed") + left ||
+                 outcome->failure() == QStringLiteral("Bootloader Entry Failed") + left,
+             qPrintable(outcome->failure()));
+    // Told after the assistant, the failure names the device's new place, not where it was.
+    outcome->setDeviceFoundAt(1000000, QStringLiteral("2.0"));
+    QCOMPARE(outcome->lateFailure(), outcome->failure());
 }
 
 QTEST_MAIN(tst_FirmwareDialog)

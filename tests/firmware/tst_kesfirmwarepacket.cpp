@@ -12,6 +12,8 @@ bool caughtPacketBootloader(UpdateRig &rig)
     if (!rig.open() || !rig.engine->open(rig.line->portName(), 57600))
         return false;
     rig.engine->setBootloaderMode(true);
+    // The packet latency that update and recovery set before they talk to a bootloader.
+    rig.engine->setNetworkDelay(KesFirmware::SequenceTiming().networkDelayMs);
     bool packet = false;
     if (!rig.engine->catchBootloader(packet) || !packet)
         return false;
@@ -33,6 +35,7 @@ private slots:
     void leavingSendsTheFactoryResetOnlyWhenAsked_data();
     void leavingSendsTheFactoryResetOnlyWhenAsked();
     void missingImageSendsNothing();
+    void imageWhoseBlockIndexWouldPass16BitsSendsNothing();
 };
 
 void tst_KesFirmwarePacket::imageGoesOutInNumberedBlocksWithProgress_data()
@@ -159,6 +162,25 @@ void tst_KesFirmwarePacket::missingImageSendsNothing()
 
     QVERIFY(!rig.engine->transferImageByPacket(rig.folder.path() + "/missing.bin"));
     QVERIFY(rig.log().isEmpty());
+}
+
+void tst_KesFirmwarePacket::imageWhoseBlockIndexWouldPass16BitsSendsNothing()
+{
+    UpdateRig rig("sim-kx20.xml", 1, 2);
+    rig.onDevice([](kestest::SimDevice &d) { d.setItemValue("Baud Rate (Bus)", 1); });
+    // 65536 full blocks: the empty last one would be block 65536. Sparse, so cheap to make.
+    const QString path = rig.folder.path() + QStringLiteral("/huge.bin");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.resize(KesFirmware::maxImageSize + 1));
+    QCOMPARE(file.size(), qint64(65536) * 128);
+    file.close();
+    QVERIFY(caughtPacketBootloader(rig));
+    SignalLog signalLog(rig.engine.get());
+
+    QVERIFY(!rig.engine->transferImageByPacket(path));
+    QVERIFY(rig.log().isEmpty());
+    QVERIFY(signalLog.progress().isEmpty());
 }
 
 QTEST_MAIN(tst_KesFirmwarePacket)

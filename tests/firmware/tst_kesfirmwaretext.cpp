@@ -4,6 +4,10 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 using kestest::SimTextBootloader;
 using Answer = SimTextBootloader::Answer;
 
@@ -70,6 +74,8 @@ private slots:
     void dollarPromptMeansThePacketBootloader();
     void silentDeviceGetsACrAfterEvery81EmptyReadsUntilCancelled();
     void cancelledCatchSendsNothing();
+    void lostPortEndsTheCatch_data();
+    void lostPortEndsTheCatch();
     void closedPortFailsEveryOperationWithoutSending();
     void boardCatchEndsWithItsSelfTest_data();
     void boardCatchEndsWithItsSelfTest();
@@ -84,6 +90,8 @@ private slots:
     void cancelStopsTheTransferBeforeTheNextChunk_data();
     void cancelStopsTheTransferBeforeTheNextChunk();
     void missingImageFailsWithoutSending();
+    void imageBeyondWhatABootloaderCanTakeIsNotRead();
+    void streamWaitsForTheLineBeforeItsAnswer();
     void startCommandFollowsTheKind_data();
     void startCommandFollowsTheKind();
     void abortsTryToStartTheApplicationThenReport_data();
@@ -183,6 +191,41 @@ void tst_KesFirmwareText::cancelledCatchSendsNothing()
     QVERIFY(board.engine->sendText("L"));
     QTRY_COMPARE_WITH_TIMEOUT(rig.received(), QByteArray("L"), kTimeout);
     QTRY_COMPARE_WITH_TIMEOUT(board.received(), QByteArray("L"), kTimeout);
+}
+
+void tst_KesFirmwareText::lostPortEndsTheCatch_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("text bootloader: #") << 2;
+    QTest::newRow("controller board: CR") << 5;
+}
+
+void tst_KesFirmwareText::lostPortEndsTheCatch()
+{
+    QFETCH(int, kind);
+    BootRig rig(kind);
+    rig.boot->setSilent(true);
+    QVERIFY(rig.open());
+    rig.line->closeMaster(); // the cable is pulled; the port still says it is open
+    QVERIFY(rig.engine->serialPort()->isOpen());
+    // A catch that does not end by itself is cancelled after a generous while.
+    KesFirmware *engine = rig.engine.get();
+    std::atomic<bool> done{false};
+    std::atomic<bool> cancelledByWatchdog{false};
+    std::thread watchdog([&] {
+        for (int i = 0; i < 600 && !done.load(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (!done.load()) {
+            cancelledByWatchdog.store(true);
+            engine->requestCancel();
+        }
+    });
+    bool packet = true;
+    const bool caught = engine->catchBootloader(packet);
+    done.store(true);
+    watchdog.join();
+    QVERIFY(!caught);
+    QVERIFY(!cancelledByWatchdog.load());
 }
 
 void tst_KesFirmwareText::closedPortFailsEveryOperationWithoutSending()
@@ -417,6 +460,44 @@ void tst_KesFirmwareText::missingImageFailsWithoutSending()
     QVERIFY(caught(rig));
     QVERIFY(!rig.engine->transferImage(rig.home->path() + QStringLiteral("/no such image.bin")));
     QCOMPARE(rig.received(), QByteArray());
+}
+
+void tst_KesFirmwareText::imageBeyondWhatABootloaderCanTakeIsNotRead()
+{
+    BootRig rig(0);
+    // Sparse: its size is all that counts.
+    const QString path = rig.home->path() + QStringLiteral("/huge.bin");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.resize(KesFirmware::maxImageSize + 1));
+    file.close();
+    QVERIFY(caught(rig));
+    QVERIFY(rig.engine->sendLoadCommand());
+    rig.device([](SimTextBootloader &b) { b.clearReceived(); });
+    QSignalSpy progress(rig.engine.get(), &KesFirmware::firmware_progress);
+
+    QVERIFY(!rig.engine->transferImage(path));
+    QVERIFY(!rig.engine->transferImage(rig.home->path())); // a folder is no image either
+    QCOMPARE(progress.count(), 0);
+    QCOMPARE(rig.received(), QByteArray());
+}
+
+void tst_KesFirmwareText::streamWaitsForTheLineBeforeItsAnswer()
+{
+    // More than the terminal holds (about 20 KiB), at the pace of a 57600 bps line: when the
+    // engine has written the last chunk, seconds of it are still on their way.
+    BootRig rig(2);
+    const QByteArray image = imageOf(48 * 1024);
+    rig.boot->setImageSize(image.size());
+    const QString path = writeImage(rig, image);
+    QVERIFY(caught(rig));
+    QVERIFY(rig.engine->sendLoadCommand());
+    rig.line->setHostPacing(true);
+    rig.engine->setTiming(KesFirmware::Timing()); // the product's waits for the answer
+
+    QVERIFY(rig.engine->transferImage(path));
+    QCOMPARE(rig.engine->rxText(), QByteArray("SUCCESS"));
+    QVERIFY(rig.device([](SimTextBootloader &b) { return b.imageAccepted(); }));
 }
 
 void tst_KesFirmwareText::startCommandFollowsTheKind_data()

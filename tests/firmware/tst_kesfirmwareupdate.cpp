@@ -4,6 +4,10 @@
 
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 namespace {
 
 constexpr int kImageSize = 300;
@@ -199,6 +203,14 @@ private slots:
     void recoveryWithoutImageFailsWithoutOpeningThePort();
     void recoveryOfAMissingFileAbortsIntoTheOldApplication();
     void recoveryCancelledWhileCatchingSaysEntryFailed();
+    void recoveryEndsWhenTheCableIsPulled();
+    void noImageByteBeforeTheKindsAcknowledgement_data();
+    void noImageByteBeforeTheKindsAcknowledgement();
+
+    void failedUpdateSaysWhereItLeftTheDevice_data();
+    void failedUpdateSaysWhereItLeftTheDevice();
+    void imageBeyondWhatABootloaderCanTakeIsRefusedBeforeAnythingIsSent_data();
+    void imageBeyondWhatABootloaderCanTakeIsRefusedBeforeAnythingIsSent();
 };
 
 void tst_KesFirmwareUpdate::updateLeavesTheDeviceOnTheNewImageAtItsRateAndProtocol_data()
@@ -582,9 +594,12 @@ void tst_KesFirmwareUpdate::recoveryOfAMissingFileAbortsIntoTheOldApplication()
     QCOMPARE(signals_.events,
              (QStringList{"openSucceed", "debug", "entry", "failed:Firmware Transfer Failed"}));
     QVERIFY(portClosed(rig));
-    const QByteArray heard =
-        rig.sim([](kestest::SimFirmwareDevice &d) { return d.textBootloader().received(); });
-    QVERIFY2(heard.endsWith("GO\rG\r"), heard.right(20).toHex().constData());
+    // The last commands may still be on the line when the engine returns.
+    const auto heard = [&rig] {
+        return rig.sim([](kestest::SimFirmwareDevice &d) { return d.textBootloader().received(); });
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(heard().endsWith("GO\rG\r"), heard().right(20).toHex().constData(),
+                              10000);
 }
 
 void tst_KesFirmwareUpdate::recoveryCancelledWhileCatchingSaysEntryFailed()
@@ -606,6 +621,206 @@ void tst_KesFirmwareUpdate::recoveryCancelledWhileCatchingSaysEntryFailed()
     QCOMPARE(signals_.events, (QStringList{"openSucceed", "failed:Bootloader Entry Failed"}));
     QVERIFY(portClosed(rig));
     QVERIFY(rig.log().isEmpty());
+}
+
+void tst_KesFirmwareUpdate::recoveryEndsWhenTheCableIsPulled()
+{
+    // The user is about to switch the device off and on when the cable comes out; the port
+    // still says it is open.
+    Case c = makeCase(Setup::TextBootloader);
+    UpdateRig &rig = *c.rig;
+    QVERIFY(rig.engine);
+    KesFirmware *engine = rig.engine.get();
+    int pauses = 0;
+    engine->setPause([&pauses, &rig](int) {
+        if (++pauses == 20)
+            rig.line->closeMaster();
+    });
+    // A catch that does not end by itself is cancelled after a generous while.
+    std::atomic<bool> done{false};
+    std::atomic<bool> cancelledByWatchdog{false};
+    std::thread watchdog([&] {
+        for (int i = 0; i < 600 && !done.load(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (!done.load()) {
+            cancelledByWatchdog.store(true);
+            engine->requestCancel();
+        }
+    });
+    SignalLog signals_(engine);
+
+    const bool ok =
+        engine->firmware_recovery(rig.line->portName(), "SIM-KX20", c.param.firmwarePath);
+    done.store(true);
+    watchdog.join();
+
+    QVERIFY(!ok);
+    QVERIFY(!cancelledByWatchdog.load());
+    QCOMPARE(signals_.events, (QStringList{"openSucceed", "failed:Bootloader Entry Failed"}));
+    QVERIFY(portClosed(rig));
+}
+
+void tst_KesFirmwareUpdate::noImageByteBeforeTheKindsAcknowledgement_data()
+{
+    // The model picks the engine's dialect; the device plays another one.
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<int>("deviceKind");
+    QTest::addColumn<bool>("sent"); // the device answered what the model's kind waits for
+    QTest::newRow("kind 0 waits for READY; kind 1 says nothing to L") << "Arvo A10" << 1 << false;
+    QTest::newRow("kind 0 waits for READY; kind 2 only echoes L") << "Arvo A10" << 2 << false;
+    QTest::newRow("kind 0 waits for READY; kind 4 only echoes L") << "Arvo A10" << 4 << false;
+    QTest::newRow("kind 1 waits for READY; kind 4 echoes L") << "Corvan D30" << 4 << false;
+    QTest::newRow("kind 2 waits for READY; kind 4 echoes L") << "SIM-KX20" << 4 << false;
+    QTest::newRow("kind 3 waits for READY; kind 4 echoes L") << "Lumo L5" << 4 << false;
+    QTest::newRow("kind 4 waits for its echo; kind 0 says READY") << "Brisk B20" << 0 << false;
+    QTest::newRow("kind 4 waits for its echo; kind 1 says nothing") << "Brisk B20" << 1 << false;
+    QTest::newRow("kind 1 gets READY from kind 0: sent") << "Corvan D30" << 0 << true;
+}
+
+void tst_KesFirmwareUpdate::noImageByteBeforeTheKindsAcknowledgement()
+{
+    QFETCH(QString, model);
+    QFETCH(int, deviceKind);
+    QFETCH(bool, sent);
+    UpdateRig rig("sim-kx20.xml", 1, deviceKind);
+    const QString image = rig.image(kImageSize);
+    rig.firmware->setPowerCycleAtWake(true);
+    QVERIFY(rig.open());
+    KesFirmware *engine = rig.engine.get();
+    // A catch that never ends would hold the test: cancelled after very many rounds.
+    int pauses = 0;
+    engine->setPause([&pauses, engine](int) {
+        if (++pauses == 100000)
+            engine->requestCancel();
+    });
+    SignalLog signals_(engine);
+
+    QVERIFY(!engine->firmware_recovery(rig.line->portName(), model, image));
+
+    QVERIFY(signals_.events.contains(QStringLiteral("entry")));
+    const QString failure = signals_.results().value(0);
+    QCOMPARE(failure, sent ? QStringLiteral("failed:Firmware Transfer Failed")
+                           : QStringLiteral("failed:Bootloader Error"));
+    QFile file(image);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray head = file.read(16);
+    const QByteArray heard =
+        rig.sim([](kestest::SimFirmwareDevice &d) { return d.textBootloader().received(); });
+    QCOMPARE(heard.contains(head), sent);
+}
+
+void tst_KesFirmwareUpdate::failedUpdateSaysWhereItLeftTheDevice_data()
+{
+    QTest::addColumn<Setup>("setup");
+    QTest::addColumn<QString>("lost"); // a request whose answers are lost, the others answered
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("skip");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("left");
+
+    using S = Setup;
+    const QString cancelled; // no lost answer: the user cancels in the silent bootloader
+    QTest::newRow("torque off: still where it was") << S::TextBootloader << "2.0 write 64=0" << 1
+                                                    << 0 << "Kestrix Init Failed" << QStringList{};
+    QTest::newRow("Modbus device switched, rate write unanswered: may have taken it")
+        << S::SpeaksModbus << "2.0 write 8=1" << 2 << 0 << "Kestrix Reboot Failed"
+        << QStringList{"left:57600 2.0"};
+    QTest::newRow("Modbus device, protocol switch unanswered")
+        << S::SpeaksModbus << "modbus write 6=512" << 1 << 0 << "Port Open Failed"
+        << QStringList{"left:1000000 2.0"};
+    QTest::newRow("cancelled in the bootloader")
+        << S::TextBootloader << cancelled << 0 << 0 << "Bootloader Entry Failed"
+        << QStringList{"left:57600 2.0"};
+    QTest::newRow("protocol 1.0 speaker cancelled in the bootloader")
+        << S::Speaks10 << cancelled << 0 << 0 << "Bootloader Entry Failed"
+        << QStringList{"left:57600 2.0"};
+    QTest::newRow("protocol 1.0 servo cancelled in the bootloader")
+        << S::Protocol1 << cancelled << 0 << 0 << "Bootloader Entry Failed"
+        << QStringList{"left:57600 1.0"};
+    QTest::newRow("rate not back on the new image")
+        << S::TextBootloader << "2.0 write 8=3" << 2 << 0 << "Bootloader Restart Failed"
+        << QStringList{"left:57600 2.0"};
+    QTest::newRow("factory reset: back at its rate")
+        << S::TextBootloader << "2.0 reset 2" << 1 << 0 << "Bootloader Restart Failed"
+        << QStringList{};
+}
+
+void tst_KesFirmwareUpdate::failedUpdateSaysWhereItLeftTheDevice()
+{
+    QFETCH(Setup, setup);
+    QFETCH(QString, lost);
+    QFETCH(int, count);
+    QFETCH(int, skip);
+    QFETCH(QString, message);
+    QFETCH(QStringList, left);
+    Case c = makeCase(setup);
+    UpdateRig &rig = *c.rig;
+    QVERIFY(rig.engine);
+    KesFirmware *engine = rig.engine.get();
+    if (lost.isEmpty()) {
+        rig.sim([](kestest::SimFirmwareDevice &d) {
+            d.textBootloader().setSilent(true);
+            return 0;
+        });
+        engine->setPause([&rig, engine](int) {
+            if (rig.sim([](kestest::SimFirmwareDevice &d) { return d.inBootloader(); }))
+                engine->requestCancel();
+        });
+    } else {
+        rig.sim([&](kestest::SimFirmwareDevice &d) {
+            d.loseAnswers(lost, count, skip);
+            return 0;
+        });
+    }
+    SignalLog signals_(engine);
+
+    QVERIFY(!engine->firmware_update(c.param));
+
+    QCOMPARE(signals_.results(), QStringList{"failed:" + message});
+    QCOMPARE(signals_.left(), left);
+    // Told before the failure, so that the failure can say it.
+    if (!left.isEmpty())
+        QCOMPARE(signals_.events.indexOf(left.first()) + 1,
+                 signals_.events.indexOf("failed:" + message));
+}
+
+void tst_KesFirmwareUpdate::imageBeyondWhatABootloaderCanTakeIsRefusedBeforeAnythingIsSent_data()
+{
+    QTest::addColumn<bool>("recovery");
+    QTest::newRow("update") << false;
+    QTest::newRow("recovery") << true;
+}
+
+void tst_KesFirmwareUpdate::imageBeyondWhatABootloaderCanTakeIsRefusedBeforeAnythingIsSent()
+{
+    QFETCH(bool, recovery);
+    Case c = makeCase(Setup::TextBootloader);
+    UpdateRig &rig = *c.rig;
+    QVERIFY(rig.engine);
+    // Sparse: its size is all that counts. One byte more and the packet transfer's block index
+    // would run past 16 bits.
+    const QString path = rig.folder.path() + QStringLiteral("/huge.bin");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.resize(KesFirmware::maxImageSize + 1));
+    file.close();
+    c.param.firmwarePath = path;
+    KesFirmware *engine = rig.engine.get();
+    // An engine that went ahead would wait for a bootloader that never shows.
+    int pauses = 0;
+    engine->setPause([&pauses, engine](int) {
+        if (++pauses == 200)
+            engine->requestCancel();
+    });
+    SignalLog signals_(engine);
+
+    const bool ok = recovery ? engine->firmware_recovery(rig.line->portName(), "SIM-KX20", path)
+                             : engine->firmware_update(c.param);
+
+    QVERIFY(!ok);
+    QCOMPARE(signals_.events, QStringList{"failed:Firmware Image Too Large"});
+    QVERIFY(portClosed(rig));
+    QCOMPARE(rig.line->hostBaudrate(), 0); // nothing was ever written to the line
 }
 
 QTEST_MAIN(tst_KesFirmwareUpdate)

@@ -16,8 +16,8 @@
 
 // A firmware engine on a pseudo-terminal whose far end is a bus with one device that can take
 // new firmware (and, when asked, a controller board relaying to it). The engine's pauses are cut
-// to nothing and its packet latency to a short while (its reads still wait for the devices), so
-// that whole update sequences run as fast as the simulated devices answer.
+// to nothing (its reads still wait for the devices, with the product's packet latency), so that
+// whole update sequences run as fast as the simulated devices answer.
 struct UpdateRig
 {
     UpdateRig(const char *description, int id, int kind)
@@ -138,6 +138,10 @@ public:
                 [this] { events << QStringLiteral("openSucceed"); });
         connect(engine, &KesComm::openFailed, this,
                 [this] { events << QStringLiteral("openFailed"); });
+        connect(engine, &KesFirmware::firmware_deviceLeft, this,
+                [this](int rate, const QString &protocol) {
+                    events << QStringLiteral("left:%1 %2").arg(rate).arg(protocol);
+                });
     }
     // The result signals only.
     QStringList results() const
@@ -157,6 +161,8 @@ public:
                 out << e;
         return out;
     }
+    // Where a failed update said it left the device, as "left:rate protocol".
+    QStringList left() const { return events.filter(QStringLiteral("left:")); }
     QList<int> progress() const
     {
         QList<int> out;

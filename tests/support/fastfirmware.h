@@ -14,14 +14,13 @@ inline KesFirmware::Timing noFirmwarePauses()
     return fast;
 }
 
-// The sequence's pauses cut too; the network delay stays long enough that a loaded machine
-// running the sanitizer build still answers in time.
+// The sequence's pauses cut too; the packet latency stays the product's, so that a loaded
+// machine running the sanitizer build still answers in time.
 inline void makeFirmwareFast(KesFirmware *engine)
 {
     engine->setTiming(noFirmwarePauses());
     KesFirmware::SequenceTiming sequence;
     sequence.restartPauseMs = sequence.writeRetryPauseMs = 0;
-    sequence.networkDelayMs = 1000;
     engine->setSequenceTiming(sequence);
 }
 

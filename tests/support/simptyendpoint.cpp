@@ -3,6 +3,7 @@
 #include "support/simbus.h"
 #include "support/simdevice.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 
@@ -188,14 +189,17 @@ void SimPtyEndpoint::deliverDue(qint64 nowUs)
 void SimPtyEndpoint::run()
 {
     QByteArray buffer(4096, '\0');
+    // With host pacing: bytes read from the terminal wait here until the line has carried them.
+    std::vector<Pending> onLine;
+    qint64 lineFreeUs = 0;
     while (!m_stop.load()) {
         const qint64 now = monotonicUs();
-        timespec timeout{0, 50 * 1000 * 1000};
-        if (!m_pending.empty()) {
-            const qint64 waitUs = std::max<qint64>(0, m_pending.front().dueUs - now);
-            timeout.tv_sec = time_t(waitUs / 1000000);
-            timeout.tv_nsec = long((waitUs % 1000000) * 1000);
-        }
+        qint64 waitUs = 50 * 1000;
+        if (!m_pending.empty())
+            waitUs = std::max<qint64>(0, m_pending.front().dueUs - now);
+        if (!onLine.empty())
+            waitUs = std::min(waitUs, std::max<qint64>(0, onLine.front().dueUs - now));
+        timespec timeout{time_t(waitUs / 1000000), long((waitUs % 1000000) * 1000)};
         pollfd fds[2] = {{m_master, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
         const int ready = ::ppoll(fds, 2, &timeout, nullptr);
         if (m_stop.load())
@@ -210,8 +214,17 @@ void SimPtyEndpoint::run()
         }
         if (ready > 0 && (fds[0].revents & POLLIN)) {
             const ssize_t n = ::read(m_master, buffer.data(), size_t(buffer.size()));
-            if (n > 0)
+            const int rate = m_hostBaudrate.load();
+            if (n > 0 && m_hostPacing.load() && rate > 0) {
+                lineFreeUs = std::max(lineFreeUs, monotonicUs()) + qint64(n) * 10 * 1000000 / rate;
+                onLine.push_back({lineFreeUs, buffer.left(int(n))});
+            } else if (n > 0) {
                 handleInput(buffer.left(int(n)), monotonicUs());
+            }
+        }
+        while (!onLine.empty() && onLine.front().dueUs <= monotonicUs()) {
+            handleInput(onLine.front().bytes, monotonicUs());
+            onLine.erase(onLine.begin());
         }
         deliverDue(monotonicUs());
     }

@@ -39,6 +39,10 @@ public:
     void setControllerBoard(SimDevice *board);
     // Adds the line time of every reply byte at the host's rate. Off by default.
     void setPacing(bool on) { m_pacing.store(on); }
+    // Hands the host's bytes to the bus only as fast as the line carries them at the host's
+    // rate (ten bits a byte); until then they wait here, as in a real adapter's buffer, while
+    // the host's writes go on. Off by default.
+    void setHostPacing(bool on) { m_hostPacing.store(on); }
     // The host's rate as last seen on the terminal, in bps (0 before the first request).
     int hostBaudrate() const { return m_hostBaudrate.load(); }
     // Host bytes that arrived at a rate nobody listens at.
@@ -81,6 +85,7 @@ private:
     QByteArray m_injected;
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_pacing{false};
+    std::atomic<bool> m_hostPacing{false};
     std::atomic<int> m_hostBaudrate{0};
     std::atomic<int> m_ignoredBytes{0};
     std::thread m_thread;

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class KesFirmware;
+class QThread;
+
+// What became of one firmware update whose assistant may close before the engine has ended:
+// the engine's last result, where a failing update left the device, and the end of the
+// engine's thread. A cancelled update still runs to its next check of the cancel flag (it may
+// reboot the device on the way), so whoever takes the port back waits for ended(). GUI thread.
+class FirmwareOutcome : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Follows engine, which runs in thread; create it before the first request.
+    FirmwareOutcome(KesFirmware *engine, QThread *thread, QObject *parent = nullptr);
+
+    // The assistant and its page are gone: from now on the thread's end (or its having ended
+    // already) completes the outcome. Results already on their way arrive first.
+    void ownerGone();
+
+    // Where the update found the device, for a failure that says nothing of having moved it.
+    void setDeviceFoundAt(int baudRate, const QString &protocol);
+
+    // the outcome, complete once ended() was emitted
+    bool hasEnded() const { return m_ended; }
+    bool failed() const { return !m_failure.isEmpty(); }
+    // The failure text, with where the device was left when the update had moved it.
+    QString failure() const;
+    bool deviceMoved() const { return !m_deviceLeft.isEmpty(); }
+    // The failure as told after the assistant has gone (the user cancelled): always with where
+    // the device may listen, since nobody has watched the update's steps.
+    QString lateFailure() const;
+
+signals:
+    void ended();
+
+private:
+    void threadFinished();
+    void endWhenDone();
+
+    QPointer<QThread> m_thread;
+    QString m_failure;
+    QString m_deviceLeft;
+    QString m_deviceFound;
+    bool m_threadFinished = false;
+    bool m_ownerGone = false;
+    bool m_ended = false;
+};
