@@ -60,6 +60,9 @@ QPushButton *flatButton(QWidget *parent, const QString &name, const QString &tex
     button->setObjectName(name);
     button->setStyleSheet(style);
     button->setMinimumHeight(20);
+    // The rows share the header's width: a button's own width hint would make the header, and
+    // so the whole right-hand side of the page, wider than its other controls need.
+    button->setSizePolicy(QSizePolicy::Ignored, button->sizePolicy().verticalPolicy());
     return button;
 }
 

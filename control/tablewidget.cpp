@@ -121,7 +121,8 @@ void TableWidget::buildLayout()
     m_view->setStyleSheet(backgroundStyle);
     connect(m_view, &QWidget::customContextMenuRequested, this,
             &TableWidget::onCustomMenuRequested);
-    page->addWidget(m_view);
+    // The table takes the room the window gives; the panels on the right keep their width.
+    page->addWidget(m_view, 1);
 
     auto *right = new QVBoxLayout;
     right->setObjectName(QStringLiteral("rightLayout"));

@@ -132,7 +132,9 @@ void buildTableModel(DeviceInfo *device, const ModelInfo *model)
         return;
     // The device list owns the model; cells of an earlier build must not stay reachable.
     auto *table = new QStandardItemModel(0, 5);
-    table->setHorizontalHeaderLabels(tableColumnTitles);
+    // in the language in force now: a program started in Korean builds its tables after the
+    // catalogue is installed
+    table->setHorizontalHeaderLabels(makeTableColumnTitles());
     device->tableModel = table;
     device->decimalCells.clear();
     device->hexCells.clear();

@@ -8,6 +8,25 @@
 #include "ui_optionsdialog.h"
 
 #include <QKeyEvent>
+#include <QPainter>
+
+namespace {
+
+// The page icons draw their highlights in the same blue as a selected row, where they would
+// vanish: a selected row shows its icon in white, as it shows its text.
+QIcon pageIcon(const QString &path)
+{
+    QIcon icon(path);
+    QImage white = QImage(path).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&white);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(white.rect(), Qt::white);
+    painter.end();
+    icon.addPixmap(QPixmap::fromImage(white), QIcon::Selected);
+    return icon;
+}
+
+} // namespace
 
 OptionsDialog::OptionsDialog(const kes::Options &options, int page, QWidget *parent)
     : QDialog(parent)
@@ -36,7 +55,7 @@ OptionsDialog::~OptionsDialog() = default;
 void OptionsDialog::addPage(int number, const QString &text, const QString &icon, QWidget *page)
 {
     ui->optionStack->addWidget(page);
-    auto *item = new QListWidgetItem(QIcon(icon), text, ui->listWidget);
+    auto *item = new QListWidgetItem(pageIcon(icon), text, ui->listWidget);
     m_entries.append({number, page, item});
 }
 

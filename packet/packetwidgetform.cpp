@@ -116,7 +116,8 @@ void PacketWidget::buildForm()
     m_treeView->setRootIsDecorated(false);
     m_treeView->header()->setDefaultSectionSize(80);
     m_treeView->header()->setDefaultAlignment(Qt::AlignCenter);
-    upper->addWidget(m_treeView);
+    // The log takes the room the window gives; the composer keeps its width.
+    upper->addWidget(m_treeView, 1);
 
     auto *scrollArea = new QScrollArea(mainFrame);
     scrollArea->setObjectName(QStringLiteral("scrollArea"));

@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QSaveFile>
 #include <QStandardItemModel>
@@ -118,6 +119,13 @@ void PacketWidget::setLogHeaders()
     int column = 0;
     for (int width : {30, 40, 120, 40})
         m_treeView->setColumnWidth(column++, width);
+    // The last column fills what the others leave, down to a narrow minimum: held at its own
+    // width it pushed the log past the view's edge at the window's first size.
+    const int last = m_logModel->columnCount() - 1;
+    if (last >= column) {
+        m_treeView->header()->setStretchLastSection(false);
+        m_treeView->header()->setSectionResizeMode(last, QHeaderView::Stretch);
+    }
 }
 
 void PacketWidget::clearLog()

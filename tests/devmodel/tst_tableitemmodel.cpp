@@ -4,6 +4,7 @@
 #include "support/temphome.h"
 
 #include <QStandardItemModel>
+#include <QTranslator>
 #include <QtTest>
 
 #include <limits>
@@ -83,6 +84,7 @@ class tst_TableItemModel : public QObject
     Q_OBJECT
 private slots:
     void buildGivesFiveTitledColumnsAndCopiesModelFacts();
+    void columnTitlesAreInTheLanguageInForceWhenBuilt();
     void rowsCarryAddressNameAndTints();
     void categoryRowHoldsItsItemsAsChildren();
     void groupRecordListsOnlyGroupWritableItems();
@@ -116,6 +118,30 @@ void tst_TableItemModel::buildGivesFiveTitledColumnsAndCopiesModelFacts()
     QCOMPARE(f.device.firmwarePath, QString(":fw/fw/brisk.bin"));
     for (int c = 2; c < 5; ++c)
         QVERIFY(f.table()->item(0, c)->text().isEmpty()); // empty until the first refresh
+}
+
+void tst_TableItemModel::columnTitlesAreInTheLanguageInForceWhenBuilt()
+{
+    // a catalogue that marks every text of the shared context
+    class Marking : public QTranslator
+    {
+    public:
+        QString translate(const char *context, const char *source, const char *, int) const override
+        {
+            return QLatin1String(context) == QLatin1String("QObject")
+                       ? QStringLiteral("<%1>").arg(QLatin1String(source))
+                       : QString();
+        }
+    } marking;
+    QCoreApplication::installTranslator(&marking);
+    Fixture f;
+    f.add(item(0, 2, "Model Number"));
+    f.build();
+    QCoreApplication::removeTranslator(&marking);
+    QStringList titles;
+    for (int c = 0; c < f.table()->columnCount(); ++c)
+        titles << f.table()->headerData(c, Qt::Horizontal).toString();
+    QCOMPARE(titles, (QStringList{"<Address>", "<Item>", "<Decimal>", "<Hex>", "<Actual>"}));
 }
 
 void tst_TableItemModel::rowsCarryAddressNameAndTints()

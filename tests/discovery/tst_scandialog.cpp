@@ -152,6 +152,8 @@ void tst_ScanDialog::progressShowsTheStage()
     ScanDialog dialog(scanOption(port(), {57600}, 2, 4), 0, false);
     QSignalSpy found(&dialog, &ScanDialog::deviceFound);
     QTRY_COMPARE_WITH_TIMEOUT(skipButton(&dialog)->text(), QStringLiteral("Completed(3)"), 10000);
+    // the end of the scan shows on the button; the header keeps its text
+    QCOMPARE(dialog.findChild<QLabel *>("title")->text(), QStringLiteral("Scanning..."));
     QCOMPARE(dialog.findChild<QLabel *>("port")->text(), port());
     QCOMPARE(dialog.findChild<QLabel *>("baudrate")->text(), QStringLiteral("57600 bps"));
     QCOMPARE(dialog.findChild<QLabel *>("protocol")->text(), QStringLiteral("Protocol 2.0"));

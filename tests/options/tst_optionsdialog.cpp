@@ -3,6 +3,7 @@
 #include "comm/serialports.h"
 #include "devmodel/options.h"
 #include "options/optionsdialog.h"
+#include "resources/kesresources.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -21,12 +22,14 @@ private slots:
     void initTestCase()
     {
         kes::setSerialPortLister([] { return QStringList{"kesport1"}; });
+        kes::initResources(); // the page icons
     }
 
     void pagesAreListedInOrderWithTheirTitles();
     void aPageNumberShowsItsPageAndOtherNumbersShowScan_data();
     void aPageNumberShowsItsPageAndOtherNumbersShowScan();
     void choosingAListEntryShowsItsPage();
+    void aSelectedPageRowShowsItsWholeIcon();
     void returnAndEnterInASpinBoxTakeTheValueButKeepTheDialogOpen_data();
     void returnAndEnterInASpinBoxTakeTheValueButKeepTheDialogOpen();
     void escapeAndCancelRejectAndOkAccepts_data();
@@ -95,6 +98,45 @@ void tst_OptionsDialog::choosingAListEntryShowsItsPage()
     list->setCurrentRow(3);
     QCOMPARE(changed.count(), 0);
     QCOMPARE(dialog.page(), 5);
+}
+
+void tst_OptionsDialog::aSelectedPageRowShowsItsWholeIcon()
+{
+    OptionsDialog dialog(kes::Options(), 0);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto *list = dialog.findChild<QListWidget *>("listWidget");
+    const QColor selection(0x1E, 0x88, 0xE5);
+    const auto standsOut = [&selection](QRgb pixel) {
+        const QColor c(pixel);
+        return qAbs(c.red() - selection.red()) + qAbs(c.green() - selection.green()) +
+                   qAbs(c.blue() - selection.blue()) >
+               90;
+    };
+    for (int row = 0; row < list->count(); ++row) {
+        QListWidgetItem *item = list->item(row);
+        list->setCurrentItem(item);
+        // what the icon covers: its opaque pixels
+        const QImage icon = item->icon().pixmap(list->iconSize()).toImage();
+        int drawn = 0;
+        for (int y = 0; y < icon.height(); ++y)
+            for (int x = 0; x < icon.width(); ++x)
+                drawn += qAlpha(icon.pixel(x, y)) > 160;
+        QVERIFY(drawn > 0);
+        // what shows of it on the selected row: the row's pixels left of the text
+        const QRect rowRect = list->visualItemRect(item);
+        const QImage shown = list->viewport()->grab(rowRect).toImage();
+        QCOMPARE(QColor(shown.pixel(shown.width() - 2, 1)), selection);
+        int visible = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < list->iconSize().width() + 6 && x < shown.width(); ++x)
+                visible += standsOut(shown.pixel(x, y));
+        QVERIFY2(visible * 10 >= drawn * 8,
+                 qPrintable(QStringLiteral("%1: %2 of %3 icon pixels stand out")
+                                .arg(item->text())
+                                .arg(visible)
+                                .arg(drawn)));
+    }
 }
 
 void tst_OptionsDialog::returnAndEnterInASpinBoxTakeTheValueButKeepTheDialogOpen_data()
