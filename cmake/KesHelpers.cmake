@@ -1,5 +1,5 @@
 # kes_add_module(<name> [LIBS ...])
-# One static library per module folder, made of every source in the folder (not sub-folders
+# One library per module folder (static, or shared with KES_SHARED_LIBS), made of every source in the folder (not sub-folders
 # that have their own CMakeLists.txt). The folder's parent is on the include path, so
 # headers are included as "devmodel/constants.h".
 function(kes_add_module name)
@@ -10,7 +10,7 @@ function(kes_add_module name)
     foreach(ex ${ARG_EXCLUDE})
         list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${ex})
     endforeach()
-    add_library(${name} STATIC ${sources})
+    add_library(${name} ${KES_LIB_KIND} ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
