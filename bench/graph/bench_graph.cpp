@@ -7,6 +7,7 @@
 //
 //   bench_graph            prints the figures
 //   bench_graph --show     shows a running graph of three curves on two right axes for 5 s
+#include "bench/ratioline.h"
 #include "graph/graphcsv.h"
 #include "graph/graphwidget.h"
 #include "graph/kescurve.h"
@@ -93,36 +94,40 @@ double msOf(const std::function<void()> &f, int repeat)
     return clock.nsecsElapsed() / 1e6 / repeat;
 }
 
+// A graph file of `rows` rows of ten curves, one time unit apart.
+void writeBenchFile(const QString &path, int rows)
+{
+    Bench writer(10, {});
+    writer.registry.insert(0, writer.model);
+    kes::GraphReadDatas entries;
+    for (int i = 0; i < 10; ++i) {
+        kes::GraphReadData e;
+        e.item = writer.store[i].data();
+        e.itemName = e.item->name;
+        e.modelName = writer.model.name;
+        e.color = QColor::fromHsv(36 * i, 255, 255);
+        e.yAxis = i;
+        entries << e;
+    }
+    kes::GraphDatas samples(rows);
+    for (int r = 0; r < rows; ++r) {
+        samples[r].time = r;
+        for (int i = 0; i < 10; ++i)
+            samples[r].values[i] = int(1000 * std::sin(r / (300.0 + 50 * i)) * (i + 1));
+    }
+    QFile file(path);
+    file.open(QIODevice::WriteOnly | QIODevice::Text);
+    QTextStream out(&file);
+    kes::writeGraphFile(out, entries, samples, false);
+}
+
 // Loading a file of 600,000 rows of ten curves, before anything else has grown the process.
 void benchLoad()
 {
     constexpr int rows = 600000;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("big.csv"));
-    {
-        Bench writer(10, {});
-        writer.registry.insert(0, writer.model);
-        kes::GraphReadDatas entries;
-        for (int i = 0; i < 10; ++i) {
-            kes::GraphReadData e;
-            e.item = writer.store[i].data();
-            e.itemName = e.item->name;
-            e.modelName = writer.model.name;
-            e.color = QColor::fromHsv(36 * i, 255, 255);
-            e.yAxis = i;
-            entries << e;
-        }
-        kes::GraphDatas samples(rows);
-        for (int r = 0; r < rows; ++r) {
-            samples[r].time = r;
-            for (int i = 0; i < 10; ++i)
-                samples[r].values[i] = int(1000 * std::sin(r / (300.0 + 50 * i)) * (i + 1));
-        }
-        QFile file(path);
-        file.open(QIODevice::WriteOnly | QIODevice::Text);
-        QTextStream out(&file);
-        kes::writeGraphFile(out, entries, samples, false);
-    }
+    writeBenchFile(path, rows);
     const qint64 bytes = QFileInfo(path).size();
 
     // baseline: only reading the lines and splitting them at the commas
@@ -154,7 +159,7 @@ void benchLoad()
     std::printf("  only reading and splitting lines:   %8.1f ms\n", splitMs);
     std::printf("  resident memory grew by %lld KiB (%.1f bytes per value)\n", after - before,
                 (after - before) * 1024.0 / (rows * 10.0));
-    std::printf("ratio: load / line split = %.2f\n", loadMs / splitMs);
+    kes::bench::ratio("ratio: load / line split = %.2f\n", loadMs / splitMs);
 }
 
 // The hover read-out on the stopped graph: finding the nearest sample and building the table,
@@ -190,7 +195,34 @@ void benchReadout(Bench &b)
     std::printf("  nearest sample and table:            %8.2f us\n", lookupUs);
     std::printf("  with line and table painted:         %8.2f ms\n", shownMs);
     std::printf("  replot of the stopped graph alone:   %8.2f ms\n", plainMs);
-    std::printf("ratio: read-out with painting / replot alone = %.3f\n", shownMs / plainMs);
+    kes::bench::ratio("ratio: read-out with painting / replot alone = %.3f\n", shownMs / plainMs);
+}
+
+// A stopped graph of 10 curves x 100,000 points (a loaded file, shown whole), replotted on the
+// raster canvas, against 33 ms: two frames at 60 Hz.
+void benchLongHistory()
+{
+    constexpr int rows = 100000;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("history.csv"));
+    writeBenchFile(path, rows);
+    Bench b(10, {});
+    b.registry.insert(0, b.model);
+    b.graph->on_startButton_clicked(); // stopped, empty
+    b.graph->show();
+    b.graph->loadFile(path);
+    KesPlot *plot = b.graph->plot();
+    const double replotMs = msOf(
+        [plot] {
+            plot->replot();
+            plot->canvas()->repaint();
+        },
+        10);
+    std::printf("stopped history of %d points x 10 curves (a loaded file), raster canvas %d px\n",
+                int(b.graph->samples().size()), plot->canvas()->width());
+    std::printf("  replot:                              %8.2f ms\n", replotMs);
+    kes::bench::ratio("ratio: history replot 10x100k / 33 ms = %.3f (goal: at most 1)",
+                      replotMs / 33.0);
 }
 
 int show()
@@ -269,12 +301,13 @@ int main(int argc, char *argv[])
     std::printf("  naive replot of every retained point: %7.2f ms\n", naiveMs);
     std::printf("  resident memory: %lld KiB at retention, %lld KiB after an hour\n",
                 rssAtRetention, rssAtHour);
-    std::printf("ratio: live replot / naive replot = %.3f\n", liveMs / naiveMs);
-    std::printf("ratio: history replot / naive replot = %.3f\n", historyMs / naiveMs);
-    std::printf("ratio: append per sample / naive replot per sample = %.5f\n",
-                perSampleUs / 1000.0 / naiveMs);
-    std::printf("ratio: memory after an hour / at retention = %.3f (flat: 1)\n",
-                double(rssAtHour) / double(rssAtRetention));
+    kes::bench::ratio("ratio: live replot / naive replot = %.3f\n", liveMs / naiveMs);
+    kes::bench::ratio("ratio: history replot / naive replot = %.3f\n", historyMs / naiveMs);
+    kes::bench::ratio("ratio: append per sample / naive replot per sample = %.5f\n",
+                      perSampleUs / 1000.0 / naiveMs);
+    kes::bench::ratio("ratio: memory after an hour / at retention = %.3f (flat: 1)\n",
+                      double(rssAtHour) / double(rssAtRetention));
     benchReadout(b);
+    benchLongHistory();
     return 0;
 }
