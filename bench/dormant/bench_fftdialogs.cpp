@@ -5,6 +5,7 @@
 // Prints its figures and exits. Ratio lines: the spectrogram's first paint against a plain
 // nearest-neighbour colouring of the same canvas; the read-out against a repaint of the plot
 // without it, which any pointer move over the canvas costs anyway.
+#include "bench/ratioline.h"
 #include "dormant/fftdialog.h"
 #include "dormant/keslinearcolormap.h"
 #include "dormant/kesmatrixplot.h"
@@ -107,8 +108,8 @@ void benchSpectrogram()
         }
     });
     std::printf("  plain nearest-neighbour colouring of the canvas: %.2f ms\n", plain);
-    std::printf("ratio: spectrogram first paint / plain colouring = %.2f\n",
-                first[first.size() / 2] / plain);
+    kes::bench::ratio("ratio: spectrogram first paint / plain colouring = %.2f\n",
+                      first[first.size() / 2] / plain);
 }
 
 void benchFft()
@@ -149,8 +150,10 @@ void benchFft()
     });
     std::printf("  read-out (nearest point, markers, replot, paint): %.2f ms\n", readOut);
     std::printf("  replot + paint alone: %.2f ms\n", bare);
-    std::printf("ratio: read-out / replot alone = %.2f\n", readOut / bare);
-    std::printf("ratio: read-out / marker interval of 20 ms = %.2f\n", readOut / 20.0);
+    kes::bench::ratio("ratio: read-out / replot alone = %.2f\n", readOut / bare);
+    kes::bench::ratio("ratio: read-out / marker interval of 20 ms = %.2f\n", readOut / 20.0);
+    kes::bench::ratio("ratio: spectrum read-out / 16 ms = %.2f (a frame at 60 Hz; goal: at most 1)",
+                      readOut / 16.0);
 }
 
 } // namespace
