@@ -3,14 +3,17 @@
 #include <QtMath>
 
 #include <cmath>
-
 #include <limits>
 
 namespace kes {
 
 namespace {
 
-// One pixel column's run of samples, in canvas coordinates.
+constexpr double infinity = std::numeric_limits<double>::infinity();
+
+// One pixel column's run of samples, as sample values; they are mapped to the canvas only
+// when the run is appended, as the lowest and highest value map to the lowest and highest
+// point on a linear or logarithmic axis alike.
 struct Run
 {
     int firstIndex = 0;
@@ -37,18 +40,21 @@ struct Run
             highIndex = i;
         }
     }
-    void appendTo(QPolygonF &line) const
+    void appendTo(QPolygonF &line, const QwtScaleMap &xMap, const QwtScaleMap &yMap) const
     {
-        line << first;
+        const auto map = [&](const QPointF &p) {
+            return QPointF(xMap.transform(p.x()), yMap.transform(p.y()));
+        };
+        line << map(first);
         const bool lowFirst = lowIndex <= highIndex;
         const int a = lowFirst ? lowIndex : highIndex;
         const int b = lowFirst ? highIndex : lowIndex;
         if (a != firstIndex && a != lastIndex)
-            line << (lowFirst ? low : high);
+            line << map(lowFirst ? low : high);
         if (b != a && b != firstIndex && b != lastIndex)
-            line << (lowFirst ? high : low);
+            line << map(lowFirst ? high : low);
         if (lastIndex != firstIndex)
-            line << last;
+            line << map(last);
     }
 };
 
@@ -69,24 +75,42 @@ QPolygonF columnReducedPolyline(const QwtSeriesData<QPointF> &data, const QwtSca
     // sample
     const auto *array = dynamic_cast<const QwtArraySeriesData<QPointF> *>(&data);
     const QPointF *points = array ? array->samples().constData() : nullptr;
+    const auto columnOf = [&](double value) {
+        const double x = xMap.transform(value);
+        // a sample that maps to no number keeps to the right of the canvas
+        return std::isfinite(x) ? qBound(leftColumn, int(std::floor(x)), rightColumn) : rightColumn;
+    };
+    // On a linear time axis growing to the right the values that fall into the current column
+    // are known, so most samples are placed by two comparisons rather than by mapping them.
+    const bool linear = xMap.transformation() == nullptr && xMap.p1() < xMap.p2();
+    double columnFrom = infinity, columnTo = -infinity;
     Run run;
     int column = std::numeric_limits<int>::min();
     for (int i = from; i <= to; ++i) {
         const QPointF sample = points ? points[i] : data.sample(i);
-        const QPointF p(xMap.transform(sample.x()), yMap.transform(sample.y()));
-        // a sample that maps to no number (an infinite or missing value) keeps its own column
-        const double x = qIsFinite(p.x()) ? p.x() : double(rightColumn);
-        const int c = qBound(leftColumn, int(std::floor(x)), rightColumn);
+        if (sample.x() >= columnFrom && sample.x() < columnTo) {
+            run.add(i, sample);
+            continue;
+        }
+        const int c = columnOf(sample.x());
         if (c == column) {
-            run.add(i, p);
+            run.add(i, sample);
             continue;
         }
         if (column != std::numeric_limits<int>::min())
-            run.appendTo(line);
+            run.appendTo(line, xMap, yMap);
         column = c;
-        run.start(i, p);
+        run.start(i, sample);
+        if (linear) {
+            const double a = c == leftColumn ? -infinity : xMap.invTransform(c);
+            const double b = c == rightColumn ? infinity : xMap.invTransform(c + 1);
+            // kept clear of the column's ends, where rounding decides: a sample there is mapped
+            const double margin = std::isfinite(b - a) ? (b - a) * 1e-6 : 0.0;
+            columnFrom = a + margin;
+            columnTo = b - margin;
+        }
     }
-    run.appendTo(line);
+    run.appendTo(line, xMap, yMap);
     return line;
 }
 

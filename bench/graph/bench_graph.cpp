@@ -7,6 +7,7 @@
 //
 //   bench_graph            prints the figures
 //   bench_graph --show     shows a running graph of three curves on two right axes for 5 s
+//   bench_graph --history  only the replot of a stopped graph of 10 x 100,000 points
 #include "bench/ratioline.h"
 #include "graph/graphcsv.h"
 #include "graph/graphwidget.h"
@@ -18,12 +19,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextStream>
 #include <QTimer>
 #include <QtEndian>
 
 #include <cmath>
 #include <cstdio>
+#include <time.h>
 
 namespace {
 
@@ -94,8 +97,9 @@ double msOf(const std::function<void()> &f, int repeat)
     return clock.nsecsElapsed() / 1e6 / repeat;
 }
 
-// A graph file of `rows` rows of ten curves, one time unit apart.
-void writeBenchFile(const QString &path, int rows)
+// A graph file of `rows` rows of ten curves, one time unit apart, each on an axis of its own
+// or all on the left one.
+void writeBenchFile(const QString &path, int rows, bool oneAxis = false)
 {
     Bench writer(10, {});
     writer.registry.insert(0, writer.model);
@@ -106,7 +110,7 @@ void writeBenchFile(const QString &path, int rows)
         e.itemName = e.item->name;
         e.modelName = writer.model.name;
         e.color = QColor::fromHsv(36 * i, 255, 255);
-        e.yAxis = i;
+        e.yAxis = oneAxis ? 0 : i;
         entries << e;
     }
     kes::GraphDatas samples(rows);
@@ -205,24 +209,37 @@ void benchLongHistory()
     constexpr int rows = 100000;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("history.csv"));
-    writeBenchFile(path, rows);
+    // all on the left axis: the canvas keeps the window's width rather than giving it to axes
+    writeBenchFile(path, rows, true);
     Bench b(10, {});
     b.registry.insert(0, b.model);
     b.graph->on_startButton_clicked(); // stopped, empty
     b.graph->show();
+    // a window that is not yet exposed paints nothing
+    if (!QTest::qWaitForWindowExposed(b.graph.get()))
+        std::printf("the graph window was not exposed\n");
     b.graph->loadFile(path);
     KesPlot *plot = b.graph->plot();
+    timespec cpuBefore{}, cpuAfter{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuBefore);
     const double replotMs = msOf(
         [plot] {
             plot->replot();
             plot->canvas()->repaint();
         },
         10);
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuAfter);
+    // the thread's processor time: on a busy machine the wall time holds others' turns too
+    const double cpuMs = ((cpuAfter.tv_sec - cpuBefore.tv_sec) * 1e3 +
+                          (cpuAfter.tv_nsec - cpuBefore.tv_nsec) / 1e6) /
+                         10;
     std::printf("stopped history of %d points x 10 curves (a loaded file), raster canvas %d px\n",
                 int(b.graph->samples().size()), plot->canvas()->width());
-    std::printf("  replot:                              %8.2f ms\n", replotMs);
-    kes::bench::ratio("ratio: history replot 10x100k / 33 ms = %.3f (goal: at most 1)",
-                      replotMs / 33.0);
+    std::printf("  replot:                              %8.2f ms (%.2f ms of CPU)\n", replotMs,
+                cpuMs);
+    kes::bench::ratio("ratio: history replot 10x100k / 33 ms = %.3f in wall time, %.3f in CPU "
+                      "time (goal: at most 1)",
+                      replotMs / 33.0, cpuMs / 33.0);
 }
 
 int show()
@@ -253,6 +270,10 @@ int main(int argc, char *argv[])
     kes::initResources();
     if (showing)
         return show();
+    if (argc > 1 && QByteArray(argv[1]) == "--history") {
+        benchLongHistory();
+        return 0;
+    }
 
     benchLoad();
     Bench b(10, {});

@@ -6,6 +6,7 @@
 
 #include <qwt_point_data.h>
 #include <qwt_series_data.h>
+#include <qwt_transform.h>
 
 #include <cmath>
 #include <map>
@@ -51,11 +52,14 @@ void tst_CurveReduction::reducedLineCoversTheSameColumns_data()
     QTest::addColumn<double>("shownFrom");
     QTest::addColumn<double>("shownTo");
     QTest::addColumn<int>("spikeAt");
-    // the canvas is 200 pixels wide; time runs over 0 .. count - 1
-    QTest::newRow("a long history on the canvas") << 100000 << 0.0 << 99999.0 << -1;
-    QTest::newRow("zoomed in: samples beyond both edges") << 100000 << 40000.0 << 45000.0 << -1;
-    QTest::newRow("a one-sample spike is kept") << 50000 << 0.0 << 49999.0 << 31234;
-    QTest::newRow("fewer samples than columns stay whole") << 150 << 0.0 << 149.0 << 70;
+    QTest::addColumn<bool>("logarithmic");
+    // the canvas is 200 pixels wide; time runs over 1 .. count
+    QTest::newRow("a long history on the canvas") << 100000 << 0.0 << 99999.0 << -1 << false;
+    QTest::newRow("zoomed in: samples beyond both edges")
+        << 100000 << 40000.0 << 45000.0 << -1 << false;
+    QTest::newRow("a one-sample spike is kept") << 50000 << 0.0 << 49999.0 << 31234 << false;
+    QTest::newRow("fewer samples than columns stay whole") << 150 << 0.0 << 149.0 << 70 << false;
+    QTest::newRow("a logarithmic axis") << 100000 << 10.0 << 99999.0 << 5000 << true;
 }
 
 void tst_CurveReduction::reducedLineCoversTheSameColumns()
@@ -64,13 +68,16 @@ void tst_CurveReduction::reducedLineCoversTheSameColumns()
     QFETCH(double, shownFrom);
     QFETCH(double, shownTo);
     QFETCH(int, spikeAt);
+    QFETCH(bool, logarithmic);
     QVector<QPointF> samples(count);
     for (int i = 0; i < count; ++i)
-        samples[i] = QPointF(i, 1000 * std::sin(i / 300.0) + (i * 7919 % 101) - 50);
+        samples[i] = QPointF(i + 1, 1000 * std::sin(i / 300.0) + (i * 7919 % 101) - 50);
     if (spikeAt >= 0)
         samples[spikeAt].setY(5000);
     const QRectF canvas(0, 0, 200, 100);
     QwtScaleMap xMap;
+    if (logarithmic)
+        xMap.setTransformation(new QwtLogTransform);
     xMap.setScaleInterval(shownFrom, shownTo);
     xMap.setPaintInterval(canvas.left(), canvas.right());
     QwtScaleMap yMap;
