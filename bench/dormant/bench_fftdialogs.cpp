@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <time.h>
 
 namespace {
 
@@ -137,6 +138,8 @@ void benchFft()
     const QwtScaleMap x = plot->canvasMap(QwtPlot::xBottom);
     const int y = canvas->height() / 2;
     int step = 0;
+    timespec cpuBefore{}, cpuAfter{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuBefore);
     // each move lands after the delay has run out, so every one places the markers
     const double readOut = medianMs(200, [&] {
         const double f = points[(step++ * 37) % fftPoints].x();
@@ -144,6 +147,12 @@ void benchFft()
         dialog.onPickerMoved(QPoint(qRound(x.transform(f)), y));
         canvas->repaint();
     });
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuAfter);
+    // the thread's processor time per move: on a busy machine the wall time holds others'
+    // turns too
+    const double readOutCpu = ((cpuAfter.tv_sec - cpuBefore.tv_sec) * 1e3 +
+                               (cpuAfter.tv_nsec - cpuBefore.tv_nsec) / 1e6) /
+                              200;
     const double bare = medianMs(200, [&] {
         plot->replot();
         canvas->repaint();
@@ -152,8 +161,10 @@ void benchFft()
     std::printf("  replot + paint alone: %.2f ms\n", bare);
     kes::bench::ratio("ratio: read-out / replot alone = %.2f\n", readOut / bare);
     kes::bench::ratio("ratio: read-out / marker interval of 20 ms = %.2f\n", readOut / 20.0);
-    kes::bench::ratio("ratio: spectrum read-out / 16 ms = %.2f (a frame at 60 Hz; goal: at most 1)",
-                      readOut / 16.0);
+    std::printf("  read-out processor time: %.2f ms per move (mean)\n", readOutCpu);
+    kes::bench::ratio("ratio: spectrum read-out / 16 ms = %.2f in wall time (median), %.2f in CPU "
+                      "time (a frame at 60 Hz; goal: at most 1)",
+                      readOut / 16.0, readOutCpu / 16.0);
 }
 
 } // namespace
