@@ -143,7 +143,7 @@ private:
 
     void connectTablePage();
     void writeNamed(const QString &name, int value);
-    // True when the result comes at least 100 ms after the last one taken; it is then taken.
+    // True when the result is the first in its 100 ms slot; it is then taken.
     bool takeResult();
     // The result is for the shown device (any ID for an Ethernet bridge).
     bool isForShownDevice(uchar id) const;
@@ -175,4 +175,6 @@ private:
     Clock m_clock;
     // when the last result was taken; none until the connection first comes up
     std::optional<qint64> m_lastResult;
+    // where the next result slot starts; none until a result has set the slots' phase
+    std::optional<qint64> m_nextSlot;
 };

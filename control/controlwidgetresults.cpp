@@ -25,6 +25,7 @@ void ControlWidget::onStateChanged(int state)
         if (m_device)
             m_device->connected = true;
         m_lastResult = m_clock();
+        m_nextSlot.reset();
         m_table->endHoldOff();
     } else if (state == KesComm::Disconnected) {
         onKesConnectionFailed();
@@ -40,11 +41,24 @@ void ControlWidget::onKesConnectionFailed()
 
 // --- results ----------------------------------------------------------------------------------
 
+// The refresh delivers one result per interval, each a little early or late. Timing each
+// result from the one before would drop every early one, so time is cut into slots of one
+// interval centred on the results' own cadence, and one result is taken per slot (two taken
+// are more than half an interval apart). The first result taken, and the first after a whole slot
+// without one, set the slots' phase again.
 bool ControlWidget::takeResult()
 {
     const qint64 now = m_clock();
-    if (m_lastResult && now - *m_lastResult < resultIntervalMs)
+    if (m_nextSlot) {
+        if (now < *m_nextSlot || now - *m_lastResult <= resultIntervalMs / 2)
+            return false;
+    } else if (m_lastResult && now - *m_lastResult < resultIntervalMs) {
         return false;
+    }
+    if (!m_nextSlot || now >= *m_nextSlot + resultIntervalMs)
+        m_nextSlot = now + resultIntervalMs / 2;
+    else
+        *m_nextSlot += resultIntervalMs;
     m_lastResult = now;
     return true;
 }

@@ -6,24 +6,66 @@
 #include <QSet>
 #include <QXmlStreamReader>
 
+#include <unordered_map>
 #include <utility>
 
 namespace kes {
 namespace {
+
+// The texts of one description. Items repeat the same few minimums, maximums, units and
+// scales over and over; each distinct text is kept once and shared by every item that has it,
+// and so is each list made from one (a description is read once and kept for the whole run).
+class TextPool
+{
+public:
+    // An absent attribute gives a null text, as it always did.
+    QString text(const QStringRef &ref)
+    {
+        if (ref.isNull())
+            return QString();
+        const QStringView view(ref.unicode(), ref.size());
+        const auto it = m_texts.find(view);
+        if (it != m_texts.end())
+            return it->second;
+        const QString text = ref.toString();
+        m_texts.emplace(QStringView(text), text);
+        return text;
+    }
+    // The text split on ":" with empty parts kept, for a text of this pool.
+    QStringList parts(const QString &text)
+    {
+        static const QStringList oneEmpty{QString()};
+        if (text.isEmpty())
+            return oneEmpty;
+        const auto it = m_lists.find(text.constData());
+        if (it != m_lists.end())
+            return it->second;
+        QStringList list;
+        if (!text.contains(QLatin1Char(':'))) {
+            list.append(text);
+        } else {
+            for (const QStringRef &part : text.splitRef(QLatin1Char(':')))
+                list.append(this->text(part));
+        }
+        m_lists.emplace(text.constData(), list);
+        return list;
+    }
+
+private:
+    struct Hash
+    {
+        size_t operator()(QStringView view) const { return qHash(view); }
+    };
+    // keyed by the characters of the kept copy, which never change
+    std::unordered_map<QStringView, QString, Hash> m_texts;
+    std::unordered_map<const QChar *, QStringList> m_lists;
+};
 
 // Numbers are decimal text; anything else, an absent attribute included, reads as 0.
 quint8 toU8(const QStringRef &text)
 {
     const uint v = text.toUInt();
     return v <= 255 ? quint8(v) : quint8(0);
-}
-
-// A text split on ":" with empty parts kept. Most items leave these attributes out, and their
-// one-empty-entry lists all share one copy.
-QStringList splitParts(const QString &text)
-{
-    static const QStringList oneEmpty{QString()};
-    return text.isEmpty() ? oneEmpty : text.split(QLatin1Char(':'));
 }
 
 QStringRef value(const QXmlStreamAttributes &attributes, const char *name)
@@ -40,7 +82,8 @@ struct ItemElement
 
 // Items make up nearly all of a description, so their attributes are told apart by their
 // first letter rather than by trying every name in turn.
-void setItemAttribute(ItemElement &element, const QStringRef &name, const QStringRef &text)
+void setItemAttribute(ItemElement &element, const QStringRef &name, const QStringRef &text,
+                      TextPool &pool)
 {
     Item &item = element.item;
     const auto is = [&name](const char *known) { return name == QLatin1String(known); };
@@ -51,7 +94,7 @@ void setItemAttribute(ItemElement &element, const QStringRef &name, const QStrin
         break;
     case 'C':
         if (is("Continue"))
-            element.range = text.toString();
+            element.range = pool.text(text);
         break;
     case 'D':
         if (is("Direction"))
@@ -69,13 +112,13 @@ void setItemAttribute(ItemElement &element, const QStringRef &name, const QStrin
         if (is("Length"))
             item.length = text.toUShort();
         else if (is("Label"))
-            item.label = text.toString();
+            item.label = pool.text(text);
         break;
     case 'M':
         if (is("Min"))
-            item.min = text.toString();
+            item.min = pool.text(text);
         else if (is("Max"))
-            item.max = text.toString();
+            item.max = pool.text(text);
         else if (is("Memory"))
             item.memory = toU8(text);
         else if (is("Multi"))
@@ -83,11 +126,11 @@ void setItemAttribute(ItemElement &element, const QStringRef &name, const QStrin
         else if (is("MinimumVersion"))
             item.minimumVersion = text.toInt();
         else if (is("MinMaxCondition"))
-            item.minMaxCondition = text.toString();
+            item.minMaxCondition = pool.text(text);
         break;
     case 'N':
         if (is("Name"))
-            item.name = text.toString();
+            item.name = pool.text(text);
         break;
     case 'R':
         if (is("RW"))
@@ -97,17 +140,17 @@ void setItemAttribute(ItemElement &element, const QStringRef &name, const QStrin
         if (is("Sign"))
             item.sign = text.toUInt();
         else if (is("Scale"))
-            item.scale = text.toString();
+            item.scale = pool.text(text);
         else if (is("SignCondition"))
-            item.signCondition = text.toString();
+            item.signCondition = pool.text(text);
         break;
     case 'U':
         if (is("UI"))
             item.ui = toU8(text);
         else if (is("Unit"))
-            item.unit = text.toString();
+            item.unit = pool.text(text);
         else if (is("UnitCondition"))
-            item.unitCondition = text.toString();
+            item.unitCondition = pool.text(text);
         break;
     default:
         break;
@@ -160,11 +203,11 @@ bool readRootAttributes(ModelInfo &model, const QXmlStreamAttributes &a)
     return true;
 }
 
-ItemElement itemElementOf(const QXmlStreamAttributes &attributes)
+ItemElement itemElementOf(const QXmlStreamAttributes &attributes, TextPool &pool)
 {
     ItemElement element;
     for (const QXmlStreamAttribute &a : attributes)
-        setItemAttribute(element, a.qualifiedName(), a.value());
+        setItemAttribute(element, a.qualifiedName(), a.value(), pool);
     return element;
 }
 
@@ -263,6 +306,7 @@ private:
     QVector<Item *> m_created; // in creation order, for the indexes
     qint64 m_labelEntries = 0;
     QSet<QString> m_visible;
+    TextPool m_pool;
 };
 
 Reader::Reader(const QByteArray &text, bool external)
@@ -370,7 +414,7 @@ void Reader::readRoot()
 
 ItemElement Reader::readItemElement()
 {
-    ItemElement element = itemElementOf(m_xml.attributes());
+    ItemElement element = itemElementOf(m_xml.attributes(), m_pool);
     skipRest();
     return element;
 }
@@ -408,14 +452,14 @@ void Reader::addVisibleName(const Item *item)
 }
 
 // The lists a plain item derives from its attributes.
-void deriveLists(Item &item)
+void deriveLists(Item &item, TextPool &pool)
 {
-    item.units = splitParts(item.unit);
-    item.scales = splitParts(item.scale);
-    item.unitConditions = splitParts(item.unitCondition);
-    item.mins = splitParts(item.min);
-    item.maxs = splitParts(item.max);
-    item.minMaxConditions = splitParts(item.minMaxCondition);
+    item.units = pool.parts(item.unit);
+    item.scales = pool.parts(item.scale);
+    item.unitConditions = pool.parts(item.unitCondition);
+    item.mins = pool.parts(item.min);
+    item.maxs = pool.parts(item.max);
+    item.minMaxConditions = pool.parts(item.minMaxCondition);
 }
 
 void Reader::readControlItems()
@@ -425,7 +469,7 @@ void Reader::readControlItems()
             ItemElement element = readItemElement();
             if (!makeRoom(1, labelEntryCount(element.item)))
                 return;
-            deriveLists(element.item);
+            deriveLists(element.item, m_pool);
             Item *item = store(std::move(element.item));
             m_read.model.items.append(item);
             addVisibleName(item);
@@ -452,7 +496,7 @@ void Reader::readCategory()
             if (!makeRoom(1, labelEntryCount(element.item)))
                 return;
             Item &item = element.item;
-            deriveLists(item);
+            deriveLists(item, m_pool);
             if (!category.hidePrefix)
                 item.name = category.name + QLatin1Char(' ') + item.name;
             Item *stored = store(std::move(item));

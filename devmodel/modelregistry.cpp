@@ -55,7 +55,8 @@ void reportSkipped(const QString &path, const QString &why)
 bool loadFile(const QString &path, bool external, DescriptionRead *read)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    // the XML reader takes any line ending itself; text mode would only copy the file once more
+    if (!file.open(QIODevice::ReadOnly))
         return false;
     if (file.size() > maxDescriptionBytes) {
         reportSkipped(path, QStringLiteral("larger than %1 bytes").arg(maxDescriptionBytes));

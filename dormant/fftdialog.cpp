@@ -4,6 +4,7 @@
 
 #include "dormant/plotcapture.h"
 #include "dormant/spectrumparts.h"
+#include "graph/kescurve.h"
 #include "graph/kesplot.h"
 #include "graph/keszoomer.h"
 
@@ -61,7 +62,9 @@ void FftDialog::setUpPlot(bool logFrequency)
     m_plot->axisScaleEngine(QwtPlot::xBottom)->setMargins(10, 10);
     m_plot->axisScaleEngine(QwtPlot::yLeft)->setMargins(10, 10);
 
-    m_curve = new QwtPlotCurve;
+    // a spectrum has more points than the canvas has pixel columns: the curve draws a few per
+    // column, so the pointer's read-out replots quickly
+    m_curve = new KesCurve;
     m_curve->setRenderHint(QwtPlotItem::RenderAntialiased);
     m_curve->setYAxis(QwtPlot::yLeft);
     m_curve->setPen(Qt::green, 2, Qt::SolidLine);

@@ -1,8 +1,13 @@
 #include "graph/kescurve.h"
 
+#include "graph/curvereduction.h"
 #include "graph/kesplot.h"
 
+#include <QPainter>
 #include <QPen>
+
+#include <qwt_clipper.h>
+#include <qwt_painter.h>
 
 KesCurve::KesCurve(const QString &title)
     : QwtPlotCurve(title)
@@ -41,4 +46,23 @@ void KesCurve::drawSeries(QPainter *painter, const QwtScaleMap &xMap, const QwtS
         return;
     }
     QwtPlotCurve::drawSeries(painter, xMap, yMap, canvasRect, from, to);
+}
+
+void KesCurve::drawLines(QPainter *painter, const QwtScaleMap &xMap, const QwtScaleMap &yMap,
+                         const QRectF &canvasRect, int from, int to) const
+{
+    // Up to four points per column keep the reduced line as it was; fewer samples than that
+    // gain nothing from the reduction.
+    const int columns = qMax(1, int(canvasRect.width()));
+    if (to - from + 1 <= 4 * columns || brush().style() != Qt::NoBrush ||
+        testCurveAttribute(Fitted)) {
+        QwtPlotCurve::drawLines(painter, xMap, yMap, canvasRect, from, to);
+        return;
+    }
+    QPolygonF line = kes::columnReducedPolyline(*data(), xMap, yMap, canvasRect, from, to);
+    if (testPaintAttribute(ClipPolygons)) {
+        const qreal pw = qMax(qreal(1.0), painter->pen().widthF());
+        line = QwtClipper::clipPolygonF(canvasRect.adjusted(-pw, -pw, pw, pw), line, false);
+    }
+    QwtPainter::drawPolyline(painter, line);
 }

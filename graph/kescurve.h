@@ -32,6 +32,10 @@ public:
 protected:
     void drawSeries(QPainter *painter, const QwtScaleMap &xMap, const QwtScaleMap &yMap,
                     const QRectF &canvasRect, int from, int to) const override;
+    // A line with more samples than a few per pixel column is drawn through each column's
+    // first, last, lowest and highest sample only; the samples themselves stay whole.
+    void drawLines(QPainter *painter, const QwtScaleMap &xMap, const QwtScaleMap &yMap,
+                   const QRectF &canvasRect, int from, int to) const override;
 
 private:
     int m_index = -1;

@@ -223,16 +223,61 @@ std::optional<QByteArray> buildPacket(const QString &version, const QString &ins
     return std::nullopt;
 }
 
-QByteArray presetBytes(const QString &text, const QString &version, bool autoCrc)
+namespace {
+
+int hexDigit(QChar c)
+{
+    const ushort u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    return -1;
+}
+
+// One space-separated part: a hexadecimal number's low byte, or 0x00 when it is none.
+char hexPart(QStringView part)
+{
+    // the usual one or two digits are read here; anything else as a number would read it
+    if (part.size() == 1 || part.size() == 2) {
+        const int high = part.size() == 2 ? hexDigit(part.at(0)) : 0;
+        const int low = hexDigit(part.at(part.size() - 1));
+        if (high >= 0 && low >= 0)
+            return char(high * 16 + low);
+    }
+    bool ok = false;
+    const uint value = part.toString().toUInt(&ok, 16);
+    return char(ok ? value & 0xFF : 0);
+}
+
+} // namespace
+
+QByteArray hexBytes(QStringView text)
 {
     QByteArray bytes;
     if (text.isEmpty())
         return bytes;
-    for (const QString &part : text.split(QLatin1Char(' '))) {
-        bool ok = false;
-        const uint value = part.toUInt(&ok, 16);
-        bytes.append(char(ok ? value & 0xFF : 0));
+    bytes.reserve(int(text.size() + 1) / 3);
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype space = text.indexOf(QLatin1Char(' '), start);
+        const qsizetype end = space < 0 ? text.size() : space;
+        bytes.append(hexPart(text.mid(start, end - start)));
+        if (space < 0)
+            break;
+        start = space + 1;
     }
+    return bytes;
+}
+
+QByteArray presetBytes(const QString &text, const QString &version, bool autoCrc)
+{
+    // an empty text sends nothing, not even check bytes
+    if (text.isEmpty())
+        return QByteArray();
+    QByteArray bytes = hexBytes(text);
     if (autoCrc && version == protocolVersion1)
         appendChecksum1(bytes);
     else if (autoCrc && version == protocolVersion2)

@@ -35,6 +35,8 @@ std::optional<QByteArray> buildPacket(const QString &version, const QString &ins
 // read as 0x00 and larger values keep their low byte. With autoCrc the version's check bytes
 // are appended (not for Modbus).
 QByteArray presetBytes(const QString &text, const QString &version, bool autoCrc);
+// The bytes of such a text alone, by the same rules (packet files keep their bytes this way).
+QByteArray hexBytes(QStringView text);
 // The text a preset keeps for bytes: upper-case pairs separated by single spaces.
 QString presetText(const QByteArray &bytes);
 

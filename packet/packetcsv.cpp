@@ -1,5 +1,6 @@
 #include "packet/packetcsv.h"
 
+#include "devmodel/constants.h"
 #include "packet/packetbuilder.h"
 #include "packet/packetlogrows.h"
 
@@ -55,7 +56,7 @@ bool PacketFileReader::next(KesProtocol::PacketItem &item)
 
 bool PacketFileReader::parse(const QString &line, KesProtocol::PacketItem &item) const
 {
-    const QStringList fields = line.split(QLatin1Char(','));
+    const QVector<QStringRef> fields = line.splitRef(QLatin1Char(','));
     const bool titled = m_form == PacketFileForm::Version3 || m_form == PacketFileForm::Version4;
     if (fields.size() < (titled ? 5 : 4))
         return false;
@@ -66,11 +67,19 @@ bool PacketFileReader::parse(const QString &line, KesProtocol::PacketItem &item)
     item = KesProtocol::PacketItem();
     item.tick = field(0).toLongLong();
     item.direction = field(first).toInt();
-    item.version = field(first + 1);
-    item.packet = presetBytes(field(first + 2), QString(), false);
+    // the usual versions share one text rather than a copy per packet
+    const QStringRef version = field(first + 1);
+    if (version == protocolVersion2)
+        item.version = protocolVersion2;
+    else if (version == protocolVersion1)
+        item.version = protocolVersion1;
+    else
+        item.version = version.toString();
+    const QStringRef bytes = field(first + 2);
+    item.packet = hexBytes(QStringView(bytes.unicode(), bytes.size()));
     const int noteField = first + 3;
     if (m_form != PacketFileForm::Log2 && fields.size() > noteField)
-        item.note = field(noteField);
+        item.note = field(noteField).toString();
     return true;
 }
 

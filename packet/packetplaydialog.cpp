@@ -6,6 +6,7 @@
 #include "packet/packetcsv.h"
 #include "packet/packetlogrows.h"
 #include "packet/packetwidget.h"
+#include "packet/playlistmodel.h"
 
 #include "ui_packetplaydialog.h"
 
@@ -13,7 +14,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QStandardItemModel>
 #include <QTextStream>
 
 namespace {
@@ -39,7 +39,7 @@ PacketPlayDialog::PacketPlayDialog(KesPort *port, QString *lastDir, QWidget *par
     qRegisterMetaType<KesProtocol::PacketItem>("KesProtocol::PacketItem");
     ui->setupUi(this);
     setWindowIcon(QIcon(QStringLiteral(":/image/image/baseline_playlist_play_black_24dp.png")));
-    m_model = new QStandardItemModel(this);
+    m_model = new PlayListModel(this);
     ui->treeView->setModel(m_model);
     ui->treeView->header()->setDefaultAlignment(Qt::AlignCenter);
     applyHeaders();
@@ -84,7 +84,7 @@ void PacketPlayDialog::loadFile(const QString &path)
 void PacketPlayDialog::readFile(const QString &path)
 {
     m_port->setPlayList({});
-    m_model->removeRows(0, m_model->rowCount());
+    m_model->setRecords({});
     applyHeaders();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
@@ -96,13 +96,12 @@ void PacketPlayDialog::readFile(const QString &path)
     kes::PacketFileReader reader(in);
     QVector<KesProtocol::PacketItem> list;
     KesProtocol::PacketItem item;
-    while (reader.next(item)) {
+    while (reader.next(item))
         list.append(item);
-        if (item.version == kes::protocolVersion1 || item.version == kes::protocolVersion2)
-            addRow(item);
-    }
     file.close();
+    list.squeeze();
     m_port->setPlayList(list);
+    m_model->setRecords(list);
     ui->treeView->scrollToBottom();
     if (!list.isEmpty()) {
         m_version = list.first().version;
@@ -115,57 +114,10 @@ void PacketPlayDialog::applyHeaders()
     const QStringList headers = headersFor(m_version);
     if (headers.isEmpty())
         return;
-    m_model->setHorizontalHeaderLabels(headers);
+    m_model->setHeaders(headers);
     ui->treeView->setColumnWidth(0, 30);
     ui->treeView->setColumnWidth(1, 40);
     ui->treeView->setColumnWidth(3, 40);
-}
-
-void PacketPlayDialog::addRow(const KesProtocol::PacketItem &item)
-{
-    const QByteArray &b = item.packet;
-    // a byte the packet does not have gives an empty cell
-    const auto at = [&](int i) {
-        return i < b.size() ? QString::number(uchar(b.at(i))) : QString();
-    };
-    const int direction = item.direction;
-    const QString type = direction == 0   ? QStringLiteral("T")
-                         : direction == 1 ? QStringLiteral("R")
-                                          : QString();
-    QColor colour(Qt::darkGray);
-    QStringList cells;
-    if (item.version == kes::protocolVersion1) {
-        colour = direction == 0   ? kes::packetSentColour()
-                 : direction == 1 ? kes::packetStatusColour()
-                                  : colour;
-        QString inst;
-        if (b.size() > 4)
-            inst = direction == 0   ? kes::packetInstructionName(uchar(b.at(4)), false)
-                   : direction == 1 ? at(4)
-                                    : QString();
-        cells << "1" << type << kes::packetTimeText(item.tick) << at(2) << inst << at(3);
-    } else {
-        const int instruction = b.size() > 7 ? uchar(b.at(7)) : -1;
-        const QString name = kes::packetInstructionName(instruction, false);
-        colour = instruction == 0x55 ? kes::packetStatusColour()
-                 : name.isEmpty()    ? colour
-                                     : kes::packetSentColour();
-        cells << "2" << type << kes::packetTimeText(item.tick) << at(4) << name
-              << (b.size() > 6 ? QString::number(uchar(b.at(5)) | (uchar(b.at(6)) << 8))
-                               : QString());
-        if (instruction == 0x55)
-            cells << at(8);
-    }
-    QList<QStandardItem *> row;
-    for (const QString &text : cells) {
-        auto *cell = new QStandardItem(text);
-        cell->setForeground(colour);
-        cell->setTextAlignment(row.size() == 5 ? Qt::AlignRight | Qt::AlignVCenter
-                                               : Qt::AlignCenter);
-        row << cell;
-    }
-    row.first()->setData(QVariant::fromValue(item), kes::packetItemRole);
-    m_model->appendRow(row);
 }
 
 void PacketPlayDialog::on_startButton_clicked()

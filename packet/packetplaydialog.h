@@ -7,7 +7,7 @@
 #include <memory>
 
 class KesPort;
-class QStandardItemModel;
+class PlayListModel;
 
 namespace Ui {
 class PacketPlayDialog;
@@ -49,7 +49,6 @@ private slots:
 private:
     void readFile(const QString &path);
     void applyHeaders();
-    void addRow(const KesProtocol::PacketItem &item);
     void stop();
     bool playing() const;
     void retranslateUi();
@@ -58,7 +57,7 @@ private:
     KesPort *m_port; // not owned; outlives the dialog except during the window's teardown
     QString *m_lastDir;
     QString m_version;
-    QStandardItemModel *m_model = nullptr;
+    PlayListModel *m_model = nullptr;
     // A start was asked for and the port has not yet reported the replay's end.
     bool m_started = false;
     // A file chosen during a replay, read when the port reports that the replay stopped.

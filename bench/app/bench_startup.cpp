@@ -14,6 +14,7 @@
 // its window state. Run it on the display to be measured (DISPLAY, or QT_QPA_PLATFORM).
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "bench/ratioline.h"
 
 #include <QAction>
 #include <QApplication>
@@ -300,12 +301,12 @@ int runParent(const QString &self, int runs, int warm)
                 "%.1f MiB; program at the end (warm windows, GL canvas) %.1f MiB\n",
                 program.firstPeak, minimal.firstPeak, program.peak);
     const double ratio = median(program.cold) / median(minimal.cold);
-    std::printf("ratio: program cold / minimal window cold = %.2f (goal: at most 1.15); "
-                "without the deferral %.2f\n",
-                ratio, median(programGl.cold) / median(minimal.cold));
-    std::printf("ratio: program cold / minimal window with raster windows cold = %.2f (the "
-                "program's own share)\n",
-                median(program.cold) / median(minimalRaster.cold));
+    kes::bench::ratio("ratio: program cold / minimal window cold = %.2f (goal: at most 1.15); "
+                      "without the deferral %.2f\n",
+                      ratio, median(programGl.cold) / median(minimal.cold));
+    kes::bench::ratio("ratio: program cold / minimal window with raster windows cold = %.2f (the "
+                      "program's own share)\n",
+                      median(program.cold) / median(minimalRaster.cold));
     return 0;
 }
 

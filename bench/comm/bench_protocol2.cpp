@@ -3,6 +3,7 @@
 // ratio line against the wire time of the same bytes: at 4.5 Mbps, the fastest rate, for the
 // unpaced figures (below 1: the protocol keeps up with any line), at the pacing rate for the
 // paced ones (near 1: nothing but the line is waited for).
+#include "bench/ratioline.h"
 #include "comm/kesprotocol2.h"
 #include "support/simbus.h"
 #include "support/simpipe.h"
@@ -89,8 +90,9 @@ void buildAndParse(int length, int seconds)
     const double wire = wireMs(14 + reply.size(), kFastestBps);
     std::printf("build+parse, %4d data bytes: %10.0f exchanges/s (%.0f packets/s)\n", length,
                 n * 1000.0 / t.elapsed(), 2 * n * 1000.0 / t.elapsed());
-    std::printf("ratio: %4d data bytes, host time per exchange / wire time at 4.5 Mbps = %.4f\n",
-                length, exchangeMs / wire);
+    kes::bench::ratio(
+        "ratio: %4d data bytes, host time per exchange / wire time at 4.5 Mbps = %.4f\n", length,
+        exchangeMs / wire);
 }
 
 void pingThroughSimulator(int pacing, int count)
@@ -114,9 +116,9 @@ void pingThroughSimulator(int pacing, int count)
                 pacing > 0 ? qPrintable(QString("paced at %1 bps").arg(pacing)) : "unpaced",
                 ms / count, count, failures);
     const double wire = wireMs(kPingBytes, pacing > 0 ? pacing : kFastestBps);
-    std::printf("ratio: ping round trip / wire time at %s = %.3f\n",
-                pacing > 0 ? qPrintable(QString("%1 bps").arg(pacing)) : "4.5 Mbps",
-                ms / count / wire);
+    kes::bench::ratio("ratio: ping round trip / wire time at %s = %.3f\n",
+                      pacing > 0 ? qPrintable(QString("%1 bps").arg(pacing)) : "4.5 Mbps",
+                      ms / count / wire);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 //   bench_control --throttle            only the figures of the panel's result throttle
 //   bench_control --shot FILE [QM...]   saves a picture of the page with "Goal Position" open,
 //                                       translated by the catalogues given
+#include "bench/ratioline.h"
 #include "connection/deviceconnection.h"
 #include "control/controlwidget.h"
 #include "control/itemdetail.h"
@@ -31,6 +32,7 @@
 #include <cstdio>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -158,6 +160,7 @@ void throttleFigures(const kes::ModelInfo *model)
     panel.setClock([&now] { return now; });
     QByteArray block(model->tableSize, '\0');
     std::printf("  panel result throttle (100 ms), %d results due every 100 ms:\n", results);
+    std::string dropped;
     for (const double sigma : {0.5, 2.0, 5.0, 15.0}) {
         std::mt19937 random(20261214);
         std::normal_distribution<double> jitter(0.0, sigma);
@@ -189,7 +192,13 @@ void throttleFigures(const kes::ModelInfo *model)
                     "mean %.3f ms\n",
                     sigma, 100.0 * double(results - taken) / results, results - taken, results,
                     cost.empty() ? 0.0 : mean(cost));
+        char share[48];
+        std::snprintf(share, sizeof share, "%s%.1f %% at sigma %.1f ms",
+                      dropped.empty() ? "" : ", ", 100.0 * double(results - taken) / results,
+                      sigma);
+        dropped += share;
     }
+    kes::bench::ratio("dropped refresh results: %s (goal: at most 2 %%)", dropped.c_str());
 }
 
 int main(int argc, char **argv)
@@ -295,6 +304,6 @@ int main(int argc, char **argv)
                 probeMs, lateness.size(), mean(lateness), percentile(lateness, 0.99),
                 lateness.empty() ? 0.0 : *std::max_element(lateness.begin(), lateness.end()));
     throttleFigures(model);
-    std::printf("ratio: mean refresh / 100 ms refresh period = %.4f\n", mean(cost) / 100.0);
+    kes::bench::ratio("ratio: mean refresh / 100 ms refresh period = %.4f\n", mean(cost) / 100.0);
     return 0;
 }

@@ -1,8 +1,12 @@
 // Time and memory of loading the model registry, per description: the embedded descriptions as
 // at start-up (loaded again and again into fresh registries for a stable figure), then an
 // external folder of 1,000 copies of the largest one under model numbers of their own, as a
-// user's folder might hold. The last line compares both with the goal of 1 ms per description.
+// user's folder might hold, next to a bare pass of the XML reader over the same files (read
+// from disk and tokenised, nothing kept). The ratio lines compare the external load with that
+// pass and its heap with an embedded description's, and both with the goal of 1 ms per
+// description.
 
+#include "bench/ratioline.h"
 #include "devmodel/modelregistry.h"
 
 #include <QCoreApplication>
@@ -13,6 +17,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <malloc.h>
 #include <sys/resource.h>
@@ -127,6 +132,31 @@ Figures measureEmbedded(int *models)
     return {median(times) / count, median(cpuTimes) / count, kept / 1024.0 / count};
 }
 
+// CPU time of reading every file of the folder and only tokenising it, per file.
+double bareParseCpuMs(const QString &folder)
+{
+    QStringList paths;
+    QDirIterator it(folder, QDir::Files);
+    while (it.hasNext())
+        paths << it.next();
+    qint64 tokens = 0;
+    const double before = cpuMs();
+    for (const QString &path : qAsConst(paths)) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        QXmlStreamReader xml(file.readAll());
+        while (!xml.atEnd()) {
+            xml.readNext();
+            ++tokens;
+        }
+    }
+    const double ms = cpuMs() - before;
+    if (tokens == 0)
+        std::printf("no tokens\n");
+    return ms / std::max(1, int(paths.size()));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -169,6 +199,14 @@ int main(int argc, char **argv)
     std::printf("memory: resident %ld KiB before the external folder, %ld KiB after, peak %ld "
                 "KiB\n",
                 residentBefore, residentKiB(), peakKiB());
+    const double bareMs = bareParseCpuMs(folder.path());
+    std::printf("bare XML reader pass over the same files: %.3f ms of CPU per file\n", bareMs);
+    kes::bench::ratio(
+        "ratio: external description / bare parse = %.2f in CPU time (goal: at most 2)",
+        external.cpuMsEach / bareMs);
+    kes::bench::ratio("ratio: heap per external description / per embedded one = %.2f (goal: at "
+                      "most 2; the external one is the largest description, %.1f KiB)",
+                      external.kibEach / embedded.kibEach, external.kibEach);
     std::printf("ratio to the goal of %.0f ms per description (wall clock): embedded %.2f, "
                 "external %.2f (below 1 meets it)\n",
                 goalMs, embedded.msEach / goalMs, external.msEach / goalMs);

@@ -4,6 +4,7 @@
 // top of it (the controller-board probe with its two pings and pause, the settling of the
 // opened ports, per-ping work), and the ratio of the median run to the floor.
 //   bench_scan [runs] [baudrate]        (defaults: 3 runs, 57600 bps)
+#include "bench/ratioline.h"
 #include "comm/kesport.h"
 #include "comm/kesprotocol.h"
 #include "devmodel/metatypes.h"
@@ -98,7 +99,8 @@ int main(int argc, char **argv)
     out << "median " << QString::number(median, 'f', 0) << " ms, overhead above the floor "
         << QString::number(median - floorMs, 'f', 0) << " ms ("
         << QString::number(100.0 * (median - floorMs) / floorMs, 'f', 1) << " %)\n";
-    out << "ratio: median scan / ping time-out floor = "
-        << QString::number(median / floorMs, 'f', 3) << " (goal: at most 1.05)\n";
+    out.flush();
+    kes::bench::ratio("ratio: median scan / ping time-out floor = %.3f (goal: at most 1.05)",
+                      median / floorMs);
     return 0;
 }

@@ -4,6 +4,7 @@
 // data, and the monitor's packets per second for four kinds of traffic. Prints its figures and
 // exits. Ratio lines: our transform against FFTW's measured plan; a whole spectrum and a
 // spectrogram window against one transform; the worst bus packet rate against the monitor's.
+#include "bench/ratioline.h"
 #include "comm/kesprotocol1.h"
 #include "comm/kesprotocol2.h"
 #include "dormant/kesfft.h"
@@ -103,7 +104,7 @@ double benchTransform()
         fftwf_destroy_plan(plan);
         measuredMs = ms;
     }
-    std::printf("ratio: KissFFT adapter / FFTW measured plan = %.2f\n", kissMs / measuredMs);
+    kes::bench::ratio("ratio: KissFFT adapter / FFTW measured plan = %.2f\n", kissMs / measuredMs);
     fftwf_free(fout);
     fftw_destroy_plan(dplan);
     fftw_free(dout);
@@ -137,7 +138,7 @@ void benchCalculate(double transformMs)
     QObject::connect(&fft, &KesFft::resultPoint, [&sent](const QVector<QPointF> &) { ++sent; });
     const double ms = medianMs(20, [&] { fft.calculate(0, 0, N - 1, datas, true); });
     std::printf("calculate, 65536 instants over 60000 samples, with the saved copy: %.3f ms\n", ms);
-    std::printf("ratio: calculate / one transform = %.2f\n", ms / transformMs);
+    kes::bench::ratio("ratio: calculate / one transform = %.2f\n", ms / transformMs);
 }
 
 void benchSpectrogram(const char *name, int samples, double step, double transformMs)
@@ -164,8 +165,8 @@ void benchSpectrogram(const char *name, int samples, double step, double transfo
                 "%.2f ms, peak resident growth %ld KiB\n",
                 name, samples, windows, seconds, windows / seconds, double(firstNs) / 1e6,
                 peak - before);
-    std::printf("ratio: spectrogram window / one transform = %.2f\n",
-                seconds * 1000.0 / windows / transformMs);
+    kes::bench::ratio("ratio: spectrogram window / one transform = %.2f\n",
+                      seconds * 1000.0 / windows / transformMs);
 }
 
 // --- the monitor ---
@@ -234,8 +235,8 @@ void benchMonitor(const char *name, const QVector<KesProtocol::PacketItem> &exch
         std::printf("monitor, %s, %s: %.0f packets/s\n", name,
                     receiver ? "with a receiver" : "no receiver", rate);
         if (receiver)
-            std::printf("ratio: worst bus packet rate / monitor rate = %.4f\n",
-                        worstBusPackets / rate);
+            kes::bench::ratio("ratio: worst bus packet rate / monitor rate = %.4f\n",
+                              worstBusPackets / rate);
     }
 }
 

@@ -5,6 +5,7 @@
 // Prints its figures and exits. Ratio lines: the spectrogram's first paint against a plain
 // nearest-neighbour colouring of the same canvas; the read-out against a repaint of the plot
 // without it, which any pointer move over the canvas costs anyway.
+#include "bench/ratioline.h"
 #include "dormant/fftdialog.h"
 #include "dormant/keslinearcolormap.h"
 #include "dormant/kesmatrixplot.h"
@@ -20,6 +21,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <time.h>
 
 namespace {
 
@@ -107,8 +109,8 @@ void benchSpectrogram()
         }
     });
     std::printf("  plain nearest-neighbour colouring of the canvas: %.2f ms\n", plain);
-    std::printf("ratio: spectrogram first paint / plain colouring = %.2f\n",
-                first[first.size() / 2] / plain);
+    kes::bench::ratio("ratio: spectrogram first paint / plain colouring = %.2f\n",
+                      first[first.size() / 2] / plain);
 }
 
 void benchFft()
@@ -136,6 +138,8 @@ void benchFft()
     const QwtScaleMap x = plot->canvasMap(QwtPlot::xBottom);
     const int y = canvas->height() / 2;
     int step = 0;
+    timespec cpuBefore{}, cpuAfter{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuBefore);
     // each move lands after the delay has run out, so every one places the markers
     const double readOut = medianMs(200, [&] {
         const double f = points[(step++ * 37) % fftPoints].x();
@@ -143,14 +147,24 @@ void benchFft()
         dialog.onPickerMoved(QPoint(qRound(x.transform(f)), y));
         canvas->repaint();
     });
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuAfter);
+    // the thread's processor time per move: on a busy machine the wall time holds others'
+    // turns too
+    const double readOutCpu = ((cpuAfter.tv_sec - cpuBefore.tv_sec) * 1e3 +
+                               (cpuAfter.tv_nsec - cpuBefore.tv_nsec) / 1e6) /
+                              200;
     const double bare = medianMs(200, [&] {
         plot->replot();
         canvas->repaint();
     });
     std::printf("  read-out (nearest point, markers, replot, paint): %.2f ms\n", readOut);
     std::printf("  replot + paint alone: %.2f ms\n", bare);
-    std::printf("ratio: read-out / replot alone = %.2f\n", readOut / bare);
-    std::printf("ratio: read-out / marker interval of 20 ms = %.2f\n", readOut / 20.0);
+    kes::bench::ratio("ratio: read-out / replot alone = %.2f\n", readOut / bare);
+    kes::bench::ratio("ratio: read-out / marker interval of 20 ms = %.2f\n", readOut / 20.0);
+    std::printf("  read-out processor time: %.2f ms per move (mean)\n", readOutCpu);
+    kes::bench::ratio("ratio: spectrum read-out / 16 ms = %.2f in wall time (median), %.2f in CPU "
+                      "time (a frame at 60 Hz; goal: at most 1)",
+                      readOut / 16.0, readOutCpu / 16.0);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 //
 //   bench_firmware [stream|block] [KiB ...]   (default: both modes, 16 64 256)
 
+#include "bench/ratioline.h"
 #include "firmware/kesfirmware.h"
 #include "pacedline.h"
 #include "support/simbootloader.h"
@@ -151,8 +152,8 @@ int main(int argc, char **argv)
                                 "chunk (pauses %.0f ms)\n",
                                 mode, size / 1024, r.ok ? "ok    " : "FAILED", r.totalMs, r.chunks,
                                 perChunk, pauseMs);
-                    std::printf("ratio: %s %d KiB per-chunk time / pause %.2f\n", mode, size / 1024,
-                                perChunk / pauseMs);
+                    kes::bench::ratio("ratio: %s %d KiB per-chunk time / pause %.2f\n", mode,
+                                      size / 1024, perChunk / pauseMs);
                 } else {
                     const double wireMs = r.wireBytes / kLineBytesPerSecond * 1e3;
                     const double deviceRate = r.deviceMs > 0 ? r.carried / (r.deviceMs / 1e3) : 0;
@@ -162,9 +163,10 @@ int main(int argc, char **argv)
                                 "B/s over the whole call\n",
                                 mode, size / 1024, r.ok ? "ok    " : "FAILED", r.totalMs, wireMs,
                                 r.carried, r.wireBytes, r.deviceMs, deviceRate, callRate);
-                    std::printf("ratio: %s %d KiB line use %.3f, whole call %.3f of 5760 B/s\n",
-                                mode, size / 1024, deviceRate / kLineBytesPerSecond,
-                                callRate / kLineBytesPerSecond);
+                    kes::bench::ratio(
+                        "ratio: %s %d KiB line use %.3f, whole call %.3f of 5760 B/s\n", mode,
+                        size / 1024, deviceRate / kLineBytesPerSecond,
+                        callRate / kLineBytesPerSecond);
                 }
                 std::fflush(stdout);
             }

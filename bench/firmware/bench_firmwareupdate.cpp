@@ -10,6 +10,7 @@
 //
 //   bench_firmwareupdate [packet|update] [KiB ...]   (default: both, 16 64 256)
 
+#include "bench/ratioline.h"
 #include "firmware/kesfirmware.h"
 #include "pacedline.h"
 #include "support/ptybus.h"
@@ -110,15 +111,16 @@ void benchPacket(const QTemporaryDir &dir, const QList<int> &sizes)
                         size / 1024, r.ok ? "ok    " : "FAILED", r.totalMs, r.blocks,
                         r.blocks ? r.totalMs / r.blocks : 0.0, rate, wireMs);
             if (paced)
-                std::printf("ratio: packet %d KiB image rate %.3f of 5760 B/s (wire share of "
-                            "image %.3f)\n",
-                            size / 1024, rate / kLineBytesPerSecond, double(size) / wire);
+                kes::bench::ratio("ratio: packet %d KiB image rate %.3f of 5760 B/s (wire share of "
+                                  "image %.3f)\n",
+                                  size / 1024, rate / kLineBytesPerSecond, double(size) / wire);
             else
-                std::printf("ratio: packet %d KiB host time per block / its wire time at 57600 "
-                            "%.3f\n",
-                            size / 1024,
-                            (r.totalMs / qMax(1, r.blocks)) /
-                                ((kBlock + kBlockOverhead) / kLineBytesPerSecond * 1e3));
+                kes::bench::ratio(
+                    "ratio: packet %d KiB host time per block / its wire time at 57600 "
+                    "%.3f\n",
+                    size / 1024,
+                    (r.totalMs / qMax(1, r.blocks)) /
+                        ((kBlock + kBlockOverhead) / kLineBytesPerSecond * 1e3));
             std::fflush(stdout);
         }
     }
@@ -210,7 +212,7 @@ void benchUpdate(const QTemporaryDir &dir)
                 "the pauses after each chunk, counted above)\n",
                 transferMs, transferPauseMs);
     std::printf("  the rest       %9.1f ms (packets, opening and closing the port)\n", rest);
-    std::printf("ratio: update fixed sleeps / total %.3f\n", fixedMs / totalMs);
+    kes::bench::ratio("ratio: update fixed sleeps / total %.3f\n", fixedMs / totalMs);
 }
 
 } // namespace

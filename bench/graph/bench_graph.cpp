@@ -7,6 +7,8 @@
 //
 //   bench_graph            prints the figures
 //   bench_graph --show     shows a running graph of three curves on two right axes for 5 s
+//   bench_graph --history  only the replot of a stopped graph of 10 x 100,000 points
+#include "bench/ratioline.h"
 #include "graph/graphcsv.h"
 #include "graph/graphwidget.h"
 #include "graph/kescurve.h"
@@ -17,12 +19,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextStream>
 #include <QTimer>
 #include <QtEndian>
 
 #include <cmath>
 #include <cstdio>
+#include <time.h>
 
 namespace {
 
@@ -93,36 +97,41 @@ double msOf(const std::function<void()> &f, int repeat)
     return clock.nsecsElapsed() / 1e6 / repeat;
 }
 
+// A graph file of `rows` rows of ten curves, one time unit apart, each on an axis of its own
+// or all on the left one.
+void writeBenchFile(const QString &path, int rows, bool oneAxis = false)
+{
+    Bench writer(10, {});
+    writer.registry.insert(0, writer.model);
+    kes::GraphReadDatas entries;
+    for (int i = 0; i < 10; ++i) {
+        kes::GraphReadData e;
+        e.item = writer.store[i].data();
+        e.itemName = e.item->name;
+        e.modelName = writer.model.name;
+        e.color = QColor::fromHsv(36 * i, 255, 255);
+        e.yAxis = oneAxis ? 0 : i;
+        entries << e;
+    }
+    kes::GraphDatas samples(rows);
+    for (int r = 0; r < rows; ++r) {
+        samples[r].time = r;
+        for (int i = 0; i < 10; ++i)
+            samples[r].values[i] = int(1000 * std::sin(r / (300.0 + 50 * i)) * (i + 1));
+    }
+    QFile file(path);
+    file.open(QIODevice::WriteOnly | QIODevice::Text);
+    QTextStream out(&file);
+    kes::writeGraphFile(out, entries, samples, false);
+}
+
 // Loading a file of 600,000 rows of ten curves, before anything else has grown the process.
 void benchLoad()
 {
     constexpr int rows = 600000;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("big.csv"));
-    {
-        Bench writer(10, {});
-        writer.registry.insert(0, writer.model);
-        kes::GraphReadDatas entries;
-        for (int i = 0; i < 10; ++i) {
-            kes::GraphReadData e;
-            e.item = writer.store[i].data();
-            e.itemName = e.item->name;
-            e.modelName = writer.model.name;
-            e.color = QColor::fromHsv(36 * i, 255, 255);
-            e.yAxis = i;
-            entries << e;
-        }
-        kes::GraphDatas samples(rows);
-        for (int r = 0; r < rows; ++r) {
-            samples[r].time = r;
-            for (int i = 0; i < 10; ++i)
-                samples[r].values[i] = int(1000 * std::sin(r / (300.0 + 50 * i)) * (i + 1));
-        }
-        QFile file(path);
-        file.open(QIODevice::WriteOnly | QIODevice::Text);
-        QTextStream out(&file);
-        kes::writeGraphFile(out, entries, samples, false);
-    }
+    writeBenchFile(path, rows);
     const qint64 bytes = QFileInfo(path).size();
 
     // baseline: only reading the lines and splitting them at the commas
@@ -154,7 +163,7 @@ void benchLoad()
     std::printf("  only reading and splitting lines:   %8.1f ms\n", splitMs);
     std::printf("  resident memory grew by %lld KiB (%.1f bytes per value)\n", after - before,
                 (after - before) * 1024.0 / (rows * 10.0));
-    std::printf("ratio: load / line split = %.2f\n", loadMs / splitMs);
+    kes::bench::ratio("ratio: load / line split = %.2f\n", loadMs / splitMs);
 }
 
 // The hover read-out on the stopped graph: finding the nearest sample and building the table,
@@ -190,7 +199,47 @@ void benchReadout(Bench &b)
     std::printf("  nearest sample and table:            %8.2f us\n", lookupUs);
     std::printf("  with line and table painted:         %8.2f ms\n", shownMs);
     std::printf("  replot of the stopped graph alone:   %8.2f ms\n", plainMs);
-    std::printf("ratio: read-out with painting / replot alone = %.3f\n", shownMs / plainMs);
+    kes::bench::ratio("ratio: read-out with painting / replot alone = %.3f\n", shownMs / plainMs);
+}
+
+// A stopped graph of 10 curves x 100,000 points (a loaded file, shown whole), replotted on the
+// raster canvas, against 33 ms: two frames at 60 Hz.
+void benchLongHistory()
+{
+    constexpr int rows = 100000;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("history.csv"));
+    // all on the left axis: the canvas keeps the window's width rather than giving it to axes
+    writeBenchFile(path, rows, true);
+    Bench b(10, {});
+    b.registry.insert(0, b.model);
+    b.graph->on_startButton_clicked(); // stopped, empty
+    b.graph->show();
+    // a window that is not yet exposed paints nothing
+    if (!QTest::qWaitForWindowExposed(b.graph.get()))
+        std::printf("the graph window was not exposed\n");
+    b.graph->loadFile(path);
+    KesPlot *plot = b.graph->plot();
+    timespec cpuBefore{}, cpuAfter{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuBefore);
+    const double replotMs = msOf(
+        [plot] {
+            plot->replot();
+            plot->canvas()->repaint();
+        },
+        10);
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuAfter);
+    // the thread's processor time: on a busy machine the wall time holds others' turns too
+    const double cpuMs = ((cpuAfter.tv_sec - cpuBefore.tv_sec) * 1e3 +
+                          (cpuAfter.tv_nsec - cpuBefore.tv_nsec) / 1e6) /
+                         10;
+    std::printf("stopped history of %d points x 10 curves (a loaded file), raster canvas %d px\n",
+                int(b.graph->samples().size()), plot->canvas()->width());
+    std::printf("  replot:                              %8.2f ms (%.2f ms of CPU)\n", replotMs,
+                cpuMs);
+    kes::bench::ratio("ratio: history replot 10x100k / 33 ms = %.3f in wall time, %.3f in CPU "
+                      "time (goal: at most 1)",
+                      replotMs / 33.0, cpuMs / 33.0);
 }
 
 int show()
@@ -221,6 +270,10 @@ int main(int argc, char *argv[])
     kes::initResources();
     if (showing)
         return show();
+    if (argc > 1 && QByteArray(argv[1]) == "--history") {
+        benchLongHistory();
+        return 0;
+    }
 
     benchLoad();
     Bench b(10, {});
@@ -269,12 +322,13 @@ int main(int argc, char *argv[])
     std::printf("  naive replot of every retained point: %7.2f ms\n", naiveMs);
     std::printf("  resident memory: %lld KiB at retention, %lld KiB after an hour\n",
                 rssAtRetention, rssAtHour);
-    std::printf("ratio: live replot / naive replot = %.3f\n", liveMs / naiveMs);
-    std::printf("ratio: history replot / naive replot = %.3f\n", historyMs / naiveMs);
-    std::printf("ratio: append per sample / naive replot per sample = %.5f\n",
-                perSampleUs / 1000.0 / naiveMs);
-    std::printf("ratio: memory after an hour / at retention = %.3f (flat: 1)\n",
-                double(rssAtHour) / double(rssAtRetention));
+    kes::bench::ratio("ratio: live replot / naive replot = %.3f\n", liveMs / naiveMs);
+    kes::bench::ratio("ratio: history replot / naive replot = %.3f\n", historyMs / naiveMs);
+    kes::bench::ratio("ratio: append per sample / naive replot per sample = %.5f\n",
+                      perSampleUs / 1000.0 / naiveMs);
+    kes::bench::ratio("ratio: memory after an hour / at retention = %.3f (flat: 1)\n",
+                      double(rssAtHour) / double(rssAtRetention));
     benchReadout(b);
+    benchLongHistory();
     return 0;
 }

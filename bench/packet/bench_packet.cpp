@@ -4,6 +4,7 @@
 // 100,000-line packet file into the window and into the replay dialog (time and memory,
 // against only reading and splitting its lines).
 #include "app/widgets/logging.h"
+#include "bench/ratioline.h"
 #include "comm/kesport.h"
 #include "packet/packetcsv.h"
 #include "packet/packetplaydialog.h"
@@ -114,7 +115,8 @@ void burst(kes::Options &options)
                 percentile(rowsOnly, 0.5), percentile(rowsOnly, 1.0));
     std::printf("  10 ms timer lateness: median %.1f ms, p99 %.1f ms, max %.1f ms\n",
                 percentile(late, 0.5), percentile(late, 0.99), percentile(late, 1.0));
-    std::printf("ratio: drain time / 200 ms interval = %.3f\n", sum / double(drains.size()) / 200);
+    kes::bench::ratio("ratio: drain time / 200 ms interval = %.3f\n",
+                      sum / double(drains.size()) / 200);
 }
 
 void fileLogging(const QString &folder)
@@ -148,7 +150,7 @@ void fileLogging(const QString &folder)
     std::printf("file logging: %d lines (%.1f MB) in %.0f ms (%.0f ms to queue them): %.0f "
                 "lines/s\n",
                 lines, double(QFile(path).size()) / 1e6, totalMs, queuedMs, perSecond);
-    std::printf("ratio: 10,000 packets/s / logger lines per s = %.3f\n", 10000 / perSecond);
+    kes::bench::ratio("ratio: 10,000 packets/s / logger lines per s = %.3f\n", 10000 / perSecond);
 }
 
 void loading(kes::Options &options, const QString &folder)
@@ -201,8 +203,8 @@ void loading(kes::Options &options, const QString &folder)
                 "resident %lld KiB)\n",
                 dialogMs, int(port.playList().size()), afterDialog - afterWindow,
                 statusKiB("VmHWM:"));
-    std::printf("ratio: window load / line split = %.2f\n", windowMs / splitMs);
-    std::printf("ratio: replay dialog load / line split = %.2f\n", dialogMs / splitMs);
+    kes::bench::ratio("ratio: window load / line split = %.2f\n", windowMs / splitMs);
+    kes::bench::ratio("ratio: replay dialog load / line split = %.2f\n", dialogMs / splitMs);
 }
 
 } // namespace

@@ -75,6 +75,8 @@ class tst_ControlWidget : public QObject
 
 private slots:
     void resultsCloserThan100msApartAreDropped();
+    void resultsOnTheRefreshCadenceAreTakenOncePerInterval_data();
+    void resultsOnTheRefreshCadenceAreTakenOncePerInterval();
     void failedRefreshesToastWithThePaddedId_data();
     void failedRefreshesToastWithThePaddedId();
     void refreshOfAnotherIdIsIgnoredExceptForABridge();
@@ -120,6 +122,32 @@ void tst_ControlWidget::resultsCloserThan100msApartAreDropped()
     p.panel.onStateChanged(1);
     p.refresh({}, 0, -3001, 1, 40);
     QCOMPARE(toasts.count(), 2);
+}
+
+// The refresh's results come about one interval apart, each a little early or late; every
+// one of them is taken, while results that come faster than the interval are thinned to one
+// per interval.
+void tst_ControlWidget::resultsOnTheRefreshCadenceAreTakenOncePerInterval_data()
+{
+    QTest::addColumn<QList<int>>("gaps");
+    QTest::addColumn<int>("taken");
+    QTest::newRow("a few ms early or late") << QList<int>{100, 97, 104, 96, 103, 99} << 6;
+    QTest::newRow("a pause sets the cadence again") << QList<int>{100, 250, 95, 100} << 4;
+    QTest::newRow("a second result in one interval") << QList<int>{100, 30, 70, 100} << 3;
+    QTest::newRow("twice as fast as the interval") << QVector<int>(20, 50).toList() << 10;
+    // 2,610 ms from the first result to the last hold 27 intervals at most
+    QTest::newRow("a little faster than the interval") << QVector<int>(30, 90).toList() << 27;
+}
+
+void tst_ControlWidget::resultsOnTheRefreshCadenceAreTakenOncePerInterval()
+{
+    QFETCH(QList<int>, gaps);
+    QFETCH(int, taken);
+    Panel p;
+    QSignalSpy shown(&p.panel, &ControlWidget::updateErrorStatus);
+    for (const int gap : gaps)
+        p.refresh({}, 0, 0, 1, gap);
+    QCOMPARE(shown.count(), taken);
 }
 
 void tst_ControlWidget::failedRefreshesToastWithThePaddedId_data()

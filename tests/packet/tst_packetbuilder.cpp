@@ -186,6 +186,12 @@ void tst_PacketBuilder::presetTextKeepsEmptyPartsAsZeroBytes_data()
                                                    << "2.0" << false << hex("AA00BB");
     QTest::newRow("invalid part is zero, large keeps low byte") << "ZZ 1FF 0a"
                                                                 << "2.0" << false << hex("00FF0A");
+    QTest::newRow("single and lower-case digits") << "A b 0c"
+                                                  << "2.0" << false << hex("0A0B0C");
+    QTest::newRow("a trailing space gives a last zero") << "AA "
+                                                        << "2.0" << false << hex("AA00");
+    QTest::newRow("longer numbers keep their low byte") << "0x1A 00FE 123"
+                                                        << "2.0" << false << hex("1AFE23");
     QTest::newRow("empty text sends nothing") << ""
                                               << "2.0" << true << QByteArray();
     QTest::newRow("1.0 checksum appended") << "FF FF 01 02 01"

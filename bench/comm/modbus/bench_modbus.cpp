@@ -7,6 +7,7 @@
 // - Paced: the refresh timer at 100 ms for 3 s, on a fresh connection so that its cycle-time
 //   statistic holds this phase only. The floor is the timer: 30 ticks, 100 ms apart.
 
+#include "bench/ratioline.h"
 #include "comm/kesmodbus.h"
 #include "support/simmodbusserver.h"
 
@@ -75,9 +76,9 @@ int main(int argc, char **argv)
     std::printf("back to back: %d refreshes of %d bytes in %.1f ms: %.1f per second, "
                 "%.2f ms each, %d good\n",
                 kReads, kTableBytes, ms, kReads * 1000.0 / ms, ms / kReads, good);
-    std::printf("ratio: back-to-back refresh / wire time of its frames at %d bps (%.2f ms) = "
-                "%.3f\n",
-                kBaudrate, wire, ms / kReads / wire);
+    kes::bench::ratio("ratio: back-to-back refresh / wire time of its frames at %d bps (%.2f ms) = "
+                      "%.3f\n",
+                      kBaudrate, wire, ms / kReads / wire);
 
     // paced, on a fresh connection: closing forgets the back-to-back cycle times
     modbus.close();
@@ -107,8 +108,9 @@ int main(int argc, char **argv)
                 intervals.empty() ? 0.0 : *std::min_element(intervals.begin(), intervals.end()),
                 intervals.empty() ? 0.0 : *std::max_element(intervals.begin(), intervals.end()),
                 modbus.meanCycleTime());
-    std::printf("ratio: paced refreshes / timer ticks = %.2f; mean interval / timer interval = "
-                "%.3f\n",
-                double(good) / ticks, mean / kIntervalMs);
+    kes::bench::ratio(
+        "ratio: paced refreshes / timer ticks = %.2f; mean interval / timer interval = "
+        "%.3f\n",
+        double(good) / ticks, mean / kIntervalMs);
     return 0;
 }

@@ -9,6 +9,7 @@
 // the read lasts as long as the line needs, and the CPU time per read shows whether the
 // transport waits for the reply or polls for it meanwhile.
 
+#include "bench/ratioline.h"
 #include "comm/kesport.h"
 #include "devmodel/modelregistry.h"
 #include "support/simbus.h"
@@ -118,9 +119,9 @@ int slowLine(const kestest::SimDescription &description)
     std::printf("  line time of the reply %.2f ms (with the request %.2f ms); transport thread "
                 "CPU per read %.3f ms\n",
                 replyWire, wireMs(kReadRequestBytes + kStatusBytes + table, kSlowRate), cpu);
-    std::printf("ratio: paced read / line time of its reply = %.3f; CPU per read / read = "
-                "%.4f\n",
-                percentile(wall, 0.5) / replyWire, cpu / percentile(wall, 0.5));
+    kes::bench::ratio("ratio: paced read / line time of its reply = %.3f; CPU per read / read = "
+                      "%.4f\n",
+                      percentile(wall, 0.5) / replyWire, cpu / percentile(wall, 0.5));
     port.close();
     return failures == 0 ? 0 : 1;
 }
@@ -203,9 +204,9 @@ int main(int argc, char **argv)
     std::printf("  wire time of the same bytes at 4.5 Mbps: %.3f ms\n", readWire);
     std::printf("  resident memory after 1000 refreshes %.1f MiB, after %d %.1f MiB\n",
                 residentWarm, cycles, residentMiB());
-    std::printf("ratio: host time / wire time at 4.5 Mbps = %.2f (ping), %.2f (refresh); "
-                "below 1 keeps up with the fastest line\n",
-                percentile(roundTrips, 0.5) / pingWire, percentile(reads, 0.5) / readWire);
+    kes::bench::ratio("ratio: host time / wire time at 4.5 Mbps = %.2f (ping), %.2f (refresh); "
+                      "below 1 keeps up with the fastest line\n",
+                      percentile(roundTrips, 0.5) / pingWire, percentile(reads, 0.5) / readWire);
     port.close();
     return slowLine(description);
 }
