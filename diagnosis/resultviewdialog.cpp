@@ -1,5 +1,6 @@
 #include "diagnosis/resultviewdialog.h"
 
+#include "devmodel/boundedinput.h"
 #include "devmodel/constants.h"
 #include "devmodel/modelregistry.h"
 #include "devmodel/tableitemmodel.h"
@@ -10,7 +11,6 @@
 #include "ui_resultviewdialog.h"
 
 #include <QClipboard>
-#include <QFile>
 #include <QFileDialog>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
@@ -68,13 +68,13 @@ void ResultViewDialog::on_open_clicked()
 
 void ResultViewDialog::openFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::ExistingOnly)) {
+    QByteArray bytes;
+    if (!kes::readBoundedFile(path, kes::maxDiagnosisResultBytes, &bytes)) {
         showBox(tr("File Open Failed"));
         return;
     }
     kes::DiagnosisResult result;
-    if (!kes::decodeDiagnosisResult(file.readAll(), &result))
+    if (!kes::decodeDiagnosisResult(bytes, &result))
         return;
 
     ui->modelNumber->setText(QString::number(result.modelNumber));

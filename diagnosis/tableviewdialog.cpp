@@ -1,5 +1,6 @@
 #include "diagnosis/tableviewdialog.h"
 
+#include "devmodel/boundedinput.h"
 #include "devmodel/constants.h"
 #include "devmodel/modelregistry.h"
 #include "devmodel/tableitemmodel.h"
@@ -9,7 +10,6 @@
 #include "ui_tableviewdialog.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGraphicsScene>
@@ -59,11 +59,11 @@ void TableViewDialog::on_open_clicked()
 void TableViewDialog::loadFile(const QString &path)
 {
     m_fileName = path;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (!kes::readBoundedFile(path, kes::maxCtdFileBytes, &bytes))
         return;
     QJsonObject object;
-    if (!kes::decodeCtdFile(file.readAll(), &object))
+    if (!kes::decodeCtdFile(bytes, &object))
         return;
     const quint16 number = kes::ctdModelNumber(object, m_modelNumber);
     const auto found = m_registry.find(number);

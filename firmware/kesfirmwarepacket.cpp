@@ -4,6 +4,7 @@
 #include "firmware/kesfirmware.h"
 
 #include "comm/kesprotocol2.h"
+#include "devmodel/boundedinput.h"
 #include "devmodel/constants.h"
 
 #include <QFile>
@@ -30,7 +31,7 @@ constexpr SubCommands kEncipheredImage{1, 2, 3};
 bool KesFirmware::transferImageByPacket(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!kes::openBoundedFile(file, kes::maxFirmwareImageBytes))
         return false;
     const QByteArray image = file.readAll();
     setProtocolVersion(kes::protocolVersion2);

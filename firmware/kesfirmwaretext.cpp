@@ -3,6 +3,8 @@
 
 #include "firmware/kesfirmware.h"
 
+#include "devmodel/boundedinput.h"
+
 #include <QFile>
 #include <QSerialPort>
 
@@ -216,7 +218,7 @@ bool KesFirmware::transferImage(const QString &path)
     if (!portOpen())
         return false;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!kes::openBoundedFile(file, kes::maxFirmwareImageBytes))
         return false;
     const QByteArray image = file.readAll();
     return m_bootKind == 4 ? transferBlocks(image) : transferStream(image);

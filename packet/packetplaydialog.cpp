@@ -1,6 +1,7 @@
 #include "packet/packetplaydialog.h"
 
 #include "comm/kesport.h"
+#include "devmodel/boundedinput.h"
 #include "devmodel/constants.h"
 #include "packet/packetcsv.h"
 #include "packet/packetlogrows.h"
@@ -88,9 +89,11 @@ void PacketPlayDialog::readFile(const QString &path)
     m_model->removeRows(0, m_model->rowCount());
     applyHeaders();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        PacketWidget::warnAbout(this, tr("The file %1 could not be opened.\n%2")
-                                          .arg(QDir::toNativeSeparators(path), file.errorString()));
+    QString error;
+    if (!kes::openBoundedFile(file, kes::maxPacketFileBytes, QIODevice::Text, &error)) {
+        PacketWidget::warnAbout(
+            this,
+            tr("The file %1 could not be opened.\n%2").arg(QDir::toNativeSeparators(path), error));
         return;
     }
     QTextStream in(&file);

@@ -5,6 +5,7 @@
 
 #include "app/widgets/datafiles.h"
 
+#include "devmodel/boundedinput.h"
 #include "devmodel/constants.h"
 #include "packet/packetcsv.h"
 #include "packet/packetdecoder.h"
@@ -193,9 +194,11 @@ void PacketWidget::loadLogFile(const QString &path)
     m_lastDir = QFileInfo(path).absolutePath();
     clearLog();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        warnAbout(this, tr("The file %1 could not be opened.\n%2")
-                            .arg(QDir::toNativeSeparators(path), file.errorString()));
+    QString error;
+    if (!kes::openBoundedFile(file, kes::maxPacketFileBytes, QIODevice::Text, &error)) {
+        warnAbout(
+            this,
+            tr("The file %1 could not be opened.\n%2").arg(QDir::toNativeSeparators(path), error));
         return;
     }
     QTextStream in(&file);
