@@ -19,7 +19,10 @@ void fetch(QNetworkAccessManager *network, const QUrl &server, const QString &pa
 {
     QNetworkReply *reply = network->get(QNetworkRequest(kes::serverUrl(server, path)));
     // The answer is held in memory until it ends, so one that grows past any real list is
-    // dropped as it arrives, whatever length it announced.
+    // dropped as it arrives, whatever length it announced. The network thread keeps reading
+    // while the drop waits its turn here, so the reply's buffer is bounded too: past it the
+    // network thread stops reading.
+    reply->setReadBufferSize(kes::maxServerListBytes + 64 * 1024);
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
                      [reply, path](qint64 received, qint64 total) {
                          if (reply->isFinished() || (received <= kes::maxServerListBytes &&
