@@ -1,4 +1,6 @@
 #include "bootrig.h"
+#include "devmodel/boundedinput.h"
+#include "support/hostilefiles.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -84,6 +86,8 @@ private slots:
     void cancelStopsTheTransferBeforeTheNextChunk_data();
     void cancelStopsTheTransferBeforeTheNextChunk();
     void missingImageFailsWithoutSending();
+    void imageThatIsNoRegularFileFailsWithoutSending_data();
+    void imageThatIsNoRegularFileFailsWithoutSending();
     void startCommandFollowsTheKind_data();
     void startCommandFollowsTheKind();
     void abortsTryToStartTheApplicationThenReport_data();
@@ -416,6 +420,22 @@ void tst_KesFirmwareText::missingImageFailsWithoutSending()
     BootRig rig(0);
     QVERIFY(caught(rig));
     QVERIFY(!rig.engine->transferImage(rig.home->path() + QStringLiteral("/no such image.bin")));
+    QCOMPARE(rig.received(), QByteArray());
+}
+
+void tst_KesFirmwareText::imageThatIsNoRegularFileFailsWithoutSending_data()
+{
+    kestest::addHostileRows(kes::maxFirmwareImageBytes + 1);
+}
+
+// A FIFO in the image folder would hold the engine, a device would be sent without end.
+void tst_KesFirmwareText::imageThatIsNoRegularFileFailsWithoutSending()
+{
+    BootRig rig(0);
+    const QString path = rig.home->path() + QStringLiteral("/image.bin");
+    QVERIFY(kestest::makeHostileFromRow(path));
+    QVERIFY(caught(rig));
+    QVERIFY(!rig.engine->transferImage(path));
     QCOMPARE(rig.received(), QByteArray());
 }
 
