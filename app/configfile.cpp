@@ -2,6 +2,7 @@
 
 #include "comm/serialports.h"
 
+#include "devmodel/boundedinput.h"
 #include "devmodel/constants.h"
 
 #include <QDir>
@@ -11,7 +12,6 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 #include <cmath>
@@ -29,24 +29,6 @@ const char *const series2 = "Brisk";
 const char *const series1 = "Arvo";
 
 // --- reading ------------------------------------------------------------------------------
-
-// The document builder recurses once per level of nesting, so depth and size are measured
-// first with the streaming reader, which does not.
-bool withinLimits(const QByteArray &bytes)
-{
-    if (bytes.size() > ConfigFile::maxFileSize)
-        return false;
-    QXmlStreamReader reader(bytes);
-    int depth = 0;
-    while (!reader.atEnd()) {
-        const QXmlStreamReader::TokenType token = reader.readNext();
-        if (token == QXmlStreamReader::StartElement && ++depth > ConfigFile::maxDepth)
-            return false;
-        if (token == QXmlStreamReader::EndElement)
-            --depth;
-    }
-    return !reader.hasError();
-}
 
 // An absent attribute or a text that is not a decimal number reads as 0. A decimal number
 // that T cannot hold gives nothing, so the caller keeps what it had instead of a wrapped or
@@ -315,7 +297,11 @@ QString keepAside(const QString &path)
         const QString name = number == 1 ? bad : bad + QLatin1Char('.') + QString::number(number);
         if (QFileInfo::exists(name))
             continue;
-        if (QFile::rename(path, name) || QFile::copy(path, name))
+        if (QFile::rename(path, name))
+            return name;
+        // Copying reads the file, which only a regular file of a sane size can stand.
+        const QFileInfo info(path);
+        if (info.isFile() && info.size() <= ConfigFile::maxFileSize && QFile::copy(path, name))
             return name;
         return QString();
     }
@@ -535,15 +521,18 @@ ConfigFile::ReadResult ConfigFile::read(const QString &path, kes::Options &optio
     if (keptAs)
         keptAs->clear();
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    // A name that is there but is no regular file of a sane size (a FIFO would block the
+    // start for good) is unreadable like a broken file; one that cannot be opened is a first
+    // run.
+    const QFileInfo info(path);
+    const bool bounded = !info.exists() || (info.isFile() && info.size() <= maxFileSize);
+    QByteArray bytes;
+    if (bounded && !kes::readBoundedFile(path, maxFileSize, &bytes)) {
         setFirstRunDefaults(options);
         return ReadResult::FirstRun;
     }
-    const QByteArray bytes = file.read(qint64(maxFileSize) + 1);
-    file.close();
     QDomDocument document;
-    if (!withinLimits(bytes) || !document.setContent(bytes) ||
+    if (!bounded || !kes::readXmlDocument(bytes, {maxDepth, maxFileSize}, &document) ||
         document.documentElement().tagName() != QLatin1String("Config")) {
         const QString kept = keepAside(path);
         if (keptAs)

@@ -1,5 +1,6 @@
 #include "app/serverlists.h"
 
+#include "devmodel/boundedinput.h"
 #include "devmodel/constants.h"
 
 #include <QDomDocument>
@@ -21,11 +22,19 @@ QDomElement firstElement(const QDomElement &parent, const QString &tag)
     return nodes.at(0).toElement();
 }
 
+// A list that is not what it should be reads as no list; the reason goes to the log only, as
+// nothing of it is needed to work with devices.
 bool parseList(const QByteArray &list, const QString &rootTag, QDomElement *root)
 {
-    QDomDocument document;
-    if (!document.setContent(QString::fromUtf8(list)))
+    if (list.isEmpty())
         return false;
+    QDomDocument document;
+    QString error;
+    if (!kes::readXmlDocument(list, {kes::maxServerListDepth, kes::maxServerListBytes}, &document,
+                              &error)) {
+        qWarning("Server list %s ignored: %s", qPrintable(rootTag), qPrintable(error));
+        return false;
+    }
     *root = document.documentElement();
     return root->tagName() == rootTag;
 }

@@ -10,6 +10,11 @@
 // downloaded is ever run.
 namespace kes {
 
+// A real list is a few kilobytes and four levels deep; a download past this size is cut off and
+// a list past these limits is no list.
+constexpr qint64 maxServerListBytes = 1024 * 1024;
+constexpr int maxServerListDepth = 32;
+
 // The version a program update list offers; empty when the list holds none.
 QString offeredVersion(const QByteArray &updates);
 // True when `offered` is newer than `own`: four dotted numbers, a missing or non-numeric part

@@ -18,6 +18,20 @@ void fetch(QNetworkAccessManager *network, const QUrl &server, const QString &pa
            QObject *context, const std::function<void(QNetworkReply *)> &done)
 {
     QNetworkReply *reply = network->get(QNetworkRequest(kes::serverUrl(server, path)));
+    // The answer is held in memory until it ends, so one that grows past any real list is
+    // dropped as it arrives, whatever length it announced. The network thread keeps reading
+    // while the drop waits its turn here, so the reply's buffer is bounded too: past it the
+    // network thread stops reading.
+    reply->setReadBufferSize(kes::maxServerListBytes + 64 * 1024);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                     [reply, path](qint64 received, qint64 total) {
+                         if (reply->isFinished() || (received <= kes::maxServerListBytes &&
+                                                     total <= kes::maxServerListBytes))
+                             return;
+                         qWarning("Server list %s dropped: larger than %lld bytes",
+                                  qPrintable(path), qlonglong(kes::maxServerListBytes));
+                         reply->abort();
+                     });
     QObject::connect(reply, &QNetworkReply::finished, context, [reply, done] {
         reply->deleteLater();
         done(reply);
@@ -35,7 +49,9 @@ UpdateFeed::UpdateFeed(const QString &ownVersion, QObject *parent)
 void UpdateFeed::checkForUpdates(bool asked)
 {
     fetch(m_network, m_server, updatesPath, this, [this, asked](QNetworkReply *reply) {
-        // A failed download has an empty body and offers nothing.
+        // A failed or dropped download offers nothing.
+        if (reply->error() != QNetworkReply::NoError)
+            return;
         const QString version = kes::offeredVersion(reply->readAll());
         if (version.isEmpty())
             return;

@@ -1,5 +1,6 @@
 #include "devmodel/modelregistry.h"
 
+#include "devmodel/boundedinput.h"
 #include "devmodel/descriptionreader.h"
 
 #include <QDir>
@@ -54,15 +55,17 @@ void reportSkipped(const QString &path, const QString &why)
 // The model of one file, or nothing when the file is no description or is refused.
 bool loadFile(const QString &path, bool external, DescriptionRead *read)
 {
-    QFile file(path);
-    // the XML reader takes any line ending itself; text mode would only copy the file once more
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    if (file.size() > maxDescriptionBytes) {
+    if (QFileInfo(path).size() > maxDescriptionBytes) {
         reportSkipped(path, QStringLiteral("larger than %1 bytes").arg(maxDescriptionBytes));
         return false;
     }
-    *read = readDescription(file.readAll(), external);
+    QByteArray bytes;
+    QString error;
+    if (!readBoundedFile(path, maxDescriptionBytes, &bytes, &error)) {
+        reportSkipped(path, error);
+        return false;
+    }
+    *read = readDescription(bytes, external);
     if (read->result == DescriptionResult::Refused)
         reportSkipped(path, read->refusal);
     return read->result == DescriptionResult::Loaded;

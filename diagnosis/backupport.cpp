@@ -2,10 +2,10 @@
 
 #include "comm/kesport.h"
 #include "comm/workerthread.h"
+#include "devmodel/boundedinput.h"
 #include "devmodel/itemnames.h"
 #include "diagnosis/ctdfile.h"
 
-#include <QFile>
 #include <QJsonObject>
 #include <QJsonValue>
 
@@ -114,19 +114,19 @@ void BackupPort::restore(kes::Options options, QString port_name, int baudrate, 
     m_fileModelNumber = 0;
     m_foundIds.clear();
 
-    QFile file(options.backup.filePath);
-    if (options.backup.filePath.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    if (options.backup.filePath.isEmpty() ||
+        !kes::readBoundedFile(options.backup.filePath, kes::maxCtdFileBytes, &bytes)) {
         fail(tr("Error : File Open Failed"));
         return;
     }
     QJsonObject object;
     // A file that does not decipher, or holds no object, is no table to restore: taken as an
     // empty one it would end as a model mismatch, or restore nothing and report success.
-    if (kes::readCtdFile(file.readAll(), &object) != kes::CtdRead::Valid) {
+    if (kes::readCtdFile(bytes, &object) != kes::CtdRead::Valid) {
         fail(tr("Error : Not Valid File"));
         return;
     }
-    file.close();
     if (object.contains(kes::itemModelNumber))
         m_fileModelNumber = quint16(memberValue(object.value(kes::itemModelNumber)));
 

@@ -12,6 +12,8 @@ class QSettings;
 namespace kes {
 
 extern const QByteArray ctdHeader; // "CTDVER001"
+// A control table of every item is a few kilobytes; a larger file is not read.
+constexpr qint64 maxCtdFileBytes = 4 * 1024 * 1024;
 
 // The key of the control-table file cipher in use (the built-in default until replaced).
 // Thread-safe: the restore worker reads it in its own thread.

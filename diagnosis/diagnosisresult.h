@@ -25,6 +25,9 @@ struct DiagnosisResult
 };
 
 constexpr int diagnosisHeaderSize = 21;
+// A run writes a dump of at most 64 KiB and some tens of thousands of log records of a few
+// dozen bytes, well below this size; a larger file is no result of a run and is not read.
+constexpr qint64 maxDiagnosisResultBytes = 16 * 1024 * 1024;
 inline const QByteArray diagnosisMagic = QByteArrayLiteral("VER001");
 
 QByteArray encodeDiagnosisResult(const DiagnosisResult &result);

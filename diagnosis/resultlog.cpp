@@ -3,6 +3,8 @@
 #include "devmodel/itemvalue.h"
 #include "devmodel/tableitemmodel.h"
 
+#include <algorithm>
+
 namespace kes {
 
 namespace {
@@ -58,7 +60,11 @@ ResultLog readResultLog(const QByteArray &log, quint16 address, quint16 length, 
     result.columns = logColumns(*model, address, length);
     if (length == 0)
         return result;
-    const int count = log.size() / length;
+    const int columns = std::max(1, int(result.columns.size()));
+    const int count =
+        std::min({log.size() / int(length), maxResultLogRows, maxResultLogCells / columns});
+    if (count < log.size() / int(length))
+        qWarning("Result log cut to its first %d of %d records", count, log.size() / int(length));
     result.rows.reserve(count);
     for (int r = 0; r < count; ++r) {
         const QByteArray record = QByteArray::fromRawData(log.constData() + r * length, length);

@@ -26,8 +26,14 @@ void fillFromDump(const QByteArray &dump, ModelInfo *model, DeviceInfo *device);
 // order.
 QVector<Item *> logColumns(const ModelInfo &model, quint16 address, quint16 length);
 
+// A real run samples some tens of thousands of records; the viewer builds one table cell per
+// value, so a log is shown up to this many rows and this many cells, from its start.
+constexpr int maxResultLogRows = 100000;
+constexpr int maxResultLogCells = 2000000;
+
 // Cuts the log into records of length bytes and reads each column's value from every record.
-// An incomplete last record is dropped, and a length of 0 gives no rows.
+// An incomplete last record is dropped, and a length of 0 gives no rows. Records past the
+// limits above are left out.
 ResultLog readResultLog(const QByteArray &log, quint16 address, quint16 length, ModelInfo *model);
 
 } // namespace kes

@@ -1,6 +1,7 @@
 #include "diagnosis/resultviewdialog.h"
 
 #include "app/widgets/filenames.h"
+#include "devmodel/boundedinput.h"
 #include "devmodel/constants.h"
 #include "devmodel/modelregistry.h"
 #include "devmodel/tableitemmodel.h"
@@ -67,13 +68,13 @@ void ResultViewDialog::on_open_clicked()
 
 void ResultViewDialog::openFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::ExistingOnly)) {
+    QByteArray bytes;
+    if (!kes::readBoundedFile(path, kes::maxDiagnosisResultBytes, &bytes)) {
         showBox(tr("File Open Failed"));
         return;
     }
     kes::DiagnosisResult result;
-    if (!kes::decodeDiagnosisResult(file.readAll(), &result))
+    if (!kes::decodeDiagnosisResult(bytes, &result))
         return;
 
     ui->modelNumber->setText(QString::number(result.modelNumber));

@@ -1,6 +1,7 @@
 #include "diagnosis/tableviewdialog.h"
 
 #include "app/widgets/filenames.h"
+#include "devmodel/boundedinput.h"
 #include "devmodel/constants.h"
 #include "devmodel/modelregistry.h"
 #include "devmodel/tableitemmodel.h"
@@ -58,11 +59,11 @@ void TableViewDialog::on_open_clicked()
 void TableViewDialog::loadFile(const QString &path)
 {
     m_fileName = path;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (!kes::readBoundedFile(path, kes::maxCtdFileBytes, &bytes))
         return;
     QJsonObject object;
-    if (!kes::decodeCtdFile(file.readAll(), &object))
+    if (!kes::decodeCtdFile(bytes, &object))
         return;
     const quint16 number = kes::ctdModelNumber(object, m_modelNumber);
     const auto found = m_registry.find(number);

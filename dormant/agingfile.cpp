@@ -1,6 +1,7 @@
 #include "dormant/agingfile.h"
 
 #include "app/widgets/filenames.h"
+#include "devmodel/boundedinput.h"
 #include "devmodel/constants.h"
 
 #include <QCoreApplication>
@@ -62,7 +63,7 @@ QVector<qint32> readNumbered(const QDomElement &element, int count)
 QDomElement rootOf(const QByteArray &document, const QString &kind)
 {
     QDomDocument dom;
-    if (!dom.setContent(document))
+    if (!readXmlDocument(document, {maxAgingDepth, maxAgingFileBytes}, &dom))
         return {};
     const QDomElement root = dom.documentElement();
     return root.tagName() == kind ? root : QDomElement();
@@ -293,10 +294,9 @@ QByteArray importAgingFile(QWidget *parent, QString *lastFolder, const QString &
     if (fileName.isEmpty() || !info.isFile())
         return {};
     *lastFolder = info.absolutePath();
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    return file.readAll();
+    QByteArray bytes;
+    readBoundedFile(fileName, maxAgingFileBytes, &bytes);
+    return bytes;
 }
 
 } // namespace kes

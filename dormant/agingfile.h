@@ -15,6 +15,10 @@ namespace kes {
 // (idCount, dof, the values of a row, the rows and the devices of a step) is held to 0..253,
 // so that a file cannot make the program allocate without bound; real sequences stay below.
 inline constexpr int maxAgingCount = 253;
+// Even a sequence of 253 rows of 253 values stays below this size; a real one is a few
+// kilobytes, three levels deep.
+inline constexpr qint64 maxAgingFileBytes = 4 * 1024 * 1024;
+inline constexpr int maxAgingDepth = 32;
 
 // documents of the three kinds, in the file's element and attribute order
 QByteArray agingDocument(const AgingOption &option);
@@ -22,10 +26,10 @@ QByteArray agingDocument(const MultiAgingOption &option);
 QByteArray agingDocument(const MotionAgingOption &option);
 
 // Read a document into the record. False, with the record untouched, when the bytes are not
-// well-formed XML or the root is of another kind. A missing or non-numeric attribute reads 0;
-// a list whose container element is missing keeps the record's list; counts and lists are held
-// to maxAgingCount. The bus watchdog fields
-// of a multi-device record are not part of the file and stay as they are.
+// well-formed XML, are larger or deeper than the limits above or the root is of another kind. A
+// missing or non-numeric attribute reads 0; a list whose container element is missing keeps the
+// record's list; counts and lists are held to maxAgingCount. The bus watchdog fields of a
+// multi-device record are not part of the file and stay as they are.
 bool readAgingDocument(const QByteArray &document, AgingOption *option);
 bool readAgingDocument(const QByteArray &document, MultiAgingOption *option);
 bool readAgingDocument(const QByteArray &document, MotionAgingOption *option);

@@ -1,9 +1,10 @@
 #include "dormant/motorlist.h"
 
-#include <QFile>
+#include "devmodel/boundedinput.h"
+
+#include <QDomDocument>
 #include <QMetaType>
 #include <QRegularExpression>
-#include <QXmlStreamReader>
 
 static void initMotorCatalogue()
 {
@@ -18,10 +19,10 @@ namespace kes {
 
 namespace {
 
-qint32 readNumber(const QXmlStreamAttributes &attributes, const QString &name)
+qint32 readNumber(const QDomElement &attributes, const QString &name)
 {
     static const QRegularExpression plain(QStringLiteral("^[0-9]+$"));
-    const QString text = attributes.value(name).toString();
+    const QString text = attributes.attribute(name);
     if (!plain.match(text).hasMatch())
         return 0;
     bool ok = false;
@@ -29,13 +30,13 @@ qint32 readNumber(const QXmlStreamAttributes &attributes, const QString &name)
     return ok ? value : 0;
 }
 
-void readText(const QXmlStreamAttributes &attributes, const QString &name, QString &field)
+void readText(const QDomElement &attributes, const QString &name, QString &field)
 {
     if (attributes.hasAttribute(name))
-        field = attributes.value(name).toString();
+        field = attributes.attribute(name);
 }
 
-MotorItem readMotor(const QXmlStreamAttributes &a)
+MotorItem readMotor(const QDomElement &a)
 {
     MotorItem motor;
     readText(a, QStringLiteral("manufacturer"), motor.manufacturer);
@@ -73,22 +74,24 @@ QVector<MotorItem> readMotorList(const QString &fileName, QString *error)
             *error = reason;
         return QVector<MotorItem>();
     };
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(file.errorString());
-    QXmlStreamReader xml(&file);
-    if (!xml.readNextStartElement())
-        return fail(xml.hasError() ? xml.errorString() : QStringLiteral("empty document"));
-    if (xml.name() != QLatin1String("MotorItems"))
+    QByteArray bytes;
+    QString reason;
+    if (!readBoundedFile(fileName, maxMotorListBytes, &bytes, &reason))
+        return fail(reason);
+    if (bytes.isEmpty())
+        return fail(QStringLiteral("empty document"));
+    QDomDocument document;
+    if (!readXmlDocument(bytes, {maxMotorListDepth, maxMotorListBytes}, &document, &reason))
+        return fail(reason);
+    const QDomElement root = document.documentElement();
+    if (root.tagName() != QLatin1String("MotorItems"))
         return fail(QStringLiteral("root element is not MotorItems"));
     QVector<MotorItem> motors;
-    while (xml.readNextStartElement()) {
-        if (xml.name() == QLatin1String("Item"))
-            motors.append(readMotor(xml.attributes()));
-        xml.skipCurrentElement();
+    for (QDomElement item = root.firstChildElement(); !item.isNull();
+         item = item.nextSiblingElement()) {
+        if (item.tagName() == QLatin1String("Item"))
+            motors.append(readMotor(item));
     }
-    if (xml.hasError())
-        return fail(xml.errorString());
     if (error)
         error->clear();
     return motors;

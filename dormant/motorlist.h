@@ -9,6 +9,10 @@
 // attributes carry the fields of kes::MotorItem of the same names.
 namespace kes {
 
+// The catalogue is a few kilobytes, two levels deep; a file past these limits is refused.
+inline constexpr qint64 maxMotorListBytes = 1024 * 1024;
+inline constexpr int maxMotorListDepth = 32;
+
 // The user's own motors carry this maker text; every other maker is a catalogue maker.
 inline const QString userMotorMaker = QStringLiteral("user");
 
@@ -21,7 +25,8 @@ QString motorCatalogueFile();
 
 // Reads a motor list in file order. A missing text attribute keeps the record's default; a
 // number that is not a plain unsigned decimal reads 0. A file that cannot be read, is not
-// well-formed or has another root gives an empty list and the reason in error.
+// well-formed, is past the limits above or has another root gives an empty list and the reason in
+// error.
 QVector<MotorItem> readMotorList(const QString &fileName, QString *error = nullptr);
 
 } // namespace kes

@@ -2,6 +2,7 @@
 
 #include "comm/kesprotocol2.h"
 #include "comm/workerthread.h"
+#include "devmodel/boundedinput.h"
 #include "devmodel/constants.h"
 
 #include <QDir>
@@ -288,14 +289,7 @@ bool KesFirmware::imageTooLarge(const QString &path)
 bool KesFirmware::readImage(const QString &path, QByteArray &image)
 {
     // A device file or a huge file would block the engine or exhaust the memory.
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > maxImageSize)
-        return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    image = file.read(maxImageSize + 1);
-    return image.size() <= maxImageSize && file.error() == QFileDevice::NoError;
+    return kes::readBoundedFile(path, maxImageSize, &image);
 }
 
 void KesFirmware::clearPort()

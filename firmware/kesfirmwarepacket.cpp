@@ -4,6 +4,7 @@
 #include "firmware/kesfirmware.h"
 
 #include "comm/kesprotocol2.h"
+#include "devmodel/boundedinput.h"
 #include "devmodel/constants.h"
 
 #include <QFileInfo>

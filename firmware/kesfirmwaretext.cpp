@@ -4,6 +4,8 @@
 #include "firmware/kesfirmware.h"
 
 #include <QElapsedTimer>
+#include "devmodel/boundedinput.h"
+#include <QFile>
 #include <QSerialPort>
 
 namespace {

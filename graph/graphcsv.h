@@ -36,6 +36,9 @@ struct GraphFile
 // brackets in front when the value belongs to another device than the graphed one.
 QString graphEntryLabel(const GraphReadData &entry);
 
+// Far beyond a day of logging at the fastest cycle; a larger file is not opened.
+constexpr qint64 maxGraphFileBytes = 512LL * 1024 * 1024;
+
 // Reads a graph file of version 3, 2 or 1. Never reads past the text; a file that ends early
 // or does not fit gives the entries understood so far and complete = false. At most ten curves
 // are made; a Y axis outside the ten the plot has counts as the left axis.

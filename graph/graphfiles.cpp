@@ -4,6 +4,7 @@
 
 #include "app/widgets/datafiles.h"
 #include "app/widgets/filenames.h"
+#include "devmodel/boundedinput.h"
 #include "graph/graphcsv.h"
 #include "graph/kescurve.h"
 #include "graph/keslegenditem.h"
@@ -108,9 +109,10 @@ void GraphWidget::loadFile(const QString &path)
     m_lastDir = QFileInfo(path).absolutePath();
     clearGraph();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        warnAbout(tr("The file %1 could not be opened.\n%2")
-                      .arg(QDir::toNativeSeparators(path), file.errorString()));
+    QString error;
+    if (!kes::openBoundedFile(file, kes::maxGraphFileBytes, QIODevice::Text, &error)) {
+        warnAbout(
+            tr("The file %1 could not be opened.\n%2").arg(QDir::toNativeSeparators(path), error));
         return;
     }
     QTextStream in(&file);

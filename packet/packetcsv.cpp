@@ -48,7 +48,13 @@ bool PacketFileReader::next(KesProtocol::PacketItem &item)
     if (m_form == PacketFileForm::Unknown)
         return false;
     while (!m_in.atEnd()) {
-        if (parse(m_in.readLine(), item))
+        // Carriage returns before a line end (a file whose line ends went through a conversion
+        // twice, or that ends without one) belong to the line end, not to the last field: kept,
+        // they would be written as a line end and not read back.
+        QString line = m_in.readLine();
+        while (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (parse(line, item))
             return true;
     }
     return false;

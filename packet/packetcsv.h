@@ -13,6 +13,9 @@ namespace kes {
 QStringList packetFileHeading();
 QString packetFileLine(const KesProtocol::PacketItem &item);
 
+// Far beyond a day of logging at the fastest cycle; a larger file is not opened.
+constexpr qint64 maxPacketFileBytes = 512LL * 1024 * 1024;
+
 // The form of a packet file, told by the start of its first line.
 enum class PacketFileForm { Unknown, TimeMs, Log2, Version3, Version4 };
 

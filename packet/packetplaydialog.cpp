@@ -2,6 +2,7 @@
 
 #include "app/widgets/filenames.h"
 #include "comm/kesport.h"
+#include "devmodel/boundedinput.h"
 #include "devmodel/constants.h"
 #include "packet/packetcsv.h"
 #include "packet/packetlogrows.h"
@@ -87,9 +88,11 @@ void PacketPlayDialog::readFile(const QString &path)
     m_model->setRecords({});
     applyHeaders();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        PacketWidget::warnAbout(this, tr("The file %1 could not be opened.\n%2")
-                                          .arg(QDir::toNativeSeparators(path), file.errorString()));
+    QString error;
+    if (!kes::openBoundedFile(file, kes::maxPacketFileBytes, QIODevice::Text, &error)) {
+        PacketWidget::warnAbout(
+            this,
+            tr("The file %1 could not be opened.\n%2").arg(QDir::toNativeSeparators(path), error));
         return;
     }
     QTextStream in(&file);

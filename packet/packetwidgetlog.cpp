@@ -6,6 +6,7 @@
 #include "app/widgets/datafiles.h"
 #include "app/widgets/filenames.h"
 
+#include "devmodel/boundedinput.h"
 #include "devmodel/constants.h"
 #include "packet/mysortfilterproxymodel.h"
 #include "packet/packetcsv.h"
@@ -201,9 +202,11 @@ void PacketWidget::loadLogFile(const QString &path)
     m_lastDir = QFileInfo(path).absolutePath();
     clearLog();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        warnAbout(this, tr("The file %1 could not be opened.\n%2")
-                            .arg(QDir::toNativeSeparators(path), file.errorString()));
+    QString error;
+    if (!kes::openBoundedFile(file, kes::maxPacketFileBytes, QIODevice::Text, &error)) {
+        warnAbout(
+            this,
+            tr("The file %1 could not be opened.\n%2").arg(QDir::toNativeSeparators(path), error));
         return;
     }
     QTextStream in(&file);

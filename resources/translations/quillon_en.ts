@@ -4487,4 +4487,15 @@ Please try again with another ID.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
+<context>
+    <name>kes::BoundedInput</name>
+    <message>
+        <source>Not a regular file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file is too large.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
 </TS>

@@ -4533,4 +4533,15 @@ Please try again with another ID.</source>
         <translation>삭제</translation>
     </message>
 </context>
+<context>
+    <name>kes::BoundedInput</name>
+    <message>
+        <source>Not a regular file.</source>
+        <translation>일반 파일이 아닙니다.</translation>
+    </message>
+    <message>
+        <source>The file is too large.</source>
+        <translation>파일이 너무 큽니다.</translation>
+    </message>
+</context>
 </TS>

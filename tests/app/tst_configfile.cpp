@@ -1,6 +1,7 @@
 #include "app/configfile.h"
 #include "comm/serialports.h"
 #include "devmodel/constants.h"
+#include "support/hostilefiles.h"
 #include "support/simwire.h"
 #include "support/temphome.h"
 
@@ -87,6 +88,8 @@ private slots:
     void earlierKeptFilesAreNeverReplaced();
     void nestingAndSizeBeyondAnyRealFileAreUnreadable_data();
     void nestingAndSizeBeyondAnyRealFileAreUnreadable();
+    void namesThatAreNoRegularFileAreUnreadableAndDoNotBlock_data();
+    void namesThatAreNoRegularFileAreUnreadableAndDoNotBlock();
     void failedWriteKeepsPreviousFile();
     void writeCreatesTheWholeMissingPath();
 
@@ -582,6 +585,28 @@ void tst_ConfigFile::nestingAndSizeBeyondAnyRealFileAreUnreadable()
         QVERIFY(o.packet.presets.isEmpty());
         QCOMPARE(readAll(path() + ".bad"), content);
     }
+}
+
+// A FIFO would hold the start for good, a device would be read without end: such a name is
+// refused before it is opened, moved aside like any unreadable file, and the next write
+// puts a real file in its place.
+void tst_ConfigFile::namesThatAreNoRegularFileAreUnreadableAndDoNotBlock_data()
+{
+    kestest::addHostileRows(ConfigFile::maxFileSize + 1);
+}
+
+void tst_ConfigFile::namesThatAreNoRegularFileAreUnreadableAndDoNotBlock()
+{
+    QVERIFY(kestest::makeHostileFromRow(path()));
+    kes::Options o;
+    QString kept;
+    QCOMPARE(ConfigFile::read(path(), o, &kept), ConfigFile::ReadResult::Unreadable);
+    QCOMPARE(kept, path() + ".bad");
+    QVERIFY(o.packet.presets.isEmpty() && o.shortcut.shortcuts.isEmpty());
+    QVERIFY(!QFileInfo::exists(path()) && !QFileInfo(path()).isSymLink());
+
+    QVERIFY(ConfigFile::write(path(), o));
+    QCOMPARE(ConfigFile::read(path(), o = kes::Options()), ConfigFile::ReadResult::Read);
 }
 
 void tst_ConfigFile::failedWriteKeepsPreviousFile()

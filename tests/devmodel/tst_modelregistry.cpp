@@ -1,5 +1,7 @@
+#include "devmodel/descriptionreader.h"
 #include "devmodel/modelregistry.h"
 
+#include "support/hostilefiles.h"
 #include "support/temphome.h"
 
 #include <QDir>
@@ -20,6 +22,8 @@ private slots:
     void laterFileReplacesEarlierAndExternalIsMarked();
     void unreadableFilesAreSkippedSilently_data();
     void unreadableFilesAreSkippedSilently();
+    void namesThatAreNoRegularFileAreSkipped_data();
+    void namesThatAreNoRegularFileAreSkipped();
     void missingFolderLeavesRegistryAlone();
     void subfoldersAreWalked();
     void continueRangeExpandsIntoIndexedItemsOnly();
@@ -121,6 +125,21 @@ void tst_ModelRegistry::unreadableFilesAreSkippedSilently()
     writeFile(dir.filePath("bad.xml"), content);
     writeFile(dir.filePath("good.xml"), device("Name=\"Good\" ModelNumber=\"9\"", ""));
     const kes::ModelRegistry registry = loadFolder(dir.path());
+    QCOMPARE(registry.keys(), QList<quint16>{9});
+}
+
+void tst_ModelRegistry::namesThatAreNoRegularFileAreSkipped_data()
+{
+    kestest::addHostileRows(kes::maxDescriptionBytes + 1);
+}
+
+// Nothing in the user's folder can hold the start: such names are passed over unread.
+void tst_ModelRegistry::namesThatAreNoRegularFileAreSkipped()
+{
+    QTemporaryDir dir;
+    QVERIFY(kestest::makeHostileFromRow(dir.filePath("bad.xml")));
+    writeFile(dir.filePath("good.xml"), device("Name=\"Good\" ModelNumber=\"9\"", ""));
+    const kes::ModelRegistry registry = loadFolder(dir.path(), nullptr, true);
     QCOMPARE(registry.keys(), QList<quint16>{9});
 }
 

@@ -2,6 +2,7 @@
 #include "diagnosis/backupport.h"
 #include "diagnosis/ctdcipher.h"
 #include "restorerig.h"
+#include "support/hostilefiles.h"
 #include "support/temphome.h"
 
 #include <QJsonArray>
@@ -229,6 +230,8 @@ void tst_BackupPort::failuresEndTheRunWithTheirLine_data()
         << "no file" << QStringList("Error : File Open Failed") << "stop 0";
     QTest::newRow("missing file") << "missing file" << QStringList("Error : File Open Failed")
                                   << "stop 0";
+    // a FIFO would hold the restore for good
+    QTest::newRow("a FIFO") << "fifo" << QStringList("Error : File Open Failed") << "stop 0";
     QTest::newRow("another header")
         << "bad header" << QStringList("Error : Not Valid File") << "stop 0";
     QTest::newRow("a damaged body")
@@ -293,6 +296,10 @@ void tst_BackupPort::failuresEndTheRunWithTheirLine()
         file.clear();
     if (situation == "missing file")
         file = rig.dir.filePath("gone.ctd");
+    if (situation == "fifo") {
+        file = rig.dir.filePath("fifo.ctd");
+        QVERIFY(kestest::makeHostile(file, kestest::Hostile::Fifo, 0));
+    }
     if (situation == "bad header") {
         QFile f(file);
         f.open(QIODevice::ReadOnly);

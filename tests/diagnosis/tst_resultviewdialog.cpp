@@ -5,8 +5,10 @@
 #include "devmodel/options.h"
 #include "devmodel/tableitemmodel.h"
 #include "diagnosis/diagnosisresult.h"
+#include "diagnosis/resultlog.h"
 #include "diagnosis/resultviewdialog.h"
 #include "resources/kesresources.h"
+#include "support/hostilefiles.h"
 #include "support/modalanswerer.h"
 
 #include <QApplication>
@@ -34,6 +36,9 @@ private slots:
     void headerFieldsAndVerdictsAreShown();
     void fileThatCannotBeShownKeepsTheLastDisplay_data();
     void fileThatCannotBeShownKeepsTheLastDisplay();
+    void namesThatAreNoRegularFileFailToOpen_data();
+    void namesThatAreNoRegularFileFailToOpen();
+    void logRowsStopAtTheViewersBound();
     void dumpFillsTheControlTableAndWhatItLacksReadsZero();
     void logColumnsAreTheItemsInsideTheLogWindow();
     void logValuesAreReadLittleEndianWithTheItemsSign_data();
@@ -214,6 +219,38 @@ void tst_ResultViewDialog::fileThatCannotBeShownKeepsTheLastDisplay()
     QCOMPARE(label("fwVersion"), QStringLiteral("44"));
     QCOMPARE(tree()->model(), shown);
     QCOMPARE(table()->rowCount(), 1);
+}
+
+void tst_ResultViewDialog::namesThatAreNoRegularFileFailToOpen_data()
+{
+    kestest::addHostileRows(kes::maxDiagnosisResultBytes + 1);
+}
+
+// Such a name is refused at once like a file that cannot be opened; the display stays.
+void tst_ResultViewDialog::namesThatAreNoRegularFileFailToOpen()
+{
+    m_dialog->openFile(write(kes::encodeDiagnosisResult(servoRun(QByteArray(12, '\0')))));
+    QCOMPARE(table()->rowCount(), 1);
+    const QString path = m_dir->filePath(QStringLiteral("hostile.dat"));
+    QVERIFY(kestest::makeHostileFromRow(path));
+    std::unique_ptr<kestest::ModalAnswerer> answerer(kestest::ModalAnswerer::clickButton());
+    m_dialog->openFile(path);
+    QCOMPARE(answerer->lastText(), QStringLiteral("File Open Failed"));
+    QCOMPARE(label("fwVersion"), QStringLiteral("44"));
+    QCOMPARE(table()->rowCount(), 1);
+}
+
+// A log of one-byte records within the file bound would make a row per byte: the viewer
+// builds its rows up to its bound, from the start of the log.
+void tst_ResultViewDialog::logRowsStopAtTheViewersBound()
+{
+    kes::DiagnosisResult run = servoRun(QByteArray(kes::maxResultLogRows + 1000, '\x05'));
+    run.limits.logAddress = 122; // "Moving", one byte
+    run.limits.logLength = 1;
+    m_dialog->openFile(write(kes::encodeDiagnosisResult(run)));
+    QCOMPARE(table()->columnCount(), 1);
+    QCOMPARE(table()->rowCount(), kes::maxResultLogRows);
+    QCOMPARE(table()->item(kes::maxResultLogRows - 1, 0)->text(), QStringLiteral("5"));
 }
 
 void tst_ResultViewDialog::dumpFillsTheControlTableAndWhatItLacksReadsZero()

@@ -7,6 +7,8 @@
 #include "diagnosis/tableviewdialog.h"
 #include "resources/kesresources.h"
 #include "support/fileanswer.h"
+#include "support/hostilefiles.h"
+#include "support/modalanswerer.h"
 
 #include <QFile>
 #include <QJsonObject>
@@ -37,6 +39,8 @@ private slots:
     void fileWithoutModelNumberIsShownWithThePreviousModel();
     void fileThatCannotBeShownLeavesTheView_data();
     void fileThatCannotBeShownLeavesTheView();
+    void namesThatAreNoRegularFileLeaveTheView_data();
+    void namesThatAreNoRegularFileLeaveTheView();
     void csvListsItemsOutsideCategoriesFirstWithSignedValues();
     void csvBeforeAnyFileExportsModelZero();
     void failedCsvWriteIsReportedInAWarningBox();
@@ -243,6 +247,23 @@ void tst_TableViewDialog::fileThatCannotBeShownLeavesTheView()
     QCOMPARE(m_dialog->modelNumber(), quint16(servo));
     QCOMPARE(cell("ID", decimalColumn), QStringLiteral("7"));
     QCOMPARE(csvLines().filter(QRegExp("^7,ID,")), QStringList{"7,ID,7"});
+}
+
+void tst_TableViewDialog::namesThatAreNoRegularFileLeaveTheView_data()
+{
+    kestest::addHostileRows(kes::maxCtdFileBytes + 1);
+}
+
+// Not opened at all, like a missing file: a FIFO would hold the viewer for good.
+void tst_TableViewDialog::namesThatAreNoRegularFileLeaveTheView()
+{
+    m_dialog->loadFile(writeCtd(servoFile({{"ID", 7}})));
+    const QAbstractItemModel *shown = m_dialog->view()->model();
+    const QString path = m_dir->filePath(QStringLiteral("hostile.ctd"));
+    QVERIFY(kestest::makeHostileFromRow(path));
+    m_dialog->loadFile(path);
+    QCOMPARE(m_dialog->view()->model(), shown);
+    QCOMPARE(cell("ID", decimalColumn), QStringLiteral("7"));
 }
 
 void tst_TableViewDialog::csvListsItemsOutsideCategoriesFirstWithSignedValues()

@@ -1,5 +1,7 @@
 #include "dormant/agingfile.h"
 #include "fuzz/agingharness.h"
+#include "support/fileanswer.h"
+#include "support/hostilefiles.h"
 
 #include <QDir>
 #include <QDomDocument>
@@ -70,6 +72,8 @@ private slots:
     void motionItemsKeepTheirOwnIds_data();
     void motionItemsKeepTheirOwnIds();
     void savingReplacesTheFileOnlyWhenItCanBeWritten();
+    void importTakesOnlyARegularFileWithinTheBound_data();
+    void importTakesOnlyARegularFileWithinTheBound();
     void keptFuzzInputsReadWithinTheListLimit_data();
     void keptFuzzInputsReadWithinTheListLimit();
 };
@@ -164,6 +168,15 @@ void tst_AgingFile::singleDeviceImportTakesWhatTheFileGives_data()
     first253.mode = first253.interval = first253.repeat = 0;
     QTest::newRow("more than 253 steps read the first 253")
         << document("AgingOption", "", "<WriteItems>" + many + "</WriteItems>") << true << first253;
+    // the document builder recurses once a level: these would overflow its stack
+    QTest::newRow("nested 200,000 levels")
+        << kestest::nestedXml("AgingOption", 200000) << false << before;
+    QTest::newRow("nested 1,000,000 levels, past the size bound")
+        << kestest::nestedXml("AgingOption", 1000000) << false << before;
+    QTest::newRow("entity expansion")
+        << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE AgingOption [<!ENTITY a \"1\">]>"
+                      "<AgingOption mode=\"&a;\"/>")
+        << false << before;
 }
 
 void tst_AgingFile::singleDeviceImportTakesWhatTheFileGives()
@@ -375,6 +388,28 @@ void tst_AgingFile::savingReplacesTheFileOnlyWhenItCanBeWritten()
     QVERIFY(!QFile::exists(dir.filePath("missing/untitle.xml")));
 }
 
+void tst_AgingFile::importTakesOnlyARegularFileWithinTheBound_data()
+{
+    kestest::addHostileRows(kes::maxAgingFileBytes + 1);
+}
+
+// A name that is no regular file, or a file larger than any sequence, gives nothing to read
+// and never blocks the editor.
+void tst_AgingFile::importTakesOnlyARegularFileWithinTheBound()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("sequence.xml"));
+    QVERIFY(kestest::makeHostileFromRow(path));
+    QString lastFolder = dir.path();
+    kestest::FileAnswer answer(path);
+    QWidget parent;
+    QCOMPARE(kes::importAgingFile(&parent, &lastFolder, QStringLiteral("Open File"),
+                                  QStringLiteral("XML (*.xml)")),
+             QByteArray());
+    QCOMPARE(answer.dialogs, 1);
+}
+
 void tst_AgingFile::keptFuzzInputsReadWithinTheListLimit_data()
 {
     QTest::addColumn<QString>("path");
@@ -395,5 +430,5 @@ void tst_AgingFile::keptFuzzInputsReadWithinTheListLimit()
     fuzzAgingImports(reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()));
 }
 
-QTEST_GUILESS_MAIN(tst_AgingFile)
+QTEST_MAIN(tst_AgingFile)
 #include "tst_agingfile.moc"

@@ -1,6 +1,7 @@
 #include "devmodel/modelregistry.h"
 #include "dormant/motorlist.h"
 
+#include "support/hostilefiles.h"
 #include "support/temphome.h"
 
 #include <QFile>
@@ -18,6 +19,8 @@ private slots:
     void readerTakesDefaultsForMissingOrBadValues();
     void unreadableOrForeignFilesGiveAnEmptyListAndAReason_data();
     void unreadableOrForeignFilesGiveAnEmptyListAndAReason();
+    void namesThatAreNoRegularFileGiveAnEmptyListAndAReason_data();
+    void namesThatAreNoRegularFileGiveAnEmptyListAndAReason();
     void recordTravelsInAVariantAndComparesFieldByField();
 
 private:
@@ -108,6 +111,12 @@ void tst_MotorList::unreadableOrForeignFilesGiveAnEmptyListAndAReason_data()
     QTest::newRow("cut short") << QByteArray("<MotorItems><Item manufacturer=\"a\"/><Item");
     QTest::newRow("device description") << QByteArray("<Device Name=\"x\"/>");
     QTest::newRow("not XML") << QByteArray("\x00\x01garbage", 9);
+    QTest::newRow("nested 100,000 levels") << kestest::nestedXml("MotorItems", 100000);
+    QTest::newRow("nested 1,000,000 levels, past the size bound")
+        << kestest::nestedXml("MotorItems", 1000000);
+    QTest::newRow("entity expansion")
+        << QByteArray("<!DOCTYPE MotorItems [<!ENTITY a \"x\">]><MotorItems><Item model=\"&a;\"/>"
+                      "</MotorItems>");
 }
 
 void tst_MotorList::unreadableOrForeignFilesGiveAnEmptyListAndAReason()
@@ -122,6 +131,21 @@ void tst_MotorList::unreadableOrForeignFilesGiveAnEmptyListAndAReason()
     QVERIFY(kes::readMotorList(file.fileName(), &error).isEmpty());
     QVERIFY(!error.isEmpty());
     QVERIFY(kes::readMotorList(dir.filePath("missing.xml"), &error).isEmpty());
+    QVERIFY(!error.isEmpty());
+}
+
+void tst_MotorList::namesThatAreNoRegularFileGiveAnEmptyListAndAReason_data()
+{
+    kestest::addHostileRows(kes::maxMotorListBytes + 1);
+}
+
+void tst_MotorList::namesThatAreNoRegularFileGiveAnEmptyListAndAReason()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("motors.xml");
+    QVERIFY(kestest::makeHostileFromRow(path));
+    QString error;
+    QVERIFY(kes::readMotorList(path, &error).isEmpty());
     QVERIFY(!error.isEmpty());
 }
 

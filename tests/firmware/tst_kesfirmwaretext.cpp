@@ -1,4 +1,6 @@
 #include "bootrig.h"
+#include "devmodel/boundedinput.h"
+#include "support/hostilefiles.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -92,6 +94,8 @@ private slots:
     void missingImageFailsWithoutSending();
     void imageBeyondWhatABootloaderCanTakeIsNotRead();
     void streamWaitsForTheLineBeforeItsAnswer();
+    void imageThatIsNoRegularFileFailsWithoutSending_data();
+    void imageThatIsNoRegularFileFailsWithoutSending();
     void startCommandFollowsTheKind_data();
     void startCommandFollowsTheKind();
     void abortsTryToStartTheApplicationThenReport_data();
@@ -498,6 +502,22 @@ void tst_KesFirmwareText::streamWaitsForTheLineBeforeItsAnswer()
     QVERIFY(rig.engine->transferImage(path));
     QCOMPARE(rig.engine->rxText(), QByteArray("SUCCESS"));
     QVERIFY(rig.device([](SimTextBootloader &b) { return b.imageAccepted(); }));
+}
+
+void tst_KesFirmwareText::imageThatIsNoRegularFileFailsWithoutSending_data()
+{
+    kestest::addHostileRows(KesFirmware::maxImageSize + 1);
+}
+
+// A FIFO in the image folder would hold the engine, a device would be sent without end.
+void tst_KesFirmwareText::imageThatIsNoRegularFileFailsWithoutSending()
+{
+    BootRig rig(0);
+    const QString path = rig.home->path() + QStringLiteral("/image.bin");
+    QVERIFY(kestest::makeHostileFromRow(path));
+    QVERIFY(caught(rig));
+    QVERIFY(!rig.engine->transferImage(path));
+    QCOMPARE(rig.received(), QByteArray());
 }
 
 void tst_KesFirmwareText::startCommandFollowsTheKind_data()

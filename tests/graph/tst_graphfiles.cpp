@@ -1,12 +1,14 @@
 // The graph window's Save and Load: the dialogs, the table written from a run, the graph rebuilt
 // from a file, and the refusals and failures the user sees.
 #include "app/freshhome.h"
+#include "graph/graphcsv.h"
 #include "graph/graphrig.h"
 #include "graph/kescurve.h"
 #include "graph/kesplot.h"
 #include "graph/kestimescaledraw.h"
 #include "graph/keszoomer.h"
 #include "support/fileanswer.h"
+#include "support/hostilefiles.h"
 #include "support/modalanswerer.h"
 
 #include <qwt_scale_widget.h>
@@ -47,6 +49,8 @@ private slots:
     void chosenFileOfAnotherKindStillClearsTheGraph();
     void millisecondFileAfterAMicrosecondFileShowsMilliseconds();
     void fileThatCannotBeOpenedOrWrittenIsNamedInAWarning();
+    void namesThatAreNoRegularFileAreNamedInAWarning_data();
+    void namesThatAreNoRegularFileAreNamedInAWarning();
     void logFileNameMakesTheModelNameSafe();
 };
 
@@ -222,6 +226,28 @@ void tst_GraphFiles::fileThatCannotBeOpenedOrWrittenIsNamedInAWarning()
                  qPrintable(answer.warning));
         QVERIFY(!QFile::exists(path));
     }
+}
+
+void tst_GraphFiles::namesThatAreNoRegularFileAreNamedInAWarning_data()
+{
+    kestest::addHostileRows(kes::maxGraphFileBytes + 1);
+}
+
+// Refused at once, as a file that cannot be opened: a FIFO would hold the window, a device
+// would be read without end.
+void tst_GraphFiles::namesThatAreNoRegularFileAreNamedInAWarning()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("run.csv");
+    QVERIFY(kestest::makeHostileFromRow(path));
+    Rig rig;
+    rig.registerModel();
+    FileAnswer answer{QString()};
+    rig.graph->loadFile(path);
+    QVERIFY2(
+        answer.warning.startsWith(
+            QStringLiteral("The file %1 could not be opened.").arg(QDir::toNativeSeparators(path))),
+        qPrintable(answer.warning));
 }
 
 void tst_GraphFiles::logFileNameMakesTheModelNameSafe()

@@ -88,6 +88,10 @@ void tst_PacketCsv::everyFormIsReadFromItsOwnFields_data()
         << QStringList{};
     QTest::newRow("forms are case-sensitive") << "time[ms]\n9,0,2.0,01\n" << QStringList{};
     QTest::newRow("an empty file reads nothing") << "" << QStringList{};
+    // read with the note's trailing carriage return, an entry would not read back as written
+    QTest::newRow("carriage returns before a line end belong to it")
+        << "Kestrix Packet,4\r\ntitles\r\n#5,#t,#0,#1.0,#01,#a\rb\r\r\n#6,#t,#0,#1.0,#02,#c\r"
+        << QStringList{"5/0/1.0/01/a\rb", "6/0/1.0/02/c"};
 }
 
 void tst_PacketCsv::everyFormIsReadFromItsOwnFields()

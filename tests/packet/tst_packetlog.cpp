@@ -7,6 +7,7 @@
 #include "packet/packetwidget.h"
 #include "resources/kesresources.h"
 #include "support/fileanswer.h"
+#include "support/hostilefiles.h"
 #include "support/modalanswerer.h"
 
 #include <QComboBox>
@@ -66,6 +67,8 @@ private slots:
     void rawRowsSpanTheLogAndHideUnderAnIdFilter();
     void selectedRowFillsTheFieldTableOrShowsItsNote();
     void savedLogLoadsBackAsTheSameRows();
+    void namesThatAreNoRegularFileAreNamedInAWarning_data();
+    void namesThatAreNoRegularFileAreNamedInAWarning();
     void saveProposesATimeNameInThePacketFolderAndReportsAFailure();
     void loadKeepsTheLast200RowsOfTheWindowsVersion_data();
     void loadKeepsTheLast200RowsOfTheWindowsVersion();
@@ -223,6 +226,26 @@ void tst_PacketLog::savedLogLoadsBackAsTheSameRows()
     w.loadLogFile(path);
     QCOMPARE(model->rowCount(), 1);
     QCOMPARE(model->index(0, 0).data().toString(), QStringLiteral("RAW : 0A 0B"));
+}
+
+void tst_PacketLog::namesThatAreNoRegularFileAreNamedInAWarning_data()
+{
+    kestest::addHostileRows(kes::maxPacketFileBytes + 1);
+}
+
+// Refused before it is opened: a FIFO would hold the window, a device would never end.
+void tst_PacketLog::namesThatAreNoRegularFileAreNamedInAWarning()
+{
+    PacketWidget w(&m_options);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("log.csv");
+    QVERIFY(kestest::makeHostileFromRow(path));
+    FileAnswer answer{QString()};
+    w.loadLogFile(path);
+    QTRY_VERIFY2(
+        answer.warning.startsWith(
+            QStringLiteral("The file %1 could not be opened.").arg(QDir::toNativeSeparators(path))),
+        qPrintable(answer.warning));
 }
 
 void tst_PacketLog::saveProposesATimeNameInThePacketFolderAndReportsAFailure()

@@ -7,6 +7,7 @@
 #include "packet/packetlogrows.h"
 #include "packet/packetplaydialog.h"
 #include "support/fileanswer.h"
+#include "support/hostilefiles.h"
 #include "support/modalanswerer.h"
 
 #include <QMessageBox>
@@ -54,6 +55,8 @@ private slots:
     void recordsBecomeRowsAndThePlayList();
     void startWithAnEmptyListStaysAtStart();
     void fileThatCannotBeOpenedIsNamedInAWarning();
+    void namesThatAreNoRegularFileAreNamedInAWarning_data();
+    void namesThatAreNoRegularFileAreNamedInAWarning();
     void closingDuringAReplayStopsItAndKeepsTheList();
     void loadDuringAReplayStopsItFirstThenReplacesTheList();
     void loadStartsInThePacketFolderAndRemembersTheFilesFolder();
@@ -141,6 +144,33 @@ void tst_PacketPlayDialog::fileThatCannotBeOpenedIsNamedInAWarning()
     dialog.loadFile(folder.path());
     QVERIFY(
         warning.startsWith(QStringLiteral("The file %1 could not be opened.").arg(folder.path())));
+    QVERIFY(port.playList().isEmpty());
+}
+
+void tst_PacketPlayDialog::namesThatAreNoRegularFileAreNamedInAWarning_data()
+{
+    kestest::addHostileRows(kes::maxPacketFileBytes + 1);
+}
+
+// Refused before it is opened: a FIFO would hold the dialog, a device would never end.
+void tst_PacketPlayDialog::namesThatAreNoRegularFileAreNamedInAWarning()
+{
+    KesPort port;
+    QString lastDir;
+    PacketPlayDialog dialog(&port, &lastDir);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("replay.csv");
+    QVERIFY(kestest::makeHostileFromRow(path));
+    QString warning;
+    kestest::ModalAnswerer answer([&](QWidget *modal) {
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            warning = box->text();
+            box->accept();
+        }
+    });
+    dialog.loadFile(path);
+    QVERIFY2(warning.startsWith(QStringLiteral("The file %1 could not be opened.").arg(path)),
+             qPrintable(warning));
     QVERIFY(port.playList().isEmpty());
 }
 

@@ -1,0 +1,14 @@
+// The motor catalogue reader.
+#include "fuzz/xmlharness.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static QCoreApplication *application = [] {
+        static int argc = 1;
+        static char name[] = "fuzz_motorlist";
+        static char *argv[] = {name, nullptr};
+        return new QCoreApplication(argc, argv);
+    }();
+    Q_UNUSED(application)
+    return fuzzMotorList(data, size);
+}
