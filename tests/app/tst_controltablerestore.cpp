@@ -9,6 +9,7 @@
 #include "diagnosis/tablebackupdialog.h"
 #include "freshhome.h"
 #include "roadrig.h"
+#include "support/fileanswer.h"
 #include "support/simbus.h"
 #include "support/simptyendpoint.h"
 #include "support/simwriteguard.h"
@@ -16,7 +17,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QListWidget>
@@ -132,14 +132,11 @@ void tst_ControlTableRestore::savedTableComesBackOntoTheServo()
     const QString file = folder.filePath("servo.ctd");
     QStringList boxes;
     QStringList restoreLines;
+    // Save File and the restore's Find both ask for this file.
+    kestest::FileNameAnswer files(file);
     kestest::ModalAnswerer answerer([&](QWidget *modal) {
         if (kestest::answerMessageBox(modal, boxes))
             return;
-        if (auto *files = qobject_cast<QFileDialog *>(modal)) {
-            files->selectFile(file);
-            static_cast<QDialog *>(files)->accept();
-            return;
-        }
         if (auto *restore = qobject_cast<TableBackupDialog *>(modal)) {
             auto *path = restore->findChild<QLineEdit *>("pathEdit");
             auto *list = restore->findChild<QListWidget *>("listWidget");

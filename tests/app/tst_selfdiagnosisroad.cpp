@@ -5,9 +5,9 @@
 #include "connectionrig.h"
 #include "diagnosis/selfdiagnosisdialog.h"
 #include "freshhome.h"
+#include "support/fileanswer.h"
 #include "support/simmotionmodel.h"
 
-#include <QFileDialog>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -31,6 +31,7 @@ class AssistantUser
 public:
     explicit AssistantUser(const QString &path)
         : m_path(path)
+        , m_file(path)
         , m_answerer([this](QWidget *modal) { answer(modal); })
     {
     }
@@ -39,11 +40,6 @@ public:
 private:
     void answer(QWidget *modal)
     {
-        if (auto *files = qobject_cast<QFileDialog *>(modal)) {
-            files->selectFile(m_path);
-            static_cast<QDialog *>(files)->accept();
-            return;
-        }
         auto *assistant = qobject_cast<SelfDiagnosisDialog *>(modal);
         if (!assistant) {
             modal->close(); // an unexpected box ends the run; the checks then fail
@@ -100,6 +96,7 @@ private:
     }
 
     QString m_path;
+    kestest::FileNameAnswer m_file; // the result file's name, asked at the end
     bool m_configured = false;
     bool m_saveAsked = false;
     QStringList m_shot;

@@ -4,10 +4,10 @@
 #include "diagnosis/selfdiagnosisdialog.h"
 #include "diagnosis/speedometer.h"
 #include "resources/kesresources.h"
+#include "support/fileanswer.h"
 #include "support/modalanswerer.h"
 #include "support/temphome.h"
 
-#include <QFileDialog>
 #include <QLCDNumber>
 #include <QLabel>
 #include <QMessageBox>
@@ -211,17 +211,10 @@ void tst_SelfDiagnosisDialog::savedResultGoesToTheChosenFileAndIsProposedByModel
     QTRY_COMPARE_WITH_TIMEOUT(a.pageName(), QStringLiteral("finishPage"), 60000);
 
     const QString chosen = home.path() + QStringLiteral("/chosen.dat");
-    QString proposed;
-    kestest::ModalAnswerer answer([&](QWidget *modal) {
-        auto *dialog = qobject_cast<QFileDialog *>(modal);
-        if (!dialog)
-            return;
-        proposed = dialog->selectedFiles().value(0);
-        dialog->selectFile(chosen);
-        static_cast<QDialog *>(dialog)->accept();
-    });
+    kestest::FileNameAnswer files(chosen);
     a.yes();
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(chosen), engineMs);
+    const QString proposed = files.proposed;
     QVERIFY(QRegularExpression(QRegularExpression::escape(home.path()) +
                                QStringLiteral("/Brisk B20_\\d{8}_\\d{6}\\.dat"))
                 .match(proposed)

@@ -6,13 +6,13 @@
 #include "diagnosis/tablebackupiddialog.h"
 #include "resources/kesresources.h"
 #include "restorerig.h"
+#include "support/fileanswer.h"
 #include "support/modalanswerer.h"
 #include "support/temphome.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QLabel>
@@ -143,22 +143,10 @@ void tst_TableBackupDialog::checkBoxesAndFindChangeOnlyTheCopy()
 
     // Cancelling Find keeps the earlier file; choosing takes the file and its folder.
     const QString chosen = m_rig->file(table(3), "chosen.ctd");
-    QString answer;
-    QString startFolder;
-    kestest::ModalAnswerer answerer([&](QWidget *modal) {
-        auto *files = qobject_cast<QFileDialog *>(modal);
-        if (!files)
-            return;
-        startFolder = files->directory().absolutePath();
-        if (answer.isEmpty()) {
-            files->reject();
-            return;
-        }
-        files->selectFile(answer);
-        static_cast<QDialog *>(files)->accept();
-    });
+    QString answer; // empty: Find is cancelled
+    kestest::FileNameAnswer files([&](const kes::FileNameQuestion &) { return answer; });
     QTest::mouseClick(child<QPushButton>("selectButton"), Qt::LeftButton);
-    QCOMPARE(startFolder, kes::appDataPath);
+    QCOMPARE(files.folder, kes::appDataPath);
     QCOMPARE(m_dialog->options().backup.filePath, QStringLiteral("/data/earlier.ctd"));
     QCOMPARE(child<QLineEdit>("pathEdit")->text(), QStringLiteral("/data/earlier.ctd"));
     answer = chosen;
