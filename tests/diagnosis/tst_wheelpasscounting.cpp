@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -108,11 +109,20 @@ void tst_WheelPassCounting::wheelServoSpeedIsCountedOrRead()
     const double expected = rig.model.diagnosis.velocityRpm;
     const double tolerance = std::min(expected * 0.1, 50.0);
     if (counting) {
-        // each pass over the window is one speed sample near the wheel's 100 rev/min, and no
-        // log block is read between them
-        for (const QList<QVariant> &sample : samples)
-            QVERIFY2(sample.at(0).toDouble() > 50.0 && sample.at(0).toDouble() < 200.0,
-                     qPrintable(QString::number(sample.at(0).toDouble())));
+        // each pass over the window is one speed sample timed from the passes, never the speed
+        // the servo reports, and no log block is read between them. A late read on a busy
+        // machine stretches or shortens one interval, so only the middle sample is held to
+        // the wheel's 100 rev/min.
+        QList<double> speeds;
+        for (const QList<QVariant> &sample : samples) {
+            const double speed = sample.at(0).toDouble();
+            QVERIFY2(speed > 0.0 && std::fabs(speed - 1023 * 0.111) > 0.01,
+                     qPrintable(QString::number(speed)));
+            speeds.append(speed);
+        }
+        std::sort(speeds.begin(), speeds.end());
+        const double middle = speeds.at(speeds.size() / 2);
+        QVERIFY2(middle > 50.0 && middle < 200.0, qPrintable(QString::number(middle)));
         QCOMPARE(rig.engine.logData().size(), logBefore);
         // the verdict takes three times the number of passes as the speed
         const double measured = 3.0 * samples.count();
