@@ -141,11 +141,13 @@ void tst_KesFirmwareText::catchAnswersTheMenuPromptAndReportsTheGreeting()
     QVERIFY(greeting.endsWith(QLatin1Char(prompt)));
     QVERIFY(rig.engine->rxText().isEmpty());
     // "#" until the greeting, a CR for the echo, a CR for the prompt (another CR when the
-    // prompt's answer came later than one read).
-    const QByteArray heard = rig.received();
+    // prompt's answer came later than one read). The last CR may still be on its way through
+    // the terminal when the catch returns.
+    QByteArray heard;
+    QTRY_VERIFY2_WITH_TIMEOUT((heard = rig.received()).contains(echo ? "#\r\r" : "#\r") &&
+                                  heard.endsWith('\r'),
+                              heard.toHex().constData(), 10000);
     QVERIFY2(heard.startsWith('#'), heard.constData());
-    QVERIFY2(heard.contains(echo ? "#\r\r" : "#\r") && heard.endsWith('\r'),
-             heard.toHex().constData());
 }
 
 void tst_KesFirmwareText::dollarPromptMeansThePacketBootloader()
