@@ -1,6 +1,7 @@
 #include "comm/kesprotocol2.h"
 
 #include "comm/instructions.h"
+#include "devmodel/bytereader.h"
 #include "devmodel/constants.h"
 
 #include <QIODevice>
@@ -247,12 +248,12 @@ int KesProtocol2::receiveFitting(const QByteArray &request, QByteArray &reply, u
         const int fit = replyFits(request, reply, raw, expected);
         if (fit < 0) {
             shortSeen = true;
-            shortError = reply.size() > 8 ? uchar(reply[8]) : 0;
+            shortError = kes::byteAt(reply, 8);
         }
         if (fit != 0)
             continue;
         if (error && uchar(request[7]) != inst::fastBulkRead)
-            *error = reply.size() > 8 ? uchar(reply[8]) : 0;
+            *error = kes::byteAt(reply, 8);
         return kes::ResultSuccess;
     }
 }

@@ -29,7 +29,7 @@ int KesProtocol2::bootTxRx(QByteArray &request, QByteArray &reply, uchar *error)
     if (r != kes::ResultSuccess)
         return r;
     if (error)
-        *error = reply.size() > 8 ? uchar(reply[8]) : 0;
+        *error = kes::byteAt(reply, 8);
     return kes::ResultSuccess;
 }
 

@@ -1,6 +1,7 @@
 #include "comm/deviceconstants.h"
 #include "comm/instructions.h"
 #include "comm/kesprotocol2.h"
+#include "devmodel/bytereader.h"
 #include "devmodel/constants.h"
 
 #include <cstring>
@@ -237,7 +238,7 @@ int KesProtocol2::bulkRead(const QVector<BulkReadEntry> &entries, QVector<BulkRe
         result.address = e.address;
         result.length = e.length;
         result.data = takeBytes(reply, 9, length, reply.size() - 2);
-        result.error = reply.size() > 8 ? uchar(reply[8]) : 0;
+        result.error = kes::byteAt(reply, 8);
         if (results)
             results->append(result);
     }
@@ -279,8 +280,8 @@ int KesProtocol2::fastBulkRead(const QVector<BulkReadEntry> &entries,
     for (const auto &e : entries) {
         const int length = e.length & 0xFFFF;
         BulkReadResult result;
-        result.error = p < reply.size() ? uchar(reply[p]) : 0;
-        result.id = p + 1 < reply.size() ? uchar(reply[p + 1]) : 0;
+        result.error = kes::byteAt(reply, p);
+        result.id = kes::byteAt(reply, p + 1);
         result.data = takeBytes(reply, p + 2, length, reply.size());
         result.address = e.address;
         result.length = e.length;
