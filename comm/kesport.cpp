@@ -10,11 +10,6 @@
 
 namespace {
 
-// The host always talks to a controller board at kes::hostBaudRate; the board relays at the
-// bus rate kept at this address.
-constexpr ushort kBoardBaudAddress = 12;
-// Packets that pass through the board wait at least this long for their reply.
-constexpr int kBoardMinLatency = 200;
 // A freshly opened adapter gets this long to settle before the first packet.
 constexpr int kSettleMs = 100;
 
@@ -76,7 +71,7 @@ bool KesPort::writeBoardBaudCode(int baud)
     setProtocolVersion(kes::protocolVersion2);
     const uchar code = uchar(kes::baudCode2.value(baud, 0));
     uchar error = 0;
-    const int result = write(uchar(kes::boardId), kBoardBaudAddress, 1, &code, &error);
+    const int result = write(uchar(kes::boardId), ushort(kes::boardBaudAddress), 1, &code, &error);
     setProtocolVersion(previous);
     return result == kes::ResultSuccess && error == 0;
 }
@@ -86,7 +81,7 @@ bool KesPort::openPort(int baud, bool settle)
     const bool viaBoard = controllerBridge() != 0;
     m_serialPort->setBaudRate(viaBoard ? kes::hostBaudRate : baud);
     // The packet time-outs follow the bus rate, also when the board relays at it.
-    configureCurrentProtocol(baud, viaBoard ? std::max(m_networkDelay, kBoardMinLatency)
+    configureCurrentProtocol(baud, viaBoard ? std::max(m_networkDelay, kes::boardMinLatencyMs)
                                             : m_networkDelay);
     if (!m_serialPort->open(QIODevice::ReadWrite))
         return false;

@@ -1,6 +1,7 @@
 // The packet tool's side of the serial transport: raw writes, packet replay, the reading of
 // bytes that arrive between requests, and the Modbus frame monitor.
 
+#include "comm/instructions.h"
 #include "comm/kesport.h"
 #include "comm/modbuscrc.h"
 
@@ -112,7 +113,7 @@ void KesPort::onPlayTimer()
     // reach the devices as an instruction. 0x55 marks a 2.0 status, 0x00 a clean 1.0 status.
     const bool send = item.direction == 0 && instruction >= 0 && item.packet.size() > instruction &&
                       uchar(item.packet.at(instruction)) != 0x00 &&
-                      uchar(item.packet.at(instruction)) != 0x55;
+                      uchar(item.packet.at(instruction)) != kes::instruction::status;
     if (send) {
         emit playIndexChanged(m_playIndex);
         writeRaw(item.packet);

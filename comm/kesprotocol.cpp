@@ -1,6 +1,7 @@
 #include "comm/kesprotocol.h"
 
 #include "comm/workerthread.h"
+#include "devmodel/constants.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -143,13 +144,12 @@ void KesProtocol::noteUnanswered(uchar id)
 
 void KesProtocol::dropStaleInput(uchar id)
 {
-    constexpr uchar broadcastId = 254;
     ReceivingGuard guard(this);
     if (!m_device->isOpen()) {
         m_rxBuffer.clear();
         return;
     }
-    if (m_lateId >= 0 && (id == m_lateId || id == broadcastId)) {
+    if (m_lateId >= 0 && (id == m_lateId || id == kes::broadcastId)) {
         while (!m_lateDeadline.hasExpired() && !kes::workerStopRequested()) {
             const qint64 ms =
                 std::clamp<qint64>(m_lateDeadline.remainingTime(), 1, qint64(kes::stopCheckMs));

@@ -1,5 +1,8 @@
 #include "comm/kesprotocol1.h"
 
+#include "comm/instructions.h"
+#include "devmodel/constants.h"
+
 #include <QIODevice>
 
 #include <cstring>
@@ -7,9 +10,7 @@
 namespace {
 constexpr int maxRequest = 250; // bytes before the checksum
 constexpr int maxLen = 250;
-constexpr uchar broadcastId = 254;
-constexpr uchar instructionRead = 0x02;
-constexpr uchar instructionAction = 0x05;
+namespace inst = kes::instruction;
 } // namespace
 
 KesProtocol1::KesProtocol1(QObject *parent)
@@ -107,18 +108,18 @@ int KesProtocol1::txRxPacket(QByteArray &request, QByteArray &reply, uchar *erro
         return r;
     const uchar id = uchar(request[2]);
     const uchar instruction = uchar(request[4]);
-    if (id == broadcastId || instruction == instructionAction)
+    if (id == kes::broadcastId || instruction == inst::action)
         return kes::ResultSuccess;
     // The status packet that answers: a read of L bytes brings L parameters, a ping or a write
     // none.
     int expected = -1;
-    if (instruction == instructionRead && request.size() > 6) {
+    if (instruction == inst::read && request.size() > 6) {
         setPacketTimeout(6 + uchar(request[6]));
         expected = 6 + uchar(request[6]);
     } else {
         setPacketTimeout(6);
-        if (instruction == 0x01 || instruction == 0x03 || instruction == 0x04 ||
-            instruction == 0x0D)
+        if (instruction == inst::ping || instruction == inst::write ||
+            instruction == inst::regWrite || instruction == inst::sysWrite)
             expected = 6;
     }
     // Replies from other IDs, and from this ID with a length that cannot answer this request
@@ -166,7 +167,7 @@ int KesProtocol1::simpleRequest(uchar instruction, uchar id, uchar *error)
 
 int KesProtocol1::ping(uchar id, ushort *model_number, uchar *firmware_version, uchar *error)
 {
-    int r = simpleRequest(0x01, id, error);
+    int r = simpleRequest(inst::ping, id, error);
     if (r != kes::ResultSuccess)
         return r;
     uchar data[7] = {};
@@ -184,7 +185,7 @@ int KesProtocol1::read(uchar id, ushort address, ushort length, uchar *data, uch
 {
     QByteArray params;
     params.append(char(uchar(address))).append(char(uchar(length)));
-    QByteArray req = request(id, instructionRead, params);
+    QByteArray req = request(id, inst::read, params);
     QByteArray reply;
     uchar err = 0;
     const int r = txRxPacket(req, reply, &err);
@@ -225,28 +226,28 @@ int KesProtocol1::writeInstruction(uchar instruction, uchar id, ushort address, 
 
 int KesProtocol1::write(uchar id, ushort address, ushort length, const uchar *data, uchar *error)
 {
-    return writeInstruction(0x03, id, address, length, data, error);
+    return writeInstruction(inst::write, id, address, length, data, error);
 }
 
 int KesProtocol1::regWrite(uchar id, ushort address, ushort length, const uchar *data)
 {
-    return writeInstruction(0x04, id, address, length, data, nullptr);
+    return writeInstruction(inst::regWrite, id, address, length, data, nullptr);
 }
 
 int KesProtocol1::sysWrite(uchar id, ushort address, ushort length, const uchar *data, uchar *error)
 {
-    return writeInstruction(0x0D, id, address, length, data, error);
+    return writeInstruction(inst::sysWrite, id, address, length, data, error);
 }
 
 int KesProtocol1::action(uchar id)
 {
-    return simpleRequest(instructionAction, id, nullptr);
+    return simpleRequest(inst::action, id, nullptr);
 }
 
 int KesProtocol1::reset(uchar id)
 {
     uchar error = 0;
-    const int r = simpleRequest(0x06, id, &error);
+    const int r = simpleRequest(inst::factoryReset, id, &error);
     emit resetCompleted(r, id, r == kes::ResultSuccess ? error : 0);
     return r;
 }
@@ -254,7 +255,7 @@ int KesProtocol1::reset(uchar id)
 int KesProtocol1::restart(uchar id)
 {
     uchar error = 0;
-    const int r = simpleRequest(0x07, id, &error);
+    const int r = simpleRequest(inst::restart, id, &error);
     emit resetCompleted(r, id, r == kes::ResultSuccess ? error : 0);
     return r;
 }
@@ -262,7 +263,7 @@ int KesProtocol1::restart(uchar id)
 int KesProtocol1::reboot(uchar id)
 {
     uchar error = 0;
-    const int r = simpleRequest(0x08, id, &error);
+    const int r = simpleRequest(inst::reboot, id, &error);
     emit rebootCompleted(r, id, r == kes::ResultSuccess ? error : 0);
     return r;
 }

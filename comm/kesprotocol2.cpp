@@ -1,5 +1,9 @@
 #include "comm/kesprotocol2.h"
 
+#include "comm/instructions.h"
+#include "devmodel/bytereader.h"
+#include "devmodel/constants.h"
+
 #include <QIODevice>
 
 #include <array>
@@ -11,8 +15,8 @@
 namespace {
 constexpr int maxRequest = 4096; // after stuffing, without the CRC
 constexpr int maxReceived = 61440;
-constexpr uchar statusInstruction = 0x55;
-constexpr uchar broadcastId = 254;
+constexpr int minimumPacket = 10; // header, ID, LEN, instruction, error and CRC
+namespace inst = kes::instruction;
 
 const ushort *crcTable()
 {
@@ -77,6 +81,17 @@ ushort KesProtocol2::crc16(ushort crc, const QByteArray &bytes, ushort length)
     return crc16(crc, reinterpret_cast<const uchar *>(bytes.constData()), n);
 }
 
+QByteArray KesProtocol2::instructionPacket(uchar id, uchar instruction, const QByteArray &params,
+                                           const QByteArray &header)
+{
+    const int len = params.size() + 3;
+    QByteArray p = header;
+    p.reserve(params.size() + 10);
+    p.append(char(id)).append(char(len & 0xFF)).append(char((len >> 8) & 0xFF));
+    p.append(char(instruction)).append(params);
+    return p;
+}
+
 void KesProtocol2::addStuffing(QByteArray &packet)
 {
     static const QByteArray pattern("\xFF\xFF\xFD", 3);
@@ -117,11 +132,11 @@ int KesProtocol2::txPacket(QByteArray &packet)
     return transmit(packet);
 }
 
-int KesProtocol2::rxPacket(QByteArray &packet, bool raw)
+int KesProtocol2::takeStatusPacket(const QByteArray &header, StatusFrom from, QByteArray &packet)
 {
-    ReceivingGuard guard(this);
-    int need = 10;
+    int need = minimumPacket;
     for (;;) {
+        // Waits only for bytes the buffer lacks: a packet already there is taken at once.
         if (m_rxBuffer.size() < need) {
             if (readWithinWindow() == WindowRead::Over) {
                 m_rxBuffer.clear();
@@ -129,14 +144,15 @@ int KesProtocol2::rxPacket(QByteArray &packet, bool raw)
             }
             continue;
         }
-        const int k = m_rxBuffer.indexOf(packetHeader());
+        const int k = m_rxBuffer.indexOf(header);
         if (k != 0) {
             m_rxBuffer.remove(0, k < 0 ? 1 : k);
             continue;
         }
         const int total = lenField(m_rxBuffer) + 7;
         // Only status packets are taken; an echoed request in front of one is skipped.
-        if (total > maxReceived || uchar(m_rxBuffer[7]) != statusInstruction) {
+        if (total > maxReceived || uchar(m_rxBuffer[7]) != inst::status ||
+            (from == StatusFrom::Devices && uchar(m_rxBuffer[4]) > kes::highestDeviceId)) {
             m_rxBuffer.remove(0, 1);
             continue;
         }
@@ -151,11 +167,20 @@ int KesProtocol2::rxPacket(QByteArray &packet, bool raw)
         }
         packet = m_rxBuffer.left(total);
         m_rxBuffer.remove(0, total);
-        emitPacket(1, packet);
-        if (!raw)
-            removeStuffing(packet);
         return kes::ResultSuccess;
     }
+}
+
+int KesProtocol2::rxPacket(QByteArray &packet, bool raw)
+{
+    ReceivingGuard guard(this);
+    const int r = takeStatusPacket(packetHeader(), StatusFrom::Any, packet);
+    if (r != kes::ResultSuccess)
+        return r;
+    emitPacket(1, packet);
+    if (!raw)
+        removeStuffing(packet);
+    return kes::ResultSuccess;
 }
 
 int KesProtocol2::txRxPacket(QByteArray &request, QByteArray &reply, uchar *error, bool raw)
@@ -171,7 +196,7 @@ int KesProtocol2::txRxPacket(QByteArray &request, QByteArray &reply, uchar *erro
     const int n = request.size();
     const uchar id = uchar(request[4]);
     const uchar instruction = uchar(request[7]);
-    if (instruction == 0x9A) {
+    if (instruction == inst::fastBulkRead) {
         const int count = (n - 10) / 5;
         int bytes = 8 + 10 * count;
         for (int k = 0; k < count; ++k) {
@@ -179,13 +204,13 @@ int KesProtocol2::txRxPacket(QByteArray &request, QByteArray &reply, uchar *erro
             bytes += (uchar(request[at]) | (uchar(request[at + 1]) << 8)) + 4;
         }
         setPacketTimeout(bytes);
-    } else if (id == broadcastId || instruction == 0x05) {
+    } else if (id == kes::broadcastId || instruction == inst::action) {
         return kes::ResultSuccess;
-    } else if (instruction == 0x02 && n >= 12) {
+    } else if (instruction == inst::read && n >= 12) {
         setPacketTimeout(11 + (uchar(request[10]) | (uchar(request[11]) << 8)));
-    } else if (instruction == 0x20) {
+    } else if (instruction == inst::backup) {
         setTimeout(2000);
-    } else if (instruction == 0x10) {
+    } else if (instruction == inst::clear) {
         setTimeout(10000);
     } else {
         setPacketTimeout(11);
@@ -208,7 +233,7 @@ int KesProtocol2::receiveFitting(const QByteArray &request, QByteArray &reply, u
     for (;;) {
         const int r = rxPacket(reply, raw);
         if (r == kes::ResultTimeout && shortSeen) {
-            if (error && uchar(request[7]) != 0x9A)
+            if (error && uchar(request[7]) != inst::fastBulkRead)
                 *error = shortError;
             noteUnanswered(id);
             return kes::ResultShortReply;
@@ -223,12 +248,12 @@ int KesProtocol2::receiveFitting(const QByteArray &request, QByteArray &reply, u
         const int fit = replyFits(request, reply, raw, expected);
         if (fit < 0) {
             shortSeen = true;
-            shortError = reply.size() > 8 ? uchar(reply[8]) : 0;
+            shortError = kes::byteAt(reply, 8);
         }
         if (fit != 0)
             continue;
-        if (error && uchar(request[7]) != 0x9A)
-            *error = reply.size() > 8 ? uchar(reply[8]) : 0;
+        if (error && uchar(request[7]) != inst::fastBulkRead)
+            *error = kes::byteAt(reply, 8);
         return kes::ResultSuccess;
     }
 }
@@ -240,13 +265,13 @@ int KesProtocol2::expectedReplyLength(const QByteArray &request)
     auto word = [&request](int at) { return uchar(request[at]) | (uchar(request[at + 1]) << 8); };
     const int n = request.size(); // as sent: stuffed, CRC included
     switch (uchar(request[7])) {
-    case 0x02: // a read of L bytes (a dump read carries one byte more and any length)
+    case inst::read: // a read of L bytes (a dump read carries one byte more and any length)
         return n == 14 ? 11 + word(10) : -1;
-    case 0x03: // writes are acknowledged without data
-    case 0x04:
-    case 0x0D:
+    case inst::write: // writes are acknowledged without data
+    case inst::regWrite:
+    case inst::sysWrite:
         return 11;
-    case 0x9A: { // fast bulk read: per entry error, ID, data and two check bytes
+    case inst::fastBulkRead: { // fast bulk read: per entry error, ID, data and two check bytes
         int total = 8;
         for (int at = 8; at + 5 <= n - 2; at += 5)
             total += word(at + 3) + 4;
@@ -271,7 +296,7 @@ int KesProtocol2::replyFits(const QByteArray &request, const QByteArray &reply, 
         return -1;
     if (plain.size() > expected)
         return 1;
-    if (uchar(request[7]) != 0x9A)
+    if (uchar(request[7]) != inst::fastBulkRead)
         return 0;
     // every segment of a combined reply comes from the device of its entry
     int p = 8;

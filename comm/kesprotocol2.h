@@ -62,6 +62,9 @@ public:
                         uchar *error);
 
     // framing
+    // An instruction packet before stuffing and CRC: header, ID, LEN, instruction, parameters.
+    static QByteArray instructionPacket(uchar id, uchar instruction, const QByteArray &params,
+                                        const QByteArray &header = packetHeader());
     static void addStuffing(QByteArray &packet);
     static void removeStuffing(QByteArray &packet);
     static ushort crc16(ushort crc, const QByteArray &bytes, ushort length);
@@ -77,6 +80,14 @@ public:
 
 private:
     enum class Collect { BroadcastPing, ShufflePing, ShuffleId };
+    // Which IDs a status packet may come from: any, or only the devices' own (0 to 252).
+    enum class StatusFrom { Any, Devices };
+    // The one receive loop of both dialects: takes the next status packet that starts with
+    // `header` off the receive buffer within the reply window, as it came over the line
+    // (stuffed, CRC included). Bytes in front of it and packets that cannot be a status are
+    // dropped. ResultTimeout when the window passes without one; ResultCorrupt, with the
+    // buffer cleared, when its CRC fails.
+    int takeStatusPacket(const QByteArray &header, StatusFrom from, QByteArray &packet);
     int receiveEntry(uchar id, int length, QByteArray &reply);
     int receiveFitting(const QByteArray &request, QByteArray &reply, uchar *error, bool raw);
     static int expectedReplyLength(const QByteArray &request);

@@ -1,20 +1,11 @@
 #include "comm/kesprotocol2.h"
 
+#include "devmodel/bytereader.h"
+
 // The bootloader dialect: protocol 2.0 packets with the header FF FF FD 0A. Replies are
 // accepted from any ID.
 
 namespace {
-constexpr int maxLen = 61440;
-
-QByteArray bootRequest(uchar id, uchar instruction, const QByteArray &params)
-{
-    const int len = params.size() + 3;
-    QByteArray p = KesProtocol2::bootHeader();
-    p.append(char(id)).append(char(len & 0xFF)).append(char((len >> 8) & 0xFF));
-    p.append(char(instruction)).append(params);
-    return p;
-}
-
 void appendLong(QByteArray &p, quint32 value)
 {
     for (int i = 0; i < 4; ++i)
@@ -24,16 +15,6 @@ void appendLong(QByteArray &p, quint32 value)
 void appendWord(QByteArray &p, ushort value)
 {
     p.append(char(value & 0xFF)).append(char(value >> 8));
-}
-
-// Reply values by position over the whole reply; beyond its end they read 0.
-quint32 valueAt(const QByteArray &reply, int at, int size)
-{
-    quint32 v = 0;
-    for (int i = 0; i < size; ++i)
-        if (at + i < reply.size())
-            v |= quint32(uchar(reply[at + i])) << (8 * i);
-    return v;
 }
 } // namespace
 
@@ -48,60 +29,25 @@ int KesProtocol2::bootTxRx(QByteArray &request, QByteArray &reply, uchar *error)
     if (r != kes::ResultSuccess)
         return r;
     if (error)
-        *error = reply.size() > 8 ? uchar(reply[8]) : 0;
+        *error = kes::byteAt(reply, 8);
     return kes::ResultSuccess;
 }
 
 int KesProtocol2::bootRx(QByteArray &reply)
 {
     ReceivingGuard guard(this);
-    int minimum = 10;
-    for (;;) {
-        // Waits only for bytes the buffer lacks: a reply already there is taken at once.
-        if (m_rxBuffer.size() < minimum) {
-            readIncoming();
-            if (isTimeout()) {
-                m_rxBuffer.clear();
-                return kes::ResultTimeout;
-            }
-            continue;
-        }
-        const int k = m_rxBuffer.indexOf(bootHeader());
-        if (k < 0) {
-            minimum = m_rxBuffer.size() + 1;
-            continue;
-        }
-        if (k > 0) {
-            m_rxBuffer.remove(0, k);
-            minimum = 10;
-            continue;
-        }
-        const int len = uchar(m_rxBuffer[5]) | (uchar(m_rxBuffer[6]) << 8);
-        if (len > maxLen || m_rxBuffer.size() < 8 || uchar(m_rxBuffer[7]) != 0x55) {
-            m_rxBuffer.remove(0, 1);
-            minimum = 10;
-            continue;
-        }
-        minimum = len + 7;
-        if (m_rxBuffer.size() < minimum)
-            continue;
-        const ushort crc = crc16(0, m_rxBuffer, ushort(len + 5));
-        if (crc != (uchar(m_rxBuffer[len + 5]) | (uchar(m_rxBuffer[len + 6]) << 8))) {
-            m_rxBuffer.clear();
-            return kes::ResultCorrupt;
-        }
-        reply = m_rxBuffer.left(len + 7);
-        m_rxBuffer.remove(0, len + 7);
-        emitPacket(1, reply);
-        removeStuffing(reply);
-        return kes::ResultSuccess;
-    }
+    const int r = takeStatusPacket(bootHeader(), StatusFrom::Any, reply);
+    if (r != kes::ResultSuccess)
+        return r;
+    emitPacket(1, reply);
+    removeStuffing(reply);
+    return kes::ResultSuccess;
 }
 
 int KesProtocol2::bootExchange(uchar id, uchar instruction, const QByteArray &params,
                                QByteArray *reply, uchar *error)
 {
-    QByteArray req = bootRequest(id, instruction, params);
+    QByteArray req = instructionPacket(id, instruction, params, bootHeader());
     QByteArray rep;
     uchar err = 0;
     const int r = bootTxRx(req, rep, &err);
@@ -119,9 +65,9 @@ int KesProtocol2::bootTransfer(uchar id, const QByteArray &params, ushort *word1
     const int r = bootExchange(id, 0xF7, params, &reply, error);
     if (r == kes::ResultSuccess) {
         if (word16)
-            *word16 = ushort(valueAt(reply, 9, 2));
+            *word16 = ushort(kes::leValueAt(reply, 9, 2));
         if (word32)
-            *word32 = valueAt(reply, 11, 4);
+            *word32 = kes::leValueAt(reply, 11, 4);
     }
     return r;
 }
@@ -143,7 +89,7 @@ int KesProtocol2::bootQuery(uchar id, uchar *value, uchar *error)
     QByteArray reply;
     const int r = bootExchange(id, 0xF1, {}, &reply, error);
     if (r == kes::ResultSuccess && value)
-        *value = uchar(valueAt(reply, 9, 1));
+        *value = uchar(kes::leValueAt(reply, 9, 1));
     return r;
 }
 
@@ -203,7 +149,7 @@ int KesProtocol2::bootQueryWord(uchar id, quint32 value32, ushort value16, ushor
     QByteArray reply;
     const int r = bootExchange(id, 0xFA, params, &reply, error);
     if (r == kes::ResultSuccess && word)
-        *word = ushort(valueAt(reply, 9, 2));
+        *word = ushort(kes::leValueAt(reply, 9, 2));
     return r;
 }
 
@@ -217,6 +163,6 @@ int KesProtocol2::bootQueryWordEx(uchar id, quint32 value1, quint32 value2, usho
     QByteArray reply;
     const int r = bootExchange(id, 0xFA, params, &reply, error);
     if (r == kes::ResultSuccess && word)
-        *word = ushort(valueAt(reply, 9, 2));
+        *word = ushort(kes::leValueAt(reply, 9, 2));
     return r;
 }

@@ -1,28 +1,11 @@
 #include "comm/deviceconstants.h"
+#include "comm/instructions.h"
 #include "comm/kesprotocol2.h"
+#include "devmodel/bytereader.h"
+#include "devmodel/constants.h"
 
 // Operations that send one request and take replies from any number of devices until their time
 // is up: broadcast ping, shuffle ping and shuffle ID.
-
-namespace {
-constexpr uchar broadcastId = 254;
-constexpr int maxReceived = 61440;
-constexpr int minimumPacket = 10;
-
-uchar byteAt(const QByteArray &p, int i)
-{
-    return i < p.size() ? uchar(p[i]) : 0;
-}
-
-QByteArray request(uchar id, uchar instruction, const QByteArray &params)
-{
-    const int len = params.size() + 3;
-    QByteArray p = KesProtocol2::packetHeader();
-    p.append(char(id)).append(char(len & 0xFF)).append(char((len >> 8) & 0xFF));
-    p.append(char(instruction)).append(params);
-    return p;
-}
-} // namespace
 
 void KesProtocol2::unscrambleShuffleReply(uchar seed, const uchar *in, uchar *out, int n)
 {
@@ -37,7 +20,7 @@ void KesProtocol2::unscrambleShuffleReply(uchar seed, const uchar *in, uchar *ou
 
 int KesProtocol2::broadcastPing(int timeout_ms)
 {
-    QByteArray req = request(broadcastId, 0x01, {});
+    QByteArray req = instructionPacket(kes::broadcastId, kes::instruction::ping, {});
     return collect(req, Collect::BroadcastPing, timeout_ms, 0);
 }
 
@@ -45,7 +28,8 @@ int KesProtocol2::shufflePing(int timeout_ms)
 {
     const auto selector = kes::deviceConstants().shufflePingSelector;
     QByteArray req =
-        request(broadcastId, 0xC4, QByteArray(reinterpret_cast<const char *>(selector.data()), 4));
+        instructionPacket(kes::broadcastId, kes::instruction::shuffle,
+                          QByteArray(reinterpret_cast<const char *>(selector.data()), 4));
     return collect(req, Collect::ShufflePing, timeout_ms, 0);
 }
 
@@ -54,7 +38,7 @@ int KesProtocol2::shuffleId(uchar id, const QByteArray &param, int timeout_ms, i
     const auto selector = kes::deviceConstants().shuffleIdSelector;
     QByteArray params(reinterpret_cast<const char *>(selector.data()), 4);
     params.append(param);
-    QByteArray req = request(id, 0xC4, params);
+    QByteArray req = instructionPacket(id, kes::instruction::shuffle, params);
     return collect(req, Collect::ShuffleId, timeout_ms, count);
 }
 
@@ -68,56 +52,21 @@ int KesProtocol2::collect(QByteArray &request, Collect kind, int timeout_ms, int
     if (r != kes::ResultSuccess)
         return r;
     setTimeout(timeout_ms);
-    int minimum = minimumPacket;
     int accepted = 0;
     for (;;) {
-        // Waits only when the buffer holds no whole packet: replies that came together are all
-        // taken before the window is checked again.
-        if (m_rxBuffer.size() < minimum) {
-            readIncoming();
-            if (isTimeout()) {
-                m_rxBuffer.clear();
-                return kes::ResultTimeout;
-            }
+        // Replies that came together are all taken before the window is checked again; a
+        // corrupt one is dropped and the window goes on.
+        QByteArray packet;
+        const int taken = takeStatusPacket(packetHeader(), StatusFrom::Devices, packet);
+        if (taken == kes::ResultTimeout)
+            return kes::ResultTimeout;
+        if (taken != kes::ResultSuccess)
             continue;
-        }
-        const int k = m_rxBuffer.indexOf(packetHeader());
-        if (k < 0) {
-            // wait for the rest or for the end of the window
-            minimum = m_rxBuffer.size() + 1;
-            continue;
-        }
-        if (k > 0) {
-            m_rxBuffer.remove(0, k);
-            minimum = minimumPacket;
-            continue;
-        }
-        const int len = uchar(m_rxBuffer[5]) | (uchar(m_rxBuffer[6]) << 8);
-        if (uchar(m_rxBuffer[4]) > 252 || len > maxReceived || uchar(m_rxBuffer[7]) != 0x55) {
-            m_rxBuffer.remove(0, 1);
-            minimum = minimumPacket;
-            continue;
-        }
-        const int total = len + 7;
-        if (m_rxBuffer.size() < total) {
-            minimum = total;
-            continue;
-        }
-        // Back to the smallest packet: a long (stuffed) reply must not hide a shorter last one.
-        minimum = minimumPacket;
-        const ushort crc = crc16(0, m_rxBuffer, ushort(total - 2));
-        if (crc != (uchar(m_rxBuffer[total - 2]) | (uchar(m_rxBuffer[total - 1]) << 8))) {
-            m_rxBuffer.clear();
-            continue;
-        }
-        const QByteArray packet = m_rxBuffer.left(total);
-        m_rxBuffer.remove(0, total);
         if (kind == Collect::BroadcastPing) {
             const int n = packet.size();
-            const ushort model = n >= 11   ? ushort(byteAt(packet, 9) | (byteAt(packet, 10) << 8))
-                                 : n == 10 ? byteAt(packet, 9)
-                                           : ushort(0);
-            emit kesFound(uchar(packet[4]), model, n > 11 ? byteAt(packet, 11) : uchar(0));
+            // a reply cut short carries a one-byte model number, or none
+            const ushort model = n >= 11 ? kes::le16At(packet, 9) : kes::byteAt(packet, 9);
+            emit kesFound(uchar(packet[4]), model, kes::byteAt(packet, 11));
         } else if (takeShuffleReply(packet, kind) && kind == Collect::ShuffleId) {
             if (++accepted == count)
                 return kes::ResultSuccess;
@@ -128,12 +77,12 @@ int KesProtocol2::collect(QByteArray &request, Collect kind, int timeout_ms, int
 bool KesProtocol2::takeShuffleReply(const QByteArray &packet, Collect kind)
 {
     // Only the low seven bits are errors; the top bit is an alert flag.
-    if (byteAt(packet, 8) & 0x7F)
+    if (kes::byteAt(packet, 8) & 0x7F)
         return false;
-    const uchar in[4] = {byteAt(packet, 10), byteAt(packet, 11), byteAt(packet, 12),
-                         byteAt(packet, 13)};
+    const uchar in[4] = {kes::byteAt(packet, 10), kes::byteAt(packet, 11), kes::byteAt(packet, 12),
+                         kes::byteAt(packet, 13)};
     uchar u[4];
-    unscrambleShuffleReply(byteAt(packet, 9), in, u, 4);
+    unscrambleShuffleReply(kes::byteAt(packet, 9), in, u, 4);
     const ushort model = ushort(u[1] + 256 * u[2]);
     if (kind == Collect::ShufflePing)
         emit shufflePingStatus(uchar(packet[4]), u[0], model, u[3]);

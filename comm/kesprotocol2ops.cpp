@@ -1,22 +1,16 @@
 #include "comm/deviceconstants.h"
+#include "comm/instructions.h"
 #include "comm/kesprotocol2.h"
+#include "devmodel/bytereader.h"
+#include "devmodel/constants.h"
 
 #include <cstring>
 
 // The instruction operations of protocol 2.0.
 
 namespace {
-constexpr uchar broadcastId = 254;
 
-QByteArray request(uchar id, uchar instruction, const QByteArray &params)
-{
-    const int len = params.size() + 3;
-    QByteArray p = KesProtocol2::packetHeader();
-    p.reserve(params.size() + 10);
-    p.append(char(id)).append(char(len & 0xFF)).append(char((len >> 8) & 0xFF));
-    p.append(char(instruction)).append(params);
-    return p;
-}
+namespace inst = kes::instruction;
 
 void appendWord(QByteArray &p, int value)
 {
@@ -54,7 +48,7 @@ QByteArray entryBlock(const QVector<KesProtocol::BulkReadEntry> &entries)
 
 int KesProtocol2::simpleRequest(uchar id, uchar instruction, const QByteArray &params, uchar *error)
 {
-    QByteArray req = request(id, instruction, params);
+    QByteArray req = instructionPacket(id, instruction, params);
     QByteArray reply;
     uchar err = 0;
     const int r = txRxPacket(req, reply, &err, false);
@@ -65,7 +59,7 @@ int KesProtocol2::simpleRequest(uchar id, uchar instruction, const QByteArray &p
 
 int KesProtocol2::ping(uchar id, ushort *model_number, uchar *firmware_version, uchar *error)
 {
-    QByteArray req = request(id, 0x01, {});
+    QByteArray req = instructionPacket(id, inst::ping, {});
     QByteArray reply;
     uchar err = 0;
     const int r = txRxPacket(req, reply, &err, false);
@@ -88,7 +82,7 @@ int KesProtocol2::read(uchar id, ushort address, ushort length, uchar *data, uch
     QByteArray params;
     appendWord(params, address);
     appendWord(params, length);
-    QByteArray req = request(id, 0x02, params);
+    QByteArray req = instructionPacket(id, inst::read, params);
     QByteArray reply;
     uchar err = 0;
     const int r = txRxPacket(req, reply, &err, false);
@@ -118,28 +112,28 @@ int KesProtocol2::writeInstruction(uchar instruction, uchar id, ushort address, 
 
 int KesProtocol2::write(uchar id, ushort address, ushort length, const uchar *data, uchar *error)
 {
-    return writeInstruction(0x03, id, address, length, data, error);
+    return writeInstruction(inst::write, id, address, length, data, error);
 }
 
 int KesProtocol2::regWrite(uchar id, ushort address, ushort length, const uchar *data)
 {
-    return writeInstruction(0x04, id, address, length, data, nullptr);
+    return writeInstruction(inst::regWrite, id, address, length, data, nullptr);
 }
 
 int KesProtocol2::sysWrite(uchar id, ushort address, ushort length, const uchar *data, uchar *error)
 {
-    return writeInstruction(0x0D, id, address, length, data, error);
+    return writeInstruction(inst::sysWrite, id, address, length, data, error);
 }
 
 int KesProtocol2::action(uchar id)
 {
-    return simpleRequest(id, 0x05, {}, nullptr);
+    return simpleRequest(id, inst::action, {}, nullptr);
 }
 
 int KesProtocol2::reset(uchar id)
 {
     uchar error = 0;
-    const int r = simpleRequest(id, 0x06, QByteArray(1, char(0x02)), &error);
+    const int r = simpleRequest(id, inst::factoryReset, QByteArray(1, char(0x02)), &error);
     emit resetCompleted(r, id, error);
     return r;
 }
@@ -147,7 +141,7 @@ int KesProtocol2::reset(uchar id)
 int KesProtocol2::reboot(uchar id)
 {
     uchar error = 0;
-    const int r = simpleRequest(id, 0x08, {}, &error);
+    const int r = simpleRequest(id, inst::reboot, {}, &error);
     emit rebootCompleted(r, id, error);
     return r;
 }
@@ -163,7 +157,7 @@ int KesProtocol2::clear(uchar id, uchar param)
     QByteArray params(1, char(param));
     appendLong(params, param == 1 ? c.clearGuard1 : param == 2 ? c.clearGuard2 : 0u);
     uchar error = 0;
-    const int r = simpleRequest(id, 0x10, params, &error);
+    const int r = simpleRequest(id, inst::clear, params, &error);
     emit clearCompleted(r, id, error);
     return r;
 }
@@ -174,7 +168,7 @@ int KesProtocol2::auxBackup(uchar id)
     QByteArray params(1, char(0x01));
     params.append(reinterpret_cast<const char *>(c.backupGuard.data()), 4);
     uchar error = 0;
-    const int r = simpleRequest(id, 0x20, params, &error);
+    const int r = simpleRequest(id, inst::backup, params, &error);
     emit auxBackupCompleted(r, id, error);
     return r;
 }
@@ -185,7 +179,7 @@ int KesProtocol2::auxRestore(uchar id)
     QByteArray params(1, char(0x02));
     params.append(reinterpret_cast<const char *>(c.backupGuard.data()), 4);
     uchar error = 0;
-    const int r = simpleRequest(id, 0x20, params, &error);
+    const int r = simpleRequest(id, inst::backup, params, &error);
     emit auxRestoreCompleted(r, id, error);
     return r;
 }
@@ -198,7 +192,7 @@ int KesProtocol2::readDump(uchar id, ushort index, ushort size, uchar type, QByt
     appendWord(params, index | 0x8000);
     appendWord(params, size);
     params.append(char(type));
-    QByteArray req = request(id, 0x02, params);
+    QByteArray req = instructionPacket(id, inst::read, params);
     QByteArray reply;
     uchar error = 0;
     const int r = txRxPacket(req, reply, &error, false);
@@ -213,13 +207,13 @@ int KesProtocol2::syncWrite(ushort address, ushort data_length, const QByteArray
     appendWord(params, address);
     appendWord(params, data_length);
     params.append(param);
-    QByteArray req = request(broadcastId, 0x83, params);
+    QByteArray req = instructionPacket(kes::broadcastId, inst::syncWrite, params);
     return txPacket(req);
 }
 
 int KesProtocol2::bulkWrite(const QByteArray &param)
 {
-    QByteArray req = request(broadcastId, 0x93, param);
+    QByteArray req = instructionPacket(kes::broadcastId, inst::bulkWrite, param);
     return txPacket(req);
 }
 
@@ -227,8 +221,8 @@ int KesProtocol2::bulkRead(const QVector<BulkReadEntry> &entries, QVector<BulkRe
 {
     // Keep the asynchronous parser away from replies that arrive during the write.
     ReceivingGuard guard(this);
-    QByteArray req = request(broadcastId, 0x92, entryBlock(entries));
-    dropStaleInput(broadcastId);
+    QByteArray req = instructionPacket(kes::broadcastId, inst::bulkRead, entryBlock(entries));
+    dropStaleInput(kes::broadcastId);
     int r = txPacket(req);
     if (r != kes::ResultSuccess)
         return r;
@@ -244,7 +238,7 @@ int KesProtocol2::bulkRead(const QVector<BulkReadEntry> &entries, QVector<BulkRe
         result.address = e.address;
         result.length = e.length;
         result.data = takeBytes(reply, 9, length, reply.size() - 2);
-        result.error = reply.size() > 8 ? uchar(reply[8]) : 0;
+        result.error = kes::byteAt(reply, 8);
         if (results)
             results->append(result);
     }
@@ -274,7 +268,7 @@ int KesProtocol2::receiveEntry(uchar id, int length, QByteArray &reply)
 int KesProtocol2::fastBulkRead(const QVector<BulkReadEntry> &entries,
                                QVector<BulkReadResult> *results)
 {
-    QByteArray req = request(broadcastId, 0x9A, entryBlock(entries));
+    QByteArray req = instructionPacket(kes::broadcastId, inst::fastBulkRead, entryBlock(entries));
     QByteArray reply;
     uchar error = 0;
     const int r = txRxPacket(req, reply, &error, true);
@@ -286,8 +280,8 @@ int KesProtocol2::fastBulkRead(const QVector<BulkReadEntry> &entries,
     for (const auto &e : entries) {
         const int length = e.length & 0xFFFF;
         BulkReadResult result;
-        result.error = p < reply.size() ? uchar(reply[p]) : 0;
-        result.id = p + 1 < reply.size() ? uchar(reply[p + 1]) : 0;
+        result.error = kes::byteAt(reply, p);
+        result.id = kes::byteAt(reply, p + 1);
         result.data = takeBytes(reply, p + 2, length, reply.size());
         result.address = e.address;
         result.length = e.length;

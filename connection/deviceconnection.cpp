@@ -15,8 +15,6 @@
 namespace {
 
 constexpr int threadQuitWaitMs = 2000;
-// A protocol 1.0 status packet carries at most this many bytes of the table.
-constexpr int protocol1RefreshLength = 200;
 
 } // namespace
 
@@ -348,8 +346,8 @@ void DeviceConnection::startRefresh(const kes::DeviceInfo *device, int interval)
         return;
     ushort length = device->tableSize;
     if (kes::protocolOf(device->protocolVersion) == kes::Protocol::Version1 &&
-        length >= protocol1RefreshLength)
-        length = protocol1RefreshLength;
+        length >= kes::protocol1TableLimit)
+        length = kes::protocol1TableLimit;
     startUpdate(uchar(device->id), length, interval);
 }
 

@@ -8,6 +8,7 @@
 #include "devmodel/constants.h"
 #include "devmodel/devicestore.h"
 #include "devmodel/itemnames.h"
+#include "devmodel/requesterror.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -318,16 +319,7 @@ void DeviceOperations::readHardwareStatus()
 
 bool DeviceOperations::isDeviceError(uchar error) const
 {
-    if (!m_device)
-        return false;
-    switch (kes::protocolOf(m_device->protocolVersion)) {
-    case kes::Protocol::Version1:
-        return (error & (0x08 | 0x10 | 0x40)) != 0; // range, checksum, instruction
-    case kes::Protocol::Version2:
-        return (error & 0x7F) != 0; // bit 7 only flags a hardware alert
-    default:
-        return false;
-    }
+    return m_device && kes::isRequestError(m_device->protocolVersion, error);
 }
 
 void DeviceOperations::countError(int error, int id)

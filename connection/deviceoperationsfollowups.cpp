@@ -18,7 +18,6 @@ constexpr int settleMs = 500;
 constexpr int bridgeSettleMs = 2000;
 constexpr int switchDisconnectWaitMs = 500;
 constexpr int bridgeReconnectWaitMs = 2000;
-constexpr int protocol1ReadLimit = 199; // a protocol 1.0 refresh ends at address 199
 
 // The bit rate of a baud-rate code as the device's type reads it; false for a type whose codes
 // are not known.
@@ -242,7 +241,7 @@ void DeviceOperations::shadeUnrefreshedRows(kes::DeviceInfo *device, const QStri
 {
     const bool one = kes::protocolOf(version) == kes::Protocol::Version1;
     for (kes::Item *entry : qAsConst(model()->itemsByAddress)) {
-        if (!entry || entry->address <= protocol1ReadLimit)
+        if (!entry || entry->address < kes::protocol1TableLimit)
             continue;
         QBrush brush(Qt::transparent);
         if (one)

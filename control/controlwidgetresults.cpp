@@ -95,9 +95,9 @@ void ControlWidget::onUpdateCompleted(int result, uchar id, ushort, QByteArray b
     // The connection decodes the blocks of the device it refreshes, once; a block that reaches
     // the panel another way goes through the same decoding.
     if (!m_connection || m_connection->refreshDevice() != m_device) {
-        // protocol 1.0 devices answer at most 200 bytes of their table
-        if (m_device->protocolVersion == kes::protocolVersion1 && block.size() > 200)
-            block.truncate(200);
+        if (m_device->protocolVersion == kes::protocolVersion1 &&
+            block.size() > kes::protocol1TableLimit)
+            block.truncate(kes::protocol1TableLimit);
         DeviceConnection::decodeBlock(block, m_device, m_model);
     }
     derive(m_device->firstUpdate ? Derivation::Initial : Derivation::Change);

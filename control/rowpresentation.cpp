@@ -71,7 +71,7 @@ void presentRow(DeviceInfo *device, Item *item, bool fromItemList, bool inCatego
     }
     if (inCategory && item->name.contains(QLatin1String("Indirect"), Qt::CaseInsensitive))
         apply(device, item, modbus ? Shade::Grey : Shade::Clear, modbus ? 1 : 3);
-    if (item->address >= 200 && !modbus) {
+    if (item->address >= protocol1TableLimit && !modbus) {
         if (isProtocol1(device))
             shadeItem(device, item, Shade::Dark);
         else
@@ -123,7 +123,7 @@ void shadeLockedRows(DeviceInfo *device, const ModelInfo *model)
         return;
     const bool locked = device->torqueEnable || device->mateTorqueEnable || device->lock;
     auto shade = [&](const Item *item) {
-        if (item->memory != 1 || (isProtocol1(device) && item->address >= 200))
+        if (item->memory != 1 || (isProtocol1(device) && item->address >= protocol1TableLimit))
             return;
         shadeItem(device, item, (locked || item->rw == 1) ? Shade::Grey : Shade::Clear);
     };

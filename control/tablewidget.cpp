@@ -575,7 +575,7 @@ void TableWidget::updateEditorEnabled()
     QWidget *pages[] = {m_stateEditor, m_gaugeEditor, m_angleEditor, m_flagEditor, m_speedEditor};
     const kes::Item *item = selectedItem();
     if (!m_device || !m_model || !item || !m_device->connected ||
-        (isProtocol1(m_device) && m_selectedAddress >= 200)) {
+        (isProtocol1(m_device) && m_selectedAddress >= kes::protocol1TableLimit)) {
         for (QWidget *page : pages)
             page->setEnabled(false);
         return;

@@ -47,10 +47,22 @@ enum ConnectionType : qint32 {
 // fixed bus IDs, model numbers and rates
 constexpr int boardId = 200;                  // the controller board's own ID on the bus
 constexpr int bridgeId = 252;                 // the Ethernet bridge's own ID
+constexpr int broadcastId = 254;              // every device on the bus; the bootloaders' ID too
+constexpr int highestDeviceId = 252;          // no device answers from an ID above this
 constexpr quint16 boardModelNumber = 400;     // the controller board when it is listed as a device
 constexpr quint16 miniBoardModelNumber = 450; // the small controller board, listed the same way
 constexpr int hostBaudRate = 57600;           // host to controller board, and every bootloader
 constexpr int modbusProtocolType = 10;        // the "Protocol Type" value that selects Modbus RTU
+
+// A protocol 1.0 device answers only the first this many bytes of its control table.
+constexpr int protocol1TableLimit = 200;
+
+// the controller board's own registers and timing
+constexpr int boardBaudAddress = 12;   // the bus rate (protocol 2.0 code) the board relays at
+constexpr int boardRebootAddress = 21; // a reboot request for the board
+constexpr int boardRebootToLoader = 4; // the request there that starts the board's bootloader
+// Packets that pass through the board wait at least this long (ms) for their reply.
+constexpr int boardMinLatencyMs = 200;
 
 // baud-rate register codes; a code or rate missing from a map reads as 0 through value()
 inline const QMap<int, int> baudRegister1 = {{0, 2000000}, {1, 1000000}, {16, 115200},

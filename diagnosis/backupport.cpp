@@ -3,6 +3,7 @@
 #include "comm/kesport.h"
 #include "comm/workerthread.h"
 #include "devmodel/boundedinput.h"
+#include "devmodel/constants.h"
 #include "devmodel/itemnames.h"
 #include "diagnosis/ctdfile.h"
 
@@ -17,8 +18,6 @@
 
 namespace {
 
-// Protocol 1.0 reads and writes reach addresses below this only.
-constexpr int protocol1AddressLimit = 200;
 std::atomic<int> replyLatencyMs{0};
 constexpr int slowLineBaudrate = 9600;
 constexpr int slowLineBroadcastMs = 5000;
@@ -198,7 +197,7 @@ bool BackupPort::restoreItems(KesComm *kes, const QJsonObject &object, const kes
         const kes::Item *item = model ? model->itemsByName.value(key) : nullptr;
         if (!item)
             continue;
-        if (version == QLatin1String("1.0") && item->address >= protocol1AddressLimit)
+        if (version == QLatin1String("1.0") && item->address >= kes::protocol1TableLimit)
             continue;
         if ((item->hidden && item->system != 0) || item->rw == accessReadOnly ||
             item->memory == memoryRam)

@@ -1,5 +1,7 @@
 #include "diagnosis/diagnosisresult.h"
 
+#include "devmodel/bytereader.h"
+
 #include <QSaveFile>
 
 namespace kes {
@@ -10,17 +12,6 @@ void append16(QByteArray &out, quint16 value)
 {
     out.append(char(value & 0xFF));
     out.append(char(value >> 8));
-}
-
-// Header bytes at or past the end of the data read 0.
-quint8 byteAt(const QByteArray &bytes, int offset)
-{
-    return offset < bytes.size() ? quint8(bytes.at(offset)) : 0;
-}
-
-quint16 word16At(const QByteArray &bytes, int offset)
-{
-    return quint16(byteAt(bytes, offset) | (byteAt(bytes, offset + 1) << 8));
 }
 
 } // namespace
@@ -49,12 +40,12 @@ bool decodeDiagnosisResult(const QByteArray &bytes, DiagnosisResult *result)
     if (!bytes.startsWith(diagnosisMagic))
         return false;
     DiagnosisResult r;
-    r.modelNumber = word16At(bytes, 6);
+    r.modelNumber = le16At(bytes, 6);
     r.firmwareVersion = byteAt(bytes, 8);
-    r.limits.dumpAddress = word16At(bytes, 9);
-    r.limits.dumpLength = word16At(bytes, 11);
-    r.limits.logAddress = word16At(bytes, 13);
-    r.limits.logLength = word16At(bytes, 15);
+    r.limits.dumpAddress = le16At(bytes, 9);
+    r.limits.dumpLength = le16At(bytes, 11);
+    r.limits.logAddress = le16At(bytes, 13);
+    r.limits.logLength = le16At(bytes, 15);
     r.led = byteAt(bytes, 17) != 0;
     r.calibration = byteAt(bytes, 18) != 0;
     r.position = byteAt(bytes, 19) != 0;

@@ -13,9 +13,7 @@
 
 namespace {
 
-// The protocol-type register values of a device that speaks Modbus RTU and of one that speaks
-// packet protocol 2.0.
-constexpr int modbusProtocolValue = 10;
+// The protocol-type register value of a device that speaks packet protocol 2.0.
 constexpr int packetProtocolValue = 2;
 
 // Wheel-mode goals: full speed one way, full speed the other way (the direction bit 1024).
@@ -222,7 +220,7 @@ void KesSelfDiagnosis::finishTest(bool is_reset)
         uchar error = 0;
         // Once the device is back on Modbus, so is its record: the reconnection and the next
         // run find a Modbus device, and the next preparation switches it to packets again.
-        if (write1Byte(id(), m_device->modbusProtocolTypeAddress, modbusProtocolValue, error) ==
+        if (write1Byte(id(), m_device->modbusProtocolTypeAddress, kes::modbusProtocolType, error) ==
             kes::ResultSuccess) {
             m_modbusSwitched = false;
             m_device->protocolVersion = kes::protocolModbus;

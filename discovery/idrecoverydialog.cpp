@@ -26,8 +26,6 @@ constexpr int slowProgressTicks = 425;
 constexpr int progressTicks = 100;
 // Leaves the reboot time to reach the bus before the worker is told to stop.
 constexpr int cancelRebootMs = 500;
-// Reserved for the controller board; never offered as a new ID.
-constexpr int boardId = 200;
 constexpr int defaultLedAddress = 65;
 const QString greyChip = QStringLiteral(
     "QLabel { font: bold 12px; border-radius: 2px; background-color: #9ea7aa; color: black; }");
@@ -369,7 +367,8 @@ void IdRecoveryDialog::rebuildIdList()
     for (int r = 0; r < m_deviceModel->rowCount(); ++r)
         used.insert(m_deviceModel->item(r, 1)->text().toInt());
     for (int id = 0; id < ScanData::idCount; ++id) {
-        if (used.contains(id) || id == boardId)
+        // the controller board's ID is never offered
+        if (used.contains(id) || id == kes::boardId)
             continue;
         m_idModel->appendRow(
             {centred(QString::number(id)), new QStandardItem(tr("ID %1").arg(id))});

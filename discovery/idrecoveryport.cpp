@@ -1,6 +1,7 @@
 #include "discovery/idrecoveryport.h"
 
 #include "comm/kesport.h"
+#include "devmodel/constants.h"
 
 #include <QThread>
 #include <QTimer>
@@ -8,7 +9,6 @@
 #include <algorithm>
 
 namespace {
-constexpr uchar broadcastId = 254;
 constexpr int scanPasses = 5;
 constexpr int shuffleAttempts = 5;
 constexpr int exchangesPerAttempt = 3;
@@ -60,7 +60,7 @@ bool IdRecoveryPort::reopen(const QString &portName, int baudrate)
 
 void IdRecoveryPort::rebootAndSettle()
 {
-    m_transport->reboot(broadcastId);
+    m_transport->reboot(kes::broadcastId);
     QThread::msleep(rebootSettleMs);
 }
 
@@ -151,7 +151,7 @@ bool IdRecoveryPort::shuffleAttempt(int passMs, bool &stopped)
         }
         m_shuffleReplies.clear();
         QList<quint8> clashes;
-        m_transport->shuffleId(broadcastId, block, passMs, remaining);
+        m_transport->shuffleId(kes::broadcastId, block, passMs, remaining);
         for (const RecoveryDevice &reply : qAsConst(m_shuffleReplies)) {
             const quint8 t = reply.id;
             // The lead byte is not a temporary ID, even when a device picked the same value.

@@ -11,12 +11,10 @@
 
 namespace {
 
-// Boards that relay the bus; only the first one is listed itself.
-constexpr int silentBoardModel = 450;
 // A second try of the board probe follows after this pause.
 constexpr int probeRetryMs = 50;
 // IDs a broadcast ping covers (0 to 252).
-constexpr int broadcastIds = 253;
+constexpr int broadcastIds = kes::highestDeviceId + 1;
 
 } // namespace
 
@@ -88,7 +86,8 @@ int ScanPort::probeController(const QString &port, int networkDelay)
                kes::protocolVersion2, kes::boardModelNumber);
         return kes::boardModelNumber;
     }
-    return model == silentBoardModel ? silentBoardModel : 0;
+    // the small board relays the bus too, but is not listed itself
+    return model == kes::miniBoardModelNumber ? kes::miniBoardModelNumber : 0;
 }
 
 void ScanPort::scanPacketProtocols(Run &run, const QString &port, int baud, int board)

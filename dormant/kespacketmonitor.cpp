@@ -1,7 +1,9 @@
 #include "dormant/kespacketmonitor.h"
 
+#include "comm/instructions.h"
 #include "comm/kesprotocol1.h"
 #include "comm/kesprotocol2.h"
+#include "devmodel/bytereader.h"
 #include "devmodel/itemvalue.h"
 #include "devmodel/modelinfo.h"
 
@@ -9,35 +11,11 @@
 
 namespace {
 
-// Instruction codes the monitor follows.
-constexpr int read = 0x02;
-constexpr int write = 0x03;
-constexpr int syncRead = 0x82;
-constexpr int syncWrite = 0x83;
-constexpr int fastSyncRead = 0x8A;
-constexpr int bulkRead = 0x92;
-constexpr int bulkWrite = 0x93;
-constexpr int fastBulkRead = 0x9A;
-constexpr int status2 = 0x55;
+namespace inst = kes::instruction;
 
-// Field readers that never look past the packet: a missing byte reads 0, a missing run of
-// bytes is cut short (and then decodes as 0).
-int byteAt(const QByteArray &packet, qint64 k)
-{
-    return k >= 0 && k < packet.size() ? uchar(packet[int(k)]) : 0;
-}
-
-int wordAt(const QByteArray &packet, qint64 k)
-{
-    return byteAt(packet, k) | (byteAt(packet, k + 1) << 8);
-}
-
-QByteArray bytesAt(const QByteArray &packet, qint64 from, qint64 length)
-{
-    if (length <= 0 || from < 0 || from >= packet.size())
-        return {};
-    return packet.mid(int(from), int(std::min<qint64>(length, packet.size() - from)));
-}
+using kes::byteAt;
+using kes::bytesAt;
+using kes::le16At;
 
 bool inside(qint64 k, const QByteArray &packet)
 {
@@ -104,31 +82,31 @@ void KesPacketMonitor::takeProtocol1(const QByteArray &packet)
     const int id = byteAt(packet, 2);
     const int len = byteAt(packet, 3);
     const int code = byteAt(packet, 4);
-    if (code == read && len == 4) {
-        startExchange(read, 1, 1);
+    if (code == inst::read && len == 4) {
+        startExchange(inst::read, 1, 1);
         m_data.requests.append({id, byteAt(packet, 5), byteAt(packet, 6), {}});
-    } else if (code == write && len > 3) {
-        startExchange(write, 1, 0);
+    } else if (code == inst::write && len > 3) {
+        startExchange(inst::write, 1, 0);
         m_data.requests.append({id, byteAt(packet, 5), len - 3, bytesAt(packet, 6, len - 3)});
         decodeWrites();
-    } else if (code == syncWrite) {
+    } else if (code == inst::syncWrite) {
         const int address = byteAt(packet, 5);
         const int length = byteAt(packet, 6);
         const int count = (len - 4) / (length + 1);
-        startExchange(syncWrite, count, 0);
+        startExchange(inst::syncWrite, count, 0);
         for (qint64 k = 0, at = 7; k < count && inside(at, packet); ++k, at += length + 1)
             m_data.requests.append(
                 {byteAt(packet, at), address, length, bytesAt(packet, at + 1, length)});
         decodeWrites();
-    } else if (code == bulkRead) {
+    } else if (code == inst::bulkRead) {
         const int count = (len - 3) / 3;
-        startExchange(bulkRead, count, count);
+        startExchange(inst::bulkRead, count, count);
         for (qint64 k = 0, at = 6; k < count && inside(at, packet); ++k, at += 3)
             m_data.requests.append(
                 {byteAt(packet, at + 1), byteAt(packet, at + 2), byteAt(packet, at), {}});
     } else if (code == 0x00) {
         // a status without error (the error byte takes the instruction's place)
-        if (m_data.instruction == read || m_data.instruction == bulkRead)
+        if (m_data.instruction == inst::read || m_data.instruction == inst::bulkRead)
             takeStatus(packet, id, 5);
     }
 }
@@ -137,76 +115,77 @@ void KesPacketMonitor::takeProtocol2(QByteArray &packet)
 {
     // LEN as received: stuffing removal below lowers the field but not the entry counts.
     const int id = byteAt(packet, 4);
-    const int len = wordAt(packet, 5);
+    const int len = le16At(packet, 5);
     switch (byteAt(packet, 7)) {
-    case read:
+    case inst::read:
         removeStuffing(packet);
-        startExchange(read, 1, 1);
-        m_data.requests.append({id, wordAt(packet, 8), wordAt(packet, 10), {}});
+        startExchange(inst::read, 1, 1);
+        m_data.requests.append({id, le16At(packet, 8), le16At(packet, 10), {}});
         break;
-    case write: {
+    case inst::write: {
         removeStuffing(packet);
         const int length = std::max(0, len - 5); // a shorter LEN carries no data
-        startExchange(write, 1, 0);
-        m_data.requests.append({id, wordAt(packet, 8), length, bytesAt(packet, 10, length)});
+        startExchange(inst::write, 1, 0);
+        m_data.requests.append({id, le16At(packet, 8), length, bytesAt(packet, 10, length)});
         decodeWrites();
         break;
     }
-    case bulkRead:
-    case fastBulkRead: {
+    case inst::bulkRead:
+    case inst::fastBulkRead: {
         const int code = byteAt(packet, 7);
-        if (code == bulkRead)
+        if (code == inst::bulkRead)
             removeStuffing(packet);
         const int count = (len - 3) / 5;
-        startExchange(code, count, code == bulkRead ? count : 1);
+        startExchange(code, count, code == inst::bulkRead ? count : 1);
         for (qint64 k = 0, at = 8; k < count && inside(at, packet); ++k, at += 5)
             m_data.requests.append(
-                {byteAt(packet, at), wordAt(packet, at + 1), wordAt(packet, at + 3), {}});
+                {byteAt(packet, at), le16At(packet, at + 1), le16At(packet, at + 3), {}});
         break;
     }
-    case syncRead:
-    case fastSyncRead: {
+    case inst::syncRead:
+    case inst::fastSyncRead: {
         const int code = byteAt(packet, 7);
-        if (code == syncRead)
+        if (code == inst::syncRead)
             removeStuffing(packet);
         const int count = len - 7;
-        startExchange(code, count, code == syncRead ? count : 1);
-        const int address = wordAt(packet, 8);
-        const int length = wordAt(packet, 10);
+        startExchange(code, count, code == inst::syncRead ? count : 1);
+        const int address = le16At(packet, 8);
+        const int length = le16At(packet, 10);
         for (qint64 k = 0, at = 12; k < count && inside(at, packet); ++k, ++at)
             m_data.requests.append({byteAt(packet, at), address, length, {}});
         break;
     }
-    case syncWrite: {
+    case inst::syncWrite: {
         removeStuffing(packet);
-        const int address = wordAt(packet, 8);
-        const int length = wordAt(packet, 10);
+        const int address = le16At(packet, 8);
+        const int length = le16At(packet, 10);
         const int count = (len - 7) / (length + 1);
-        startExchange(syncWrite, count, 0);
+        startExchange(inst::syncWrite, count, 0);
         for (qint64 k = 0, at = 12; k < count && inside(at, packet); ++k, at += length + 1)
             m_data.requests.append(
                 {byteAt(packet, at), address, length, bytesAt(packet, at + 1, length)});
         decodeWrites();
         break;
     }
-    case bulkWrite:
+    case inst::bulkWrite:
         removeStuffing(packet);
-        startExchange(bulkWrite, 0, 0);
+        startExchange(inst::bulkWrite, 0, 0);
         for (qint64 from = 0; from < len - 3 && inside(8 + from, packet);) {
             const qint64 at = 8 + from;
-            const int length = wordAt(packet, at + 3);
-            m_data.requests.append({byteAt(packet, at), wordAt(packet, at + 1), length,
+            const int length = le16At(packet, at + 3);
+            m_data.requests.append({byteAt(packet, at), le16At(packet, at + 1), length,
                                     bytesAt(packet, at + 5, length)});
             from += 5 + length;
         }
         decodeWrites();
         break;
-    case status2:
-        if (m_data.instruction == read || m_data.instruction == syncRead ||
-            m_data.instruction == bulkRead) {
+    case inst::status:
+        if (m_data.instruction == inst::read || m_data.instruction == inst::syncRead ||
+            m_data.instruction == inst::bulkRead) {
             removeStuffing(packet);
             takeStatus(packet, id, 9);
-        } else if (m_data.instruction == fastSyncRead || m_data.instruction == fastBulkRead) {
+        } else if (m_data.instruction == inst::fastSyncRead ||
+                   m_data.instruction == inst::fastBulkRead) {
             takeFastStatus(packet);
         }
         break;
@@ -222,7 +201,7 @@ void KesPacketMonitor::takeStatus(const QByteArray &packet, int statusId, int va
     for (int i = 0; i < n; ++i) {
         if (m_graphReadDatas[i].id != statusId)
             continue;
-        if (m_data.instruction == read) {
+        if (m_data.instruction == inst::read) {
             if (m_data.requests.isEmpty())
                 continue;
             const kes::MonitorRequest &entry = m_data.requests.first();

@@ -56,10 +56,6 @@ constexpr CalibrationRow kCalibrationTable[] = {
     {"Corvan D30", "calibration_drive"},
 };
 
-// A board in the path makes every packet slower: its replies wait at least this long.
-constexpr int kBoardMinLatency = 200;
-constexpr quint16 kBoardModelMini = 450;
-
 } // namespace
 
 KesFirmware::KesFirmware(QObject *parent)
@@ -156,7 +152,7 @@ int KesFirmware::probeBridge(const QString &portName)
     port->setBaudRate(kes::hostBaudRate, QSerialPort::AllDirections);
     KesProtocol2 *protocol = protocol2();
     protocol->setBaudrate(kes::hostBaudRate);
-    protocol->setLatency(std::max(networkDelay(), kBoardMinLatency));
+    protocol->setLatency(std::max(networkDelay(), kes::boardMinLatencyMs));
 
     int answer = 0;
     if (port->open(QIODevice::ReadWrite)) {
@@ -174,7 +170,7 @@ int KesFirmware::probeBridge(const QString &portName)
         }
         // Only the two board models relay the bus; anything else at ID 200 is a device.
         if (result == kes::ResultSuccess && error == 0 &&
-            (model == kes::boardModelNumber || model == kBoardModelMini))
+            (model == kes::boardModelNumber || model == kes::miniBoardModelNumber))
             answer = model;
     }
     protocol->setLatency(networkDelay());

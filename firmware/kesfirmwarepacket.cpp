@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr uchar kBootId = 254;
 constexpr int kBlock = 128;
 
 // Sub-commands of the transfer packet: start, full block, last block. An enciphered image
@@ -46,8 +45,8 @@ bool KesFirmware::transferImageByPacket(const QString &path)
     ushort word16 = 0xFFFF;
     quint32 word32 = 0xFFFFFFFF;
     uchar error = 0xFF;
-    if (protocol->bootTransferStart(kBootId, sub.start, quint32(size), &word16, &word32, &error) !=
-            kes::ResultSuccess ||
+    if (protocol->bootTransferStart(uchar(kes::broadcastId), sub.start, quint32(size), &word16,
+                                    &word32, &error) != kes::ResultSuccess ||
         error != 0 || word16 != 0 || word32 != 0)
         return false;
 
@@ -59,8 +58,8 @@ bool KesFirmware::transferImageByPacket(const QString &path)
         const auto *data = reinterpret_cast<const uchar *>(image.constData() + offset);
         error = 0xFF;
         if (size - offset > kBlock - 1) {
-            if (protocol->bootTransferBlock(kBootId, sub.block, index, kBlock, data, nullptr,
-                                            nullptr, &error) != kes::ResultSuccess ||
+            if (protocol->bootTransferBlock(uchar(kes::broadcastId), sub.block, index, kBlock, data,
+                                            nullptr, nullptr, &error) != kes::ResultSuccess ||
                 error != 0)
                 return false;
             offset += kBlock;
@@ -70,8 +69,9 @@ bool KesFirmware::transferImageByPacket(const QString &path)
         }
         // The last block carries the rest, which is nothing for a whole number of blocks.
         const auto rest = ushort(size - offset);
-        if (protocol->bootTransferBlock(kBootId, sub.last, index, rest, rest > 0 ? data : nullptr,
-                                        nullptr, nullptr, &error) != kes::ResultSuccess ||
+        if (protocol->bootTransferBlock(uchar(kes::broadcastId), sub.last, index, rest,
+                                        rest > 0 ? data : nullptr, nullptr, nullptr,
+                                        &error) != kes::ResultSuccess ||
             error != 0)
             return false;
         emit firmware_progress(100);
@@ -85,8 +85,10 @@ bool KesFirmware::leavePacketBootloader(bool factoryReset)
     KesProtocol2 *protocol = protocol2();
     uchar error = 0xFF;
     if (factoryReset &&
-        (protocol->bootFactoryReset(kBootId, &error) != kes::ResultSuccess || error != 0))
+        (protocol->bootFactoryReset(uchar(kes::broadcastId), &error) != kes::ResultSuccess ||
+         error != 0))
         return false;
     error = 0xFF;
-    return protocol->bootRestart(kBootId, &error) == kes::ResultSuccess && error == 0;
+    return protocol->bootRestart(uchar(kes::broadcastId), &error) == kes::ResultSuccess &&
+           error == 0;
 }

@@ -15,13 +15,6 @@
 
 namespace {
 
-// A board in the path makes every packet slower: its replies wait at least this long.
-constexpr int kBoardMinLatency = 200;
-// The controller board keeps the rate it relays at here; its own reboot request lives at
-// kBoardRebootAddress, where kBoardRebootToLoader sends it into its bootloader.
-constexpr int kBoardBaudAddress = 12;
-constexpr int kBoardRebootAddress = 21;
-constexpr int kBoardRebootToLoader = 4;
 // "Protocol Type" values.
 constexpr int kProtocolType1 = 1;
 constexpr int kProtocolType2 = 2;
@@ -54,8 +47,8 @@ void KesFirmware::probeForBoard(const QString &portName)
 {
     setControllerBridge(probeBridge(portName));
     if (controllerBridge() != 0) {
-        protocol1()->setLatency(std::max(protocol1()->latency(), kBoardMinLatency));
-        protocol2()->setLatency(std::max(protocol2()->latency(), kBoardMinLatency));
+        protocol1()->setLatency(std::max(protocol1()->latency(), kes::boardMinLatencyMs));
+        protocol2()->setLatency(std::max(protocol2()->latency(), kes::boardMinLatencyMs));
     }
 }
 
@@ -314,7 +307,7 @@ bool KesFirmware::updateProtocol2(const UpdateParam &param, const QString &image
     deviceNowAt(kes::hostBaudRate, kes::protocolVersion2);
     if (!writeByteWithRetry(param.id, param.baudRateAddress, baudCode2(kes::hostBaudRate)))
         return failUpdate(Failure::KestrixReboot);
-    if (board && !writeByte(kes::boardId, kBoardBaudAddress, baudCode2(kes::hostBaudRate)))
+    if (board && !writeByte(kes::boardId, kes::boardBaudAddress, baudCode2(kes::hostBaudRate)))
         return failUpdate(Failure::KestrixReboot);
     if (!reopenDirect(param.portName, kes::hostBaudRate))
         return failUpdate(Failure::KestrixReboot);
@@ -333,7 +326,7 @@ bool KesFirmware::updateProtocol2(const UpdateParam &param, const QString &image
     if (!writeByteWithRetry(param.id, param.baudRateAddress, code))
         return failUpdate(Failure::BootloaderRestart);
     deviceNowAt(param.baudRate, kes::protocolVersion2);
-    if (board && !writeByte(kes::boardId, kBoardBaudAddress, code))
+    if (board && !writeByte(kes::boardId, kes::boardBaudAddress, code))
         return failUpdate(Failure::KestrixRestart);
     if (!reopenDirect(param.portName, param.baudRate))
         return failUpdate(Failure::BootloaderRestart);
@@ -371,7 +364,7 @@ bool KesFirmware::updateController(const UpdateParam &param, const QString &imag
         return failUpdate(Failure::PortOpen);
     setProtocolVersion(kes::protocolVersion2);
     deviceNowAt(kes::hostBaudRate, kes::protocolVersion2); // its bootloader
-    const bool rebooting = writeByte(param.id, kBoardRebootAddress, kBoardRebootToLoader);
+    const bool rebooting = writeByte(param.id, kes::boardRebootAddress, kes::boardRebootToLoader);
     closePortQuietly();
     if (!rebooting)
         return failUpdate(Failure::KestrixReboot);
@@ -422,7 +415,7 @@ bool KesFirmware::firmware_recovery(QString port_name, QString device_name, QStr
         setProtocolVersion(kes::protocolVersion2);
         const uchar code = uchar(baudCode2(kes::hostBaudRate));
         uchar error = 0;
-        if (write(uchar(kes::boardId), ushort(kBoardBaudAddress), 1, &code, &error) !=
+        if (write(uchar(kes::boardId), ushort(kes::boardBaudAddress), 1, &code, &error) !=
                 kes::ResultSuccess ||
             error != 0)
             return failUpdate(Failure::PortOpen);

@@ -3,8 +3,10 @@
 #include "graph/graphwidget.h"
 
 #include "connection/deviceconnection.h"
+#include "devmodel/bytereader.h"
 #include "devmodel/constants.h"
 #include "devmodel/itemvalue.h"
+#include "devmodel/requesterror.h"
 #include "graph/graphcsv.h"
 #include "graph/kescurve.h"
 #include "graph/keslegenditem.h"
@@ -32,13 +34,7 @@ constexpr int noTickAddress = 9999;
 // 8- and 16-bit values are unsigned.
 qint32 blockValue(const QByteArray &data, int offset, int length)
 {
-    quint32 value = 0;
-    for (int b = 0; b < length && b < 4; ++b) {
-        const int at = offset + b;
-        const quint32 byte = at >= 0 && at < data.size() ? uchar(data[at]) : 0u;
-        value |= byte << (8 * b);
-    }
-    return qint32(value);
+    return qint32(kes::leValueAt(data, offset, length));
 }
 
 // A name from a description, made safe as one part of a file name.
@@ -233,16 +229,7 @@ bool GraphWidget::accepts(uchar id) const
 
 bool GraphWidget::isPacketError(uchar error) const
 {
-    if (!m_device)
-        return false;
-    switch (kes::protocolOf(m_device->protocolVersion)) {
-    case kes::Protocol::Version1:
-        return error & 0x58; // range, checksum, instruction
-    case kes::Protocol::Version2:
-        return error & 0x7F;
-    default:
-        return false;
-    }
+    return m_device && kes::isRequestError(m_device->protocolVersion, error);
 }
 
 void GraphWidget::onUpdateCompleted(int result, uchar id, ushort, QByteArray block, uchar error,

@@ -330,7 +330,7 @@ void GraphWidget::onKesStateChanged(int state)
 void GraphWidget::onKesConnectionSucceed()
 {
     const bool bridge = m_model && m_model->type == kes::bridgeType;
-    const bool board = m_device && m_device->modelNumber == 400;
+    const bool board = m_device && m_device->modelNumber == kes::boardModelNumber;
     m_startButton->setEnabled(!bridge && !board);
 }
 

@@ -1,9 +1,11 @@
 #include "packet/packetbuilder.h"
 
 #include "comm/deviceconstants.h"
+#include "comm/instructions.h"
 #include "comm/kesprotocol1.h"
 #include "comm/kesprotocol2.h"
 #include "comm/modbuscrc.h"
+#include "devmodel/bytereader.h"
 #include "devmodel/constants.h"
 
 #include <QStringList>
@@ -15,7 +17,7 @@ namespace {
 const QString raw = QStringLiteral("RAW");
 const QByteArray header1("\xFF\xFF", 2);
 const QByteArray header2("\xFF\xFF\xFD\x00", 4);
-constexpr char broadcast = char(0xFE);
+constexpr char broadcast = char(broadcastId);
 constexpr uchar clearOptionGuarded = 0x01;
 constexpr uchar factoryResetAllButId = 0x02;
 
@@ -35,21 +37,6 @@ void le32(QByteArray &out, quint32 value)
         out.append(char((value >> (8 * i)) & 0xFF));
 }
 
-int byteAt(const QByteArray &b, int i)
-{
-    return uchar(b.at(i));
-}
-
-int le16At(const QByteArray &b, int i)
-{
-    return byteAt(b, i) | (byteAt(b, i + 1) << 8);
-}
-
-int be16At(const QByteArray &b, int i)
-{
-    return (byteAt(b, i) << 8) | byteAt(b, i + 1);
-}
-
 void appendChecksum1(QByteArray &packet)
 {
     packet.append(char(KesProtocol1::checksum(packet, 2, packet.size())));
@@ -66,32 +53,36 @@ QByteArray body1(const QString &inst, const ComposerFields &f)
     QByteArray b;
     const char id = char(f.id & 0xFF);
     const int n = f.data.size();
-    const auto simple = [&](char instruction) { b.append(id).append('\x02').append(instruction); };
-    if (inst == QLatin1String("Ping"))
-        simple('\x01');
-    else if (inst == QLatin1String("Read"))
-        b.append(id).append('\x04').append('\x02').append(char(f.address)).append(char(f.length));
-    else if (inst == QLatin1String("Write") || inst == QLatin1String("Reg Write"))
+    const int code = instructionCode(inst);
+    switch (code) {
+    case instruction::ping:
+    case instruction::action:
+    case instruction::factoryReset:
+    case instruction::reboot:
+        b.append(id).append('\x02').append(char(code));
+        break;
+    case instruction::read:
         b.append(id)
-            .append(char((n + 3) & 0xFF))
-            .append(inst == QLatin1String("Write") ? '\x03' : '\x04')
+            .append('\x04')
+            .append(char(code))
             .append(char(f.address))
-            .append(f.data);
-    else if (inst == QLatin1String("Action"))
-        simple('\x05');
-    else if (inst == QLatin1String("Factory Reset"))
-        simple('\x06');
-    else if (inst == QLatin1String("Reboot"))
-        simple('\x08');
-    else if (inst == QLatin1String("Sync Write"))
-        b.append(broadcast)
-            .append(char((n + 4) & 0xFF))
-            .append('\x83')
-            .append(char(f.address))
-            .append(char(f.dataLength))
-            .append(f.data);
-    else if (inst == QLatin1String("Bulk Read"))
-        b.append(broadcast).append(char((n + 2) & 0xFF)).append('\x92').append(f.data);
+            .append(char(f.length));
+        break;
+    case instruction::write:
+    case instruction::regWrite:
+        b.append(id).append(char((n + 3) & 0xFF)).append(char(code)).append(char(f.address));
+        b.append(f.data);
+        break;
+    case instruction::syncWrite:
+        b.append(broadcast).append(char((n + 4) & 0xFF)).append(char(code));
+        b.append(char(f.address)).append(char(f.dataLength)).append(f.data);
+        break;
+    case instruction::bulkRead:
+        b.append(broadcast).append(char((n + 2) & 0xFF)).append(char(code)).append(f.data);
+        break;
+    default:
+        break;
+    }
     return b;
 }
 
@@ -102,52 +93,58 @@ QByteArray body2(const QString &inst, const ComposerFields &f, bool *stuffed)
     *stuffed = true;
     const char id = char(f.id & 0xFF);
     const int n = f.data.size();
-    const auto block = [&](char target, int len, char instruction) {
+    const int code = instructionCode(inst);
+    const auto block = [&](char target, int len) {
         b.append(target);
         le16(b, len);
-        b.append(instruction);
+        b.append(char(code));
     };
-    if (inst == QLatin1String("Ping")) {
-        block(id, 3, '\x01');
-    } else if (inst == QLatin1String("Read")) {
-        block(id, 7, '\x02');
+    switch (code) {
+    case instruction::ping:
+    case instruction::action:
+    case instruction::reboot:
+        block(id, 3);
+        break;
+    case instruction::read:
+        block(id, 7);
         le16(b, f.address);
         le16(b, f.length);
-    } else if (inst == QLatin1String("Write") || inst == QLatin1String("Reg Write")) {
-        block(id, n + 5, inst == QLatin1String("Write") ? '\x03' : '\x04');
+        break;
+    case instruction::write:
+    case instruction::regWrite:
+        block(id, n + 5);
         le16(b, f.address);
         b.append(f.data);
-    } else if (inst == QLatin1String("Action")) {
-        block(id, 3, '\x05');
-    } else if (inst == QLatin1String("Factory Reset")) {
-        block(id, 4, '\x06');
+        break;
+    case instruction::factoryReset:
+        block(id, 4);
         b.append(char(factoryResetAllButId));
-    } else if (inst == QLatin1String("Reboot")) {
-        block(id, 3, '\x08');
-    } else if (inst == QLatin1String("Clear")) {
+        break;
+    case instruction::clear:
         // the device accepts a Clear only with the guard word the transport's Clear sends
-        block(id, 8, '\x10');
+        block(id, 8);
         b.append(char(clearOptionGuarded));
         le32(b, deviceConstants().clearGuard1);
-    } else if (inst == QLatin1String("Sync Write")) {
-        block(broadcast, n + 7, '\x83');
+        break;
+    case instruction::syncWrite:
+        block(broadcast, n + 7);
         le16(b, f.address);
         le16(b, f.dataLength);
         b.append(f.data);
-    } else {
-        static const QList<QPair<QString, char>> blocks = {
-            {QStringLiteral("Sync Read"), '\x82'},      {QStringLiteral("Bulk Read"), '\x92'},
-            {QStringLiteral("Bulk Write"), '\x93'},     {QStringLiteral("Fast Sync Read"), '\x8A'},
-            {QStringLiteral("Fast Bulk Read"), '\x9A'},
-        };
-        for (const auto &entry : blocks) {
-            if (entry.first != inst)
-                continue;
-            block(broadcast, n + 3, entry.second);
-            b.append(f.data);
-            // the fast reads go out as built: their devices do not undo stuffing
-            *stuffed = !inst.startsWith(QLatin1String("Fast"));
-        }
+        break;
+    case instruction::fastSyncRead:
+    case instruction::fastBulkRead:
+        // the fast reads go out as built: their devices do not undo stuffing
+        *stuffed = false;
+        Q_FALLTHROUGH();
+    case instruction::syncRead:
+    case instruction::bulkRead:
+    case instruction::bulkWrite:
+        block(broadcast, n + 3);
+        b.append(f.data);
+        break;
+    default:
+        break;
     }
     return b;
 }
@@ -301,43 +298,33 @@ std::optional<ImportedPacket> import1(const QByteArray &b)
     ImportedPacket out;
     ComposerFields &f = out.fields;
     f.id = byteAt(b, 2);
-    switch (byteAt(b, 4)) {
-    case 0x01:
-        out.instruction = QStringLiteral("Ping");
+    const int code = byteAt(b, 4);
+    out.instruction = instructionName(code, false);
+    switch (code) {
+    case instruction::ping:
+    case instruction::action:
+    case instruction::factoryReset:
+    case instruction::reboot:
         break;
-    case 0x05:
-        out.instruction = QStringLiteral("Action");
-        break;
-    case 0x06:
-        out.instruction = QStringLiteral("Factory Reset");
-        break;
-    case 0x08:
-        out.instruction = QStringLiteral("Reboot");
-        break;
-    case 0x02:
+    case instruction::read:
         if (s < 7)
             return std::nullopt;
-        out.instruction = QStringLiteral("Read");
         f.address = byteAt(b, 5);
         f.length = byteAt(b, 6);
         break;
-    case 0x03:
-    case 0x04:
-        out.instruction =
-            byteAt(b, 4) == 0x03 ? QStringLiteral("Write") : QStringLiteral("Reg Write");
+    case instruction::write:
+    case instruction::regWrite:
         f.address = byteAt(b, 5);
         f.data = b.mid(6, qMax(0, byteAt(b, 3) - 3));
         break;
-    case 0x83:
+    case instruction::syncWrite:
         if (s < 7)
             return std::nullopt;
-        out.instruction = QStringLiteral("Sync Write");
         f.address = byteAt(b, 5);
         f.dataLength = byteAt(b, 6);
         f.data = b.mid(7, qMax(0, s - 8));
         break;
-    case 0x92:
-        out.instruction = QStringLiteral("Bulk Read");
+    case instruction::bulkRead:
         f.data = b.mid(6, qMax(0, s - 7));
         break;
     default:
@@ -356,60 +343,36 @@ std::optional<ImportedPacket> import2(const QByteArray &b)
     ImportedPacket out;
     ComposerFields &f = out.fields;
     f.id = byteAt(b, 4);
-    switch (byteAt(b, 7)) {
-    case 0x01:
-        out.instruction = QStringLiteral("Ping");
+    const int code = byteAt(b, 7);
+    out.instruction = instructionName(code, true);
+    switch (code) {
+    case instruction::ping:
+    case instruction::action:
+    case instruction::factoryReset:
+    case instruction::reboot:
+    case instruction::clear:
         break;
-    case 0x05:
-        out.instruction = QStringLiteral("Action");
-        break;
-    case 0x06:
-        out.instruction = QStringLiteral("Factory Reset");
-        break;
-    case 0x08:
-        out.instruction = QStringLiteral("Reboot");
-        break;
-    case 0x10:
-        out.instruction = QStringLiteral("Clear");
-        break;
-    case 0x02:
+    case instruction::read:
         if (s < 12)
             return std::nullopt;
-        out.instruction = QStringLiteral("Read");
         f.address = le16At(b, 8);
         f.length = le16At(b, 10);
         break;
-    case 0x03:
-    case 0x04:
-        out.instruction =
-            byteAt(b, 7) == 0x03 ? QStringLiteral("Write") : QStringLiteral("Reg Write");
+    case instruction::write:
+    case instruction::regWrite:
         f.address = le16At(b, 8);
         f.data = b.mid(10, qMax(0, le16At(b, 5) - 5));
         break;
-    case 0x82:
-        out.instruction = QStringLiteral("Sync Read");
+    case instruction::syncRead:
+    case instruction::fastSyncRead:
+    case instruction::bulkRead:
+    case instruction::fastBulkRead:
+    case instruction::bulkWrite:
         f.data = block();
         break;
-    case 0x8A:
-        out.instruction = QStringLiteral("Fast Sync Read");
-        f.data = block();
-        break;
-    case 0x92:
-        out.instruction = QStringLiteral("Bulk Read");
-        f.data = block();
-        break;
-    case 0x9A:
-        out.instruction = QStringLiteral("Fast Bulk Read");
-        f.data = block();
-        break;
-    case 0x93:
-        out.instruction = QStringLiteral("Bulk Write");
-        f.data = block();
-        break;
-    case 0x83:
+    case instruction::syncWrite:
         if (s < 12)
             return std::nullopt;
-        out.instruction = QStringLiteral("Sync Write");
         f.address = le16At(b, 8);
         f.dataLength = le16At(b, 10);
         f.data = b.mid(12, qMax(0, s - 14));

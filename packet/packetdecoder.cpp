@@ -1,5 +1,7 @@
 #include "packet/packetdecoder.h"
 
+#include "comm/instructions.h"
+
 #include <QHeaderView>
 #include <QTableWidget>
 
@@ -84,7 +86,7 @@ void decodeProtocol1(const QByteArray &bytes, QTableWidget *table)
 void decodeProtocol2(const QByteArray &bytes, QTableWidget *table)
 {
     const int s = bytes.size();
-    const bool status = s >= 8 && uchar(bytes.at(7)) == 0x55;
+    const bool status = s >= 8 && uchar(bytes.at(7)) == instruction::status;
     std::vector<Field> fields{{"Header", 0, 4, blue, "Header"},
                               {"ID", 4, 1, yellow, "ID"},
                               {"Length", 5, 2, blue, "Length"},

@@ -1,5 +1,6 @@
 #include "packet/packetlogrows.h"
 
+#include "comm/instructions.h"
 #include "devmodel/constants.h"
 
 #include <QDateTime>
@@ -61,40 +62,7 @@ QString packetErrorText(int error)
 
 QString packetInstructionName(int byte, bool protocol2)
 {
-    switch (byte) {
-    case 0x01:
-        return QStringLiteral("Ping");
-    case 0x02:
-        return QStringLiteral("Read");
-    case 0x03:
-        return QStringLiteral("Write");
-    case 0x04:
-        return QStringLiteral("Reg Write");
-    case 0x05:
-        return QStringLiteral("Action");
-    case 0x06:
-        return QStringLiteral("Factory Reset");
-    case 0x08:
-        return QStringLiteral("Reboot");
-    case 0x10:
-        return QStringLiteral("Clear");
-    case 0x55:
-        return QStringLiteral("Status");
-    case 0x82:
-        return QStringLiteral("Sync Read");
-    case 0x83:
-        return QStringLiteral("Sync Write");
-    case 0x92:
-        return QStringLiteral("Bulk Read");
-    case 0x93:
-        return QStringLiteral("Bulk Write");
-    case 0x8A:
-        return protocol2 ? QStringLiteral("Fast Sync Read") : QString();
-    case 0x9A:
-        return protocol2 ? QStringLiteral("Fast Bulk Read") : QString();
-    default:
-        return QString();
-    }
+    return instructionName(byte, protocol2);
 }
 
 QStringList packetLogHeaders(const QString &version)
@@ -127,7 +95,7 @@ QList<QStandardItem *> packetLogRow(const KesProtocol::PacketItem &item)
               << QString::number(at(3));
     } else if (item.version == protocolVersion2 && b.size() >= 8) {
         const QString name = packetInstructionName(at(7), true);
-        const bool status = at(7) == 0x55;
+        const bool status = at(7) == instruction::status;
         colour = status ? statusColour : name.isEmpty() ? colour : sentColour;
         cells << "2" << type << time << QString::number(at(4)) << name
               << QString::number(at(5) | (at(6) << 8));

@@ -1,5 +1,6 @@
 #include "packet/packetsyncreadwidget.h"
 
+#include "devmodel/bytereader.h"
 #include "packet/numdelegate.h"
 #include "ui_packetsyncreadwidget.h"
 
@@ -51,16 +52,13 @@ void PacketSyncReadWidget::setParameters(const QByteArray &parameters)
 {
     const QSignalBlocker blocker(this);
     m_quiet = true;
-    const auto byte = [&](int i) {
-        return i < parameters.size() ? int(quint8(parameters.at(i))) : 0;
-    };
     m_model->clear();
     m_model->setColumnCount(1);
     m_model->setHorizontalHeaderLabels(m_header);
-    ui->addressSpinBox->setValue(byte(0) | (byte(1) << 8));
-    ui->lengthSpinBox->setValue(byte(2) | (byte(3) << 8));
+    ui->addressSpinBox->setValue(kes::le16At(parameters, 0));
+    ui->lengthSpinBox->setValue(kes::le16At(parameters, 2));
     for (int i = 4; i < parameters.size(); ++i)
-        m_model->appendRow(new QStandardItem(QString::number(byte(i))));
+        m_model->appendRow(new QStandardItem(QString::number(kes::byteAt(parameters, i))));
     m_model->appendRow(new QStandardItem());
     m_quiet = false;
 }

@@ -1,5 +1,6 @@
 #include "packet/playlistmodel.h"
 
+#include "comm/instructions.h"
 #include "devmodel/constants.h"
 #include "packet/packetlogrows.h"
 
@@ -27,7 +28,7 @@ QColor colourOf(const KesProtocol::PacketItem &item)
                                      : QColor(Qt::darkGray);
     }
     const int instruction = instruction2(item.packet);
-    if (instruction == 0x55)
+    if (instruction == kes::instruction::status)
         return kes::packetStatusColour();
     return kes::packetInstructionName(instruction, false).isEmpty() ? QColor(Qt::darkGray)
                                                                     : kes::packetSentColour();
@@ -78,8 +79,8 @@ QVariant PlayListModel::data(const QModelIndex &index, int role) const
     const KesProtocol::PacketItem &item = m_records.at(m_rows.at(index.row()));
     const int column = index.column();
     // a protocol 2.0 row has an error cell only for a status
-    const bool hasCell =
-        column < 6 || (item.version == kes::protocolVersion2 && instruction2(item.packet) == 0x55);
+    const bool hasCell = column < 6 || (item.version == kes::protocolVersion2 &&
+                                        instruction2(item.packet) == kes::instruction::status);
     switch (role) {
     case Qt::DisplayRole:
         return hasCell ? QVariant(cell(item, column)) : QVariant();
