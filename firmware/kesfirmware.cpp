@@ -4,6 +4,7 @@
 #include "comm/workerthread.h"
 #include "devmodel/boundedinput.h"
 #include "devmodel/constants.h"
+#include "firmware/textbootloader.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -64,6 +65,7 @@ constexpr quint16 kBoardModelMini = 450;
 
 KesFirmware::KesFirmware(QObject *parent)
     : KesPort(parent)
+    , m_text(std::make_unique<TextBootloader>(*this))
 {
     initFirmwareImages();
     m_externalFirmware = scanExternalFirmware(kes::appDataPath + QStringLiteral("/externalBIN"));
@@ -147,6 +149,43 @@ void KesFirmware::emitFailed()
     emit firmware_failed(tr("Failed"));
 }
 
+// --- text bootloader exchange -----------------------------------------------------------------
+
+bool KesFirmware::sendText(const QByteArray &text)
+{
+    return m_text->sendText(text);
+}
+
+bool KesFirmware::catchBootloader(bool &packetBootloader)
+{
+    return m_text->catchBootloader(packetBootloader);
+}
+
+bool KesFirmware::sendLoadCommand()
+{
+    return m_text->sendLoadCommand();
+}
+
+bool KesFirmware::transferImage(const QString &path)
+{
+    return m_text->transferImage(path);
+}
+
+bool KesFirmware::startApplication(bool factoryReset)
+{
+    return m_text->startApplication(factoryReset);
+}
+
+void KesFirmware::abortRecovery(const QString &message)
+{
+    m_text->abortRecovery(message);
+}
+
+void KesFirmware::abortCalibration(const QString &message)
+{
+    m_text->abortCalibration(message);
+}
+
 // --- controller-board probe -------------------------------------------------------------------
 
 int KesFirmware::probeBridge(const QString &portName)
@@ -204,20 +243,6 @@ bool KesFirmware::portLost() const
     return port->error() != QSerialPort::NoError && port->error() != QSerialPort::TimeoutError;
 }
 
-bool KesFirmware::keepCatching(QElapsedTimer &failing)
-{
-    // A port in error stays in error; one that only times out may be slow for a while, but the
-    // user must not watch the power warning for ever.
-    if (portLost())
-        return false;
-    if (!failing.isValid())
-        failing.start();
-    else if (failing.elapsed() >= m_timing.catchWriteFailMs)
-        return false;
-    pause(m_timing.catchPauseMs);
-    return true;
-}
-
 bool KesFirmware::writeWithin(const QByteArray &bytes, int ms)
 {
     QSerialPort *port = serialPort();
@@ -257,27 +282,6 @@ bool KesFirmware::waitForText(const QByteArray &word)
 bool KesFirmware::waitForExactText(const QByteArray &word)
 {
     return waitFor(word, true, 10, m_timing.textPauseMs, m_timing.textReadMs);
-}
-
-bool KesFirmware::waitUntilSent(qint64 bytes, const QElapsedTimer &sending)
-{
-    // The port's own buffer goes out as the line takes it, each part within a chunk's time.
-    QSerialPort *port = serialPort();
-    while (port->bytesToWrite() > 0) {
-        if (!port->waitForBytesWritten(m_timing.chunkWriteMs))
-            return false;
-    }
-    // The system and the adapter may still hold kilobytes, and the device answers only once it
-    // has them all: ten bits a byte at the port's rate.
-    const qint64 rate = port->baudRate() > 0 ? port->baudRate() : kes::hostBaudRate;
-    const qint64 lineMs = (bytes * 10 * 1000 + rate - 1) / rate;
-    while (sending.elapsed() < lineMs) {
-        // A stopping thread's pauses end at once.
-        if (kes::workerStopRequested())
-            return false;
-        pause(int(std::min<qint64>(lineMs - sending.elapsed(), 50)));
-    }
-    return true;
 }
 
 bool KesFirmware::imageTooLarge(const QString &path)

@@ -10,6 +10,9 @@
 #include <QVector>
 
 #include <atomic>
+#include <memory>
+
+class TextBootloader;
 
 // The firmware engine: a serial transport that talks to a device's bootloader. It lives in a
 // worker thread of its owner (the firmware assistant's progress page, the update-all dialog,
@@ -224,19 +227,16 @@ private:
     // ---- end of update, recovery and the packet bootloader ---------------------------------
 
 private:
+    friend class TextBootloader;
+
+    // the line to the bootloader, shared by the exchanges and sequences
     bool cancelled() const;
     bool portOpen() const;
     // The port reports an error other than a time-out: its device has gone (an unplugged
     // adapter) or no longer takes bytes.
     bool portLost() const;
-    // After a "#" that did not go out: whether to go on catching. failing runs from the first
-    // of an unbroken series of failed writes.
-    bool keepCatching(QElapsedTimer &failing);
     // Reads an image: a regular file of at most maxImageSize bytes.
     static bool readImage(const QString &path, QByteArray &image);
-    // Waits until what was written since sending started can have left the port: the port's
-    // own buffer written out, and the line time of bytes at the port's rate passed.
-    bool waitUntilSent(qint64 bytes, const QElapsedTimer &sending);
     // Writes bytes and waits up to ms for them to go out.
     bool writeWithin(const QByteArray &bytes, int ms);
     // Waits up to ms for bytes and returns all that are there (nothing after the time).
@@ -249,23 +249,13 @@ private:
     void closePortQuietly();
     void clearPort();
 
-    bool catchTextBootloader(bool &packetBootloader);
-    bool catchBoardBootloader();
-    // Reads what follows a CR answer until a chunk holds one of marks; false when a read
-    // gets nothing.
-    bool readUntilMark(const char *marks);
-    bool transferStream(const QByteArray &image);
-    bool transferBlocks(const QByteArray &image);
-    bool startKind0(bool factoryReset);
-    bool startKind2(bool factoryReset, bool waitAfterGo);
-    bool startBoard();
-    void abortWith(const QList<QByteArray> &commands, const QString &message);
-
     Timing m_timing;
     int m_bootKind = 2;
     std::atomic<bool> m_cancelRequested{false};
     QMap<QString, QString> m_externalFirmware;
     QByteArray m_rxText;
+
+    std::unique_ptr<TextBootloader> m_text;
 };
 
 Q_DECLARE_METATYPE(KesFirmware::UpdateParam)
