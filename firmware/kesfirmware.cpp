@@ -4,6 +4,7 @@
 #include "comm/workerthread.h"
 #include "devmodel/boundedinput.h"
 #include "devmodel/constants.h"
+#include "firmware/packetbootloader.h"
 #include "firmware/textbootloader.h"
 
 #include <QDir>
@@ -66,6 +67,7 @@ constexpr quint16 kBoardModelMini = 450;
 KesFirmware::KesFirmware(QObject *parent)
     : KesPort(parent)
     , m_text(std::make_unique<TextBootloader>(*this))
+    , m_packet(std::make_unique<PacketBootloader>(*this))
 {
     initFirmwareImages();
     m_externalFirmware = scanExternalFirmware(kes::appDataPath + QStringLiteral("/externalBIN"));
@@ -184,6 +186,18 @@ void KesFirmware::abortRecovery(const QString &message)
 void KesFirmware::abortCalibration(const QString &message)
 {
     m_text->abortCalibration(message);
+}
+
+// --- packet bootloader exchange ---------------------------------------------------------------
+
+bool KesFirmware::transferImageByPacket(const QString &path)
+{
+    return m_packet->transferImage(path);
+}
+
+bool KesFirmware::leavePacketBootloader(bool factoryReset)
+{
+    return m_packet->leave(factoryReset);
 }
 
 // --- controller-board probe -------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <memory>
 
+class PacketBootloader;
 class TextBootloader;
 
 // The firmware engine: a serial transport that talks to a device's bootloader. It lives in a
@@ -227,6 +228,7 @@ private:
     // ---- end of update, recovery and the packet bootloader ---------------------------------
 
 private:
+    friend class PacketBootloader;
     friend class TextBootloader;
 
     // the line to the bootloader, shared by the exchanges and sequences
@@ -256,6 +258,7 @@ private:
     QByteArray m_rxText;
 
     std::unique_ptr<TextBootloader> m_text;
+    std::unique_ptr<PacketBootloader> m_packet;
 };
 
 Q_DECLARE_METATYPE(KesFirmware::UpdateParam)
