@@ -4,6 +4,7 @@
 #include "comm/workerthread.h"
 #include "devmodel/boundedinput.h"
 #include "devmodel/constants.h"
+#include "firmware/calibrationsequence.h"
 #include "firmware/packetbootloader.h"
 #include "firmware/textbootloader.h"
 
@@ -68,6 +69,7 @@ KesFirmware::KesFirmware(QObject *parent)
     : KesPort(parent)
     , m_text(std::make_unique<TextBootloader>(*this))
     , m_packet(std::make_unique<PacketBootloader>(*this))
+    , m_calibration(std::make_unique<CalibrationSequence>(*this))
 {
     initFirmwareImages();
     m_externalFirmware = scanExternalFirmware(kes::appDataPath + QStringLiteral("/externalBIN"));
@@ -198,6 +200,38 @@ bool KesFirmware::transferImageByPacket(const QString &path)
 bool KesFirmware::leavePacketBootloader(bool factoryReset)
 {
     return m_packet->leave(factoryReset);
+}
+
+// --- calibration --------------------------------------------------------------------------------
+
+int KesFirmware::calibrationKind(const QString &modelName)
+{
+    return CalibrationSequence::kind(modelName);
+}
+
+bool KesFirmware::calibrationLoad()
+{
+    return m_calibration->load();
+}
+
+bool KesFirmware::calibrationGo()
+{
+    return m_calibration->go();
+}
+
+bool KesFirmware::calibration(QString port_name, QString device_name)
+{
+    return m_calibration->start(port_name, device_name);
+}
+
+bool KesFirmware::calibration_next()
+{
+    return m_calibration->next();
+}
+
+void KesFirmware::calibration_cancel()
+{
+    m_calibration->cancel();
 }
 
 // --- controller-board probe -------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <memory>
 
+class CalibrationSequence;
 class PacketBootloader;
 class TextBootloader;
 
@@ -140,7 +141,7 @@ public:
     // firmware_failed with the translated text "Failed"
     void emitFailed();
 
-    // --- calibration: the self-calibration firmware (kesfirmwarecalibration.cpp) ---
+    // --- calibration: the self-calibration firmware ---
     // The dialect of the self-calibration load and go commands: 1 (short words) for the
     // series whose bootloader knows only those, else 2.
     static int calibrationKind(const QString &modelName);
@@ -228,6 +229,7 @@ private:
     // ---- end of update, recovery and the packet bootloader ---------------------------------
 
 private:
+    friend class CalibrationSequence;
     friend class PacketBootloader;
     friend class TextBootloader;
 
@@ -259,6 +261,7 @@ private:
 
     std::unique_ptr<TextBootloader> m_text;
     std::unique_ptr<PacketBootloader> m_packet;
+    std::unique_ptr<CalibrationSequence> m_calibration;
 };
 
 Q_DECLARE_METATYPE(KesFirmware::UpdateParam)
