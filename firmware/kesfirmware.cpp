@@ -7,6 +7,7 @@
 #include "firmware/calibrationsequence.h"
 #include "firmware/packetbootloader.h"
 #include "firmware/textbootloader.h"
+#include "firmware/updatesequence.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -70,6 +71,7 @@ KesFirmware::KesFirmware(QObject *parent)
     , m_text(std::make_unique<TextBootloader>(*this))
     , m_packet(std::make_unique<PacketBootloader>(*this))
     , m_calibration(std::make_unique<CalibrationSequence>(*this))
+    , m_update(std::make_unique<UpdateSequence>(*this))
 {
     initFirmwareImages();
     m_externalFirmware = scanExternalFirmware(kes::appDataPath + QStringLiteral("/externalBIN"));
@@ -151,6 +153,30 @@ QString KesFirmware::failureText(Failure failure)
 void KesFirmware::emitFailed()
 {
     emit firmware_failed(tr("Failed"));
+}
+
+// --- update and recovery
+// --------------------------------------------------------------------------
+
+int KesFirmware::baudCode1(int baudRate)
+{
+    // Protocol 1.0 devices have no code for the rates above 3 Mbps.
+    return kes::baudRegister1.key(baudRate, 0);
+}
+
+int KesFirmware::baudCode2(int baudRate)
+{
+    return kes::baudCode2.value(baudRate, 0);
+}
+
+bool KesFirmware::firmware_recovery(QString port_name, QString device_name, QString file_path)
+{
+    return m_update->recovery(port_name, device_name, file_path);
+}
+
+bool KesFirmware::firmware_update(KesFirmware::UpdateParam param)
+{
+    return m_update->update(param);
 }
 
 // --- text bootloader exchange -----------------------------------------------------------------
@@ -330,12 +356,6 @@ bool KesFirmware::waitForText(const QByteArray &word)
 bool KesFirmware::waitForExactText(const QByteArray &word)
 {
     return waitFor(word, true, 10, m_timing.textPauseMs, m_timing.textReadMs);
-}
-
-bool KesFirmware::imageTooLarge(const QString &path)
-{
-    const QFileInfo info(path);
-    return info.isFile() && info.size() > maxImageSize;
 }
 
 bool KesFirmware::readImage(const QString &path, QByteArray &image)

@@ -15,6 +15,7 @@
 class CalibrationSequence;
 class PacketBootloader;
 class TextBootloader;
+class UpdateSequence;
 
 // The firmware engine: a serial transport that talks to a device's bootloader. It lives in a
 // worker thread of its owner (the firmware assistant's progress page, the update-all dialog,
@@ -200,38 +201,10 @@ public slots:
     bool firmware_update(KesFirmware::UpdateParam param);
 
 private:
-    bool openDirect(const QString &portName, int baudRate);
-    bool reopenDirect(const QString &portName, int baudRate);
-    bool writeByte(int id, int address, int value);
-    bool writeByteWithRetry(int id, int address, int value);
-    bool torqueOff(const UpdateParam &param);
-    // A write through a temporary Modbus transport; opened tells whether its port opened.
-    bool modbusWrite(const UpdateParam &param, int address, int value, bool &opened);
-    bool failUpdate(Failure failure);
-    bool succeedOperation();
-    // Catch, then load, send and start the image on whichever bootloader answered; the
-    // failure of the step that failed, or nothing on success.
-    bool bootloaderStage(const QString &image, bool packetAllowed, Failure &failure);
-    bool updateProtocol1(const UpdateParam &param, const QString &image);
-    bool updateProtocol2(const UpdateParam &param, const QString &image);
-    bool updateController(const UpdateParam &param, const QString &image);
-    void startOperation();
-    void probeForBoard(const QString &portName);
-    // Where the device of the update in hand may listen now, as far as the sequence knows.
-    void deviceNowAt(int baudRate, const QString &protocol);
-    // A regular file bigger than any bootloader can take.
-    static bool imageTooLarge(const QString &path);
-
-    SequenceTiming m_sequenceTiming;
-    UpdateParam m_request;
-    int m_deviceRate = 0;
-    QString m_deviceProtocol;
-    // ---- end of update, recovery and the packet bootloader ---------------------------------
-
-private:
     friend class CalibrationSequence;
     friend class PacketBootloader;
     friend class TextBootloader;
+    friend class UpdateSequence;
 
     // the line to the bootloader, shared by the exchanges and sequences
     bool cancelled() const;
@@ -254,6 +227,7 @@ private:
     void clearPort();
 
     Timing m_timing;
+    SequenceTiming m_sequenceTiming;
     int m_bootKind = 2;
     std::atomic<bool> m_cancelRequested{false};
     QMap<QString, QString> m_externalFirmware;
@@ -262,6 +236,7 @@ private:
     std::unique_ptr<TextBootloader> m_text;
     std::unique_ptr<PacketBootloader> m_packet;
     std::unique_ptr<CalibrationSequence> m_calibration;
+    std::unique_ptr<UpdateSequence> m_update;
 };
 
 Q_DECLARE_METATYPE(KesFirmware::UpdateParam)
