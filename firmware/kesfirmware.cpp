@@ -155,8 +155,7 @@ void KesFirmware::emitFailed()
     emit firmware_failed(tr("Failed"));
 }
 
-// --- update and recovery
-// --------------------------------------------------------------------------
+// --- update and recovery ----------------------------------------------------------------------
 
 int KesFirmware::baudCode1(int baudRate)
 {
@@ -228,7 +227,7 @@ bool KesFirmware::leavePacketBootloader(bool factoryReset)
     return m_packet->leave(factoryReset);
 }
 
-// --- calibration --------------------------------------------------------------------------------
+// --- calibration ------------------------------------------------------------------------------
 
 int KesFirmware::calibrationKind(const QString &modelName)
 {
