@@ -4,6 +4,10 @@
 #include "comm/workerthread.h"
 #include "devmodel/boundedinput.h"
 #include "devmodel/constants.h"
+#include "firmware/calibrationsequence.h"
+#include "firmware/packetbootloader.h"
+#include "firmware/textbootloader.h"
+#include "firmware/updatesequence.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -60,6 +64,10 @@ constexpr CalibrationRow kCalibrationTable[] = {
 
 KesFirmware::KesFirmware(QObject *parent)
     : KesPort(parent)
+    , m_text(std::make_unique<TextBootloader>(*this))
+    , m_packet(std::make_unique<PacketBootloader>(*this))
+    , m_calibration(std::make_unique<CalibrationSequence>(*this))
+    , m_update(std::make_unique<UpdateSequence>(*this))
 {
     initFirmwareImages();
     m_externalFirmware = scanExternalFirmware(kes::appDataPath + QStringLiteral("/externalBIN"));
@@ -143,6 +151,110 @@ void KesFirmware::emitFailed()
     emit firmware_failed(tr("Failed"));
 }
 
+// --- update and recovery ----------------------------------------------------------------------
+
+int KesFirmware::baudCode1(int baudRate)
+{
+    // Protocol 1.0 devices have no code for the rates above 3 Mbps.
+    return kes::baudRegister1.key(baudRate, 0);
+}
+
+int KesFirmware::baudCode2(int baudRate)
+{
+    return kes::baudCode2.value(baudRate, 0);
+}
+
+bool KesFirmware::firmware_recovery(QString port_name, QString device_name, QString file_path)
+{
+    return m_update->recovery(port_name, device_name, file_path);
+}
+
+bool KesFirmware::firmware_update(KesFirmware::UpdateParam param)
+{
+    return m_update->update(param);
+}
+
+// --- text bootloader exchange -----------------------------------------------------------------
+
+bool KesFirmware::sendText(const QByteArray &text)
+{
+    return m_text->sendText(text);
+}
+
+bool KesFirmware::catchBootloader(bool &packetBootloader)
+{
+    return m_text->catchBootloader(packetBootloader);
+}
+
+bool KesFirmware::sendLoadCommand()
+{
+    return m_text->sendLoadCommand();
+}
+
+bool KesFirmware::transferImage(const QString &path)
+{
+    return m_text->transferImage(path);
+}
+
+bool KesFirmware::startApplication(bool factoryReset)
+{
+    return m_text->startApplication(factoryReset);
+}
+
+void KesFirmware::abortRecovery(const QString &message)
+{
+    m_text->abortRecovery(message);
+}
+
+void KesFirmware::abortCalibration(const QString &message)
+{
+    m_text->abortCalibration(message);
+}
+
+// --- packet bootloader exchange ---------------------------------------------------------------
+
+bool KesFirmware::transferImageByPacket(const QString &path)
+{
+    return m_packet->transferImage(path);
+}
+
+bool KesFirmware::leavePacketBootloader(bool factoryReset)
+{
+    return m_packet->leave(factoryReset);
+}
+
+// --- calibration ------------------------------------------------------------------------------
+
+int KesFirmware::calibrationKind(const QString &modelName)
+{
+    return CalibrationSequence::kind(modelName);
+}
+
+bool KesFirmware::calibrationLoad()
+{
+    return m_calibration->load();
+}
+
+bool KesFirmware::calibrationGo()
+{
+    return m_calibration->go();
+}
+
+bool KesFirmware::calibration(QString port_name, QString device_name)
+{
+    return m_calibration->start(port_name, device_name);
+}
+
+bool KesFirmware::calibration_next()
+{
+    return m_calibration->next();
+}
+
+void KesFirmware::calibration_cancel()
+{
+    m_calibration->cancel();
+}
+
 // --- controller-board probe -------------------------------------------------------------------
 
 int KesFirmware::probeBridge(const QString &portName)
@@ -200,20 +312,6 @@ bool KesFirmware::portLost() const
     return port->error() != QSerialPort::NoError && port->error() != QSerialPort::TimeoutError;
 }
 
-bool KesFirmware::keepCatching(QElapsedTimer &failing)
-{
-    // A port in error stays in error; one that only times out may be slow for a while, but the
-    // user must not watch the power warning for ever.
-    if (portLost())
-        return false;
-    if (!failing.isValid())
-        failing.start();
-    else if (failing.elapsed() >= m_timing.catchWriteFailMs)
-        return false;
-    pause(m_timing.catchPauseMs);
-    return true;
-}
-
 bool KesFirmware::writeWithin(const QByteArray &bytes, int ms)
 {
     QSerialPort *port = serialPort();
@@ -253,33 +351,6 @@ bool KesFirmware::waitForText(const QByteArray &word)
 bool KesFirmware::waitForExactText(const QByteArray &word)
 {
     return waitFor(word, true, 10, m_timing.textPauseMs, m_timing.textReadMs);
-}
-
-bool KesFirmware::waitUntilSent(qint64 bytes, const QElapsedTimer &sending)
-{
-    // The port's own buffer goes out as the line takes it, each part within a chunk's time.
-    QSerialPort *port = serialPort();
-    while (port->bytesToWrite() > 0) {
-        if (!port->waitForBytesWritten(m_timing.chunkWriteMs))
-            return false;
-    }
-    // The system and the adapter may still hold kilobytes, and the device answers only once it
-    // has them all: ten bits a byte at the port's rate.
-    const qint64 rate = port->baudRate() > 0 ? port->baudRate() : kes::hostBaudRate;
-    const qint64 lineMs = (bytes * 10 * 1000 + rate - 1) / rate;
-    while (sending.elapsed() < lineMs) {
-        // A stopping thread's pauses end at once.
-        if (kes::workerStopRequested())
-            return false;
-        pause(int(std::min<qint64>(lineMs - sending.elapsed(), 50)));
-    }
-    return true;
-}
-
-bool KesFirmware::imageTooLarge(const QString &path)
-{
-    const QFileInfo info(path);
-    return info.isFile() && info.size() > maxImageSize;
 }
 
 bool KesFirmware::readImage(const QString &path, QByteArray &image)

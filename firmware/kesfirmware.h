@@ -3,13 +3,18 @@
 #include "comm/kesport.h"
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QMap>
 #include <QMetaType>
 #include <QString>
 #include <QVector>
 
 #include <atomic>
+#include <memory>
+
+class CalibrationSequence;
+class PacketBootloader;
+class TextBootloader;
+class UpdateSequence;
 
 // The firmware engine: a serial transport that talks to a device's bootloader. It lives in a
 // worker thread of its owner (the firmware assistant's progress page, the update-all dialog,
@@ -20,6 +25,11 @@
 // Every bootloader talks at 57600 bps. The text bootloader comes in six kinds, chosen by the
 // model name (bootloaderKind()); one of its prompts says that the device carries the packet
 // bootloader instead.
+//
+// This class is the interface and the shared line to the device. The work is done by the plain
+// objects it owns, one job each, all in its thread: TextBootloader and PacketBootloader speak
+// the two bootloader dialects, UpdateSequence runs update and recovery, CalibrationSequence the
+// self-calibration firmware.
 class KesFirmware : public KesPort
 {
     Q_OBJECT
@@ -68,6 +78,15 @@ public:
         int probeRetryMs = 50;       // between the two pings of the board probe
     };
 
+    // The fixed waits and the packet latency of the update and recovery sequences, in ms. The
+    // defaults are what devices need; tests shorten them.
+    struct SequenceTiming
+    {
+        int restartPauseMs = 2000;    // after a device restarts, before it is spoken to
+        int writeRetryPauseMs = 2000; // before the one retry of a baud or protocol write
+        int networkDelayMs = 5000;    // extra packet latency while the sequences run
+    };
+
     // The fixed failure texts of firmware_failed.
     enum class Failure {
         PortOpen,
@@ -98,17 +117,26 @@ public:
     static int bootloaderKind(const QString &modelName);
     // The self-calibration image of a calibratable model; empty for any other model.
     static QString calibrationFirmware(const QString &modelName);
+    // The dialect of the self-calibration load and go commands: 1 (short words) for the
+    // series whose bootloader knows only those, else 2.
+    static int calibrationKind(const QString &modelName);
     // The .ecp images of a folder and its sub-folders, keyed by the part of the file name before
     // the first "_"; of two files with one key, the one whose path sorts last wins.
     static QMap<QString, QString> scanExternalFirmware(const QString &folder);
     // The images the constructor found in "externalBIN" of the application data folder.
     const QMap<QString, QString> &externalFirmware() const { return m_externalFirmware; }
+    // The baud code of a rate as the update writes it: protocol 1.0 or 2.0 register code, 0 for
+    // a rate without one.
+    static int baudCode1(int baudRate);
+    static int baudCode2(int baudRate);
     // The translated text of a failure.
     static QString failureText(Failure failure);
 
     // settings, made in the worker thread or before the engine moves there
     void setTiming(const Timing &timing) { m_timing = timing; }
     const Timing &timing() const { return m_timing; }
+    void setSequenceTiming(const SequenceTiming &timing) { m_sequenceTiming = timing; }
+    const SequenceTiming &sequenceTiming() const { return m_sequenceTiming; }
     int bootKind() const { return m_bootKind; }
     void setBootKind(int kind) { m_bootKind = kind; }
 
@@ -133,27 +161,29 @@ public:
     // What the bootloader said during the last wait, simplified.
     QByteArray rxText() const { return m_rxText; }
 
-    // firmware_failed with the translated text "Failed"
-    void emitFailed();
+    // packet bootloader exchange (blocking, in the worker thread; ID 254, protocol 2.0)
+    bool transferImageByPacket(const QString &path);
+    bool leavePacketBootloader(bool factoryReset);
 
-    // --- calibration: the self-calibration firmware (kesfirmwarecalibration.cpp) ---
-    // The dialect of the self-calibration load and go commands: 1 (short words) for the
-    // series whose bootloader knows only those, else 2.
-    static int calibrationKind(const QString &modelName);
-    // Load and go at the self-calibration firmware's address (blocking, worker thread).
+    // self-calibration firmware: load and go at its address (blocking, in the worker thread)
     bool calibrationLoad();
     bool calibrationGo();
 
+    // firmware_failed with the translated text "Failed"
+    void emitFailed();
+
 public slots:
+    // The operations: each blocks the worker thread and ends with exactly one of
+    // firmware_succeed and firmware_failed; the port is closed afterwards.
+    bool firmware_recovery(QString port_name, QString device_name, QString file_path = QString());
+    bool firmware_update(KesFirmware::UpdateParam param);
     // Installs and starts the self-calibration firmware of the model; the port stays open.
     bool calibration(QString port_name, QString device_name);
     // Records one calibration step; the port closes after the last one.
     bool calibration_next();
     // Tells the self-calibration firmware to give up, and closes the port.
     void calibration_cancel();
-    // --- end of calibration ---
 
-public:
 signals:
     void firmware_failed(QString error);
     void firmware_succeed();
@@ -166,77 +196,20 @@ signals:
     // was found at: where it may now listen ("1.0", "2.0" or "MODBUS").
     void firmware_deviceLeft(int baudRate, QString protocol);
 
-    // ---- update, recovery and the packet bootloader ---------------------------------------
-public:
-    // The fixed waits and the packet latency of the update and recovery sequences, in ms. The
-    // defaults are what devices need; tests shorten them.
-    struct SequenceTiming
-    {
-        int restartPauseMs = 2000;    // after a device restarts, before it is spoken to
-        int writeRetryPauseMs = 2000; // before the one retry of a baud or protocol write
-        int networkDelayMs = 5000;    // extra packet latency while the sequences run
-    };
-    void setSequenceTiming(const SequenceTiming &timing) { m_sequenceTiming = timing; }
-    const SequenceTiming &sequenceTiming() const { return m_sequenceTiming; }
-
-    // The baud code of a rate as the update writes it: protocol 1.0 or 2.0 register code, 0 for
-    // a rate without one.
-    static int baudCode1(int baudRate);
-    static int baudCode2(int baudRate);
-
-    // packet bootloader (blocking, in the worker thread; ID 254, protocol 2.0)
-    bool transferImageByPacket(const QString &path);
-    bool leavePacketBootloader(bool factoryReset);
-
-public slots:
-    // The operations: each blocks the worker thread and ends with exactly one of
-    // firmware_succeed and firmware_failed; the port is closed afterwards.
-    bool firmware_recovery(QString port_name, QString device_name, QString file_path = QString());
-    bool firmware_update(KesFirmware::UpdateParam param);
-
 private:
-    bool openDirect(const QString &portName, int baudRate);
-    bool reopenDirect(const QString &portName, int baudRate);
-    bool writeByte(int id, int address, int value);
-    bool writeByteWithRetry(int id, int address, int value);
-    bool torqueOff(const UpdateParam &param);
-    // A write through a temporary Modbus transport; opened tells whether its port opened.
-    bool modbusWrite(const UpdateParam &param, int address, int value, bool &opened);
-    bool failUpdate(Failure failure);
-    bool succeedOperation();
-    // Catch, then load, send and start the image on whichever bootloader answered; the
-    // failure of the step that failed, or nothing on success.
-    bool bootloaderStage(const QString &image, bool packetAllowed, Failure &failure);
-    bool updateProtocol1(const UpdateParam &param, const QString &image);
-    bool updateProtocol2(const UpdateParam &param, const QString &image);
-    bool updateController(const UpdateParam &param, const QString &image);
-    void startOperation();
-    void probeForBoard(const QString &portName);
-    // Where the device of the update in hand may listen now, as far as the sequence knows.
-    void deviceNowAt(int baudRate, const QString &protocol);
-    // A regular file bigger than any bootloader can take.
-    static bool imageTooLarge(const QString &path);
+    friend class CalibrationSequence;
+    friend class PacketBootloader;
+    friend class TextBootloader;
+    friend class UpdateSequence;
 
-    SequenceTiming m_sequenceTiming;
-    UpdateParam m_request;
-    int m_deviceRate = 0;
-    QString m_deviceProtocol;
-    // ---- end of update, recovery and the packet bootloader ---------------------------------
-
-private:
+    // the line to the bootloader, shared by the exchanges and sequences
     bool cancelled() const;
     bool portOpen() const;
     // The port reports an error other than a time-out: its device has gone (an unplugged
     // adapter) or no longer takes bytes.
     bool portLost() const;
-    // After a "#" that did not go out: whether to go on catching. failing runs from the first
-    // of an unbroken series of failed writes.
-    bool keepCatching(QElapsedTimer &failing);
     // Reads an image: a regular file of at most maxImageSize bytes.
     static bool readImage(const QString &path, QByteArray &image);
-    // Waits until what was written since sending started can have left the port: the port's
-    // own buffer written out, and the line time of bytes at the port's rate passed.
-    bool waitUntilSent(qint64 bytes, const QElapsedTimer &sending);
     // Writes bytes and waits up to ms for them to go out.
     bool writeWithin(const QByteArray &bytes, int ms);
     // Waits up to ms for bytes and returns all that are there (nothing after the time).
@@ -249,23 +222,17 @@ private:
     void closePortQuietly();
     void clearPort();
 
-    bool catchTextBootloader(bool &packetBootloader);
-    bool catchBoardBootloader();
-    // Reads what follows a CR answer until a chunk holds one of marks; false when a read
-    // gets nothing.
-    bool readUntilMark(const char *marks);
-    bool transferStream(const QByteArray &image);
-    bool transferBlocks(const QByteArray &image);
-    bool startKind0(bool factoryReset);
-    bool startKind2(bool factoryReset, bool waitAfterGo);
-    bool startBoard();
-    void abortWith(const QList<QByteArray> &commands, const QString &message);
-
     Timing m_timing;
+    SequenceTiming m_sequenceTiming;
     int m_bootKind = 2;
     std::atomic<bool> m_cancelRequested{false};
     QMap<QString, QString> m_externalFirmware;
     QByteArray m_rxText;
+
+    std::unique_ptr<TextBootloader> m_text;
+    std::unique_ptr<PacketBootloader> m_packet;
+    std::unique_ptr<CalibrationSequence> m_calibration;
+    std::unique_ptr<UpdateSequence> m_update;
 };
 
 Q_DECLARE_METATYPE(KesFirmware::UpdateParam)

@@ -1,11 +1,8 @@
-// The packet bootloader of the firmware engine: the image in numbered blocks of protocol-2.0
-// style packets to ID 254, and the restart that leaves the bootloader.
-
-#include "firmware/kesfirmware.h"
+#include "firmware/packetbootloader.h"
 
 #include "comm/kesprotocol2.h"
-#include "devmodel/boundedinput.h"
 #include "devmodel/constants.h"
+#include "firmware/kesfirmware.h"
 
 #include <QFileInfo>
 
@@ -26,14 +23,19 @@ constexpr SubCommands kEncipheredImage{1, 2, 3};
 
 } // namespace
 
-bool KesFirmware::transferImageByPacket(const QString &path)
+PacketBootloader::PacketBootloader(KesFirmware &engine)
+    : m_engine(engine)
+{
+}
+
+bool PacketBootloader::transferImage(const QString &path)
 {
     // The size bound keeps the block index within its 16 bits.
     QByteArray image;
-    if (!readImage(path, image))
+    if (!m_engine.readImage(path, image))
         return false;
-    setProtocolVersion(kes::protocolVersion2);
-    KesProtocol2 *protocol = protocol2();
+    m_engine.setProtocolVersion(kes::protocolVersion2);
+    KesProtocol2 *protocol = m_engine.protocol2();
 
     // The engine never looks into an enciphered image; it is sent as stored.
     const bool enciphered = QFileInfo(path).suffix().toUpper() == QLatin1String("ECP");
@@ -53,7 +55,7 @@ bool KesFirmware::transferImageByPacket(const QString &path)
     qint64 offset = 0;
     ushort index = 0;
     for (;;) {
-        if (cancelled())
+        if (m_engine.cancelled())
             return false;
         const auto *data = reinterpret_cast<const uchar *>(image.constData() + offset);
         error = 0xFF;
@@ -64,7 +66,7 @@ bool KesFirmware::transferImageByPacket(const QString &path)
                 return false;
             offset += kBlock;
             ++index;
-            emit firmware_progress(int(offset * 100 / size));
+            emit m_engine.firmware_progress(int(offset * 100 / size));
             continue;
         }
         // The last block carries the rest, which is nothing for a whole number of blocks.
@@ -74,15 +76,15 @@ bool KesFirmware::transferImageByPacket(const QString &path)
                                         &error) != kes::ResultSuccess ||
             error != 0)
             return false;
-        emit firmware_progress(100);
+        emit m_engine.firmware_progress(100);
         return true;
     }
 }
 
-bool KesFirmware::leavePacketBootloader(bool factoryReset)
+bool PacketBootloader::leave(bool factoryReset)
 {
-    setProtocolVersion(kes::protocolVersion2);
-    KesProtocol2 *protocol = protocol2();
+    m_engine.setProtocolVersion(kes::protocolVersion2);
+    KesProtocol2 *protocol = m_engine.protocol2();
     uchar error = 0xFF;
     if (factoryReset &&
         (protocol->bootFactoryReset(uchar(kes::broadcastId), &error) != kes::ResultSuccess ||

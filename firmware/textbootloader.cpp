@@ -1,12 +1,13 @@
-// The text bootloader exchange of the firmware engine: commands, catching the bootloader, the
-// load command, the image transfer and the start command.
+#include "firmware/textbootloader.h"
 
+#include "comm/workerthread.h"
+#include "devmodel/constants.h"
 #include "firmware/kesfirmware.h"
 
 #include <QElapsedTimer>
-#include "devmodel/boundedinput.h"
-#include <QFile>
 #include <QSerialPort>
+
+#include <algorithm>
 
 namespace {
 
@@ -40,12 +41,19 @@ quint8 byteSum(const QByteArray &bytes)
 
 } // namespace
 
-bool KesFirmware::sendText(const QByteArray &text)
+TextBootloader::TextBootloader(KesFirmware &engine)
+    : m_engine(engine)
+    , m_timing(engine.m_timing)
+    , m_rxText(engine.m_rxText)
+{
+}
+
+bool TextBootloader::sendText(const QByteArray &text)
 {
     // One character at a time: the bootloaders read their commands character by character.
     for (const char c : text) {
-        pause(m_timing.commandPauseMs);
-        if (!writeWithin(QByteArray(1, c), m_timing.commandWriteMs))
+        m_engine.pause(m_timing.commandPauseMs);
+        if (!m_engine.writeWithin(QByteArray(1, c), m_timing.commandWriteMs))
             return false;
     }
     return true;
@@ -53,18 +61,33 @@ bool KesFirmware::sendText(const QByteArray &text)
 
 // --- catching the bootloader ------------------------------------------------------------------
 
-bool KesFirmware::catchBootloader(bool &packetBootloader)
+bool TextBootloader::catchBootloader(bool &packetBootloader)
 {
     packetBootloader = false;
-    if (!portOpen())
+    if (!m_engine.portOpen())
         return false;
-    return m_bootKind == 5 ? catchBoardBootloader() : catchTextBootloader(packetBootloader);
+    return m_engine.bootKind() == 5 ? catchBoardBootloader()
+                                    : catchTextBootloader(packetBootloader);
 }
 
-bool KesFirmware::readUntilMark(const char *marks)
+bool TextBootloader::keepCatching(QElapsedTimer &failing)
+{
+    // A port in error stays in error; one that only times out may be slow for a while, but the
+    // user must not watch the power warning for ever.
+    if (m_engine.portLost())
+        return false;
+    if (!failing.isValid())
+        failing.start();
+    else if (failing.elapsed() >= m_timing.catchWriteFailMs)
+        return false;
+    m_engine.pause(m_timing.catchPauseMs);
+    return true;
+}
+
+bool TextBootloader::readUntilMark(const char *marks)
 {
     for (;;) {
-        const QByteArray chunk = readWithin(m_timing.catchReadMs).simplified();
+        const QByteArray chunk = m_engine.readWithin(m_timing.catchReadMs).simplified();
         if (chunk.isEmpty())
             return false;
         m_rxText.append(chunk);
@@ -73,36 +96,36 @@ bool KesFirmware::readUntilMark(const char *marks)
     }
 }
 
-bool KesFirmware::catchTextBootloader(bool &packetBootloader)
+bool TextBootloader::catchTextBootloader(bool &packetBootloader)
 {
     m_rxText.clear();
-    serialPort()->clearError();
+    m_engine.serialPort()->clearError();
     int silent = kSilentReads;
     QElapsedTimer failing;
     for (;;) {
-        if (!portOpen())
+        if (!m_engine.portOpen())
             return false;
-        if (cancelled()) {
+        if (m_engine.cancelled()) {
             m_rxText.clear();
-            clearPort();
+            m_engine.clearPort();
             return false;
         }
-        if (!writeWithin("#", m_timing.catchWriteMs)) {
+        if (!m_engine.writeWithin("#", m_timing.catchWriteMs)) {
             if (!keepCatching(failing))
                 return false;
             continue;
         }
         failing.invalidate();
-        pause(m_timing.catchPauseMs);
+        m_engine.pause(m_timing.catchPauseMs);
         // Listen as long as the device keeps talking; a silent read sends the next "#".
         for (;;) {
-            QByteArray chunk = readWithin(m_timing.catchReadMs);
+            QByteArray chunk = m_engine.readWithin(m_timing.catchReadMs);
             if (chunk.isEmpty()) {
-                if (portLost())
+                if (m_engine.portLost())
                     return false;
                 if (--silent <= 0) {
                     m_rxText.clear();
-                    clearPort();
+                    m_engine.clearPort();
                     sendText(kCr);
                     silent = kSilentReads;
                 }
@@ -115,22 +138,22 @@ bool KesFirmware::catchTextBootloader(bool &packetBootloader)
             if (hasAny(m_rxText, kMenuMarks)) {
                 if (!sendText(kCr))
                     continue;
-                pause(m_timing.catchPauseMs);
+                m_engine.pause(m_timing.catchPauseMs);
                 if (!readUntilMark(kMenuMarks))
                     continue;
-                emit outputDebug(QString::fromLatin1(m_rxText));
+                emit m_engine.outputDebug(QString::fromLatin1(m_rxText));
                 m_rxText.clear();
-                clearPort();
+                m_engine.clearPort();
                 return true;
             }
             if (m_rxText.contains(kPacketMark)) {
                 if (!sendText(kCr))
                     continue;
-                pause(m_timing.catchPauseMs);
+                m_engine.pause(m_timing.catchPauseMs);
                 if (!readUntilMark(kPacketMark))
                     continue;
                 m_rxText.clear();
-                clearPort();
+                m_engine.clearPort();
                 packetBootloader = true;
                 return true;
             }
@@ -138,13 +161,13 @@ bool KesFirmware::catchTextBootloader(bool &packetBootloader)
     }
 }
 
-bool KesFirmware::catchBoardBootloader()
+bool TextBootloader::catchBoardBootloader()
 {
     m_rxText.clear();
-    serialPort()->clearError();
+    m_engine.serialPort()->clearError();
     QElapsedTimer failing;
     for (;;) {
-        if (cancelled() || !portOpen())
+        if (m_engine.cancelled() || !m_engine.portOpen())
             return false;
         if (!sendText(kCr)) {
             if (!keepCatching(failing))
@@ -152,11 +175,11 @@ bool KesFirmware::catchBoardBootloader()
             continue;
         }
         failing.invalidate();
-        pause(m_timing.catchPauseMs);
+        m_engine.pause(m_timing.catchPauseMs);
         for (;;) {
-            const QByteArray chunk = readWithin(m_timing.catchReadMs);
+            const QByteArray chunk = m_engine.readWithin(m_timing.catchReadMs);
             if (chunk.isEmpty()) {
-                if (portLost())
+                if (m_engine.portLost())
                     return false;
                 break; // wake it with the next CR
             }
@@ -165,7 +188,7 @@ bool KesFirmware::catchBoardBootloader()
                 continue;
             if (!sendText(kCr))
                 continue;
-            pause(m_timing.catchPauseMs);
+            m_engine.pause(m_timing.catchPauseMs);
             if (!readUntilMark(kMenuMarks))
                 continue;
             if (!sendText("V"))
@@ -173,11 +196,11 @@ bool KesFirmware::catchBoardBootloader()
             // The board answers its version query once its self-test has passed.
             m_rxText.clear();
             for (int i = 0; i < kTextTries; ++i) {
-                pause(m_timing.textPauseMs);
-                m_rxText.append(readWithin(m_timing.textReadMs));
+                m_engine.pause(m_timing.textPauseMs);
+                m_rxText.append(m_engine.readWithin(m_timing.textReadMs));
                 if (m_rxText.toUpper().contains("SYSTEM O.K.")) {
                     m_rxText = m_rxText.simplified();
-                    emit outputDebug(QString::fromLatin1(m_rxText));
+                    emit m_engine.outputDebug(QString::fromLatin1(m_rxText));
                     return true;
                 }
             }
@@ -189,13 +212,13 @@ bool KesFirmware::catchBoardBootloader()
 
 // --- load command -----------------------------------------------------------------------------
 
-bool KesFirmware::sendLoadCommand()
+bool TextBootloader::sendLoadCommand()
 {
-    if (!portOpen())
+    if (!m_engine.portOpen())
         return false;
     QList<QByteArray> commands;
     QByteArray expected = "READY";
-    switch (m_bootKind) {
+    switch (m_engine.bootKind()) {
     case 0:
     case 5:
         commands = {"L"};
@@ -215,32 +238,32 @@ bool KesFirmware::sendLoadCommand()
         if (!sendText(command))
             return false;
     }
-    if (waitForText(expected))
+    if (m_engine.waitForText(expected))
         return true;
     // Some bootloaders of the line dialect know only the short form of the command; one that
     // said ERROR has understood it and refused.
-    const bool lineDialect =
-        m_bootKind != 0 && m_bootKind != 1 && m_bootKind != 4 && m_bootKind != 5;
+    const int kind = m_engine.bootKind();
+    const bool lineDialect = kind != 0 && kind != 1 && kind != 4 && kind != 5;
     if (!lineDialect || m_rxText.toUpper().contains("ERROR"))
         return false;
     if (!sendText("L") || !sendText(kCr))
         return false;
-    return waitForText("READY");
+    return m_engine.waitForText("READY");
 }
 
 // --- image transfer ---------------------------------------------------------------------------
 
-bool KesFirmware::transferImage(const QString &path)
+bool TextBootloader::transferImage(const QString &path)
 {
-    if (!portOpen())
+    if (!m_engine.portOpen())
         return false;
     QByteArray image;
-    if (!readImage(path, image))
+    if (!m_engine.readImage(path, image))
         return false;
-    return m_bootKind == 4 ? transferBlocks(image) : transferStream(image);
+    return m_engine.bootKind() == 4 ? transferBlocks(image) : transferStream(image);
 }
 
-bool KesFirmware::transferStream(const QByteArray &image)
+bool TextBootloader::transferStream(const QByteArray &image)
 {
     m_rxText.clear();
     const qint64 size = image.size();
@@ -250,30 +273,30 @@ bool KesFirmware::transferStream(const QByteArray &image)
     QElapsedTimer sending;
     sending.start();
     while (data.size() - offset > kChunk - 1) {
-        if (cancelled())
+        if (m_engine.cancelled())
             return false;
-        if (!writeWithin(data.mid(offset, kChunk), m_timing.chunkWriteMs))
+        if (!m_engine.writeWithin(data.mid(offset, kChunk), m_timing.chunkWriteMs))
             return false;
         offset += kChunk;
         ++chunks;
-        emit firmware_progress(int((kChunk * chunks - 1) * 100 / size));
-        pause(m_timing.chunkPauseMs);
+        emit m_engine.firmware_progress(int((kChunk * chunks - 1) * 100 / size));
+        m_engine.pause(m_timing.chunkPauseMs);
     }
-    if (cancelled())
+    if (m_engine.cancelled())
         return false;
     // An image one byte short of a whole number of chunks leaves nothing for the last write.
-    if (offset < data.size() && !writeWithin(data.mid(offset), m_timing.chunkWriteMs))
+    if (offset < data.size() && !m_engine.writeWithin(data.mid(offset), m_timing.chunkWriteMs))
         return false;
-    emit firmware_progress(100);
-    if (cancelled())
+    emit m_engine.firmware_progress(100);
+    if (m_engine.cancelled())
         return false;
     // The bootloader answers once it has the last byte, which may still be on its way: the
     // wait for its answer starts when the port has sent everything.
     if (!waitUntilSent(data.size(), sending))
         return false;
     for (int i = 0; i < kTextTries; ++i) {
-        pause(m_timing.textPauseMs);
-        m_rxText.append(readWithin(m_timing.textReadMs));
+        m_engine.pause(m_timing.textPauseMs);
+        m_rxText.append(m_engine.readWithin(m_timing.textReadMs));
         if (m_rxText.toUpper().contains("SUCCESS")) {
             m_rxText = m_rxText.simplified();
             return true;
@@ -283,25 +306,46 @@ bool KesFirmware::transferStream(const QByteArray &image)
     return false;
 }
 
-bool KesFirmware::transferBlocks(const QByteArray &image)
+bool TextBootloader::waitUntilSent(qint64 bytes, const QElapsedTimer &sending)
+{
+    // The port's own buffer goes out as the line takes it, each part within a chunk's time.
+    QSerialPort *port = m_engine.serialPort();
+    while (port->bytesToWrite() > 0) {
+        if (!port->waitForBytesWritten(m_timing.chunkWriteMs))
+            return false;
+    }
+    // The system and the adapter may still hold kilobytes, and the device answers only once it
+    // has them all: ten bits a byte at the port's rate.
+    const qint64 rate = port->baudRate() > 0 ? port->baudRate() : kes::hostBaudRate;
+    const qint64 lineMs = (bytes * 10 * 1000 + rate - 1) / rate;
+    while (sending.elapsed() < lineMs) {
+        // A stopping thread's pauses end at once.
+        if (kes::workerStopRequested())
+            return false;
+        m_engine.pause(int(std::min<qint64>(lineMs - sending.elapsed(), 50)));
+    }
+    return true;
+}
+
+bool TextBootloader::transferBlocks(const QByteArray &image)
 {
     const qint64 size = image.size();
     if (size == 0)
         return false; // nothing to acknowledge, and no share of it to report
     int offset = 0;
     for (;;) {
-        if (cancelled())
+        if (m_engine.cancelled())
             return false;
         const QByteArray block = image.mid(offset, kChunk);
-        if (!writeWithin(block + char(byteSum(block)), m_timing.chunkWriteMs))
+        if (!m_engine.writeWithin(block + char(byteSum(block)), m_timing.chunkWriteMs))
             return false;
         offset += block.size();
-        emit firmware_progress(int(offset * qint64(100) / size));
+        emit m_engine.firmware_progress(int(offset * qint64(100) / size));
 
         m_rxText.clear();
         for (int i = 0; i < kBlockAckTries; ++i) {
-            pause(m_timing.blockAckPauseMs);
-            m_rxText.append(readWithin(m_timing.blockAckReadMs));
+            m_engine.pause(m_timing.blockAckPauseMs);
+            m_rxText.append(m_engine.readWithin(m_timing.blockAckReadMs));
             const QByteArray upper = m_rxText.toUpper();
             if (upper.contains("O:") || upper.contains("X:"))
                 break;
@@ -317,40 +361,40 @@ bool KesFirmware::transferBlocks(const QByteArray &image)
         m_rxText.clear();
         bool next = false;
         for (int i = 0; i < kBlockNextTries && !next; ++i) {
-            pause(m_timing.blockNextPauseMs);
-            m_rxText.append(readWithin(m_timing.blockNextReadMs));
+            m_engine.pause(m_timing.blockNextPauseMs);
+            m_rxText.append(m_engine.readWithin(m_timing.blockNextReadMs));
             next = m_rxText.toUpper().contains("X:");
         }
         if (!next) {
             m_rxText = m_rxText.simplified();
             return false;
         }
-        pause(m_timing.blockGapMs);
+        m_engine.pause(m_timing.blockGapMs);
     }
 }
 
 // --- start command ----------------------------------------------------------------------------
 
-bool KesFirmware::startApplication(bool factoryReset)
+bool TextBootloader::startApplication(bool factoryReset)
 {
-    if (!portOpen())
+    if (!m_engine.portOpen())
         return false;
-    switch (m_bootKind) {
+    switch (m_engine.bootKind()) {
     case 0:
         return startKind0(factoryReset);
     case 1:
         if (factoryReset) {
             if (!sendText("R") || !sendText(kCr))
                 return false;
-            waitForText("RESET");
+            m_engine.waitForText("RESET");
         }
-        return sendText("G") && sendText(kCr) && waitForText("GO");
+        return sendText("G") && sendText(kCr) && m_engine.waitForText("GO");
     case 3:
         return startKind2(factoryReset, factoryReset);
     case 4:
         if (factoryReset)
-            return sendText("R") && waitForText("RESET");
-        return sendText("G") && waitForText("GO");
+            return sendText("R") && m_engine.waitForText("RESET");
+        return sendText("G") && m_engine.waitForText("GO");
     case 5:
         return startBoard();
     default:
@@ -358,70 +402,70 @@ bool KesFirmware::startApplication(bool factoryReset)
     }
 }
 
-bool KesFirmware::startKind0(bool factoryReset)
+bool TextBootloader::startKind0(bool factoryReset)
 {
     // This dialect answers in mixed case, and only the exact words count.
     if (!sendText("A"))
         return false;
-    waitForExactText("Application");
+    m_engine.waitForExactText("Application");
     if (factoryReset)
-        return sendText("R") && waitForExactText("Reset");
-    return sendText("G") && waitForText("GO");
+        return sendText("R") && m_engine.waitForExactText("Reset");
+    return sendText("G") && m_engine.waitForText("GO");
 }
 
-bool KesFirmware::startKind2(bool factoryReset, bool waitAfterGo)
+bool TextBootloader::startKind2(bool factoryReset, bool waitAfterGo)
 {
     if (factoryReset) {
-        if (!sendText("RESET") || !waitForText("RESET"))
+        if (!sendText("RESET") || !m_engine.waitForText("RESET"))
             return false;
         if (!sendText(kCr))
             return false;
-        waitForText("RESET");
+        m_engine.waitForText("RESET");
         if (!sendText("R") || !sendText(kCr))
             return false;
-        waitForText("RESET");
+        m_engine.waitForText("RESET");
     }
     if (!sendText("GO"))
         return false;
     if (waitAfterGo)
-        waitForText("GO");
+        m_engine.waitForText("GO");
     if (!sendText(kCr))
         return false;
-    if (waitForText("GO"))
+    if (m_engine.waitForText("GO"))
         return true;
-    return sendText("G") && sendText(kCr) && waitForText("GO");
+    return sendText("G") && sendText(kCr) && m_engine.waitForText("GO");
 }
 
-bool KesFirmware::startBoard()
+bool TextBootloader::startBoard()
 {
     // The board takes its reset command in one piece.
-    if (!writeWithin("AT&CTRST", m_timing.resetWriteMs))
+    if (!m_engine.writeWithin("AT&CTRST", m_timing.resetWriteMs))
         return false;
-    const bool reset = waitForText("RESET");
+    const bool reset = m_engine.waitForText("RESET");
     if (!sendText("G"))
         return false;
-    closePortQuietly();
+    m_engine.closePortQuietly();
     return reset;
 }
 
 // --- aborts -----------------------------------------------------------------------------------
 
-void KesFirmware::abortWith(const QList<QByteArray> &commands, const QString &message)
+void TextBootloader::abortWith(const QList<QByteArray> &commands, const QString &message)
 {
     // Start whatever application the device holds before giving up.
     for (const QByteArray &command : commands)
         sendText(command);
-    closePortQuietly();
-    emit firmware_failed(message);
-    setBootloaderMode(false);
+    m_engine.closePortQuietly();
+    emit m_engine.firmware_failed(message);
+    m_engine.setBootloaderMode(false);
 }
 
-void KesFirmware::abortRecovery(const QString &message)
+void TextBootloader::abortRecovery(const QString &message)
 {
     abortWith({"GO", kCr, "G", kCr}, message);
 }
 
-void KesFirmware::abortCalibration(const QString &message)
+void TextBootloader::abortCalibration(const QString &message)
 {
     abortWith({"GO 8009000", kCr, "G 8009000", kCr}, message);
 }
