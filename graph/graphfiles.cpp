@@ -1,11 +1,10 @@
 // The graph window's data files: Save writes the version-3 table of what is shown, Load reads
-// any graph file back into the stopped graph.
+// any graph file back into the stopped graph. The recorder reads and writes them; the window
+// asks for the file and rebuilds the curves.
 #include "graph/graphwidget.h"
 
 #include "app/widgets/datafiles.h"
 #include "app/widgets/filenames.h"
-#include "devmodel/boundedinput.h"
-#include "graph/graphcsv.h"
 #include "graph/kescurve.h"
 #include "graph/keslegenditem.h"
 #include "graph/kesplot.h"
@@ -15,10 +14,8 @@
 #include <qwt_plot_picker.h>
 #include <qwt_scale_widget.h>
 
-#include <QDateTime>
 #include <QDir>
-#include <QSaveFile>
-#include <QTextStream>
+#include <QFileInfo>
 
 void GraphWidget::saveData()
 {
@@ -31,17 +28,11 @@ void GraphWidget::saveData()
 
 bool GraphWidget::saveFile(const QString &path)
 {
-    // Written whole or not at all: a failure keeps an older file of that name intact.
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        QTextStream out(&file);
-        kes::writeGraphFile(out, m_items, m_samples, m_microseconds);
-        out.flush();
-        if (out.status() == QTextStream::Ok && file.commit())
-            return true;
-    }
-    warnAbout(tr("The data could not be saved to %1.\n%2")
-                  .arg(QDir::toNativeSeparators(path), file.errorString()));
+    QString error;
+    if (m_recorder->saveFile(path, &error))
+        return true;
+    warnAbout(
+        tr("The data could not be saved to %1.\n%2").arg(QDir::toNativeSeparators(path), error));
     return false;
 }
 
@@ -50,7 +41,7 @@ void GraphWidget::loadData()
     if (m_running)
         return;
     if (m_lastDir.isEmpty())
-        m_lastDir = graphFolder();
+        m_lastDir = kes::dataFolder(QStringLiteral("graph"));
     const QString path = kes::askOpenFileName(this, tr("Open File"), m_lastDir, tr("CSV (*.csv)"));
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return;
@@ -65,9 +56,10 @@ void GraphWidget::detachCurves()
         z->zoom(0);
         z->setZoomBase(false);
     }
-    for (CurveSlot &s : m_slots) {
+    for (int k = 0; k < maxCurves; ++k) {
+        CurveSlot &s = m_slots[k];
         s.curve->hide();
-        s.curve->setSamples(s.live);
+        s.curve->setSamples(m_recorder->livePoints(k));
         s.curve->setSymbol(nullptr);
         s.curve->setIndex(-1);
         s.curve->setAxisNumber(0);
@@ -85,19 +77,10 @@ void GraphWidget::detachCurves()
 
 void GraphWidget::clearGraph()
 {
-    for (CurveSlot &s : m_slots) {
-        s.live.clear();
-        s.history.clear();
-    }
+    m_recorder->clear();
     detachCurves();
     std::fill(std::begin(m_axisHasZoomer), std::end(m_axisHasZoomer), false);
-    m_items.clear();
-    m_items.reserve(maxCurves + 1);
-    m_samples.clear();
-    m_curveCount = 0;
-    hidePickerMarkers();
-    m_referenceLine->hide();
-    m_referenceLabel->hide();
+    m_readout->clear();
     initAxes();
     m_plot->replot();
 }
@@ -108,42 +91,23 @@ void GraphWidget::loadFile(const QString &path)
         return;
     m_lastDir = QFileInfo(path).absolutePath();
     clearGraph();
-    QFile file(path);
+    GraphRecorder::FileCurves read;
     QString error;
-    if (!kes::openBoundedFile(file, kes::maxGraphFileBytes, QIODevice::Text, &error)) {
+    if (!m_recorder->loadFile(path, *m_registry, &read, &error)) {
         warnAbout(
             tr("The file %1 could not be opened.\n%2").arg(QDir::toNativeSeparators(path), error));
         return;
     }
-    QTextStream in(&file);
-    kes::GraphFile read = kes::readGraphFile(in, *m_registry);
-    file.close();
-
-    m_options->graph.hasRealtimeTick = read.hasRealtimeTick;
-    m_tickWrap = read.tickWrap;
-    if (read.version == 2) {
-        m_modelName = read.modelName;
-        m_modelNumber = read.modelNumber;
-    }
-    for (const kes::GraphReadData &e : qAsConst(read.entries))
-        m_items.append(e);
-    const int curves = read.curveEntries.size();
+    const int curves = read.entries.size();
     for (int k = 0; k < curves; ++k)
-        setUpCurve(k, m_items[read.curveEntries[k]], read.curveTitles[k], read.version != 1);
-    m_curveCount = curves;
+        setUpCurve(k, m_recorder->entry(read.entries[k]), read.titles[k], read.version != 1);
     if (!read.complete)
         return;
 
-    m_microseconds = read.microseconds;
     initAxes();
-    for (int k = 0; k < curves; ++k) {
-        m_slots[k].history = read.points[k];
-        m_slots[k].live = read.points[k];
-    }
-    m_samples = std::move(read.samples);
     onRefreshTimer();
     resetZoom();
-    m_picker->setEnabled(m_samples.size() > 0);
+    m_readout->setRunning(false); // a file read back is inspected as a stopped run
     for (int k = 0; k < curves; ++k)
         m_slots[k].curve->legendChanged();
 }

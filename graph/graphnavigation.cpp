@@ -1,13 +1,8 @@
-// The graph window's navigation: the live span and zooming with the wheel, zooming or moving
-// one Y axis from its scale, panning with the right button, and the arrow keys. The canvas
-// filter also serves the read-outs and the legend (graphreadout.cpp).
-#include "graph/graphwidget.h"
+#include "graph/graphnavigation.h"
 
-#include "graph/kescurve.h"
-#include "graph/kesplot.h"
+#include "graph/graphreadout.h"
 #include "graph/keszoomer.h"
 
-#include <qwt_plot_marker.h>
 #include <qwt_scale_widget.h>
 
 #include <QKeyEvent>
@@ -39,18 +34,28 @@ QwtInterval zoomedAbout(const QwtInterval &iv, double v, double factor)
 
 } // namespace
 
-int GraphWidget::wheelSteps(const QWheelEvent *event)
+int GraphNavigation::wheelSteps(const QWheelEvent *event)
 {
     if (!event->pixelDelta().isNull())
         return event->pixelDelta().y() * 10;
     return event->angleDelta().y() / 8 / 15;
 }
 
-void GraphWidget::wheelEvent(QWheelEvent *event)
+GraphNavigation::GraphNavigation(QWidget *window, KesPlot *plot, KesZoomer *selector,
+                                 GraphReadout *readout, QObject *parent)
+    : QObject(parent)
+    , m_window(window)
+    , m_plot(plot)
+    , m_selector(selector)
+    , m_readout(readout)
+{
+}
+
+void GraphNavigation::wheel(QWheelEvent *event)
 {
     const int steps = wheelSteps(event);
     if (event->modifiers() & Qt::ShiftModifier) {
-        m_span = qBound(shortestSpan, m_span + (steps > 0 ? spanStep : -spanStep), liveWindow);
+        m_span = qBound(shortestSpan, m_span + (steps > 0 ? spanStep : -spanStep), longestSpan);
     } else if (event->modifiers() & Qt::ControlModifier) {
         const QPoint pos = event->position().toPoint();
         if (steps > 0)
@@ -61,20 +66,20 @@ void GraphWidget::wheelEvent(QWheelEvent *event)
     event->accept();
 }
 
-void GraphWidget::zoomInAt(int x, int y)
+void GraphNavigation::zoomInAt(int x, int y)
 {
     zoomAt(x, y, zoomStep);
 }
 
-void GraphWidget::zoomOutAt(int x, int y)
+void GraphNavigation::zoomOutAt(int x, int y)
 {
     zoomAt(x, y, -zoomStep);
 }
 
-void GraphWidget::zoomAt(int x, int y, double factor)
+void GraphNavigation::zoomAt(int x, int y, double factor)
 {
     const QVector<KesAxisId> axes = yAxes();
-    QPoint at = m_plot->canvas()->mapFrom(this, QPoint(x, y));
+    QPoint at = m_plot->canvas()->mapFrom(m_window, QPoint(x, y));
     QVector<double> before;
     for (const KesAxisId &axis : axes) {
         const double v = m_plot->yAxisMap(axis).invTransform(at.y());
@@ -89,38 +94,28 @@ void GraphWidget::zoomAt(int x, int y, double factor)
     // pointer is put back under it once the layout has followed.
     m_plot->updateAxes();
     static_cast<QwtPlot *>(m_plot)->updateLayout();
-    at = m_plot->canvas()->mapFrom(this, QPoint(x, y));
+    at = m_plot->canvas()->mapFrom(m_window, QPoint(x, y));
     for (int i = 0; i < axes.size(); ++i)
         shiftYAxis(axes[i], -(m_plot->yAxisMap(axes[i]).invTransform(at.y()) - before[i]));
     shiftTimeAxis(-(m_plot->canvasMap(QwtPlot::xBottom).invTransform(at.x()) - t));
     m_plot->updateAxes();
-    updateSymbols();
+    emit zoomed();
     m_plot->replot();
 }
 
-void GraphWidget::shiftYAxis(KesAxisId axis, double by)
+void GraphNavigation::shiftYAxis(KesAxisId axis, double by)
 {
     const QwtInterval iv = m_plot->yAxisInterval(axis);
     m_plot->setYAxisScale(axis, iv.minValue() + by, iv.maxValue() + by);
 }
 
-void GraphWidget::shiftTimeAxis(double by)
+void GraphNavigation::shiftTimeAxis(double by)
 {
     const QwtInterval iv = m_plot->axisInterval(QwtPlot::xBottom);
     m_plot->setAxisScale(QwtPlot::xBottom, iv.minValue() + by, iv.maxValue() + by);
 }
 
-bool GraphWidget::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_plot->canvas())
-        return canvasEvent(event) || QWidget::eventFilter(watched, event);
-    if (watched->objectName().startsWith(QLatin1String("QwtPlotAxis")))
-        if (auto *widget = qobject_cast<QwtScaleWidget *>(watched))
-            axisWidgetEvent(widget, event);
-    return QWidget::eventFilter(watched, event);
-}
-
-void GraphWidget::axisWidgetEvent(QwtScaleWidget *widget, QEvent *event)
+void GraphNavigation::axisWidgetEvent(QwtScaleWidget *widget, QEvent *event)
 {
     const KesAxisId axis = m_plot->axisOf(widget);
     switch (event->type()) {
@@ -155,26 +150,22 @@ void GraphWidget::axisWidgetEvent(QwtScaleWidget *widget, QEvent *event)
     }
 }
 
-bool GraphWidget::canvasEvent(QEvent *event)
+bool GraphNavigation::canvasEvent(QEvent *event)
 {
-    const bool selecting = m_zoomers[0]->isActive();
+    const bool selecting = m_selector->isActive();
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         if (selecting)
             return false;
         auto *e = static_cast<QMouseEvent *>(event);
         // The legend takes its own clicks: they neither zoom nor pan.
-        if (insideLegend(e->pos()))
+        if (m_readout->insideLegend(e->pos()))
             return true;
         if (e->modifiers() & Qt::AltModifier) {
             if (e->buttons() & Qt::LeftButton)
-                pinReference(e->pos());
-            else if ((e->buttons() & Qt::RightButton) && m_referenceLabel->isVisible()) {
-                m_referenceLine->hide();
-                m_referenceLabel->hide();
-                m_plot->replot();
+                m_readout->pinReference(e->pos());
+            else if ((e->buttons() & Qt::RightButton) && m_readout->unpinReference())
                 return true;
-            }
         }
         if (e->buttons() & Qt::RightButton) {
             m_panning = true;
@@ -197,14 +188,13 @@ bool GraphWidget::canvasEvent(QEvent *event)
             m_panPoint = pos;
             return true;
         }
-        if (!m_running)
-            legendHover(pos);
+        m_readout->hoverAt(pos);
         return false;
     }
     case QEvent::MouseButtonRelease:
         if (selecting)
             return false;
-        toggleLegendEntriesAt(static_cast<QMouseEvent *>(event)->pos());
+        m_readout->toggleLegendEntriesAt(static_cast<QMouseEvent *>(event)->pos());
         m_panning = false;
         return false;
     case QEvent::KeyPress: {

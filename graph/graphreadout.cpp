@@ -1,19 +1,15 @@
-// The graph window's read-outs while stopped: the table of every curve at the sample nearest
-// the pointer, a pinned reference with differences to it, and the legend's reaction to the
-// pointer (emphasis on hover, show or hide on click).
-#include "graph/graphwidget.h"
+#include "graph/graphreadout.h"
 
+#include "graph/graphrecorder.h"
 #include "graph/kescurve.h"
 #include "graph/keslegenditem.h"
 #include "graph/kesplot.h"
-#include "graph/keszoomer.h"
 
+#include <qwt_picker_machine.h>
 #include <qwt_plot_marker.h>
 #include <qwt_plot_picker.h>
 #include <qwt_scale_widget.h>
 #include <qwt_symbol.h>
-
-#include <QMouseEvent>
 
 #include <algorithm>
 
@@ -36,31 +32,96 @@ QwtSymbol *crossSymbol(const QColor &pen)
 
 } // namespace
 
-bool GraphWidget::isPickerEnabled() const
+GraphReadout::GraphReadout(KesPlot *plot, KesLegendItem *legend, const GraphRecorder *recorder,
+                           KesCurve *const *curves, QObject *parent)
+    : QObject(parent)
+    , m_plot(plot)
+    , m_legend(legend)
+    , m_recorder(recorder)
+{
+    std::copy(curves, curves + maxCurves, m_curves);
+    auto marker = [this](QwtPlotMarker::LineStyle style, const QPen &pen) {
+        auto *m = new QwtPlotMarker;
+        m->setLineStyle(style);
+        m->setLinePen(pen);
+        m->setLabelAlignment(Qt::AlignRight | Qt::AlignTop);
+        m->setSpacing(5);
+        m->attach(m_plot);
+        return m;
+    };
+    m_referenceLine = marker(QwtPlotMarker::VLine, QPen(Qt::darkGray, 2, Qt::SolidLine));
+    m_referenceLine->hide();
+    m_referenceLabel = marker(QwtPlotMarker::NoLine, QPen());
+    m_referenceLabel->hide();
+    m_pickerLine = marker(QwtPlotMarker::VLine, QPen(Qt::lightGray, 2, Qt::SolidLine));
+    m_pickerLabel = marker(QwtPlotMarker::NoLine, QPen());
+
+    m_picker = new QwtPlotPicker(m_plot->canvas());
+    m_picker->setTrackerMode(QwtPicker::AlwaysOff);
+    m_picker->setStateMachine(new QwtPickerTrackerMachine);
+    m_picker->setRubberBand(QwtPicker::NoRubberBand);
+    m_picker->setKeyPattern(QwtEventPattern::KeyUp, Qt::Key_unknown);
+    m_picker->setKeyPattern(QwtEventPattern::KeyDown, Qt::Key_unknown);
+    m_picker->setKeyPattern(QwtEventPattern::KeyLeft, Qt::Key_unknown);
+    m_picker->setKeyPattern(QwtEventPattern::KeyRight, Qt::Key_unknown);
+    connect(m_picker, QOverload<const QPoint &>::of(&QwtPicker::moved), this,
+            &GraphReadout::onPickerMoved);
+    m_pickerLine->hide();
+    m_pickerLabel->hide();
+
+    m_delayTimer.setSingleShot(true);
+    connect(&m_delayTimer, &QTimer::timeout, this, &GraphReadout::onDelayTimer);
+    // Each leave of a legend entry asks for one replot a little later; one timer serves all.
+    m_legendReplotTimer.setSingleShot(true);
+    m_legendReplotTimer.setInterval(100);
+    connect(&m_legendReplotTimer, &QTimer::timeout, m_plot, &KesPlot::replot);
+}
+
+bool GraphReadout::isPickerEnabled() const
 {
     return m_picker->isEnabled();
 }
 
-void GraphWidget::mousePressEvent(QMouseEvent *event)
+void GraphReadout::setRunning(bool running)
+{
+    m_running = running;
+    if (!running) {
+        m_picker->setEnabled(!m_recorder->samples().isEmpty());
+        return;
+    }
+    m_picker->setEnabled(false);
+    m_pickerLine->hide();
+    m_pickerLabel->hide();
+    m_plot->replot();
+    m_referenceLine->hide();
+    m_referenceLabel->hide();
+}
+
+void GraphReadout::clear()
+{
+    hidePickerMarkers();
+    m_referenceLine->hide();
+    m_referenceLabel->hide();
+}
+
+void GraphReadout::windowPressed()
 {
     m_picker->setEnabled(false);
     hidePickerMarkers();
-    QWidget::mousePressEvent(event);
 }
 
-void GraphWidget::mouseReleaseEvent(QMouseEvent *event)
+void GraphReadout::windowReleased()
 {
     if (!m_running) {
         m_picker->setEnabled(true);
         if (m_plot->isInside() && !m_hovering)
             showPickerMarkers();
     }
-    QWidget::mouseReleaseEvent(event);
 }
 
-void GraphWidget::onPickerMoved(const QPoint &pos)
+void GraphReadout::onPickerMoved(const QPoint &pos)
 {
-    if (m_hovering || m_running || m_samples.size() < 2)
+    if (m_hovering || m_running || m_recorder->samples().size() < 2)
         return;
     m_lastPointer = pos;
     // The read-out follows the pointer at most every 50 ms and ends on its last position.
@@ -70,50 +131,52 @@ void GraphWidget::onPickerMoved(const QPoint &pos)
     }
 }
 
-void GraphWidget::onDelayTimer()
+void GraphReadout::onDelayTimer()
 {
-    if (!m_samples.isEmpty() && !m_running && !m_hovering)
+    if (!m_recorder->samples().isEmpty() && !m_running && !m_hovering)
         updateReadout();
 }
 
-int GraphWidget::nearestSample(double x) const
+int GraphReadout::nearestSample(double x) const
 {
+    const kes::GraphDatas &samples = m_recorder->samples();
     const qint64 whole = qint64(x);
     const auto later =
-        std::upper_bound(m_samples.cbegin(), m_samples.cend(), whole,
+        std::upper_bound(samples.cbegin(), samples.cend(), whole,
                          [](qint64 t, const kes::GraphData &s) { return t < s.time; });
-    if (later == m_samples.cend())
-        return m_samples.size() - 1;
-    int index = int(later - m_samples.cbegin());
+    if (later == samples.cend())
+        return samples.size() - 1;
+    int index = int(later - samples.cbegin());
     // A tie goes to the later sample.
-    if (index > 0 && x - double(m_samples[index - 1].time) < double(later->time) - x)
+    if (index > 0 && x - double(samples[index - 1].time) < double(later->time) - x)
         --index;
     return index;
 }
 
-void GraphWidget::updateReadout()
+void GraphReadout::updateReadout()
 {
-    if (m_samples.isEmpty())
+    const kes::GraphDatas &samples = m_recorder->samples();
+    if (samples.isEmpty())
         return;
     const double x = m_plot->canvasMap(QwtPlot::xBottom).invTransform(m_lastPointer.x());
-    if (x < double(m_samples.first().time) || x > double(m_samples.last().time)) {
+    if (x < double(samples.first().time) || x > double(samples.last().time)) {
         hidePickerMarkers();
         return;
     }
-    showReadout(m_samples[nearestSample(x)], m_lastPointer);
+    showReadout(samples[nearestSample(x)], m_lastPointer);
 }
 
-int GraphWidget::curveValue(const kes::GraphData &sample, int k) const
+int GraphReadout::curveCount() const
 {
-    return sample.values[m_options->graph.hasRealtimeTick ? k + 1 : k];
+    return qBound(0, m_recorder->curveCount(), int(maxCurves));
 }
 
-QString GraphWidget::timeUnit() const
+QString GraphReadout::timeUnit() const
 {
-    return m_microseconds ? QStringLiteral("[us]") : QStringLiteral("[ms]");
+    return m_recorder->microseconds() ? QStringLiteral("[us]") : QStringLiteral("[ms]");
 }
 
-void GraphWidget::showReadout(const kes::GraphData &sample, const QPoint &pos)
+void GraphReadout::showReadout(const kes::GraphData &sample, const QPoint &pos)
 {
     m_pickerLine->setXValue(double(sample.time));
     const bool withReference = m_referenceLabel->isVisible() && !m_referenceValues.isEmpty();
@@ -126,10 +189,10 @@ void GraphWidget::showReadout(const kes::GraphData &sample, const QPoint &pos)
                     .arg(white.arg(QStringLiteral("(%1)").arg(
                         signedDifference(sample.time - m_referenceValues[0]))));
     html += QStringLiteral("</tr>");
-    const int curves = qBound(0, m_curveCount, int(maxCurves));
+    const int curves = curveCount();
     for (int k = 0; k < curves; ++k) {
-        const KesCurve *curve = m_slots[k].curve;
-        const int value = curveValue(sample, k);
+        const KesCurve *curve = m_curves[k];
+        const int value = m_recorder->curveValue(sample, k);
         html += QStringLiteral("<tr><td align='left'><span style='color:%1;'>%2</span></td>"
                                "<td align='right'>%3</td>")
                     .arg(curve->pen().color().name(), curve->title().text(), white.arg(value));
@@ -145,8 +208,8 @@ void GraphWidget::showReadout(const kes::GraphData &sample, const QPoint &pos)
         showPickerMarkers();
 }
 
-void GraphWidget::placeLabel(QwtPlotMarker *label, double time, const QPoint &pos,
-                             const QString &html)
+void GraphReadout::placeLabel(QwtPlotMarker *label, double time, const QPoint &pos,
+                              const QString &html)
 {
     QwtText text(html, QwtText::RichText);
     label->setValue(time, m_plot->yAxisMap(KesAxisId::left()).invTransform(pos.y()));
@@ -159,28 +222,29 @@ void GraphWidget::placeLabel(QwtPlotMarker *label, double time, const QPoint &po
     label->setLabelAlignment(h | v);
 }
 
-void GraphWidget::showPickerMarkers()
+void GraphReadout::showPickerMarkers()
 {
     m_pickerLine->show();
     m_pickerLabel->show();
     m_plot->replot();
 }
 
-void GraphWidget::hidePickerMarkers()
+void GraphReadout::hidePickerMarkers()
 {
     m_pickerLine->hide();
     m_pickerLabel->hide();
     m_plot->replot();
 }
 
-void GraphWidget::pinReference(const QPoint &pos)
+void GraphReadout::pinReference(const QPoint &pos)
 {
-    if (m_samples.isEmpty())
+    const kes::GraphDatas &samples = m_recorder->samples();
+    if (samples.isEmpty())
         return;
     const double x = m_plot->canvasMap(QwtPlot::xBottom).invTransform(pos.x());
-    if (x > double(m_samples.last().time))
+    if (x > double(samples.last().time))
         return;
-    const kes::GraphData &sample = m_samples[nearestSample(x)];
+    const kes::GraphData &sample = samples[nearestSample(x)];
     m_referenceLine->setXValue(double(sample.time));
     m_referenceLine->show();
     m_referenceValues = {int(sample.time)};
@@ -190,10 +254,10 @@ void GraphWidget::pinReference(const QPoint &pos)
                            "<td align='right'><span style='color:%1;'>%3&nbsp;</span></td></tr>")
                 .arg(faint, timeUnit())
                 .arg(sample.time);
-    const int curves = qBound(0, m_curveCount, int(maxCurves));
+    const int curves = curveCount();
     for (int k = 0; k < curves; ++k) {
-        const QColor c = m_slots[k].curve->pen().color();
-        const int value = curveValue(sample, k);
+        const QColor c = m_curves[k]->pen().color();
+        const int value = m_recorder->curveValue(sample, k);
         m_referenceValues << value;
         html += QStringLiteral("<tr><td align='left'><span style='color:rgba(%1, %2, %3, 0.8);'>"
                                "&nbsp;%4</span></td><td align='right'><span style='color:%5;'>"
@@ -201,7 +265,7 @@ void GraphWidget::pinReference(const QPoint &pos)
                     .arg(c.red())
                     .arg(c.green())
                     .arg(c.blue())
-                    .arg(m_slots[k].curve->title().text(), faint)
+                    .arg(m_curves[k]->title().text(), faint)
                     .arg(value);
     }
     html += tableEnd;
@@ -212,33 +276,35 @@ void GraphWidget::pinReference(const QPoint &pos)
 
 // --- legend --------------------------------------------------------------------------------------
 
-QRect GraphWidget::legendRect(const KesCurve *curve) const
+QRect GraphReadout::legendRect(const KesCurve *curve) const
 {
-    const QList<QRect> rects = m_legendItem->legendGeometries(curve);
+    const QList<QRect> rects = m_legend->legendGeometries(curve);
     return rects.isEmpty() ? QRect() : rects.first();
 }
 
-bool GraphWidget::insideLegend(const QPoint &pos) const
+bool GraphReadout::insideLegend(const QPoint &pos) const
 {
-    return !m_legendItem->plotItems().isEmpty() &&
-           m_legendItem->geometry(QRectF(m_plot->canvas()->contentsRect())).contains(pos);
+    return !m_legend->plotItems().isEmpty() &&
+           m_legend->geometry(QRectF(m_plot->canvas()->contentsRect())).contains(pos);
 }
 
-bool GraphWidget::legendHover(const QPoint &pos)
+void GraphReadout::hoverAt(const QPoint &pos)
 {
+    if (m_running)
+        return;
     bool over = false;
-    for (const QwtPlotItem *item : m_legendItem->plotItems()) {
+    for (const QwtPlotItem *item : m_legend->plotItems()) {
         if (item->title().isEmpty())
             continue;
         const QwtLegendData legend = item->legendData().value(0);
         const int idx = legend.value(KesCurve::IndexRole).toInt();
         if (idx < 0 || idx >= maxCurves)
             continue;
-        KesCurve *curve = m_slots[idx].curve;
+        KesCurve *curve = m_curves[idx];
         if (legendRect(curve).contains(pos)) {
             over = true;
             m_hovering = true;
-            onLegendLeaved(-1, -1);
+            onLegendLeaved();
             onLegendEntered(idx, legend.value(KesCurve::AxisNumberRole).toInt());
             hidePickerMarkers();
             if (!curve->isEmphasised()) {
@@ -252,25 +318,32 @@ bool GraphWidget::legendHover(const QPoint &pos)
     }
     if (m_hovering && !over) {
         m_hovering = false;
-        onLegendLeaved(-1, -1);
+        onLegendLeaved();
         if (m_plot->isInside())
             showPickerMarkers();
     }
-    return over;
 }
 
-void GraphWidget::toggleLegendEntriesAt(const QPoint &pos)
+bool GraphReadout::unpinReference()
+{
+    if (!m_referenceLabel->isVisible())
+        return false;
+    m_referenceLine->hide();
+    m_referenceLabel->hide();
+    m_plot->replot();
+    return true;
+}
+
+void GraphReadout::toggleLegendEntriesAt(const QPoint &pos)
 {
     bool toggled = false;
     for (int k = 0; k < maxCurves; ++k) {
-        KesCurve *curve = m_slots[k].curve;
+        KesCurve *curve = m_curves[k];
         if (!curve->plot() || curve->title().isEmpty() || !legendRect(curve).contains(pos))
             continue;
         const bool visible = !curve->isVisible();
         curve->setVisible(visible);
-        // The entry keeps the choice, so the next start shows or hides the curve alike.
-        if (m_slots[k].entry)
-            m_slots[k].entry->flag = visible;
+        emit curveVisibilityToggled(k, visible);
         curve->legendChanged();
         toggled = true;
     }
@@ -278,7 +351,7 @@ void GraphWidget::toggleLegendEntriesAt(const QPoint &pos)
         m_plot->replot();
 }
 
-void GraphWidget::onLegendEntered(int line_index, int y_axis_index)
+void GraphReadout::onLegendEntered(int line_index, int y_axis_index)
 {
     auto paint = [](QWidget *w, const QColor &c) {
         QPalette p = w->palette();
@@ -296,16 +369,16 @@ void GraphWidget::onLegendEntered(int line_index, int y_axis_index)
 
     QColor entered;
     if (line_index >= 0 && line_index < maxCurves)
-        entered = m_slots[line_index].curve->pen().color();
-    for (CurveSlot &s : m_slots) {
-        QColor c = s.curve->pen().color();
+        entered = m_curves[line_index]->pen().color();
+    for (KesCurve *curve : m_curves) {
+        QColor c = curve->pen().color();
         c.setAlpha(50);
-        s.curve->setPen(QPen(c, 2, Qt::SolidLine));
-        if (s.curve->symbol())
-            s.curve->setSymbol(crossSymbol(Qt::darkGray));
+        curve->setPen(QPen(c, 2, Qt::SolidLine));
+        if (curve->symbol())
+            curve->setSymbol(crossSymbol(Qt::darkGray));
     }
     if (entered.isValid()) {
-        KesCurve *curve = m_slots[line_index].curve;
+        KesCurve *curve = m_curves[line_index];
         curve->setPen(QPen(entered, 2, Qt::SolidLine));
         if (curve->symbol())
             curve->setSymbol(crossSymbol(Qt::white));
@@ -313,7 +386,7 @@ void GraphWidget::onLegendEntered(int line_index, int y_axis_index)
     m_plot->replot();
 }
 
-void GraphWidget::onLegendLeaved(int, int)
+void GraphReadout::onLegendLeaved()
 {
     auto paint = [](QWidget *w) {
         QPalette p = w->palette();
@@ -324,24 +397,24 @@ void GraphWidget::onLegendLeaved(int, int)
     paint(m_plot->yAxisWidget(KesAxisId::left()));
     for (int j = 0; j < KesPlot::rightAxisCount; ++j)
         paint(m_plot->yAxisWidget(KesAxisId::right(j)));
-    for (CurveSlot &s : m_slots) {
-        QColor c = s.curve->pen().color();
+    for (KesCurve *curve : m_curves) {
+        QColor c = curve->pen().color();
         c.setAlpha(255);
-        s.curve->setPen(QPen(c, 2, Qt::SolidLine));
-        if (s.curve->symbol())
-            s.curve->setSymbol(crossSymbol(Qt::white));
+        curve->setPen(QPen(c, 2, Qt::SolidLine));
+        if (curve->symbol())
+            curve->setSymbol(crossSymbol(Qt::white));
     }
     m_legendReplotTimer.start();
 }
 
-void GraphWidget::onCanvasLeaved()
+void GraphReadout::onCanvasLeaved()
 {
     hidePickerMarkers();
-    onLegendLeaved(-1, -1);
-    for (CurveSlot &s : m_slots) {
-        if (!s.curve->plot())
+    onLegendLeaved();
+    for (KesCurve *curve : m_curves) {
+        if (!curve->plot())
             continue;
-        s.curve->setEmphasised(false);
-        s.curve->legendChanged();
+        curve->setEmphasised(false);
+        curve->legendChanged();
     }
 }

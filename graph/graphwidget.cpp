@@ -1,10 +1,8 @@
-// The graph window: its form, plot scene, device binding, window settings, capture, closing
-// and the file logger. Start, stop, sampling and the periodic refresh are in graphsampling.cpp.
+// The graph window: its form, plot scene, device binding, window settings, capture and
+// closing. Start, stop, sampling and the periodic refresh are in graphsampling.cpp.
 #include "graph/graphwidget.h"
 
 #include "app/widgets/datafiles.h"
-
-#include "app/widgets/logging.h"
 #include "app/widgets/windowgeometry.h"
 #include "connection/deviceconnection.h"
 #include "devmodel/constants.h"
@@ -14,9 +12,6 @@
 #include "graph/kestimescaledraw.h"
 #include "graph/keszoomer.h"
 
-#include <qwt_picker_machine.h>
-#include <qwt_plot_marker.h>
-#include <qwt_plot_picker.h>
 #include <qwt_scale_engine.h>
 #include <qwt_scale_widget.h>
 
@@ -29,7 +24,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
-#include <QThread>
 #include <QVBoxLayout>
 
 namespace {
@@ -55,11 +49,6 @@ QPushButton *toolButton(QWidget *parent, const char *name, const QString &icon)
     return b;
 }
 
-void warn(QWidget *parent, const QString &text)
-{
-    kes::warningBox(parent, text);
-}
-
 } // namespace
 
 GraphWidget::GraphWidget(const kes::ModelRegistry *registry, kes::Options *options, QWidget *parent)
@@ -68,22 +57,18 @@ GraphWidget::GraphWidget(const kes::ModelRegistry *registry, kes::Options *optio
     , m_options(options)
 {
     setObjectName(QStringLiteral("GraphWidget"));
-    resetStatistics();
+    m_recorder = new GraphRecorder(options, this);
+    connect(m_recorder, &GraphRecorder::loggingChanged, this, &GraphWidget::retranslate);
+    connect(m_recorder, &GraphRecorder::logOpenFailed, this, &GraphWidget::onLogOpenFailed);
+    connect(m_recorder, &GraphRecorder::log_start, this, &GraphWidget::log_start);
+    connect(m_recorder, &GraphRecorder::log_stop, this, &GraphWidget::log_stop);
+    connect(m_recorder, &GraphRecorder::log_log, this, &GraphWidget::log_log);
     buildForm();
     buildPlot();
     initAxes();
     m_startButton->setEnabled(false);
     m_refreshTimer.setTimerType(Qt::PreciseTimer);
-    m_loggingTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_refreshTimer, &QTimer::timeout, this, &GraphWidget::onRefreshTimer);
-    connect(&m_loggingTimer, &QTimer::timeout, this, &GraphWidget::onLoggingTimer);
-    m_delayTimer.setSingleShot(true);
-    connect(&m_delayTimer, &QTimer::timeout, this, &GraphWidget::onDelayTimer);
-    // Each leave of a legend entry asks for one replot a little later; one timer serves all.
-    m_legendReplotTimer.setSingleShot(true);
-    m_legendReplotTimer.setInterval(100);
-    connect(&m_legendReplotTimer, &QTimer::timeout, m_plot, &KesPlot::replot);
-    startLogger();
 }
 
 GraphWidget::~GraphWidget()
@@ -93,14 +78,6 @@ GraphWidget::~GraphWidget()
         if (!s.curve->plot())
             delete s.curve;
     m_refreshTimer.stop();
-    m_loggingTimer.stop();
-    // A thread is never destroyed while it runs: the logger's file work is short, so the
-    // wait normally ends at once; a thread still busy deletes itself when it finishes.
-    m_loggerThread->quit();
-    if (!m_loggerThread->wait(2000)) {
-        m_loggerThread->setParent(nullptr);
-        connect(m_loggerThread, &QThread::finished, m_loggerThread, &QObject::deleteLater);
-    }
 }
 
 void GraphWidget::buildForm()
@@ -168,7 +145,8 @@ void GraphWidget::buildForm()
 
 void GraphWidget::retranslate()
 {
-    setWindowTitle(m_logPath.isEmpty() ? tr("Graph") : tr("Graph - Logging [%1]").arg(m_logPath));
+    const QString logPath = m_recorder->logPath();
+    setWindowTitle(logPath.isEmpty() ? tr("Graph") : tr("Graph - Logging [%1]").arg(logPath));
     m_startButton->setToolTip(m_running ? tr("Stop") : tr("Start"));
     m_zoomResetButton->setToolTip(tr("Reset Zoom"));
     m_captureButton->setToolTip(tr("Capture"));
@@ -241,48 +219,18 @@ void GraphWidget::buildPlot()
     m_timeDraw = new KesTimeScaleDraw(4);
     m_plot->setAxisScaleDraw(QwtPlot::xBottom, m_timeDraw);
 
-    auto marker = [this](QwtPlotMarker::LineStyle style, const QPen &pen) {
-        auto *m = new QwtPlotMarker;
-        m->setLineStyle(style);
-        m->setLinePen(pen);
-        m->setLabelAlignment(Qt::AlignRight | Qt::AlignTop);
-        m->setSpacing(5);
-        m->attach(m_plot);
-        return m;
-    };
-    m_referenceLine = marker(QwtPlotMarker::VLine, QPen(Qt::darkGray, 2, Qt::SolidLine));
-    m_referenceLine->hide();
-    m_referenceLabel = marker(QwtPlotMarker::NoLine, QPen());
-    m_referenceLabel->hide();
-    m_pickerLine = marker(QwtPlotMarker::VLine, QPen(Qt::lightGray, 2, Qt::SolidLine));
-    m_pickerLabel = marker(QwtPlotMarker::NoLine, QPen());
-
-    m_picker = new QwtPlotPicker(m_plot->canvas());
-    m_picker->setTrackerMode(QwtPicker::AlwaysOff);
-    m_picker->setStateMachine(new QwtPickerTrackerMachine);
-    m_picker->setRubberBand(QwtPicker::NoRubberBand);
-    m_picker->setKeyPattern(QwtEventPattern::KeyUp, Qt::Key_unknown);
-    m_picker->setKeyPattern(QwtEventPattern::KeyDown, Qt::Key_unknown);
-    m_picker->setKeyPattern(QwtEventPattern::KeyLeft, Qt::Key_unknown);
-    m_picker->setKeyPattern(QwtEventPattern::KeyRight, Qt::Key_unknown);
-    connect(m_picker, QOverload<const QPoint &>::of(&QwtPicker::moved), this,
-            &GraphWidget::onPickerMoved);
-    m_pickerLine->hide();
-    m_pickerLabel->hide();
+    KesCurve *curves[maxCurves];
+    for (int i = 0; i < maxCurves; ++i)
+        curves[i] = m_slots[i].curve;
+    m_readout = new GraphReadout(m_plot, m_legendItem, m_recorder, curves, this);
+    connect(m_readout, &GraphReadout::curveVisibilityToggled, this, [this](int slot, bool visible) {
+        // The entry keeps the choice, so the next start shows or hides the curve alike.
+        if (m_slots[slot].entry)
+            m_slots[slot].entry->flag = visible;
+    });
+    m_navigation = new GraphNavigation(this, m_plot, m_zoomers[0], m_readout, this);
+    connect(m_navigation, &GraphNavigation::zoomed, this, &GraphWidget::updateSymbols);
     m_plot->replot();
-}
-
-void GraphWidget::startLogger()
-{
-    m_logger = new Logging;
-    m_loggerThread = new QThread(this);
-    m_logger->moveToThread(m_loggerThread);
-    connect(m_loggerThread, &QThread::finished, m_logger, &QObject::deleteLater);
-    connect(this, &GraphWidget::log_start, m_logger, &Logging::start);
-    connect(this, &GraphWidget::log_stop, m_logger, &Logging::stop);
-    connect(this, &GraphWidget::log_log, m_logger, &Logging::log);
-    connect(m_logger, &Logging::openFailed, this, &GraphWidget::onLoggerOpenFailed);
-    m_loggerThread->start(QThread::InheritPriority);
 }
 
 // --- device and connection ---------------------------------------------------------------------
@@ -368,11 +316,6 @@ void GraphWidget::writeSettings(QSettings &settings) const
     settings.endGroup();
 }
 
-QString GraphWidget::graphFolder()
-{
-    return kes::dataFolder(QStringLiteral("graph"));
-}
-
 void GraphWidget::capture()
 {
     const QString path =
@@ -402,16 +345,44 @@ void GraphWidget::resizeEvent(QResizeEvent *event)
 
 void GraphWidget::warnAbout(const QString &text)
 {
-    warn(this, text);
+    kes::warningBox(this, text);
+}
+
+// --- pointer and keys: handed to the navigation and the read-outs ------------------------------
+
+bool GraphWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!m_navigation) // still being built
+        return QWidget::eventFilter(watched, event);
+    if (watched == m_plot->canvas())
+        return m_navigation->canvasEvent(event) || QWidget::eventFilter(watched, event);
+    if (watched->objectName().startsWith(QLatin1String("QwtPlotAxis")))
+        if (auto *widget = qobject_cast<QwtScaleWidget *>(watched))
+            m_navigation->axisWidgetEvent(widget, event);
+    return QWidget::eventFilter(watched, event);
+}
+
+void GraphWidget::wheelEvent(QWheelEvent *event)
+{
+    m_navigation->wheel(event);
+}
+
+void GraphWidget::mousePressEvent(QMouseEvent *event)
+{
+    m_readout->windowPressed();
+    QWidget::mousePressEvent(event);
+}
+
+void GraphWidget::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_readout->windowReleased();
+    QWidget::mouseReleaseEvent(event);
 }
 
 // --- logging -----------------------------------------------------------------------------------
 
-void GraphWidget::onLoggerOpenFailed(const QString &path, const QString &reason)
+void GraphWidget::onLogOpenFailed(const QString &path, const QString &reason)
 {
-    if (path != m_logPath)
-        return;
-    stopLogging();
     warnAbout(
         tr("The log file %1 could not be opened.\n%2").arg(QDir::toNativeSeparators(path), reason));
 }

@@ -4,6 +4,9 @@
 #include "devmodel/modelinfo.h"
 #include "devmodel/options.h"
 #include "graph/graphdata.h"
+#include "graph/graphnavigation.h"
+#include "graph/graphreadout.h"
+#include "graph/graphrecorder.h"
 
 #include <QByteArray>
 #include <QPolygonF>
@@ -17,27 +20,24 @@ class KesLegendItem;
 class KesPlot;
 class KesTimeScaleDraw;
 class KesZoomer;
-class Logging;
 class QPushButton;
 class QSettings;
-class QThread;
 class QwtPlotMarker;
-class QwtPlotPicker;
-class QwtScaleWidget;
-struct KesAxisId;
 
 // The real-time graph window, a top-level window of its own: up to ten control-table items of
 // the connected device plotted against time, each on the left axis or one of ten right-side
 // axes. Samples come from the blocks the connection already reads (the refresh, or in speed
 // mode the graph reads); the main window turns startGraph/stopGraph into those requests.
-// Closing it only hides it.
+// What is recorded (samples, statistics, files, the log) belongs to its GraphRecorder; the
+// window draws it, and its GraphNavigation and GraphReadout answer the pointer and keys on the
+// plot. Closing it only hides it.
 class GraphWidget : public QWidget
 {
     Q_OBJECT
 
 public:
-    static constexpr int maxCurves = 10;
-    static constexpr qint64 liveWindow = 10000; // time units the running curves show
+    static constexpr int maxCurves = GraphRecorder::maxCurves;
+    static constexpr qint64 liveWindow = GraphRecorder::liveWindow;
 
     GraphWidget(const kes::ModelRegistry *registry, kes::Options *options,
                 QWidget *parent = nullptr);
@@ -57,28 +57,28 @@ public:
 
     // what is plotted
     KesPlot *plot() const { return m_plot; }
-    const kes::GraphDatas &samples() const { return m_samples; }
-    const kes::GraphReadDatas &entries() const { return m_items; }
-    int curveCount() const { return m_curveCount; }
+    const kes::GraphDatas &samples() const { return m_recorder->samples(); }
+    const kes::GraphReadDatas &entries() const { return m_recorder->entries(); }
+    int curveCount() const { return m_recorder->curveCount(); }
     KesCurve *curve(int slot) const { return m_slots[slot].curve; }
-    const QPolygonF &livePoints(int slot) const { return m_slots[slot].live; }
-    const QPolygonF &historyPoints(int slot) const { return m_slots[slot].history; }
+    const QPolygonF &livePoints(int slot) const { return m_recorder->livePoints(slot); }
+    const QPolygonF &historyPoints(int slot) const { return m_recorder->historyPoints(slot); }
     KesZoomer *zoomer(int slot) const { return m_zoomers[slot]; }
     KesTimeScaleDraw *timeDraw() const { return m_timeDraw; }
-    qint64 span() const { return m_span; }
+    qint64 span() const { return m_navigation->span(); }
 
     // files: the version-3 table of what is shown, and any graph file read back
     bool saveFile(const QString &path);
     void loadFile(const QString &path);
 
     // navigation, positions in window coordinates
-    void zoomInAt(int x, int y);
-    void zoomOutAt(int x, int y);
+    void zoomInAt(int x, int y) { m_navigation->zoomInAt(x, y); }
+    void zoomOutAt(int x, int y) { m_navigation->zoomOutAt(x, y); }
 
     // read-outs
-    QwtPlotMarker *pickerLabel() const { return m_pickerLabel; }
-    QwtPlotMarker *referenceLabel() const { return m_referenceLabel; }
-    bool isPickerEnabled() const;
+    QwtPlotMarker *pickerLabel() const { return m_readout->pickerLabel(); }
+    QwtPlotMarker *referenceLabel() const { return m_readout->referenceLabel(); }
+    bool isPickerEnabled() const { return m_readout->isPickerEnabled(); }
 
 public slots:
     void on_startButton_clicked();
@@ -96,12 +96,16 @@ public slots:
                               uchar error, qlonglong tick);
     void onRefreshTimer();
     void onZoomed(const QRectF &rect);
-    void onLoggingTimer();
-    void onPickerMoved(const QPoint &pos);
-    void onDelayTimer();
-    void onCanvasLeaved();
-    void onLegendEntered(int line_index, int y_axis_index);
-    void onLegendLeaved(int line_index, int y_axis_index);
+    void onLoggingTimer() { m_recorder->writeLogRow(); }
+    // the read-outs'
+    void onPickerMoved(const QPoint &pos) { m_readout->onPickerMoved(pos); }
+    void onDelayTimer() { m_readout->onDelayTimer(); }
+    void onCanvasLeaved() { m_readout->onCanvasLeaved(); }
+    void onLegendEntered(int line_index, int y_axis_index)
+    {
+        m_readout->onLegendEntered(line_index, y_axis_index);
+    }
+    void onLegendLeaved(int, int) { m_readout->onLegendLeaved(); }
 
 signals:
     void startGraph();
@@ -110,7 +114,7 @@ signals:
     void showMessage(QString message);
     void updateErrorStatus(int error, const kes::Item *error_item, const kes::Item *ec_item,
                            int id);
-    // to the file logger in its thread
+    // what the recorder sends to the file logger in its thread
     void log_start(QString path);
     void log_stop();
     void log_log(QString text);
@@ -122,21 +126,19 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    // the canvas's and the Y axes' events go to the navigation and the read-outs
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct CurveSlot
     {
         KesCurve *curve = nullptr;
-        QPolygonF live;
-        QPolygonF history;
-        kes::GraphReadData *entry = nullptr;
+        kes::GraphReadData *entry = nullptr; // in the recorder's entries
     };
 
     // construction
     void buildForm();
     void buildPlot();
-    void startLogger();
     void retranslate();
     // start and stop
     void start();
@@ -148,10 +150,6 @@ private:
     // sampling
     bool accepts(uchar id) const;
     bool isPacketError(uchar error) const;
-    void sampleItems(qint64 tick);
-    void decodeInto(const QByteArray &block, int start);
-    void addSample(kes::GraphData sample, qint64 tick);
-    void resetStatistics();
     // axes and markers
     void initAxes();
     void setTimeAxis(qint64 min, qint64 max);
@@ -160,32 +158,7 @@ private:
     void clearGraph();
     void detachCurves();
     void warnAbout(const QString &text);
-    // navigation
-    void zoomAt(int x, int y, double factor);
-    void shiftYAxis(KesAxisId axis, double by);
-    void shiftTimeAxis(double by);
-    bool canvasEvent(QEvent *event);
-    void axisWidgetEvent(QwtScaleWidget *widget, QEvent *event);
-    static int wheelSteps(const QWheelEvent *event);
-    // read-outs
-    int nearestSample(double x) const;
-    void updateReadout();
-    void showReadout(const kes::GraphData &sample, const QPoint &pos);
-    void showPickerMarkers();
-    void hidePickerMarkers();
-    void pinReference(const QPoint &pos);
-    int curveValue(const kes::GraphData &sample, int k) const;
-    QString timeUnit() const;
-    void placeLabel(QwtPlotMarker *label, double time, const QPoint &pos, const QString &html);
-    bool legendHover(const QPoint &pos);
-    bool insideLegend(const QPoint &pos) const;
-    void toggleLegendEntriesAt(const QPoint &pos);
-    QRect legendRect(const KesCurve *curve) const;
-    // logging
-    void startLogging();
-    void stopLogging();
-    void onLoggerOpenFailed(const QString &path, const QString &reason);
-    QString graphFolder();
+    void onLogOpenFailed(const QString &path, const QString &reason);
 
     const kes::ModelRegistry *m_registry;
     kes::Options *m_options;
@@ -206,48 +179,15 @@ private:
     KesLegendItem *m_legendItem = nullptr;
     KesZoomer *m_zoomers[maxCurves] = {};
     bool m_axisHasZoomer[maxCurves] = {};
-    QwtPlotPicker *m_picker = nullptr;
-    QwtPlotMarker *m_pickerLine = nullptr;
-    QwtPlotMarker *m_pickerLabel = nullptr;
-    QwtPlotMarker *m_referenceLine = nullptr;
-    QwtPlotMarker *m_referenceLabel = nullptr;
+    GraphReadout *m_readout = nullptr;
+    GraphNavigation *m_navigation = nullptr;
 
-    // samples
-    kes::GraphDatas m_samples;
-    kes::GraphReadDatas m_items;
+    // what is recorded, and the curves that draw it
+    GraphRecorder *m_recorder = nullptr;
     CurveSlot m_slots[maxCurves];
-    int m_curveCount = -1;
-    qint64 m_lastTick = 0;
-    qint64 m_tickWrap = 0;
-    qint64 m_tickTotal = 0;
     bool m_running = false;
-    bool m_microseconds = false;
-    qint64 m_span = liveWindow;
-    QString m_modelName;
-    quint16 m_modelNumber = 0;
     int m_lastState = 0;
 
-    // per-entry statistics since start or the last log row
-    int m_min[11];
-    int m_max[11];
-    double m_sum[11];
-    int m_count = 0;
-
-    // pointer state of the read-outs and navigation
-    QPoint m_lastPointer;
-    bool m_hovering = false;
-    bool m_panning = false;
-    QPoint m_panPoint;
-    bool m_axisDragging = false;
-    QPoint m_axisDragPoint;
-    QVector<int> m_referenceValues;
-
     QTimer m_refreshTimer;
-    QTimer m_delayTimer;
-    QTimer m_legendReplotTimer;
-    QTimer m_loggingTimer;
     QString m_lastDir;
-    QString m_logPath;
-    Logging *m_logger = nullptr;
-    QThread *m_loggerThread = nullptr;
 };

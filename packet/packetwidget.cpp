@@ -1,6 +1,5 @@
 #include "packet/packetwidget.h"
 
-#include "app/widgets/logging.h"
 #include "app/widgets/notifymessagebox.h"
 #include "comm/kesport.h"
 #include "comm/serialports.h"
@@ -8,30 +7,18 @@
 #include "devmodel/constants.h"
 #include "packet/mysortfilterproxymodel.h"
 #include "packet/packetbuilder.h"
-#include "packet/packetbulkreadwidget.h"
-#include "packet/packetbulkwritewidget.h"
-#include "packet/packetdefaultwidget.h"
-#include "packet/packetfc03widget.h"
-#include "packet/packetfc06widget.h"
-#include "packet/packetfc16widget.h"
+#include "packet/packetcomposer.h"
 #include "packet/packetfilterdialog.h"
-#include "packet/packetidwidget.h"
 #include "packet/packetinputdialog.h"
 #include "packet/packetlistdialog.h"
-#include "packet/packetlogrows.h"
+#include "packet/packetlog.h"
 #include "packet/packetplaydialog.h"
 #include "packet/packetrawwidget.h"
-#include "packet/packetreadwidget.h"
-#include "packet/packetsyncreadwidget.h"
-#include "packet/packetsyncwritewidget.h"
-#include "packet/packetwritewidget.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QStackedWidget>
-#include <QStandardItemModel>
 #include <QThread>
 #include <QTimer>
 #include <QTreeView>
@@ -39,7 +26,6 @@
 namespace {
 constexpr int threadStopWaitMs = 2000;
 const QString defaultBaud = QStringLiteral("57600");
-const QString rawInstruction = QStringLiteral("RAW");
 } // namespace
 
 PacketWidget::PacketWidget(kes::Options *options, QWidget *parent)
@@ -49,11 +35,14 @@ PacketWidget::PacketWidget(kes::Options *options, QWidget *parent)
     qRegisterMetaType<KesProtocol::PacketItem>("KesProtocol::PacketItem");
     buildForm();
 
-    m_logModel = new QStandardItemModel(this);
-    m_logModel->setHorizontalHeaderLabels(kes::packetLogHeaders(kes::protocolVersion2));
-    m_filterModel = new MySortFilterProxyModel(this);
-    m_filterModel->setSourceModel(m_logModel);
-    m_treeView->setModel(m_filterModel);
+    m_log = new PacketLog(options, this);
+    connect(m_log, &PacketLog::rowAdded, this, &PacketWidget::spanIfRaw);
+    connect(m_log, &PacketLog::logPathChanged, this, &PacketWidget::updateTitle);
+    connect(m_log, &PacketLog::logOpenFailed, this, &PacketWidget::onLogOpenFailed);
+    connect(m_log, &PacketLog::log_start, this, &PacketWidget::log_start);
+    connect(m_log, &PacketLog::log_stop, this, &PacketWidget::log_stop);
+    connect(m_log, &PacketLog::log_log, this, &PacketWidget::log_log);
+    m_treeView->setModel(m_log->shown());
     connect(m_treeView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &PacketWidget::onSelectionChanged);
     setLogHeaders();
@@ -67,7 +56,7 @@ PacketWidget::PacketWidget(kes::Options *options, QWidget *parent)
     m_baudComboBox->setCurrentText(defaultBaud);
 
     startPort();
-    buildComposer();
+    connect(m_stack, &PacketComposer::packetChanged, this, &PacketWidget::updatePacket);
 
     m_versionComboBox->addItems(
         {kes::protocolVersion1, kes::protocolVersion2, kes::protocolModbus});
@@ -84,33 +73,16 @@ PacketWidget::PacketWidget(kes::Options *options, QWidget *parent)
     m_playButton->hide();
 
     m_timer->start(logDrainMs);
-    startLogger();
 }
 
 PacketWidget::~PacketWidget()
 {
-    // The workers delete themselves when their threads finish; a thread that does not stop in
-    // time is left to finish on its own rather than destroyed while it runs.
-    for (QThread *thread : {m_loggerThread, m_portThread}) {
-        if (!kes::stopWorkerThread(thread, threadStopWaitMs)) {
-            thread->setParent(nullptr);
-            connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-        }
+    // The port deletes itself when its thread finishes; a thread that does not stop in time is
+    // left to finish on its own rather than destroyed while it runs.
+    if (!kes::stopWorkerThread(m_portThread, threadStopWaitMs)) {
+        m_portThread->setParent(nullptr);
+        connect(m_portThread, &QThread::finished, m_portThread, &QObject::deleteLater);
     }
-}
-
-void PacketWidget::startLogger()
-{
-    m_logger = new Logging;
-    m_loggerThread = new QThread(this);
-    m_logger->moveToThread(m_loggerThread);
-    connect(m_loggerThread, &QThread::finished, m_logger, &QObject::deleteLater);
-    m_loggerThread->start(QThread::InheritPriority);
-    connect(this, &PacketWidget::log_start, m_logger, &Logging::start);
-    connect(this, &PacketWidget::log_stop, m_logger, &Logging::stop);
-    connect(this, &PacketWidget::log_log, m_logger, &Logging::log);
-    connect(m_logger, &Logging::opened, this, &PacketWidget::onLoggerOpened);
-    connect(m_logger, &Logging::openFailed, this, &PacketWidget::onLoggerOpenFailed);
 }
 
 void PacketWidget::startPort()
@@ -127,43 +99,6 @@ void PacketWidget::startPort()
     connect(m_port, &KesPort::openFailed, this, &PacketWidget::onOpenFailed);
     connect(m_port, &KesPort::closed, this, &PacketWidget::onClosed);
     connect(m_port, &KesPort::outputPacket, this, &PacketWidget::outputPacket);
-}
-
-void PacketWidget::buildComposer()
-{
-    m_defaultPage = new PacketDefaultWidget(this);
-    m_idPage = new PacketIdWidget(this);
-    m_readPage = new PacketReadWidget(this);
-    m_writePage = new PacketWriteWidget(this);
-    m_syncWritePage = new PacketSyncWriteWidget(this);
-    m_bulkReadPage = new PacketBulkReadWidget(this);
-    m_syncReadPage = new PacketSyncReadWidget(this);
-    m_bulkWritePage = new PacketBulkWriteWidget(this);
-    m_fc03Page = new PacketFc03Widget(this);
-    m_fc06Page = new PacketFc06Widget(this);
-    m_fc16Page = new PacketFc16Widget(this);
-    m_rawPage = new PacketRawWidget(this);
-    for (QWidget *page :
-         {static_cast<QWidget *>(m_defaultPage), static_cast<QWidget *>(m_idPage),
-          static_cast<QWidget *>(m_readPage), static_cast<QWidget *>(m_writePage),
-          static_cast<QWidget *>(m_syncWritePage), static_cast<QWidget *>(m_bulkReadPage),
-          static_cast<QWidget *>(m_syncReadPage), static_cast<QWidget *>(m_bulkWritePage),
-          static_cast<QWidget *>(m_fc03Page), static_cast<QWidget *>(m_fc06Page),
-          static_cast<QWidget *>(m_fc16Page), static_cast<QWidget *>(m_rawPage)})
-        m_stack->addWidget(page);
-    m_stack->setCurrentWidget(m_defaultPage);
-    const auto changed = &PacketWidget::updatePacket;
-    connect(m_idPage, &PacketIdWidget::packetChanged, this, changed);
-    connect(m_readPage, &PacketReadWidget::packetChanged, this, changed);
-    connect(m_writePage, &PacketWriteWidget::packetChanged, this, changed);
-    connect(m_syncWritePage, &PacketSyncWriteWidget::packetChanged, this, changed);
-    connect(m_bulkReadPage, &PacketBulkReadWidget::packetChanged, this, changed);
-    connect(m_syncReadPage, &PacketSyncReadWidget::updatePacket, this, changed);
-    connect(m_bulkWritePage, &PacketBulkWriteWidget::packetChanged, this, changed);
-    connect(m_fc03Page, &PacketFc03Widget::packetChanged, this, changed);
-    connect(m_fc06Page, &PacketFc06Widget::packetChanged, this, changed);
-    connect(m_fc16Page, &PacketFc16Widget::packetChanged, this, changed);
-    connect(m_rawPage, &PacketRawWidget::packetChanged, this, changed);
 }
 
 // --- port -------------------------------------------------------------------------------------
@@ -216,9 +151,7 @@ void PacketWidget::onClosed()
 {
     toast(tr("Port Closed"));
     setPortState(false);
-    emit log_stop();
-    m_logPath.clear();
-    updateTitle();
+    m_log->stopLogging();
 }
 
 void PacketWidget::toast(const QString &text)
@@ -266,9 +199,10 @@ void PacketWidget::applyOption()
     const bool autoCrc = m_options->packet.autoCrc;
     const bool autoHeader = m_options->packet.autoHeader;
     {
-        const QSignalBlocker blocker(m_rawPage);
-        m_rawPage->setAutoCrc(autoCrc);
-        m_rawPage->setAutoHeader(autoHeader);
+        PacketRawWidget *raw = m_stack->rawPage();
+        const QSignalBlocker blocker(raw);
+        raw->setAutoCrc(autoCrc);
+        raw->setAutoHeader(autoHeader);
     }
     updatePacket();
 }
@@ -284,15 +218,12 @@ void PacketWidget::on_versionComboBox_currentTextChanged(const QString &text)
 void PacketWidget::setVersion(const QString &version)
 {
     m_version = version;
+    m_log->setVersion(version);
     // The port's own thread switches its protocol; the window keeps its copy for assembly.
     QMetaObject::invokeMethod(
         m_port, [port = m_port, version] { port->setProtocolVersion(version); },
         Qt::QueuedConnection);
-    if (m_readPage) {
-        m_readPage->setVersion(version);
-        m_writePage->setVersion(version);
-        m_syncReadPage->setVersion(version);
-    }
+    m_stack->setVersion(version);
     updatePacket();
     const QStringList instructions = kes::packetInstructions(version);
     m_instructionComboBox->clear();
@@ -310,31 +241,6 @@ void PacketWidget::on_instructionComboBox_currentTextChanged(const QString &text
     updatePacket();
 }
 
-QWidget *PacketWidget::pageFor(const QString &instruction) const
-{
-    const QMap<QString, QWidget *> pages{
-        {"Ping", m_idPage},
-        {"Action", m_idPage},
-        {"Factory Reset", m_idPage},
-        {"Reboot", m_idPage},
-        {"Clear", m_idPage},
-        {"Read", m_readPage},
-        {"Write", m_writePage},
-        {"Reg Write", m_writePage},
-        {"Sync Write", m_syncWritePage},
-        {"Bulk Read", m_bulkReadPage},
-        {"Fast Bulk Read", m_bulkReadPage},
-        {"Sync Read", m_syncReadPage},
-        {"Fast Sync Read", m_syncReadPage},
-        {"Bulk Write", m_bulkWritePage},
-        {"03", m_fc03Page},
-        {"06", m_fc06Page},
-        {"16", m_fc16Page},
-        {rawInstruction, m_rawPage},
-    };
-    return pages.value(instruction, m_defaultPage);
-}
-
 void PacketWidget::showComposer(const QString &instruction)
 {
     m_instruction = instruction;
@@ -342,55 +248,15 @@ void PacketWidget::showComposer(const QString &instruction)
                                                     {"06", QT_TR_NOOP("Write Single Register")},
                                                     {"16", QT_TR_NOOP("Write Multiple Registers")}};
     m_title->setText(titles.contains(instruction) ? tr(titles.value(instruction)) : instruction);
-    if (m_stack->count() > 0)
-        m_stack->setCurrentWidget(pageFor(instruction));
+    m_stack->showPage(instruction);
 }
 
 void PacketWidget::updatePacket()
 {
-    if (!m_rawPage)
-        return; // the pages are not built yet
-    m_options->packet.autoCrc = m_rawPage->autoCrc();
-    m_options->packet.autoHeader = m_rawPage->autoHeader();
-    kes::ComposerFields f;
-    f.autoCrc = m_rawPage->autoCrc();
-    f.autoHeader = m_rawPage->autoHeader();
-    const QString &i = m_instruction;
-    if (pageFor(i) == m_idPage) {
-        f.id = m_idPage->id();
-    } else if (i == QLatin1String("Read")) {
-        f.id = m_readPage->id();
-        f.address = m_readPage->address();
-        f.length = m_readPage->length();
-    } else if (i == QLatin1String("Write") || i == QLatin1String("Reg Write")) {
-        f.id = m_writePage->id();
-        f.address = m_writePage->address();
-        f.data = m_writePage->data();
-    } else if (i == QLatin1String("Sync Write")) {
-        f.address = m_syncWritePage->address();
-        f.dataLength = m_syncWritePage->dataLength();
-        f.data = m_syncWritePage->parameters();
-    } else if (i == QLatin1String("Sync Read") || i == QLatin1String("Fast Sync Read")) {
-        f.data = m_syncReadPage->parameters();
-    } else if (i == QLatin1String("Bulk Read") || i == QLatin1String("Fast Bulk Read")) {
-        f.data = m_bulkReadPage->parameters(m_version);
-    } else if (i == QLatin1String("Bulk Write")) {
-        f.data = m_bulkWritePage->parameters();
-    } else if (i == QLatin1String("03")) {
-        f.id = m_fc03Page->id();
-        f.address = m_fc03Page->address();
-        f.length = m_fc03Page->length();
-    } else if (i == QLatin1String("06")) {
-        f.id = m_fc06Page->id();
-        f.address = m_fc06Page->address();
-        f.value = m_fc06Page->value();
-    } else if (i == QLatin1String("16")) {
-        f.id = m_fc16Page->id();
-        f.address = m_fc16Page->address();
-        f.data = m_fc16Page->data();
-    } else if (i == rawInstruction) {
-        f.data = m_rawPage->data();
-    }
+    PacketRawWidget *raw = m_stack->rawPage();
+    m_options->packet.autoCrc = raw->autoCrc();
+    m_options->packet.autoHeader = raw->autoHeader();
+    const kes::ComposerFields f = m_stack->fields(m_version, m_instruction);
     if (const auto bytes = kes::buildPacket(m_version, m_instruction, f))
         m_packet = *bytes;
 }
@@ -416,36 +282,8 @@ void PacketWidget::importPacket(const KesProtocol::PacketItem &item)
     if (m_versionComboBox->currentText() != item.version)
         m_versionComboBox->setCurrentText(item.version);
     m_instructionComboBox->setCurrentText(imported->instruction);
-    loadPage(*imported);
+    m_stack->load(m_version, *imported);
     updatePacket();
-}
-
-void PacketWidget::loadPage(const kes::ImportedPacket &imported)
-{
-    const QString &i = imported.instruction;
-    const kes::ComposerFields &f = imported.fields;
-    if (pageFor(i) == m_idPage) {
-        m_idPage->setParameters(f.id);
-    } else if (i == QLatin1String("Read")) {
-        m_readPage->setParameters(f.id, f.address, f.length);
-    } else if (i == QLatin1String("Write") || i == QLatin1String("Reg Write")) {
-        m_writePage->setVersion(m_version);
-        m_writePage->setParameters(f.id, f.address, f.data);
-    } else if (i == QLatin1String("Sync Write")) {
-        m_syncWritePage->setParameters(f.address, f.dataLength, f.data);
-    } else if (pageFor(i) == m_syncReadPage) {
-        m_syncReadPage->setParameters(f.data);
-    } else if (pageFor(i) == m_bulkReadPage) {
-        m_bulkReadPage->setParameters(m_version, f.data);
-    } else if (i == QLatin1String("Bulk Write")) {
-        m_bulkWritePage->setParameters(f.data);
-    } else if (i == QLatin1String("03")) {
-        m_fc03Page->setParameters(f.id, f.address, f.length);
-    } else if (i == QLatin1String("06")) {
-        m_fc06Page->setParameters(f.id, f.address, f.value);
-    } else if (i == QLatin1String("16")) {
-        m_fc16Page->setParameters(f.id, f.address, f.data);
-    }
 }
 
 // --- log buttons ------------------------------------------------------------------------------

@@ -8,41 +8,24 @@
 #include <QWidget>
 
 class KesPort;
-class Logging;
-class PacketBulkReadWidget;
-class PacketBulkWriteWidget;
-class PacketDefaultWidget;
-class PacketFc03Widget;
-class PacketFc06Widget;
-class PacketFc16Widget;
+class PacketComposer;
 class PacketFilterDialog;
-class PacketIdWidget;
 class PacketListDialog;
-class MySortFilterProxyModel;
+class PacketLog;
 class PacketPlayDialog;
-class PacketRawWidget;
-class PacketReadWidget;
-class PacketSyncReadWidget;
-class PacketSyncWriteWidget;
-class PacketWriteWidget;
 class QComboBox;
 class QLabel;
 class QPushButton;
-class QStackedWidget;
-class QStandardItemModel;
 class QTableWidget;
 class QThread;
 class QTimer;
 class QTreeView;
 
-namespace kes {
-struct ImportedPacket;
-}
-
 // The packet tool: a top-level window with a serial port of its own, independent of the main
 // connection. The user picks a packet version and instruction, fills the composer page, and
 // sends the packet the window assembles; every packet sent or received is listed in the log.
-// Closing the window only hides it and closes its port.
+// The rows, packet files and the log file belong to its PacketLog, the pages to its
+// PacketComposer. Closing the window only hides it and closes its port.
 class PacketWidget : public QWidget
 {
     Q_OBJECT
@@ -88,7 +71,7 @@ signals:
     void kes_open(QString port_name, int baudrate);
     void kes_close();
     void kes_write(QByteArray write_data);
-    // to the logging worker (queued)
+    // what the log sends to its logging worker (queued)
     void log_start(QString path);
     void log_stop();
     void log_log(QString text);
@@ -127,30 +110,25 @@ private slots:
 private:
     // construction
     void buildForm();
-    void buildComposer();
     void startPort();
     void retranslateUi();
     void fillPortList();
     void setPortState(bool open);
     void setLogHeaders();
     void toast(const QString &text);
-    void startLogger();
     void updateTitle();
-    void onLoggerOpened(const QString &path);
-    void onLoggerOpenFailed(const QString &path, const QString &reason);
+    void onLogOpenFailed(const QString &path, const QString &reason);
     void spanRawRows();
+    void spanIfRaw(const QModelIndex &row);
     void useFolder();
 
     // composer
     void setVersion(const QString &version);
     void showComposer(const QString &instruction);
     void importPacket(const KesProtocol::PacketItem &item);
-    void loadPage(const kes::ImportedPacket &imported);
-    QWidget *pageFor(const QString &instruction) const;
 
-    // the log is drained every logDrainMs and keeps the last logRowLimit rows
+    // the log is drained every logDrainMs
     static constexpr int logDrainMs = 200;
-    static constexpr int logRowLimit = 200;
 
     kes::Options *m_options;
     QString m_lastDir;
@@ -158,7 +136,6 @@ private:
     QString m_instruction;
     QByteArray m_packet;
     KesProtocol::PacketItem m_selectedItem;
-    QList<KesProtocol::PacketItem> m_pendingItems;
     // The window follows the port's open/closed reports instead of asking the port's thread.
     bool m_portOpen = false;
 
@@ -178,42 +155,21 @@ private:
     QLabel *m_instLabel = nullptr;
     QComboBox *m_instructionComboBox = nullptr;
     QLabel *m_title = nullptr;
-    QStackedWidget *m_stack = nullptr;
+    PacketComposer *m_stack = nullptr;
     QPushButton *m_importButton = nullptr;
     QPushButton *m_addButton = nullptr;
     QPushButton *m_sendButton = nullptr;
     QTableWidget *m_tableWidget = nullptr;
-
-    // composer pages
-    PacketDefaultWidget *m_defaultPage = nullptr;
-    PacketIdWidget *m_idPage = nullptr;
-    PacketReadWidget *m_readPage = nullptr;
-    PacketWriteWidget *m_writePage = nullptr;
-    PacketSyncWriteWidget *m_syncWritePage = nullptr;
-    PacketBulkReadWidget *m_bulkReadPage = nullptr;
-    PacketSyncReadWidget *m_syncReadPage = nullptr;
-    PacketBulkWriteWidget *m_bulkWritePage = nullptr;
-    PacketFc03Widget *m_fc03Page = nullptr;
-    PacketFc06Widget *m_fc06Page = nullptr;
-    PacketFc16Widget *m_fc16Page = nullptr;
-    PacketRawWidget *m_rawPage = nullptr;
 
     PacketListDialog *m_presetDialog = nullptr;
     PacketFilterDialog *m_filterDialog = nullptr;
     PacketPlayDialog *m_playDialog = nullptr;
 
     // log
-    QStandardItemModel *m_logModel = nullptr;
-    MySortFilterProxyModel *m_filterModel = nullptr;
+    PacketLog *m_log = nullptr;
     QTimer *m_timer = nullptr;
 
     // the tool's own port, living in m_portThread
     KesPort *m_port = nullptr;
     QThread *m_portThread = nullptr;
-
-    // the packet log file, written by m_logger in m_loggerThread; m_logPath is set once the file
-    // is open and cleared when logging stops
-    Logging *m_logger = nullptr;
-    QThread *m_loggerThread = nullptr;
-    QString m_logPath;
 };

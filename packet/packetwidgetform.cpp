@@ -3,6 +3,8 @@
 
 #include "packet/packetwidget.h"
 
+#include "packet/packetcomposer.h"
+
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -11,7 +13,6 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTreeView>
@@ -147,7 +148,7 @@ void PacketWidget::buildForm()
                                           " border-radius: 5px; margin: 5px;"));
     m_title->setIndent(5);
     composer->addWidget(m_title);
-    m_stack = new QStackedWidget(contents);
+    m_stack = new PacketComposer(contents);
     m_stack->setObjectName(QStringLiteral("stack"));
     m_stack->setMaximumWidth(400);
     m_stack->setFrameShape(QFrame::Box);

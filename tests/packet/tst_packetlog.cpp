@@ -4,6 +4,7 @@
 #include "devmodel/constants.h"
 #include "packet/packetcsv.h"
 #include "packet/packetfilterdialog.h"
+#include "packet/packetlog.h"
 #include "packet/packetwidget.h"
 #include "resources/kesresources.h"
 #include "support/fileanswer.h"
@@ -12,6 +13,7 @@
 
 #include <QComboBox>
 #include <QMessageBox>
+#include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTableWidget>
 #include <QTreeView>
@@ -63,6 +65,9 @@ private slots:
     void initTestCase();
     void init();
     void burstBetweenDrainsKeepsTheLast200AndLogsEveryPacket();
+    void drainKeepsTheNewestRowsUpToTheLimit_data();
+    void drainKeepsTheNewestRowsUpToTheLimit();
+    void hiddenLogDropsItsQueueButTheFileGetsEveryPacket();
     void logFileThatCannotOpenIsReportedAndNotInTheTitle();
     void rawRowsSpanTheLogAndHideUnderAnIdFilter();
     void selectedRowFillsTheFieldTableOrShowsItsNote();
@@ -119,6 +124,56 @@ void tst_PacketLog::burstBetweenDrainsKeepsTheLast200AndLogsEveryPacket()
     const QStringList lines = fileLines(path);
     QCOMPARE(lines.mid(0, 2), kes::packetFileHeading());
     QCOMPARE(lines.last(), kes::packetFileLine(ping(249, 1249)));
+}
+
+void tst_PacketLog::drainKeepsTheNewestRowsUpToTheLimit_data()
+{
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("pending");
+    QTest::addColumn<int>("firstId");
+    QTest::newRow("room for all") << 100 << 100 << 0;
+    QTest::newRow("oldest rows make room") << 150 << 100 << 50;
+    QTest::newRow("one over") << 200 << 1 << 1;
+    QTest::newRow("burst longer than the log") << 20 << 230 << 50;
+}
+
+void tst_PacketLog::drainKeepsTheNewestRowsUpToTheLimit()
+{
+    QFETCH(int, before);
+    QFETCH(int, pending);
+    QFETCH(int, firstId);
+    PacketLog log(&m_options);
+    log.setVersion("2.0");
+    for (int i = 0; i < before; ++i)
+        log.take(ping(i));
+    QVERIFY(log.drain(true));
+    for (int i = before; i < before + pending; ++i)
+        log.take(ping(i));
+    QVERIFY(log.drain(true));
+    QVERIFY(!log.drain(true)); // nothing left queued
+    const int rows = qMin(before + pending, int(PacketLog::rowLimit));
+    QCOMPARE(log.rows()->rowCount(), rows);
+    QCOMPARE(log.rows()->index(0, 3).data().toString(), QString::number(firstId));
+    QCOMPARE(log.rows()->index(rows - 1, 3).data().toString(),
+             QString::number(before + pending - 1));
+}
+
+void tst_PacketLog::hiddenLogDropsItsQueueButTheFileGetsEveryPacket()
+{
+    m_options.logging.packetUse = true;
+    PacketLog log(&m_options);
+    log.setVersion("2.0");
+    QSignalSpy lines(&log, &PacketLog::log_log);
+    log.take(ping(1));
+    auto other = ping(2);
+    other.version = "1.0"; // not the log's version: never queued
+    log.take(other);
+    log.take(ping(3));
+    QVERIFY(!log.drain(false));
+    QCOMPARE(log.rows()->rowCount(), 0);
+    QCOMPARE(lines.count(), 2);
+    QCOMPARE(lines[1][0].toString(), kes::packetFileLine(ping(3)));
+    QVERIFY(!log.drain(true)); // the queue went with the hidden drain
 }
 
 void tst_PacketLog::logFileThatCannotOpenIsReportedAndNotInTheTitle()
