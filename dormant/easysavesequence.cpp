@@ -118,8 +118,10 @@ void EasySaveSequence::confirm(Step step)
 
 void EasySaveSequence::onTimeout()
 {
-    if (m_next == Step::Done) {
-        end(QString()); // the settling pause after the last change
+    // Only the settling pause after the last change ends without a word; a change the device
+    // did not confirm, the last one too, is reported.
+    if (m_awaited == Step::Done) {
+        end(QString());
         return;
     }
     end(QCoreApplication::translate("EasyWidget",

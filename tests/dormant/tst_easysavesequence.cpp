@@ -1,6 +1,6 @@
 // The simplified panel's Save sequence on its own, without the panel: a step goes on only
-// from its own confirmation, and a step the device never confirms ends the sequence with the
-// step's name.
+// from its own confirmation, and a step the device never confirms, the last one included,
+// ends the sequence with the step's name.
 #include "dormant/easysavesequence.h"
 #include "servofixture.h"
 
@@ -45,6 +45,7 @@ class tst_EasySaveSequence : public QObject
 
 private slots:
     void onlyTheAwaitedConfirmationGoesOn();
+    void unconfirmedStepEndsWithItsName_data();
     void unconfirmedStepEndsWithItsName();
 };
 
@@ -74,18 +75,37 @@ void tst_EasySaveSequence::onlyTheAwaitedConfirmationGoesOn()
     QVERIFY(!rig.sequence.isRunning());
 }
 
+void tst_EasySaveSequence::unconfirmedStepEndsWithItsName_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<int>("returnDelay");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("first change") << 7 << 0 << int(Step::Id) << "ID";
+    QTest::newRow("last change") << 1 << 5 << int(Step::ReturnDelay) << "Return Delay Time";
+}
+
 void tst_EasySaveSequence::unconfirmedStepEndsWithItsName()
 {
+    QFETCH(int, id);
+    QFETCH(int, returnDelay);
+    QFETCH(int, step);
+    QFETCH(QString, name);
     Rig rig;
+    rig.form.id = id;
+    rig.form.reverse = false;
+    rig.form.returnDelay = returnDelay;
     QSignalSpy finished(&rig.sequence, &EasySaveSequence::finished);
     QVERIFY(rig.sequence.start(rig.model, &rig.device));
     QVERIFY(!rig.sequence.start(rig.model, &rig.device)); // one at a time
     QVERIFY(finished.wait(10000));
     const QString message = finished.at(0).at(0).toString();
-    QVERIFY2(message.contains(QStringLiteral("new ID in time")), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("new %1 in time").arg(name)), qPrintable(message));
     // a late confirmation finds nothing running
-    rig.sequence.confirm(Step::Id);
-    QVERIFY(rig.writes.isEmpty());
+    const int writes = rig.writes.size();
+    rig.sequence.confirm(Step(step));
+    QCOMPARE(rig.writes.size(), writes);
+    QCOMPARE(finished.count(), 1);
 }
 
 QTEST_GUILESS_MAIN(tst_EasySaveSequence)
