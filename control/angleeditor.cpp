@@ -7,30 +7,22 @@
 
 #include "ui_angleeditor.h"
 
-#include <QEvent>
 #include <QSignalBlocker>
-#include <QTimer>
 
 AngleEditor::AngleEditor(QWidget *parent)
-    : QWidget(parent)
+    : NumericEditorPage(parent)
     , ui(std::make_unique<Ui::AngleEditor>())
-    , m_liveTimer(new QTimer(this))
 {
     ui->setupUi(this);
-    for (QWidget *button : {ui->ccwButton, ui->centerButton, ui->cwButton, ui->downButton,
-                            ui->upButton, ui->saveButton})
-        button->setStyleSheet(kes::greyButtonStyle);
-    ui->applyButton->setStyleSheet(kes::greenButtonStyle);
 
     m_dial = new KesDial(this);
     m_dial->setObjectName(QStringLiteral("kesDial"));
     m_dial->setStyleSheet(QStringLiteral("background-color: #27272B; color: #FFFFFF;"));
     ui->dialLayout->addWidget(m_dial);
     connect(m_dial, &KesDial::positionChanged, this, &AngleEditor::onDialValueChanged);
-
-    m_liveTimer->setObjectName(QStringLiteral("liveWriteTimer"));
-    m_liveTimer->setSingleShot(true);
-    connect(m_liveTimer, &QTimer::timeout, this, &AngleEditor::on_saveButton_clicked);
+    setControls(
+        {ui->spinBox, ui->downButton, ui->upButton, m_dial, ui->saveButton, ui->applyButton},
+        {ui->ccwButton, ui->centerButton, ui->cwButton, ui->downButton, ui->upButton});
 }
 
 AngleEditor::~AngleEditor() = default;
@@ -39,13 +31,8 @@ void AngleEditor::setItem(kes::DeviceInfo *device, int interval, const kes::Item
                           int dialMinimum, int dialMaximum, int minLimit, int maxLimit,
                           int angleRange, int limitMode, bool readOnly, bool live)
 {
-    if (!device || !item)
+    if (!bindItem(device, interval, item, live))
         return;
-    m_device = device;
-    m_item = item;
-    ui->applyButton->setVisible(item->memory == 3);
-    m_live = live;
-    m_interval = interval;
     m_dial->setRepeatInterval(interval);
 
     const QSignalBlocker dialBlock(m_dial);
@@ -62,19 +49,9 @@ void AngleEditor::setItem(kes::DeviceInfo *device, int interval, const kes::Item
     ui->spinBox->setRange(low, high);
     showValue(item->value);
 
-    for (QWidget *w :
-         {static_cast<QWidget *>(m_dial), static_cast<QWidget *>(ui->spinBox),
-          static_cast<QWidget *>(ui->upButton), static_cast<QWidget *>(ui->downButton),
-          static_cast<QWidget *>(ui->ccwButton), static_cast<QWidget *>(ui->centerButton),
-          static_cast<QWidget *>(ui->cwButton)})
-        w->setEnabled(!readOnly);
-    if (readOnly) {
-        ui->saveButton->hide();
-    } else {
-        ui->saveButton->setVisible(!live);
-        ui->spinBox->setFocus(Qt::OtherFocusReason);
-        ui->spinBox->selectAll();
-    }
+    finishSetItem({m_dial, ui->spinBox, ui->upButton, ui->downButton, ui->ccwButton,
+                   ui->centerButton, ui->cwButton},
+                  readOnly);
     m_dial->update();
 }
 
@@ -87,28 +64,9 @@ void AngleEditor::setPresetPositions(int ccw90, int center, int cw90)
 
 void AngleEditor::updateValue(int value)
 {
-    if (ui->downButton->isDown() || ui->upButton->isDown() || m_dial->isSliderDown() ||
-        m_liveTimer->isActive())
+    if (isUserBusy())
         return;
     showValue(value);
-}
-
-void AngleEditor::setWritable(bool writable)
-{
-    m_writable = writable;
-    ui->saveButton->setEnabled(writable);
-    ui->applyButton->setEnabled(!writable);
-}
-
-void AngleEditor::clearDevice()
-{
-    m_liveTimer->stop();
-    m_device = nullptr;
-}
-
-bool AngleEditor::isWritePending() const
-{
-    return m_liveTimer->isActive();
 }
 
 void AngleEditor::showValue(int value)
@@ -117,12 +75,6 @@ void AngleEditor::showValue(int value)
     const QSignalBlocker dialBlock(m_dial);
     ui->spinBox->setValue(value);
     m_dial->setPosition(value);
-}
-
-void AngleEditor::startLiveWrite()
-{
-    if (m_live && !m_liveTimer->isActive())
-        m_liveTimer->start(m_interval);
 }
 
 void AngleEditor::onDialValueChanged(int value)
@@ -187,23 +139,15 @@ void AngleEditor::on_cwButton_clicked()
 
 void AngleEditor::on_saveButton_clicked()
 {
-    if (!m_device || !m_item)
+    if (!device() || !item())
         return;
     const int value = ui->spinBox->value();
-    emit writeData(m_item, value);
-    if (m_item->name == kes::itemGoalPosition)
+    emit writeData(item(), value);
+    if (item()->name == kes::itemGoalPosition)
         emit goalPosChanged(value);
 }
 
-void AngleEditor::on_applyButton_clicked()
+void AngleEditor::retranslate()
 {
-    on_saveButton_clicked();
-}
-
-void AngleEditor::changeEvent(QEvent *event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        ui->retranslateUi(this);
-    else
-        QWidget::changeEvent(event);
+    ui->retranslateUi(this);
 }

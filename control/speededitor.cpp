@@ -5,26 +5,20 @@
 
 #include "ui_speededitor.h"
 
-#include <QEvent>
 #include <QSignalBlocker>
-#include <QTimer>
 
 #include <climits>
 
 SpeedEditor::SpeedEditor(QWidget *parent)
-    : QWidget(parent)
+    : NumericEditorPage(parent)
     , ui(std::make_unique<Ui::SpeedEditor>())
-    , m_liveTimer(new QTimer(this))
 {
     ui->setupUi(this);
-    for (QWidget *button : {ui->downButton, ui->upButton, ui->saveButton})
-        button->setStyleSheet(kes::greyButtonStyle);
-    ui->applyButton->setStyleSheet(kes::greenButtonStyle);
+    setControls({ui->dataSpinBox, ui->downButton, ui->upButton, ui->dataSlider, ui->saveButton,
+                 ui->applyButton},
+                {ui->downButton, ui->upButton});
     ui->cwButton->setStyleSheet(kes::directionButtonStyle);
     ui->ccwButton->setStyleSheet(kes::directionButtonStyle);
-    m_liveTimer->setObjectName(QStringLiteral("liveWriteTimer"));
-    m_liveTimer->setSingleShot(true);
-    connect(m_liveTimer, &QTimer::timeout, this, &SpeedEditor::on_saveButton_clicked);
     connect(ui->dataSlider, &QSlider::valueChanged, this, &SpeedEditor::onSliderValueChanged);
 }
 
@@ -33,13 +27,8 @@ SpeedEditor::~SpeedEditor() = default;
 void SpeedEditor::setItem(kes::DeviceInfo *device, int interval, const kes::Item *item, int minimum,
                           int maximum, bool readOnly, bool live)
 {
-    if (!device || !item)
+    if (!bindItem(device, interval, item, live))
         return;
-    m_device = device;
-    m_item = item;
-    ui->applyButton->setVisible(item->memory == 3);
-    m_live = live;
-    m_interval = interval;
     setDirection(false);
     {
         const QSignalBlocker spinBlock(ui->dataSpinBox);
@@ -48,44 +37,16 @@ void SpeedEditor::setItem(kes::DeviceInfo *device, int interval, const kes::Item
         ui->dataSlider->setRange(minimum, maximum - item->direction);
     }
     showValue(item->value);
-    for (QWidget *w :
-         {static_cast<QWidget *>(ui->cwButton), static_cast<QWidget *>(ui->ccwButton),
-          static_cast<QWidget *>(ui->dataSpinBox), static_cast<QWidget *>(ui->dataSlider),
-          static_cast<QWidget *>(ui->upButton), static_cast<QWidget *>(ui->downButton)})
-        w->setEnabled(!readOnly);
-    if (readOnly) {
-        ui->saveButton->hide();
-    } else {
-        ui->saveButton->setVisible(!live);
-        ui->dataSpinBox->setFocus(Qt::OtherFocusReason);
-        ui->dataSpinBox->selectAll();
-    }
+    finishSetItem({ui->cwButton, ui->ccwButton, ui->dataSpinBox, ui->dataSlider, ui->upButton,
+                   ui->downButton},
+                  readOnly);
 }
 
 void SpeedEditor::updateValue(int value)
 {
-    if (ui->downButton->isDown() || ui->upButton->isDown() || ui->dataSlider->isSliderDown() ||
-        m_liveTimer->isActive())
+    if (isUserBusy())
         return;
     showValue(value);
-}
-
-void SpeedEditor::setWritable(bool writable)
-{
-    m_writable = writable;
-    ui->saveButton->setEnabled(writable);
-    ui->applyButton->setEnabled(!writable);
-}
-
-void SpeedEditor::clearDevice()
-{
-    m_liveTimer->stop();
-    m_device = nullptr;
-}
-
-bool SpeedEditor::isWritePending() const
-{
-    return m_liveTimer->isActive();
 }
 
 void SpeedEditor::setDirection(bool cw)
@@ -113,23 +74,17 @@ qint64 SpeedEditor::signedValue() const
     return ui->cwButton->isChecked() ? -magnitude : magnitude;
 }
 
-void SpeedEditor::startLiveWrite()
-{
-    if (m_live && !m_liveTimer->isActive())
-        m_liveTimer->start(m_interval);
-}
-
 void SpeedEditor::on_cwButton_clicked()
 {
     setDirection(true);
-    if (m_live && !m_liveTimer->isActive())
+    if (isLive() && !isWritePending())
         on_saveButton_clicked();
 }
 
 void SpeedEditor::on_ccwButton_clicked()
 {
     setDirection(false);
-    if (m_live && !m_liveTimer->isActive())
+    if (isLive() && !isWritePending())
         on_saveButton_clicked();
 }
 
@@ -166,26 +121,19 @@ void SpeedEditor::on_upButton_clicked()
 
 void SpeedEditor::on_saveButton_clicked()
 {
-    if (!m_device || !m_item)
+    const kes::Item *shown = item();
+    if (!device() || !shown)
         return;
     const int magnitude = ui->dataSpinBox->value();
     int value = magnitude;
     // An item without a direction bit holds a plain signed value: clockwise is negative there,
     // or Save would turn the motor the other way.
     if (ui->cwButton->isChecked())
-        value = m_item->direction ? magnitude + m_item->direction : -magnitude;
-    emit writeData(m_item, value);
+        value = shown->direction ? magnitude + shown->direction : -magnitude;
+    emit writeData(shown, value);
 }
 
-void SpeedEditor::on_applyButton_clicked()
+void SpeedEditor::retranslate()
 {
-    on_saveButton_clicked();
-}
-
-void SpeedEditor::changeEvent(QEvent *event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        ui->retranslateUi(this);
-    else
-        QWidget::changeEvent(event);
+    ui->retranslateUi(this);
 }

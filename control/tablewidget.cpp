@@ -4,6 +4,7 @@
 #include "control/angleeditor.h"
 #include "control/defaultview.h"
 #include "control/deviceheader.h"
+#include "control/editorchoice.h"
 #include "control/flageditor.h"
 #include "control/gaugeeditor.h"
 #include "control/intview.h"
@@ -18,7 +19,6 @@
 #include "control/stateeditor.h"
 #include "devmodel/constants.h"
 #include "devmodel/itemnames.h"
-#include "devmodel/itemvalue.h"
 #include "devmodel/tableitemmodel.h"
 
 #include <QComboBox>
@@ -32,9 +32,6 @@
 #include <QStandardItemModel>
 #include <QTreeView>
 #include <QVBoxLayout>
-#include <QtEndian>
-
-#include <cmath>
 
 namespace {
 
@@ -55,28 +52,6 @@ QLabel *blueLabel(QWidget *parent, const char *name)
     label->setWordWrap(true);
     label->setStyleSheet(titleStyle.arg(18));
     return label;
-}
-
-// 1 for the limit items (the whole dial range may be chosen), 2 the goal, 3 the present
-// position, 0 any other item.
-int positionKind(const QString &name)
-{
-    if (name == kes::itemMinPositionLimit || name == kes::itemMaxPositionLimit ||
-        name == kes::itemCwAngleLimit || name == kes::itemCcwAngleLimit)
-        return 1;
-    if (name == kes::itemGoalPosition)
-        return 2;
-    if (name == kes::itemPresentPosition)
-        return 3;
-    return 0;
-}
-
-const QString gearNumerator = QStringLiteral("Gear Ratio Numerator");
-const QString gearDenominator = QStringLiteral("Gear Ratio Denominator");
-
-bool isProtocol1(const kes::DeviceInfo *device)
-{
-    return device->protocolVersion == kes::protocolVersion1;
 }
 
 } // namespace
@@ -288,31 +263,13 @@ void TableWidget::clearDevice()
 
 void TableWidget::setDialRange()
 {
-    const kes::ModelInfo *model = m_model;
-    if (model->minMaxType == 1 || model->minMaxType == 2) {
-        dial()->setAngleRange(int(model->angleRange));
-        dial()->setMinLimit(model->positionMin);
-        dial()->setMaxLimit(model->positionMax);
-        if (model->positionMin != model->positionMax)
-            dial()->setRange(model->positionMin, model->positionMax);
-    } else if (model->minMaxType == 3) {
-        const kes::Item *numerator = model->itemsByName.value(gearNumerator);
-        const kes::Item *denominator = model->itemsByName.value(gearDenominator);
-        const quint64 d = denominator ? quint64(quint32(denominator->init)) : 1;
-        const quint64 resolution = quint64(quint32(model->resolution));
-        quint64 steps = resolution;
-        if (numerator && numerator->init != 0)
-            steps = resolution * d / quint64(quint32(numerator->init));
-        else if (!numerator && denominator)
-            steps = resolution * d;
-        if (steps != 0) {
-            const int half = int(steps / 2);
-            dial()->setAngleRange(int(model->angleRange));
-            dial()->setMinLimit(-half);
-            dial()->setMaxLimit(half);
-            if (half != 0)
-                dial()->setRange(-half, half);
-        }
+    const kes::DialRange range = kes::dialRange(m_model);
+    if (range.known) {
+        dial()->setAngleRange(range.angleRange);
+        dial()->setMinLimit(range.minLimit);
+        dial()->setMaxLimit(range.maxLimit);
+        if (range.setRange)
+            dial()->setRange(range.minLimit, range.maxLimit);
     }
     dial()->update();
 }
@@ -447,156 +404,74 @@ void TableWidget::showEditor()
     kes::Item *item = selectedItem();
     if (!m_device || !m_model || !item)
         return;
-    if (item->name == kes::itemModelNumber) {
-        m_name->setText(item->name);
+    const kes::EditorChoice c = kes::chooseEditor(item, m_model, m_device, isMultiturn());
+    m_name->setText(c.name);
+    if (c.firmwareChecked)
+        m_name->setToolTip(
+            c.tooNew ? tr("Supported by Firmware version %1 or higher.").arg(c.item->minimumVersion)
+                     : QString());
+    switch (c.page) {
+    case kes::EditorPage::Product:
         m_productView->setModelName(m_model->name);
         m_stack->setCurrentWidget(m_productView);
-        return;
-    }
-    if (m_device->protocolVersion == kes::protocolModbus &&
-        item->name.contains(QLatin1String("Indirect"), Qt::CaseInsensitive)) {
-        m_name->setText(item->name);
-        m_gaugeEditor->setItem(m_device, m_writeInterval, item, kes::currentMinimum(item, m_model),
-                               kes::currentMaximum(item, m_model), true, false);
-        m_stack->setCurrentWidget(m_gaugeEditor);
-        return;
-    }
-    if (item->name.startsWith(QLatin1String("Indirect Data")))
-        if (kes::Item *target = kes::indirectTarget(item, m_model))
-            item = target;
-    const int minimum = kes::currentMinimum(item, m_model);
-    const int maximum = kes::currentMaximum(item, m_model);
-
-    bool tooNew = false;
-    m_name->setToolTip(QString());
-    if (m_device->firmwareVersion < 10 || int(m_device->firmwareVersion) >= item->minimumVersion) {
-        m_name->setText(item->name);
-    } else {
-        tooNew = true;
-        m_name->setText(QStringLiteral("%1(FW v%2)").arg(item->name).arg(item->minimumVersion));
-        m_name->setToolTip(
-            tr("Supported by Firmware version %1 or higher.").arg(item->minimumVersion));
-    }
-    const bool readOnly = item->rw == 1 || tooNew;
-    const bool ram = item->memory == 2;
-    const int kind = positionKind(item->name);
-
-    switch (item->ui) {
-    case 0:
-    case 1:
-        m_intView->setValue(item->value);
+        break;
+    case kes::EditorPage::Int:
+        m_intView->setValue(c.item->value);
         m_stack->setCurrentWidget(m_intView);
         break;
-    case 2:
-    case 3:
-        m_stateEditor->setItem(m_device, item, minimum, maximum, readOnly, ram);
+    case kes::EditorPage::State:
+        m_stateEditor->setItem(m_device, c.item, c.minimum, c.maximum, c.readOnly, c.live);
         m_stack->setCurrentWidget(m_stateEditor);
         break;
-    case 4:
-    case 5:
-        m_gaugeEditor->setItem(m_device, m_writeInterval, item, minimum, maximum, readOnly, ram);
+    case kes::EditorPage::Gauge:
+        m_gaugeEditor->setItem(m_device, m_writeInterval, c.item, c.minimum, c.maximum, c.readOnly,
+                               c.live);
         m_stack->setCurrentWidget(m_gaugeEditor);
         break;
-    case 6:
-        m_angleEditor->setItem(m_device, m_writeInterval, item, dial()->minimum(),
+    case kes::EditorPage::Angle:
+        m_angleEditor->setItem(m_device, m_writeInterval, c.item, dial()->minimum(),
                                dial()->maximum(), dial()->minLimit(), dial()->maxLimit(),
-                               dial()->angleRange(), kind, true, false);
+                               dial()->angleRange(), c.positionKind, c.readOnly, c.live);
+        if (c.anglePresets) {
+            const std::array<int, 3> presets = kes::anglePresets(m_model, m_device, c.item);
+            m_angleEditor->setPresetPositions(presets[0], presets[1], presets[2]);
+        }
         m_stack->setCurrentWidget(m_angleEditor);
         break;
-    case 7:
-        if (kind == 1 || !isMultiturn()) {
-            m_angleEditor->setItem(m_device, m_writeInterval, item, dial()->minimum(),
-                                   dial()->maximum(), dial()->minLimit(), dial()->maxLimit(),
-                                   dial()->angleRange(), kind, readOnly, ram);
-            setAnglePresets(item);
-            m_stack->setCurrentWidget(m_angleEditor);
-        } else {
-            m_gaugeEditor->setItem(m_device, m_writeInterval, item, m_model->multiturnMin,
-                                   m_model->multiturnMax, readOnly, ram);
-            m_stack->setCurrentWidget(m_gaugeEditor);
-        }
-        break;
-    case 8:
-    case 9:
-        m_flagEditor->setItem(m_device, item, readOnly, ram);
+    case kes::EditorPage::Flag:
+        m_flagEditor->setItem(m_device, c.item, c.readOnly, c.live);
         m_stack->setCurrentWidget(m_flagEditor);
         break;
-    case 10:
-    case 11:
-        m_speedEditor->setItem(m_device, m_writeInterval, item, minimum, maximum, readOnly, ram);
+    case kes::EditorPage::Speed:
+        m_speedEditor->setItem(m_device, m_writeInterval, c.item, c.minimum, c.maximum, c.readOnly,
+                               c.live);
         m_stack->setCurrentWidget(m_speedEditor);
         break;
-    case 21:
-        m_ipEditor->setItem(item);
+    case kes::EditorPage::Ip:
+        m_ipEditor->setItem(c.item);
         m_stack->setCurrentWidget(m_ipEditor);
         break;
-    default:
+    case kes::EditorPage::None:
         break;
     }
-}
-
-// The counter-clockwise, centre and clockwise presets: a quarter turn either side of the
-// centre of the position range.
-void TableWidget::setAnglePresets(const kes::Item *item)
-{
-    qint64 low = 0;
-    qint64 high = 0;
-    if (m_model->minMaxType == 1 || m_model->minMaxType == 2) {
-        low = m_model->positionMin;
-        high = m_model->positionMax;
-    } else if (m_model->minMaxType == 3) {
-        // the description's values until the device has told its own
-        auto value = [this](const QString &name) -> qint64 {
-            const kes::Item *i = m_model->itemsByName.value(name);
-            if (!i)
-                return 0;
-            return m_device->firstUpdate ? i->init : i->value;
-        };
-        const qint64 n = value(gearNumerator);
-        const qint64 d = value(gearDenominator);
-        const qint64 steps = n != 0 ? qint64(m_model->resolution) * d / n : m_model->resolution;
-        const qint64 half = steps / 2;
-        low = -half;
-        high = half;
-    }
-    const qint64 centre = (high + low) / 2;
-    // A missing or zero scale gives presets of 0 instead of dividing by zero.
-    const double scale = item->scale.toDouble();
-    const double quarter = scale != 0.0 ? std::trunc(90.0 / scale) : 0.0;
-    const int s = std::isfinite(quarter) && std::fabs(quarter) < 1e9 ? int(quarter) : 0;
-    if (centre == 0 || centre == -1)
-        m_angleEditor->setPresetPositions(s, 0, -s);
-    else
-        m_angleEditor->setPresetPositions(int(centre + s + 2), int(centre + 1), int(centre - s));
 }
 
 void TableWidget::updateEditorEnabled()
 {
-    QWidget *pages[] = {m_stateEditor, m_gaugeEditor, m_angleEditor, m_flagEditor, m_speedEditor};
-    const kes::Item *item = selectedItem();
-    if (!m_device || !m_model || !item || !m_device->connected ||
-        (isProtocol1(m_device) && m_selectedAddress >= kes::protocol1TableLimit)) {
-        for (QWidget *page : pages)
-            page->setEnabled(false);
+    const kes::EditorAccess access =
+        kes::editorAccess(m_device, m_model, selectedItem(), m_selectedAddress);
+    if (access.enabled) {
+        for (QWidget *page : std::initializer_list<QWidget *>{
+                 m_stateEditor, m_gaugeEditor, m_angleEditor, m_flagEditor, m_speedEditor})
+            page->setEnabled(*access.enabled);
+    }
+    if (!access.writable)
         return;
-    }
-    if (m_device->deviceType == kes::bridgeType) {
-        for (QWidget *page : pages)
-            page->setEnabled(true);
-        return;
-    }
-    const bool eepromWritable =
-        !(m_device->torqueEnable || m_device->mateTorqueEnable || m_device->lock);
-    if (item->memory == 1 || item->memory == 2 || item->memory == 3) {
-        const bool enabled = item->memory == 1 ? eepromWritable : true;
-        for (QWidget *page : pages)
-            page->setEnabled(enabled);
-    }
-    m_stateEditor->setWritable(eepromWritable);
-    m_gaugeEditor->setWritable(eepromWritable);
-    m_angleEditor->setWritable(eepromWritable);
-    m_flagEditor->setWritable(eepromWritable);
-    m_speedEditor->setWritable(eepromWritable);
+    m_stateEditor->setWritable(*access.writable);
+    m_gaugeEditor->setWritable(*access.writable);
+    m_angleEditor->setWritable(*access.writable);
+    m_flagEditor->setWritable(*access.writable);
+    m_speedEditor->setWritable(*access.writable);
 }
 
 // --- read-outs --------------------------------------------------------------------------------
@@ -610,26 +485,29 @@ void TableWidget::updateDetail()
     const kes::Item *shown = t.shown;
     if (!shown)
         return;
-    const qint64 v = t.value.toLongLong();
-    // Pages of read-only kinds follow the device; writable ones change only after a write, so
-    // a refresh never overwrites what the user is typing.
-    switch (shown->ui) {
-    case 0:
+    showValueOn(kes::refreshedPage(shown->ui), t.value.toLongLong());
+}
+
+// Hands a value read from or written to the device to a page of the editor stack.
+void TableWidget::showValueOn(kes::EditorPage page, qint64 v)
+{
+    switch (page) {
+    case kes::EditorPage::Int:
         m_intView->setValue(int(v));
         break;
-    case 2:
+    case kes::EditorPage::State:
         m_stateEditor->updateValue(int(v));
         break;
-    case 4:
+    case kes::EditorPage::Gauge:
         m_gaugeEditor->updateValue(int(v));
         break;
-    case 6:
+    case kes::EditorPage::Angle:
         m_angleEditor->updateValue(int(v));
         break;
-    case 8:
+    case kes::EditorPage::Flag:
         m_flagEditor->updateValue(int(v & 0xFF));
         break;
-    case 10:
+    case kes::EditorPage::Speed:
         m_speedEditor->updateValue(int(v));
         break;
     default:
@@ -655,51 +533,27 @@ void TableWidget::refresh()
 
 void TableWidget::onWriteCompleted1(ushort address, const kes::Item *item)
 {
-    m_header->endHoldOff();
-    updateStatus();
-    updateDetail();
-    if (!item || int(address) != m_selectedAddress)
-        return;
-    switch (item->ui) {
-    case 3:
-        m_stateEditor->updateValue(item->value);
-        break;
-    case 5:
-        m_gaugeEditor->updateValue(item->value);
-        break;
-    case 9:
-        m_flagEditor->updateValue(item->value & 0xFF);
-        break;
-    default:
-        break;
-    }
+    onWriteCompleted(address, item, 1);
 }
 
 void TableWidget::onWriteCompleted2(ushort address, const kes::Item *item)
 {
+    onWriteCompleted(address, item, 2);
+}
+
+void TableWidget::onWriteCompleted4(ushort address, const kes::Item *item)
+{
+    onWriteCompleted(address, item, 4);
+}
+
+void TableWidget::onWriteCompleted(ushort address, const kes::Item *item, int length)
+{
     m_header->endHoldOff();
     updateStatus();
     updateDetail();
     if (!item || int(address) != m_selectedAddress)
         return;
-    switch (item->ui) {
-    case 5:
-        m_gaugeEditor->updateValue(item->value);
-        break;
-    case 7:
-        m_angleEditor->updateValue(item->value);
-        break;
-    case 11:
-        m_speedEditor->updateValue(item->value);
-        break;
-    default:
-        break;
-    }
-}
-
-void TableWidget::onWriteCompleted4(ushort address, const kes::Item *item)
-{
-    onWriteCompleted2(address, item);
+    showValueOn(kes::writtenPage(item->ui, length), item->value);
 }
 
 void TableWidget::onGraphReadCompleted(ushort address, const QByteArray &block,
@@ -707,25 +561,7 @@ void TableWidget::onGraphReadCompleted(ushort address, const QByteArray &block,
 {
     if (!m_device || !m_model)
         return;
-    for (const kes::GraphReadData &entry : graphed) {
-        kes::Item *item = entry.item;
-        if (!item)
-            continue;
-        const int offset = int(item->address) - int(address);
-        // only items the block holds whole
-        if (offset < 0 || offset + int(item->length) > block.size())
-            continue;
-        const auto *bytes = reinterpret_cast<const uchar *>(block.constData() + offset);
-        if (item->length == 1)
-            item->value = bytes[0];
-        else if (item->length == 2)
-            item->value = qFromLittleEndian<quint16>(bytes);
-        else if (item->length == 4)
-            item->value = qFromLittleEndian<qint32>(bytes);
-        else
-            continue;
-        kes::updateItemCells(item, m_device, m_model);
-    }
+    kes::takeGraphBlock(address, block, graphed, m_device, m_model);
     updateDetail();
     updateStatus();
 }

@@ -29,11 +29,16 @@ class QStackedWidget;
 class QTreeView;
 class SpeedEditor;
 class StateEditor;
+namespace kes {
+enum class EditorPage;
+}
 
 // The control-table page of the device panel: the selected device's items as a tree on the
 // left; on the right the device title and its header (quick controls and live state), and
 // below them the selected item's name, read-outs and editor page. Writes leave as writeData;
-// results come back through refresh and the write completions. GUI thread only.
+// results come back through refresh and the write completions. Which page shows an item, what
+// the pages allow and where a result goes are decided in editorchoice.h; the page shows them.
+// GUI thread only.
 class TableWidget : public QWidget
 {
     Q_OBJECT
@@ -145,8 +150,9 @@ private:
     void updateDetail();
     void clearDetail();
     void updateEditorEnabled();
+    void showValueOn(kes::EditorPage page, qint64 value);
+    void onWriteCompleted(ushort address, const kes::Item *item, int length);
     void setDialRange();
-    void setAnglePresets(const kes::Item *item);
     bool isMultiturn() const;
     kes::Item *selectedItem() const;
     void saveGroups();

@@ -4,8 +4,9 @@
 #include "app/widgets/togglebutton.h"
 #include "app/widgets/weblink.h"
 #include "control/kesjoypad.h"
-#include "devmodel/constants.h"
-#include "devmodel/devicestore.h"
+#include "dormant/easygoaleditor.h"
+#include "dormant/easypanelrules.h"
+#include "dormant/easysettingspage.h"
 #include "dormant/easywidgetform.h"
 #include "graph/graphwidget.h"
 
@@ -27,23 +28,6 @@
 #include <QUrl>
 
 namespace {
-
-// The online manual; its pages are per language, series and model.
-const QString manualSite = QStringLiteral("http://docs.kestrix.example");
-const QString manualPage =
-    QStringLiteral("/docs/%1/kes/%2/%3/?utm_source=kes_quillon2&utm_medium=link");
-
-// Model families with a manual series. Drive names carry a six-character supply variant
-// (" (48V)") that has no page of its own, so it is cut.
-struct ManualSeries
-{
-    QString prefix;
-    QString series;
-    int cut;
-};
-const ManualSeries manualSeries[] = {{QStringLiteral("Arvo"), QStringLiteral("actuator"), 0},
-                                     {QStringLiteral("Brisk"), QStringLiteral("actuator"), 0},
-                                     {QStringLiteral("Corvan"), QStringLiteral("drive"), 6}};
 
 void enableAll(std::initializer_list<QWidget *> widgets, bool enabled)
 {
@@ -96,19 +80,36 @@ EasyWidget::EasyWidget(QObject *owner, const kes::ControlOption *options, int re
 
     m_errorButtons = m_ui->errorButtons;
 
-    m_holdOffTimer = new QTimer(this);
-    m_holdOffTimer->setSingleShot(true);
-    m_holdOffTimer->setTimerType(Qt::PreciseTimer); // never ends the hold-off early
-    connect(m_holdOffTimer, &QTimer::timeout, this, [this] { m_holdOff = false; });
-    m_saveTimer = new QTimer(this);
-    m_saveTimer->setSingleShot(true);
-    connect(m_saveTimer, &QTimer::timeout, this, &EasyWidget::onSaveTimeout);
+    m_goalEditor = new EasyGoalEditor(m_ui.get(), m_dial, m_options, this);
+    connect(m_goalEditor, &EasyGoalEditor::writeData, this, &EasyWidget::writeData);
+    m_settings = new EasySettingsPage(m_ui.get(), this);
+    connectSave();
 
     QMetaObject::connectSlotsByName(this);
     updateEnabledState();
 }
 
 EasyWidget::~EasyWidget() = default;
+
+const kes::Item *EasyWidget::goalItem() const
+{
+    return m_goalEditor->goal().goalItem();
+}
+
+bool EasyWidget::isHoldingOff() const
+{
+    return m_goalEditor->isHoldingOff();
+}
+
+int EasyWidget::sliderDivisor() const
+{
+    return m_goalEditor->goal().sliderDivisor();
+}
+
+std::array<int, 3> EasyWidget::presetPositions() const
+{
+    return m_goalEditor->goal().presets();
+}
 
 const kes::Item *EasyWidget::modelItem(const QString &name) const
 {
@@ -119,7 +120,10 @@ void EasyWidget::setDevice(const kes::ModelInfo *model, kes::DeviceInfo *device)
 {
     if (!device)
         return;
-    endSave(QString()); // a sequence does not go on with another device
+    m_settings->sequence()->end(QString()); // a sequence does not go on with another device
+    m_goalEditor->bind(model, device);
+    m_readings.setModel(model);
+    m_settings->setModel(model);
     if (!model) {
         m_model = nullptr;
         m_device = device;
@@ -127,15 +131,13 @@ void EasyWidget::setDevice(const kes::ModelInfo *model, kes::DeviceInfo *device)
         updateEnabledState();
         return;
     }
-    if (model != m_model)
-        m_goalItem = nullptr; // an item of the previous model would write to the wrong address
     m_model = model;
     m_device = device;
     setModelName(device->modelName);
     m_ui->productView->setFocus();
     m_ui->idSpin->setValue(device->id);
 
-    fillSettingBoxes();
+    m_settings->fillChoices();
     {
         const QSignalBlocker blocker(m_ui->modeCombo);
         m_ui->modeCombo->clear();
@@ -152,16 +154,18 @@ void EasyWidget::setDevice(const kes::ModelInfo *model, kes::DeviceInfo *device)
     }
     m_torqueSwitch->setToggle(torque);
 
-    setUpDial(true);
+    m_goalEditor->setUp(true);
     updateEnabledState();
 }
 
 void EasyWidget::clearDevice()
 {
-    endSave(QString());
+    m_settings->sequence()->end(QString());
+    m_settings->setModel(nullptr);
     m_device = nullptr;
     m_model = nullptr;
-    m_goalItem = nullptr;
+    m_goalEditor->clear();
+    m_readings.setModel(nullptr);
 }
 
 void EasyWidget::setGraphWidget(GraphWidget *graph)
@@ -187,77 +191,26 @@ void EasyWidget::setTorqueToggle(bool toggle)
     updateEnabledState();
 }
 
-void EasyWidget::setSettingsEnabled(bool enabled)
+void EasyWidget::updateEnabledState()
 {
+    const kes::EasyEnabling e =
+        kes::easyEnabling(m_device, m_model, m_graph && m_graph->isRunning());
+    if (e.reset)
+        m_ui->resetButton->setEnabled(*e.reset);
+    if (e.reboot)
+        m_ui->rebootButton->setEnabled(*e.reboot);
+    if (e.dialAndJoypad)
+        enableAll({m_dial, m_joypad}, *e.dialAndJoypad);
+    m_torqueSwitch->setEnabled(e.torqueSwitch);
+    enableAll({m_ledSwitch, m_ledColorButton}, e.ledControls);
+    m_ui->modeCombo->setEnabled(e.modeList);
     enableAll({m_ui->idSpin, m_ui->baudrateCombo, m_ui->protocolCombo, m_ui->returnDelaySpin,
                m_ui->torqueStartupCheck, m_ui->torqueGoalCheck, m_ui->reverseCheck,
                m_ui->saveButton},
-              enabled);
-}
-
-void EasyWidget::setEditorEnabled(bool enabled)
-{
-    enableAll({m_ui->upButton, m_ui->downButton, m_ui->dataSpin}, enabled);
-}
-
-// Factory reset and reboot of a protocol-2.0 device: not while the graph reads it, and not
-// for a group that holds a protocol-1.0 member, which has neither instruction.
-bool EasyWidget::resetAllowed() const
-{
-    if (m_device->isGroup) {
-        for (const kes::DeviceInfo *member : DeviceStore::membersOf(m_device)) {
-            if (member && member->protocolVersion == kes::protocolVersion1)
-                return false;
-        }
-    }
-    return !(m_graph && m_graph->isRunning());
-}
-
-void EasyWidget::updateEnabledState()
-{
-    if (m_device && m_model && m_device->connected) {
-        const QString &protocol = m_device->protocolVersion;
-        if (protocol == kes::protocolModbus || protocol == kes::protocolVersion1) {
-            enableAll({m_ui->resetButton, m_ui->rebootButton}, false);
-        } else if (protocol == kes::protocolVersion2) {
-            enableAll({m_ui->resetButton, m_ui->rebootButton}, resetAllowed());
-        }
-        if (m_device->deviceType != kes::bridgeType) {
-            enableAll(
-                {m_dial, m_joypad, m_torqueSwitch, m_ledSwitch, m_ledColorButton, m_ui->modeCombo},
-                true);
-            setSettingsEnabled(true);
-            setEditorEnabled(true);
-        }
-        if (m_device->firstUpdate) {
-            enableAll({m_torqueSwitch, m_ledSwitch, m_ledColorButton, m_ui->modeCombo}, false);
-            setSettingsEnabled(false);
-            setEditorEnabled(false);
-        } else {
-            enableAll({m_torqueSwitch, m_ledSwitch, m_ledColorButton}, true);
-            setEditorEnabled(true);
-            const bool held =
-                m_device->torqueEnable || m_device->mateTorqueEnable || m_device->lock;
-            m_ui->modeCombo->setEnabled(!held);
-            setSettingsEnabled(!held);
-        }
-        if (m_device->modelNumber != kes::boardModelNumber) {
-            m_ui->kesStack->show();
-            return;
-        }
-        // the controller board has no motor: only its factory reset is offered
-        m_ui->resetButton->setEnabled(true);
-        enableAll(
-            {m_ui->rebootButton, m_dial, m_joypad, m_ledSwitch, m_ledColorButton, m_ui->modeCombo},
-            false);
-        m_ui->kesStack->hide();
-    } else {
-        enableAll({m_ui->resetButton, m_ui->rebootButton, m_dial, m_joypad, m_torqueSwitch,
-                   m_ledSwitch, m_ledColorButton, m_ui->modeCombo},
-                  false);
-    }
-    setSettingsEnabled(false);
-    setEditorEnabled(false);
+              e.settings);
+    enableAll({m_ui->upButton, m_ui->downButton, m_ui->dataSpin}, e.goalEditor);
+    if (e.goalControlsShown)
+        m_ui->kesStack->setVisible(*e.goalControlsShown);
 }
 
 void EasyWidget::applyControlOptions()
@@ -277,7 +230,7 @@ void EasyWidget::applyControlOptions()
     m_ui->ledLabel->setVisible(led && (hasLed || hasColour));
 
     applyRowVisibility();
-    setUpDial(false);
+    m_goalEditor->setUp(false);
 }
 
 void EasyWidget::onTorqueChanged(bool torque)
@@ -348,24 +301,7 @@ void EasyWidget::updatePicture()
 
 QUrl EasyWidget::knowbaseUrl(const QString &modelName, const QString &language)
 {
-    const QString languagePart = language == kes::languageKorean    ? QStringLiteral("kr")
-                                 : language == kes::languageEnglish ? QStringLiteral("en")
-                                                                    : QString();
-    QString series;
-    QString name = modelName;
-    for (const ManualSeries &entry : manualSeries) {
-        if (modelName.startsWith(entry.prefix)) {
-            series = entry.series;
-            name.chop(entry.cut);
-            break;
-        }
-    }
-    if (languagePart.isEmpty() || series.isEmpty())
-        return QUrl();
-    // the name comes from a description file, so it may hold anything a path must not
-    const QString page =
-        manualPage.arg(languagePart, series, QString::fromLatin1(QUrl::toPercentEncoding(name)));
-    return QUrl((manualSite + page).toLower(), QUrl::TolerantMode);
+    return kes::knowbaseUrl(modelName, language);
 }
 
 void EasyWidget::on_knowbaseButton_clicked()
@@ -420,7 +356,7 @@ void EasyWidget::changeEvent(QEvent *event)
         m_ui->retranslateUi(this);
         static const char *const modes[] = {QT_TR_NOOP("Limit"), QT_TR_NOOP("Dec"),
                                             QT_TR_NOOP("Hex")};
-        m_ui->modeButton->setText(tr(modes[m_displayMode]));
+        m_ui->modeButton->setText(tr(modes[int(m_readings.column())]));
     } else {
         QWidget::changeEvent(event);
     }

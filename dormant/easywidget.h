@@ -3,19 +3,20 @@
 #include "devmodel/deviceinfo.h"
 #include "devmodel/modelinfo.h"
 #include "devmodel/options.h"
+#include "dormant/easyreadings.h"
 
 #include <QColor>
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
 #include <QUrl>
-#include <QVariant>
 #include <QWidget>
 
 #include <array>
-#include <functional>
 #include <memory>
 
+class EasyGoalEditor;
+class EasySettingsPage;
 class EasyWidgetForm;
 class GraphWidget;
 class KesDial;
@@ -29,7 +30,10 @@ class ToggleButton;
 // the live values, a goal editor for the operating mode, torque and LED switches and the bus
 // settings with a Save sequence. It performs no bus operation: every request leaves it as a
 // signal, and its owner reports the device's new state back through the public slots (each
-// relayed change has the slot of the same name) and the completion handlers.
+// relayed change has the slot of the same name) and the completion handlers. What the status
+// rows show (EasyReadings), the goal editor's units and ranges (EasyGoal) and the Save sequence
+// (EasySaveSequence) are decided without widgets; the goal editor (EasyGoalEditor) and the
+// settings column (EasySettingsPage) work on the panel's form.
 class EasyWidget : public QWidget
 {
     Q_OBJECT
@@ -76,11 +80,11 @@ public:
     void refreshSettings();
 
     // what tests and owners may read
-    const kes::Item *goalItem() const { return m_goalItem; }
-    bool isHoldingOff() const { return m_holdOff; }
-    bool isSaving() const { return m_saving; }
-    int sliderDivisor() const { return m_sliderDivisor; }
-    std::array<int, 3> presetPositions() const { return {m_ccwPreset, m_centerPreset, m_cwPreset}; }
+    const kes::Item *goalItem() const;
+    bool isHoldingOff() const;
+    bool isSaving() const;
+    int sliderDivisor() const;
+    std::array<int, 3> presetPositions() const;
     KesDial *dial() const { return m_dial; }
     KesJoypad *joypad() const { return m_joypad; }
     ToggleButton *torqueSwitch() const { return m_torqueSwitch; }
@@ -161,43 +165,16 @@ protected:
 private:
     // binding and enabling (easywidget.cpp)
     void updatePicture();
-    void setSettingsEnabled(bool enabled);
-    void setEditorEnabled(bool enabled);
-    bool resetAllowed() const;
     void showLedColor(const QColor &color);
     const kes::Item *modelItem(const QString &name) const;
 
     // status display (easywidgetstatus.cpp)
     void applyRowVisibility();
-    void showItemValue(int row, const kes::Item *item);
-    void showVoltageRange(const kes::Item *item);
-
-    // goal editor (easywidgetgoal.cpp)
-    void setUpDial(bool withSlider);
-    void writePreset(int preset);
-    bool editorBusy() const;
-    double goalScale() const;
 
     // settings and save sequence (easywidgetsave.cpp)
-    void fillSettingBoxes();
-    bool isIdFree(int baudRate, int id) const;
-    double returnDelayScale() const;
-    // Save runs as a chain of steps: each change leaves as a signal and the next step runs
-    // from its confirmation, or the sequence ends after a second without one.
-    enum class SaveStep { Id, Baud, Protocol, DriveMode, Startup, ReturnDelay, Done };
-    void runSaveFrom(SaveStep step);
-    bool saveProtocol();
-    bool saveByteSettings(SaveStep from);
-    void awaitConfirmation(void (EasyWidget::*completed)(), const QString &stepName, SaveStep next,
-                           const std::function<void()> &start);
-    void onSaveConfirmed();
-    void onSaveTimeout();
-    void endSave(const QString &message);
-    bool askExperimentalProtocol(int protocol);
-    void showSaveMessage(const QString &text);
+    void connectSave();
+    void onSaveFinished(const QString &message);
 
-    int m_displayMode = 0;
-    bool m_actual = true;
     std::unique_ptr<EasyWidgetForm> m_ui;
     const kes::ControlOption *m_options = nullptr;
     int m_repeatInterval = 100;
@@ -216,26 +193,8 @@ private:
     QString m_language;
     QObject *m_owner = nullptr;
 
-    // goal editor state
-    const kes::Item *m_goalItem = nullptr;
-    double m_scale = 1.0;
-    double m_step = 1.0;
-    bool m_extendedRange = false;
-    int m_sliderDivisor = 1;
-    bool m_holdOff = false;
-    QTimer *m_holdOffTimer = nullptr;
-    int m_ccwPreset = 0;
-    int m_centerPreset = 0;
-    int m_cwPreset = 0;
-
-    // save sequence, one at a time; setDevice and clearDevice end it
-    bool m_saving = false;
-    int m_saveId = 0;
-    QVariant m_saveBaud;
-    SaveStep m_saveNext = SaveStep::Done;
-    QString m_saveStepName;
-    bool m_saveConfirmed = false;
-    bool m_saveStarting = false; // the change is being emitted
-    QTimer *m_saveTimer = nullptr;
-    QMetaObject::Connection m_saveConfirmation;
+    EasyReadings m_readings;
+    EasyGoalEditor *m_goalEditor = nullptr;
+    // the settings column and its Save sequence; setDevice and clearDevice end a sequence
+    EasySettingsPage *m_settings = nullptr;
 };
