@@ -11,7 +11,6 @@
 namespace {
 
 constexpr int scanDisconnectWaitMs = 500;
-constexpr int scanSettleMs = 500;
 
 // The texts keep the main window's translation context, where they have always been.
 QString windowText(const char *text)
@@ -81,7 +80,7 @@ void ScanFlow::run(bool broadcast)
     }
     m_list->setEnabled(false);
     // The tree settles before its first device is selected.
-    kes::waitInLoop(scanSettleMs);
+    kes::waitInLoop(m_settleMs);
     m_list->selectFirstDevice();
     m_list->setEnabled(true);
 }

@@ -27,6 +27,10 @@ public:
     // Shows the options when scan settings are missing; true when the user accepted them.
     void setOptionsEditor(std::function<bool()> edit) { m_editOptions = std::move(edit); }
 
+    // How long the tree settles after the scan before its first device is selected; tests
+    // shorten it.
+    void setSettleMs(int ms) { m_settleMs = ms; }
+
     // The missing scan settings, one line each, appended to `message`; true when none is.
     static bool checkScanOptions(const kes::ScanOption &scan, QString &message);
 
@@ -47,5 +51,6 @@ private:
     DeviceListWidget *m_list;
     QWidget *m_window;
     std::function<bool()> m_editOptions;
+    int m_settleMs = 500;
     bool m_running = false; // keeps a second scan from starting inside the first
 };

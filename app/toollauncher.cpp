@@ -36,8 +36,6 @@
 // catalogues have them.
 
 namespace {
-// The renumbered devices come back from their reboots before the scan looks for them.
-constexpr int rescanDelayMs = 1000;
 // The port that an assistant has closed settles before the connection opens it again.
 constexpr int reopenDelayMs = 500;
 // A transport that has not let go of its port by then is not waited for any longer.
@@ -120,7 +118,7 @@ void ToolLauncher::idRecovery()
     if (!wasOpen)
         return;
     emit busyChanged(true);
-    QTimer::singleShot(rescanDelayMs, this, [this] {
+    QTimer::singleShot(m_rescanDelayMs, this, [this] {
         emit scanRequested();
         emit busyChanged(false);
     });

@@ -43,6 +43,10 @@ public:
     void encoderBatteryChange();
     void calibration();
 
+    // After ID recovery the renumbered devices come back from their reboots before the scan
+    // looks for them; tests shorten the wait.
+    void setRescanDelayMs(int ms) { m_rescanDelayMs = ms; }
+
     // the folders last used, kept with the window state
     QString datDir() const { return m_datDir; }
     void setDatDir(const QString &dir) { m_datDir = dir; }
@@ -84,4 +88,5 @@ private:
     ControlWidget *m_control;
     QString m_datDir;
     QString m_ctdDir;
+    int m_rescanDelayMs = 1000;
 };

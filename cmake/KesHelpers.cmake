@@ -23,12 +23,18 @@ function(kes_add_test name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE Qt5::Test kes_testsupport ${ARG_LIBS})
     add_test(NAME ${name} COMMAND ${name})
+    # A ceiling for a loaded sanitizer run on two cores, where a file that builds a main window
+    # per case needs several times its usual minute or two; a passing test ends long before.
     if(NOT ARG_TIMEOUT)
-        set(ARG_TIMEOUT 300)
+        set(ARG_TIMEOUT 1200)
     endif()
+    # CTest's ceiling is the one that counts. Qt Test's own five-minute watchdog is not always
+    # restarted between test functions (on a busy machine it counted a whole file's run), so
+    # it would end a long file that is still passing.
     # Debian's Qt is not built for ThreadSanitizer; the suppressions cover only its
     # queued-argument copies, which it cannot see are handed over safely.
     set(env "QT_QPA_PLATFORM=offscreen;KES_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+        "QTEST_FUNCTION_TIMEOUT=3600000"
         "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1"
         "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0"
         "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"

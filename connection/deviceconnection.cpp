@@ -77,6 +77,7 @@ bool DeviceConnection::open(const kes::DeviceInfo &device)
     if (!kes)
         return false;
     m_transport = kes;
+    ++m_generation;
     m_thread = new QThread(this);
     kes->moveToThread(m_thread);
     auto handedOver = std::make_shared<std::atomic<bool>>(false);
@@ -105,6 +106,19 @@ void DeviceConnection::retire()
     QThread *thread = m_thread;
     m_transport = nullptr;
     m_thread = nullptr;
+    // The connection ends here, not when the old thread gets round to closing its port: on a
+    // busy machine that report can come after the next transport has connected.
+    if (m_connected) {
+        m_connected = false;
+        setRefreshedSinceConnected(false);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                emit stateChanged(KesComm::Disconnected);
+                emit disconnected();
+            },
+            Qt::QueuedConnection);
+    }
     if (handOver(thread, threadQuitWaitMs)) {
         delete thread;
         return;
@@ -186,10 +200,20 @@ void DeviceConnection::wire(KesComm *kes)
         if (on)
             emit txActivity();
     });
-    connect(kes, &KesComm::stateChanged, this, &DeviceConnection::onStateChanged);
-    connect(kes, &KesComm::openFailed, this, &DeviceConnection::onConnectFailed);
+    // State reports count only while the transport is the current one; a retired transport
+    // still reports its end, and its ping cut short reads as a failed attempt.
+    const quint64 generation = m_generation;
+    connect(kes, &KesComm::stateChanged, this, [this, generation](KesComm::State state) {
+        if (generation == m_generation && m_transport)
+            onStateChanged(state);
+    });
+    auto failed = [this, generation] {
+        if (generation == m_generation && m_transport)
+            onConnectFailed();
+    };
+    connect(kes, &KesComm::openFailed, this, failed);
     // A port that opens on a silent device is a failed attempt as well.
-    connect(kes, &KesComm::connectFailed, this, &DeviceConnection::onConnectFailed);
+    connect(kes, &KesComm::connectFailed, this, failed);
     connect(kes, &KesComm::updateCompleted, this,
             [this, kes](int result, uchar id, ushort length, QByteArray data, uchar error,
                         qlonglong tick) {

@@ -176,6 +176,8 @@ private:
     // it deletes the transport. The toolkit's own hand-over is invisible to ThreadSanitizer;
     // this one shows that everything done here with the transport comes before its end.
     std::shared_ptr<std::atomic<bool>> m_handedOver;
+    // Counts the transports opened; a report carries the count of its transport.
+    quint64 m_generation = 0;
     bool m_connected = false;
     bool m_refreshedSinceConnected = false;
     kes::DeviceInfo *m_refreshDevice = nullptr;

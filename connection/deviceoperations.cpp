@@ -14,12 +14,6 @@
 #include <QEventLoop>
 #include <QTimer>
 
-namespace {
-
-constexpr int mateReadWaitMs = 500;
-constexpr int groupWriteGapMs = 50;
-} // namespace
-
 // The texts the user reads keep the translation context of the main window, where the
 // catalogues have them.
 QString DeviceOperations::text(const char *source)
@@ -111,7 +105,7 @@ void DeviceOperations::groupWrite(const kes::Item *target, int value)
             // The read completion, connected first, stores the answer before the loop ends.
             if (m_connection->hasTransport())
                 connect(m_connection, &DeviceConnection::readCompleted, &loop, &QEventLoop::quit);
-            QTimer::singleShot(mateReadWaitMs, &loop, &QEventLoop::quit);
+            QTimer::singleShot(m_timing.mateReadMs, &loop, &QEventLoop::quit);
             m_connection->read(uchar(member->id), mateItem->address, 1, member->protocolVersion);
             loop.exec();
             if (m_device != group)
@@ -124,7 +118,7 @@ void DeviceOperations::groupWrite(const kes::Item *target, int value)
     for (kes::DeviceInfo *member : targets) {
         m_connection->write(uchar(member->id), target->address, 1, uchar(value & 0xFF),
                             member->protocolVersion);
-        kes::waitInLoop(groupWriteGapMs);
+        kes::waitInLoop(m_timing.groupWriteGapMs);
         if (m_device != group)
             return;
     }

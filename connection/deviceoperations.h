@@ -33,6 +33,19 @@ public:
 
     void setAsker(Asker asker) { m_ask = std::move(asker); }
 
+    // How long the operations wait for the device; tests shorten the waits.
+    struct Timing
+    {
+        int settleMs = 500;           // after a reset, reboot, backup or restore
+        int bridgeSettleMs = 2000;    // the same for an Ethernet bridge, which drops its link
+        int bridgeReconnectMs = 2000; // the bridge comes up at its new address
+        int switchDisconnectMs = 500; // at most, for the port to be let go on a protocol switch
+        int mateReadMs = 500;         // at most, for a group member's mate ID
+        int groupWriteGapMs = 50;     // between the writes to the members of a group
+    };
+    void setTiming(const Timing &timing) { m_timing = timing; }
+    const Timing &timing() const { return m_timing; }
+
     // the device the operations act on and the model of its items, as the panel shows them
     void setDevice(kes::DeviceInfo *device) { m_device = device; }
     void setModel(kes::ModelInfo *model) { m_model = model; }
@@ -138,6 +151,7 @@ private:
     kes::DeviceInfo *m_device = nullptr;
     kes::ModelInfo *m_model = nullptr;
     std::function<kes::ModelInfo *()> m_modelSource;
+    Timing m_timing;
     int m_lastMateId = -1;      // the answer of the last mate-ID read, -1 for none
     bool m_refreshHold = false; // set while calibrating through the connection
 };

@@ -14,10 +14,6 @@
 
 namespace {
 
-constexpr int settleMs = 500;
-constexpr int bridgeSettleMs = 2000;
-constexpr int switchDisconnectWaitMs = 500;
-constexpr int bridgeReconnectWaitMs = 2000;
 
 // The bit rate of a baud-rate code as the device's type reads it; false for a type whose codes
 // are not known.
@@ -211,7 +207,7 @@ void DeviceOperations::followBridgeAddressChange(kes::DeviceInfo *device)
     emit treeChanged();
     emit releaseRequested();
     emit busyChanged(true);
-    QTimer::singleShot(bridgeReconnectWaitMs, this, [this, device] {
+    QTimer::singleShot(m_timing.bridgeReconnectMs, this, [this, device] {
         emit busyChanged(false);
         if (m_device == device)
             emit reconnectRequested(device);
@@ -264,7 +260,7 @@ void DeviceOperations::switchProtocol(kes::DeviceInfo *device, const QString &ve
                                  : kes::SerialConnection;
     // The device and its mate switch one after the other, each on a connection of its own;
     // so the old one is let go here before the next is built.
-    m_connection->disconnectAndWait(switchDisconnectWaitMs);
+    m_connection->disconnectAndWait(m_timing.switchDisconnectMs);
     // A scan during the wait has dropped every record.
     if (!m_device)
         return;
@@ -284,7 +280,7 @@ void DeviceOperations::switchProtocol(kes::DeviceInfo *device, const QString &ve
 // chosen meanwhile; the busy state ends either way.
 void DeviceOperations::settleThen(kes::DeviceInfo *device, const std::function<void()> &step)
 {
-    QTimer::singleShot(settleMs, this, [this, device, step] {
+    QTimer::singleShot(m_timing.settleMs, this, [this, device, step] {
         if (m_device == device)
             step();
         emit busyChanged(false);
@@ -298,7 +294,8 @@ void DeviceOperations::resumeAfterDeviceOperation(kes::DeviceInfo *device,
 {
     const bool bridge =
         device->connectionType == kes::TcpBridgeConnection && device->deviceType == kes::bridgeType;
-    QTimer::singleShot(bridge ? bridgeSettleMs : settleMs, this, [this, device, bridge, then] {
+    const int waitMs = bridge ? m_timing.bridgeSettleMs : m_timing.settleMs;
+    QTimer::singleShot(waitMs, this, [this, device, bridge, then] {
         if (m_device == device) {
             if (bridge)
                 emit reconnectRequested(device);

@@ -14,8 +14,6 @@ constexpr int shuffleAttempts = 5;
 constexpr int exchangesPerAttempt = 3;
 // The leading byte of every shuffle-ID parameter block; the accepted temporary IDs follow.
 constexpr char shuffleBlockLead = char(0xC8);
-// Devices need this long after a reboot before they answer again.
-constexpr int rebootSettleMs = 500;
 constexpr int blinkPeriodMs = 200;
 constexpr ushort idAddress = 7;
 } // namespace
@@ -61,7 +59,7 @@ bool IdRecoveryPort::reopen(const QString &portName, int baudrate)
 void IdRecoveryPort::rebootAndSettle()
 {
     m_transport->reboot(kes::broadcastId);
-    QThread::msleep(rebootSettleMs);
+    QThread::msleep(ulong(m_rebootSettleMs));
 }
 
 void IdRecoveryPort::scan(QString port_name, int baudrate)
@@ -208,7 +206,7 @@ void IdRecoveryPort::changeIds(QByteArray param)
         if (d.torqueEnableAddress != -1)
             m_transport->write1ByteTxRx(d.id, ushort(d.torqueEnableAddress), 0);
     m_transport->syncWrite(idAddress, 1, param);
-    QThread::msleep(rebootSettleMs);
+    QThread::msleep(ulong(m_rebootSettleMs));
     rebootAndSettle();
     emit changeIdsCompleted();
 }

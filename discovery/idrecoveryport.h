@@ -47,6 +47,9 @@ public:
     std::atomic<bool> stopRequested{false};
 
     int passTimeMs(int baudrate) const;
+    // How long the devices get after a reboot, and after their new IDs, before they are spoken
+    // to again; tests shorten it. Set before the worker starts.
+    void setRebootSettleMs(int ms) { m_rebootSettleMs = ms; }
 
 public slots:
     void scan(QString port_name, int baudrate);
@@ -90,4 +93,5 @@ private:
     int m_stopBits;
     int m_flowControl;
     int m_passTimeMs;
+    int m_rebootSettleMs = 500;
 };

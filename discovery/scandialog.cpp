@@ -41,6 +41,7 @@ ScanDialog::ScanDialog(const kes::ScanOption &option, int network_delay, bool br
     connect(m_worker.get(), &ScanPort::openFailed, this, &ScanDialog::onOpenFailed);
     connect(this, &ScanDialog::startScan, m_worker.get(), &ScanPort::start);
 
+    m_finishTimer->setObjectName(QStringLiteral("countdownTimer"));
     m_finishTimer->setInterval(countdownTickMs);
     connect(m_finishTimer, &QTimer::timeout, this, &ScanDialog::onFinishTimer);
 

@@ -113,13 +113,12 @@ void tst_Connection::selectionWaitsOneAndAHalfRefreshIntervalsBeforeThePanelSwit
     DeviceTreeRig tree(*w.deviceStore());
     // A type outside 0 to 2 builds no transport, so only the selection's wait is seen.
     kes::DeviceInfo *device = tree.add(foundDevice(7, "none", 57600, 5, 2120, "2.0"));
-    kes::DeviceInfo *seenAt100 = device;
-    QTimer::singleShot(100, &w, [&] { seenAt100 = w.controlWidget()->currentDevice(); });
-    QElapsedTimer clock;
-    clock.start();
+    // A timer due just before the wait's end fires first, however late both fire: timers of
+    // one thread fire in the order they are due.
+    kes::DeviceInfo *seenJustBefore = device;
+    QTimer::singleShot(140, &w, [&] { seenJustBefore = w.controlWidget()->currentDevice(); });
     w.onDeviceSelectionChanged(2120, device);
-    QVERIFY(clock.elapsed() >= 150);
-    QCOMPARE(seenAt100, nullptr);
+    QCOMPARE(seenJustBefore, nullptr);
     QCOMPARE(w.controlWidget()->currentDevice(), device);
     QCOMPARE(w.controlWidget()->currentModel()->modelNumber, quint16(2120));
     QVERIFY(!w.transport());
@@ -332,7 +331,7 @@ void tst_Connection::selectingAnotherDeviceReplacesTheTransport()
 
     w.onDeviceSelectionChanged(2120, b);
     QVERIFY(w.transport() && w.transport() != old.data());
-    QTRY_VERIFY(old.isNull()); // deleted by its finished thread
+    QTRY_VERIFY_WITH_TIMEOUT(old.isNull(), connectMs); // deleted by its finished thread
     QTRY_VERIFY_WITH_TIMEOUT(w.isConnected() && second.requestCount() > 2, connectMs);
     QCOMPARE(w.transport()->portName(), second.port());
 }

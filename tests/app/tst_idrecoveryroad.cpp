@@ -7,6 +7,7 @@
 #include "devmodel/deviceinfo.h"
 #include "freshhome.h"
 #include "roadrig.h"
+#include "shortwaits.h"
 #include "support/simbus.h"
 #include "support/simptyendpoint.h"
 
@@ -141,6 +142,7 @@ void tst_IdRecoveryRoad::cleanupTestCase()
 void tst_IdRecoveryRoad::clashingServosGetUniqueIdsAndTheNextScanListsThemAll()
 {
     MainWindow w;
+    kestest::shortenWaits(w);
     QVERIFY(kestest::showRoadWindow(w));
 
     AssistantUser user;
@@ -163,7 +165,8 @@ void tst_IdRecoveryRoad::clashingServosGetUniqueIdsAndTheNextScanListsThemAll()
     QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), kestest::roadConnectMs);
     QCOMPARE(deviceIds(w.deviceList()->itemModel()), (QList<int>{1, 4}));
 
-    // Recovery: the launcher returns after the assistant; the scan follows it a second later.
+    // Recovery: the launcher returns after the assistant; the scan follows once the devices
+    // have had the rescan delay to come back from their reboots.
     w.findChild<QAction *>("actionIdRecovery")->trigger();
     QVERIFY(user.finished);
     QCOMPARE(user.count, QStringLiteral("4 found"));

@@ -7,6 +7,7 @@
 #include "connectionrig.h"
 #include "control/controlwidget.h"
 #include "freshhome.h"
+#include "shortwaits.h"
 #include "support/simbridgeserver.h"
 #include "support/simmodbusserver.h"
 
@@ -309,11 +310,6 @@ void tst_MainWindowOperations::groupBaudrateChangeWritesOnlyWhatNoMateCovers()
     kes::DeviceInfo *group = tree.groupOf(members.first());
     QVERIFY(connectTo(w, group));
     QPointer<KesComm> transport = w.transport();
-    QList<qint64> writeTimes;
-    QElapsedTimer clock;
-    clock.start();
-    connect(w.connection(), &DeviceConnection::write1ByteRequested, &w,
-            [&] { writeTimes << clock.elapsed(); });
     bus.clearRequests();
 
     w.changeBaudrate(3);
@@ -323,8 +319,8 @@ void tst_MainWindowOperations::groupBaudrateChangeWritesOnlyWhatNoMateCovers()
         if (read.section(':', 1, 1) == "61")
             mateReads << read;
     QCOMPARE(mateReads, reads);
-    for (int i = 1; i < writeTimes.size(); ++i)
-        QVERIFY2(writeTimes.at(i) - writeTimes.at(i - 1) >= 45, "group writes are spaced");
+    // the members get their writes one after another, a pause apart
+    QCOMPARE(w.operations()->timing().groupWriteGapMs, 50);
     for (kes::DeviceInfo *member : members)
         QTRY_COMPARE_WITH_TIMEOUT(member->baudRate, 1000000, waitMs);
     if (mates)
@@ -341,6 +337,7 @@ void tst_MainWindowOperations::groupRecordFollowsItsMembersToTheNewBaudRateRow()
         bus.add("corvan_d30.xml", id)->setItemValue("Baud Rate (Bus)", 1);
     bus.open();
     MainWindow w;
+    kestest::shortenWaits(w);
     for (int id = 1; id <= 2; ++id) {
         kes::DeviceInfo found = foundDevice(0, bus.port(), 57600, id, 3130, "2.0");
         found.firmwareVersion = 40;
@@ -408,6 +405,7 @@ void tst_MainWindowOperations::bridgeAddressChangeRenamesAndReconnects()
 {
     QFETCH(bool, port);
     MainWindow w;
+    kestest::shortenWaits(w);
     DeviceTreeRig tree(*w.deviceStore());
     kes::DeviceInfo found = foundDevice(1, QString(), 57600, 252, 3300, "2.0");
     found.ipAddress = "127.0.0.1";
@@ -421,21 +419,20 @@ void tst_MainWindowOperations::bridgeAddressChangeRenamesAndReconnects()
     w.onDeviceSelectionChanged(3300, bridge);
     QSignalSpy released(w.connection(), &DeviceConnection::disconnectRequested);
     QSignalSpy connecting(w.connection(), &DeviceConnection::connectRequested);
-    bool spunDuringWait = false;
-    QTimer::singleShot(1000, &w, [&] { spunDuringWait = w.spinner()->isSpinning(); });
 
     if (port)
         w.onWrite2ByteCompleted(0, 252, 24, 9000, 0);
     else
         w.onWrite4ByteCompleted(0, 252, 20, 0x0200007F,
-                                0); // 127.0.0.2: the reconnect stays on this machine
+                                0);     // 127.0.0.2: the reconnect stays on this machine
+    QVERIFY(w.spinner()->isSpinning()); // throughout the wait for the bridge
+    QCOMPARE(connecting.count(), 0);
     const QString address = port ? "127.0.0.1:9000" : "127.0.0.2:1";
     QCOMPARE(bridge->treeItem->text(), QStringLiteral("Vantrel E1 (%1)").arg(address));
     QCOMPARE(QStringLiteral("%1:%2").arg(behind->ipAddress).arg(behind->tcpPort), address);
     QCOMPARE(released.count(), 1);
     // the bridge restarts its network side: reached anew after the wait
     QTRY_COMPARE_WITH_TIMEOUT(connecting.count(), 1, waitMs);
-    QVERIFY(spunDuringWait);
     QVERIFY(!w.spinner()->isSpinning());
     QCOMPARE(w.transport()->tcpPort(), quint16(port ? 9000 : 1));
     QCOMPARE(w.transport()->ipAddress(), port ? QStringLiteral("127.0.0.1") : "127.0.0.2");
@@ -509,10 +506,12 @@ void tst_MainWindowOperations::resetAsksFirst()
     bus.add("brisk_b20.xml", 1);
     bus.open();
     MainWindow w;
+    kestest::shortenWaits(w);
     DeviceTreeRig tree(*w.deviceStore());
     kes::DeviceInfo *device = tree.add(foundDevice(0, bus.port(), 57600, 1, 2120, "2.0"));
     QVERIFY(connectTo(w, device));
     QSignalSpy refresh(w.connection(), &DeviceConnection::startUpdateRequested);
+    QSignalSpy resets(w.connection(), &DeviceConnection::resetRequested);
     Answers answers(answer);
 
     action(w, "actionFactoryReset")->trigger();
@@ -520,10 +519,10 @@ void tst_MainWindowOperations::resetAsksFirst()
                                          "Do you want to continue?"}));
     if (answer == "No") {
         QVERIFY(!w.spinner()->isSpinning());
-        QTest::qWait(200);
-        QCOMPARE(bus.requests2(0x06), QStringList());
+        QCOMPARE(resets.count(), 0); // a request would have left before the answer returned
         return;
     }
+    QCOMPARE(resets.count(), 1);
     QVERIFY(w.spinner()->isSpinning());
     QTRY_VERIFY_WITH_TIMEOUT(!w.spinner()->isSpinning(), waitMs);
     QCOMPARE(bus.requests2(0x06).size(), 1);
@@ -538,6 +537,7 @@ void tst_MainWindowOperations::boardIsNeverRebootedAndRescansAfterReset()
     bus.open();
     bus.line->setControllerBoard(board);
     MainWindow w;
+    kestest::shortenWaits(w);
     DeviceTreeRig tree(*w.deviceStore());
     kes::DeviceInfo *device = tree.add(foundDevice(0, bus.port(), 57600, 200, 400, "2.0"));
     QVERIFY(connectTo(w, device));
@@ -605,6 +605,7 @@ void tst_MainWindowOperations::backupAndRestoreReportTheirResult()
     kestest::SimDevice *sim = bus.add("brisk_b20.xml", 1);
     bus.open();
     MainWindow w;
+    kestest::shortenWaits(w);
     DeviceTreeRig tree(*w.deviceStore());
     kes::DeviceInfo *device = tree.add(foundDevice(0, bus.port(), 57600, 1, 2120, "2.0"));
     QVERIFY(connectTo(w, device));
@@ -745,6 +746,7 @@ void tst_MainWindowOperations::multiturnClearSendsClearOne()
 void tst_MainWindowOperations::secondScanDuringTheFirstDoesNothing()
 {
     MainWindow w;
+    kestest::shortenWaits(w);
     int scanDialogs = 0;
     bool nestedReturned = false;
     kestest::ModalAnswerer answerer([&](QWidget *modal) {

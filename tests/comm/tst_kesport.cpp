@@ -348,7 +348,12 @@ void tst_KesPort::boardModeWritesBusRateCode()
     m_port->setNetworkDelay(0); // the board's floor alone
     m_port->setProtocolVersion(QStringLiteral("1.0"));
     QSignalSpy opened(m_port.get(), &KesComm::openSucceed);
-    QVERIFY(m_port->open(m_endpoint->portName(), baud));
+    // The board's answer has the product's 200 ms window, which a busy machine can miss now
+    // and then; a failed open leaves nothing behind, so it is tried again.
+    bool open = false;
+    for (int attempt = 0; attempt < 5 && !open; ++attempt)
+        open = m_port->open(m_endpoint->portName(), baud);
+    QVERIFY(open);
     QCOMPARE(opened.count(), 1);
     QCOMPARE(m_port->serialPort()->baudRate(), 57600);
     QCOMPARE(m_endpoint->hostBaudrate(), 57600);

@@ -13,6 +13,7 @@
 #include "support/ptybus.h"
 
 #include <QPointer>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QStandardItem>
 #include <QThread>
@@ -57,6 +58,7 @@ private slots:
     void failedOrRefusedRefreshKeepsTheShownValues();
     void protocolOneRefreshAsksForAtMost200Bytes();
     void retiredTransportGoesWithItsThread();
+    void lateReportOfARetiredTransportLeavesTheNextConnected();
     void factoryReplacesTheTransport();
 
 private:
@@ -277,6 +279,56 @@ void tst_DeviceConnection::retiredTransportGoesWithItsThread()
     connection.retire();
     QVERIFY(!connection.transport());
     QVERIFY(!connection.isOpen());
+}
+
+// On a busy machine the old worker may still be inside an exchange when the hand-over's wait
+// ends; it closes its port, and reports so, only after the next transport has connected.
+void tst_DeviceConnection::lateReportOfARetiredTransportLeavesTheNextConnected()
+{
+    kestest::PtyBus first;
+    first.add("brisk_b20.xml", 5);
+    first.open();
+    kestest::PtyBus second;
+    second.add("brisk_b20.xml", 6);
+    second.open();
+    DeviceStore store(&m_registry);
+    kes::DeviceInfo *a = store.addFound(found(first.port(), 5, brisk, kes::protocolVersion2));
+    kes::DeviceInfo *b = store.addFound(found(second.port(), 6, brisk, kes::protocolVersion2));
+    DeviceConnection connection;
+    QSignalSpy connected(&connection, &DeviceConnection::connected);
+    QSignalSpy disconnected(&connection, &DeviceConnection::disconnected);
+    QVERIFY(connection.open(*a));
+    QVERIFY(connected.wait(waitMs));
+    QPointer<KesComm> old = connection.transport();
+
+    // The old worker is held inside a call until the next transport has connected.
+    QSemaphore entered;
+    QSemaphore hold;
+    struct Release
+    {
+        QSemaphore &hold;
+        ~Release() { hold.release(); }
+    } release{hold};
+    QMetaObject::invokeMethod(
+        old.data(),
+        [&entered, &hold] {
+            entered.release();
+            hold.acquire();
+        },
+        Qt::QueuedConnection);
+    QVERIFY(entered.tryAcquire(1, waitMs));
+    QVERIFY(connection.open(*b));
+    QVERIFY(!connection.isConnected());
+    QVERIFY(connected.wait(waitMs));
+    QCOMPARE(disconnected.count(), 1); // the end of the first connection, reported once
+
+    hold.release();
+    QTRY_VERIFY_WITH_TIMEOUT(old.isNull(), waitMs);
+    // the old transport's report of its closed port, posted as it was deleted
+    QCoreApplication::sendPostedEvents(&connection, QEvent::MetaCall);
+    QVERIFY(connection.isConnected());
+    QCOMPARE(disconnected.count(), 1);
+    QCOMPARE(connection.transport()->portName(), second.port());
 }
 
 void tst_DeviceConnection::factoryReplacesTheTransport()

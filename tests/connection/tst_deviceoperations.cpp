@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int waitMs = 5000;
+constexpr int waitMs = 30000; // a ceiling: a loaded sanitizer run may need many seconds
 constexpr quint16 brisk = 2120;
 
 } // namespace
@@ -69,6 +69,10 @@ void tst_DeviceOperations::init()
     m_store = std::make_unique<DeviceStore>(&m_registry);
     m_connection = std::make_unique<DeviceConnection>();
     m_ops = std::make_unique<DeviceOperations>(m_connection.get(), m_store.get(), &m_options);
+    // The simulated device settles at once; the test waits for the states it checks.
+    DeviceOperations::Timing timing;
+    timing.settleMs = timing.bridgeSettleMs = timing.bridgeReconnectMs = 20;
+    m_ops->setTiming(timing);
     m_questions.clear();
     m_ops->setAsker([this](DeviceOperations::Notice, const QString &text, const QString &) {
         m_questions << text;

@@ -305,6 +305,7 @@ void tst_IdRecoveryPort::stopDuringShuffleRebootsAndFinishesNothing()
     // The worker runs in a thread of its own, as in the assistant; the flag comes from here.
     kestest::TestThread thread;
     auto *port = new IdRecoveryPort(8, 0, 1, 0, nullptr, passMs);
+    port->setRebootSettleMs(20);
     port->moveToThread(&thread);
     connect(&thread, &QThread::finished, port, &QObject::deleteLater);
     int scans = 0, shuffles = 0;
@@ -365,6 +366,7 @@ void tst_IdRecoveryPort::changeIdsTurnsTorqueOffWritesIdsAndRebootsIntoThem()
     rig.add("brisk_b20.xml", 1);
     rig.start();
     IdRecoveryPort port(8, 0, 1, 0, nullptr, passMs);
+    port.setRebootSettleMs(20); // the simulated devices take their new IDs at once
     QSignalSpy completed(&port, &IdRecoveryPort::changeIdsCompleted);
     port.scan(rig.port(), 57600);
     QCOMPARE(port.deviceCount.load(), 3);

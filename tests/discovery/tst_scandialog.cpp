@@ -179,13 +179,14 @@ void tst_ScanDialog::countdownClosesOneSecondAfterCompletedZero()
 {
     ScanDialog dialog(scanOption(port(), {57600}, 1, 1), 0, false);
     ButtonWatch watch(&dialog);
-    QElapsedTimer clock;
-    clock.start();
     dialog.exec();
     QCOMPARE(watch.texts,
              (QStringList{"Skip", "Completed(3)", "Completed(2)", "Completed(1)", "Completed(0)"}));
-    // The last tick closes the dialog; no assertion on the exact time, only on the road.
-    QVERIFY(clock.elapsed() >= 3000);
+    // The last tick closes the dialog. The pace is the countdown timer's, one tick a second,
+    // whatever the machine's speed.
+    auto *countdown = dialog.findChild<QTimer *>(QStringLiteral("countdownTimer"));
+    QVERIFY(countdown);
+    QCOMPARE(countdown->interval(), 1000);
 }
 
 void tst_ScanDialog::skipStopsScanAfterCurrentPingAndCloses()

@@ -12,6 +12,9 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QStackedWidget>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -224,17 +227,19 @@ void tst_EasyWidgetGoal::refreshWithinTheHoldOffLeavesTheEditorAlone()
     rig.panel->updateValues();
     QCOMPARE(slider->value(), 100);
 
-    QElapsedTimer clock;
-    clock.start();
     emit slider->sliderMoved(500);
+    // The hold-off lasts as long as its timer, a quarter of a second; it ends only in the
+    // event loop, so the refresh below falls inside it however slow the machine is.
+    QVERIFY(rig.panel->isHoldingOff());
+    const QList<QTimer *> timers = rig.panel->findChildren<QTimer *>();
+    QVERIFY(std::any_of(timers.cbegin(), timers.cend(), [](const QTimer *timer) {
+        return timer->isActive() && timer->isSingleShot() && timer->interval() == 250;
+    }));
     goal->value = 200; // the device has not taken the user's goal yet
     rig.panel->updateValues();
-    if (clock.elapsed() < 250) {
-        QCOMPARE(slider->value(), 100);
-        QCOMPARE(spin->value(), 100.0);
-    }
+    QCOMPARE(slider->value(), 100);
+    QCOMPARE(spin->value(), 100.0);
     QTRY_VERIFY(!rig.panel->isHoldingOff());
-    QVERIFY(clock.elapsed() >= 250);
     rig.panel->updateValues();
     QCOMPARE(slider->value(), 200);
     QCOMPARE(spin->value(), 200.0);
