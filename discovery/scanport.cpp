@@ -52,11 +52,18 @@ void ScanPort::start(kes::ScanOption option, int network_delay, bool broadcast)
     for (const QString &port : qAsConst(option.ports)) {
         if (m_stop.load())
             break;
-        const int board = probeController(port, network_delay);
+        // The probe's port is open at the host rate and has settled: a first pass at that rate
+        // goes on with it rather than opening the port again and waiting for it to settle.
+        // Any other pass opens the port itself, so the probe's transport must be gone first.
+        std::unique_ptr<KesPort> probed;
+        const bool keepProbed = !baudrates.isEmpty() && baudrates.first() == kes::hostBaudRate;
+        const int board = probeController(port, network_delay, keepProbed ? &probed : nullptr);
+        if (board != 0)
+            probed.reset(); // the pass through the board opens the port in its own way
         for (int baud : baudrates) {
             if (m_stop.load())
                 break;
-            scanPacketProtocols(run, port, baud, board);
+            scanPacketProtocols(run, port, baud, board, std::move(probed));
             if (option.protocols.contains(kes::protocolModbus) && !m_stop.load())
                 scanModbus(run, port, baud, board);
         }
@@ -64,12 +71,15 @@ void ScanPort::start(kes::ScanOption option, int network_delay, bool broadcast)
     emit finished();
 }
 
-int ScanPort::probeController(const QString &port, int networkDelay)
+int ScanPort::probeController(const QString &port, int networkDelay, std::unique_ptr<KesPort> *keep)
 {
-    KesPort transport(this);
+    auto owned = std::make_unique<KesPort>(this);
+    KesPort &transport = *owned;
     transport.setNetworkDelay(networkDelay);
     if (!transport.open(port, kes::hostBaudRate))
         return 0;
+    if (keep)
+        *keep = std::move(owned);
     transport.setProtocolVersion(kes::protocolVersion2);
     ushort model = 0;
     uchar firmware = 0;
@@ -90,9 +100,11 @@ int ScanPort::probeController(const QString &port, int networkDelay)
     return model == kes::miniBoardModelNumber ? kes::miniBoardModelNumber : 0;
 }
 
-void ScanPort::scanPacketProtocols(Run &run, const QString &port, int baud, int board)
+void ScanPort::scanPacketProtocols(Run &run, const QString &port, int baud, int board,
+                                   std::unique_ptr<KesPort> opened)
 {
-    auto transport = std::make_unique<KesPort>(this);
+    const bool reused = opened != nullptr;
+    auto transport = reused ? std::move(opened) : std::make_unique<KesPort>(this);
     transport->setNetworkDelay(run.networkDelay);
     run.version = tr("Protocol %1").arg(transport->protocolVersion());
     connect(transport.get(), &KesComm::openFailed, this, &ScanPort::openFailed);
@@ -112,7 +124,7 @@ void ScanPort::scanPacketProtocols(Run &run, const QString &port, int baud, int 
             run.count += run.ids;
     }
 
-    if (!transport->open(port, baud)) {
+    if (!reused && !transport->open(port, baud)) {
         run.count += stages.size() * run.ids;
         emit progress(run.version, port, baud, run.option.idStart, run.count);
         return;

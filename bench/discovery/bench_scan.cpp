@@ -2,7 +2,7 @@
 // IDs 0 to 252, one baud rate and protocol 2.0, so every ID costs one ping time-out. Prints the
 // wall time and CPU time of each run, the floor (253 ping time-outs) and what the scan adds on
 // top of it (the controller-board probe with its two pings and pause, the settling of the
-// opened ports, per-ping work), and the ratio of the median run to the floor.
+// opened port, per-ping work), and the ratio of the median run to the floor.
 //   bench_scan [runs] [baudrate]        (defaults: 3 runs, 57600 bps)
 #include "bench/ratioline.h"
 #include "comm/kesport.h"
@@ -100,7 +100,8 @@ int main(int argc, char **argv)
         << QString::number(median - floorMs, 'f', 0) << " ms ("
         << QString::number(100.0 * (median - floorMs) / floorMs, 'f', 1) << " %)\n";
     out.flush();
-    kes::bench::ratio("ratio: median scan / ping time-out floor = %.3f (goal: at most 1.05)",
-                      median / floorMs);
+    kes::bench::ratio("ratio: empty-bus scan / time-out floor = %.3f (median of %d runs; goal: at "
+                      "most 1.05)",
+                      median / floorMs, runs);
     return 0;
 }

@@ -80,6 +80,8 @@ private slots:
     void stopEndsScanAfterCurrentPing();
     void controllerBoardIsListedAndScannedBehind_data();
     void controllerBoardIsListedAndScannedBehind();
+    void emptyBusHearsTheProbeThenOnePingPerId_data();
+    void emptyBusHearsTheProbeThenOnePingPerId();
     void broadcastModeSweepsEveryBaudrate();
     void progressExampleOfProtocolOneAndModbus();
     void modbusScanSkipsIdZeroAndDropsExceptions_data();
@@ -88,6 +90,17 @@ private slots:
 private:
     void startBus();
     QString port() const { return m_endpoint->portName(); }
+    // The IDs of the protocol 2.0 pings the bus has seen, in order.
+    QList<int> pingedIds()
+    {
+        return m_endpoint->withBus([](SimBus &bus) {
+            QList<int> ids;
+            for (const QByteArray &r : bus.requests())
+                if (r.size() > 7 && uchar(r[0]) == 0xFF && uchar(r[2]) == 0xFD && r[7] == 0x01)
+                    ids << uchar(r[4]);
+            return ids;
+        });
+    }
 
     std::unique_ptr<kestest::TempHome> m_home;
     std::unique_ptr<SimBus> m_bus;
@@ -257,25 +270,35 @@ void tst_ScanPort::controllerBoardIsListedAndScannedBehind_data()
 {
     QTest::addColumn<QString>("board");
     QTest::addColumn<int>("model");
-    QTest::newRow("board 400") << kestest::deviceDescription("nivero.xml") << 400;
-    QTest::newRow("board 450") << kestest::deviceDescription("nivero_mini.xml") << 450;
+    QTest::addColumn<int>("baudrate");
+    QTest::addColumn<int>("baudCode"); // of the device behind
+    QTest::newRow("board 400") << kestest::deviceDescription("nivero.xml") << 400 << 1000000 << 3;
+    QTest::newRow("board 450") << kestest::deviceDescription("nivero_mini.xml") << 450 << 1000000
+                               << 3;
+    // the probe's port is open at the host rate, and the pass through the board opens its own
+    QTest::newRow("board 400 at the host rate")
+        << kestest::deviceDescription("nivero.xml") << 400 << 57600 << 1;
 }
 
 void tst_ScanPort::controllerBoardIsListedAndScannedBehind()
 {
     QFETCH(QString, board);
     QFETCH(int, model);
+    QFETCH(int, baudrate);
+    QFETCH(int, baudCode);
     SimDevice *boardDevice = m_bus->addDevice(board, 200);
     QVERIFY(boardDevice);
     SimDevice *behind = m_bus->addDevice(kestest::deviceDescription("brisk_b20.xml"), 5);
-    behind->setItemValue("Baud Rate (Bus)", 3); // 1 Mbps
+    behind->setItemValue("Baud Rate (Bus)", quint32(baudCode));
     startBus();
     m_endpoint->setControllerBoard(boardDevice);
 
     ScanPort worker;
     QSignalSpy found(&worker, &ScanPort::deviceFound);
     QSignalSpy progress(&worker, &ScanPort::progress);
-    worker.start(scanOption({"1.0", "2.0"}, {port()}, {1000000}, 0, 252), 0, false);
+    QSignalSpy failed(&worker, &ScanPort::openFailed);
+    worker.start(scanOption({"1.0", "2.0"}, {port()}, {baudrate}, 0, 252), 0, false);
+    QVERIFY(failed.isEmpty());
 
     QVector<kes::DeviceInfo> list = devices(found);
     if (model == 400) {
@@ -290,14 +313,42 @@ void tst_ScanPort::controllerBoardIsListedAndScannedBehind()
     // The board answers the broadcast ping too, but is not listed again.
     QCOMPARE(list.size(), 1);
     QCOMPARE(list.at(0).id, 5);
-    QCOMPARE(list.at(0).baudRate, 1000000);
+    QCOMPARE(list.at(0).baudRate, baudrate);
     QCOMPARE(list.at(0).modelNumber, quint16(2120));
     QCOMPARE(list.at(0).protocolVersion, kes::protocolVersion2);
     QCOMPARE(list.at(0).bridgeModelNumber, model);
     // The 1.0 stage is skipped but counted; 2.0 runs as one broadcast ping.
-    const QVector<Step> expected = {{"Protocol 2.0", 1000000, 0, 506 - 253},
-                                    {"Protocol 2.0", 1000000, 252, 506}};
+    const QVector<Step> expected = {{"Protocol 2.0", baudrate, 0, 506 - 253},
+                                    {"Protocol 2.0", baudrate, 252, 506}};
     QCOMPARE(steps(progress), expected);
+}
+
+// The probe's port goes on into the pass at the host rate when that pass comes first; the bus
+// hears the same requests either way: the probe's two pings of ID 200, then one ping per ID
+// and rate.
+void tst_ScanPort::emptyBusHearsTheProbeThenOnePingPerId_data()
+{
+    QTest::addColumn<QVector<int>>("baudrates");
+    QTest::addColumn<QList<int>>("ids");
+    QTest::newRow("host rate") << QVector<int>{57600} << QList<int>{200, 200, 0, 1, 2};
+    QTest::newRow("host rate, then another")
+        << QVector<int>{57600, 1000000} << QList<int>{200, 200, 0, 1, 2, 0, 1, 2};
+    QTest::newRow("another rate, then the host rate")
+        << QVector<int>{1000000, 57600} << QList<int>{200, 200, 0, 1, 2, 0, 1, 2};
+}
+
+void tst_ScanPort::emptyBusHearsTheProbeThenOnePingPerId()
+{
+    QFETCH(QVector<int>, baudrates);
+    QFETCH(QList<int>, ids);
+    startBus();
+    ScanPort worker;
+    QSignalSpy failed(&worker, &ScanPort::openFailed);
+    QSignalSpy progress(&worker, &ScanPort::progress);
+    worker.start(scanOption({"2.0"}, {port()}, baudrates, 0, 2), 0, false);
+    QVERIFY(failed.isEmpty());
+    QCOMPARE(progress.count(), 3 * baudrates.size());
+    QCOMPARE(pingedIds(), ids);
 }
 
 void tst_ScanPort::broadcastModeSweepsEveryBaudrate()
