@@ -14,7 +14,6 @@
 
 namespace {
 
-
 // The bit rate of a baud-rate code as the device's type reads it; false for a type whose codes
 // are not known.
 bool baudrateOfCode(const kes::DeviceInfo *device, int code, int &baudrate)
