@@ -402,7 +402,7 @@ void tst_MainWindowLaunchers::calibrationRoadFollowsTheModel()
     bool heldDuringDialog = false;
     bool spunDuringDialog = false;
     kestest::BoxRecorder boxes(QString(), [&](QWidget *dialog) {
-        heldDuringDialog = m_window->isRefreshHeld();
+        heldDuringDialog = m_window->operations()->isRefreshHeld();
         spunDuringDialog = m_window->spinner()->isSpinning();
         static_cast<QDialog *>(dialog)->done(QDialog::Rejected); // no cancel question
     });
@@ -411,7 +411,7 @@ void tst_MainWindowLaunchers::calibrationRoadFollowsTheModel()
     QCOMPARE(m_log, log);
     QCOMPARE(heldDuringDialog, kind == 1 && complete);
     QCOMPARE(spunDuringDialog, kind != 1);
-    QVERIFY(!m_window->isRefreshHeld());
+    QVERIFY(!m_window->operations()->isRefreshHeld());
     QVERIFY(!m_window->spinner()->isSpinning());
 }
 

@@ -42,7 +42,6 @@ private:
     bool connectTo(kes::DeviceInfo *device);
 
     kes::ModelRegistry m_registry;
-    kes::Options m_options;
     std::unique_ptr<kestest::PtyBus> m_bus;
     std::unique_ptr<DeviceStore> m_store;
     std::unique_ptr<DeviceConnection> m_connection;
@@ -58,7 +57,6 @@ void tst_DeviceOperations::initTestCase()
     kes::loadDevices(m_registry, QStringLiteral(KES_TEST_SOURCE_DIR "/resources/devices/"), names,
                      false);
     QVERIFY(m_registry.contains(brisk));
-    m_options.develop.readInterval = 20;
 }
 
 void tst_DeviceOperations::init()
@@ -68,7 +66,8 @@ void tst_DeviceOperations::init()
     m_bus->open();
     m_store = std::make_unique<DeviceStore>(&m_registry);
     m_connection = std::make_unique<DeviceConnection>();
-    m_ops = std::make_unique<DeviceOperations>(m_connection.get(), m_store.get(), &m_options);
+    m_ops = std::make_unique<DeviceOperations>(m_connection.get(), m_store.get());
+    m_connection->setRefreshInterval(20);
     m_questions.clear();
     m_ops->setAsker([this](DeviceOperations::Notice, const QString &text, const QString &) {
         m_questions << text;
