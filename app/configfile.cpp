@@ -250,7 +250,7 @@ void setAlwaysSetValues(kes::Options &options)
     options.graph.speedMode = false;
     options.graph.printMode = false;
     options.language = ConfigFile::systemLanguage();
-    options.develop.readInterval = 100;
+    options.develop.readInterval = kes::DevelopOption().readInterval;
     options.develop.writeInterval = 100;
     options.develop.networkDelay = 0;
     options.backup.includeId = false;
@@ -546,7 +546,7 @@ ConfigFile::ReadResult ConfigFile::read(const QString &path, kes::Options &optio
     options.recoveryPort = root.attribute("recoveryPort");
     if (root.hasAttribute("language"))
         options.language = root.attribute("language");
-    options.develop.readInterval = 100;
+    options.develop.readInterval = kes::DevelopOption().readInterval;
     options.develop.writeInterval = 100;
 
     readSections(root, options);

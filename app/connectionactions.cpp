@@ -2,6 +2,14 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QWidget>
+
+namespace {
+QString text(const char *source)
+{
+    return QCoreApplication::translate("MainWindow", source);
+}
+} // namespace
 
 ConnectionActions::ConnectionActions(const kes::ModelRegistry *registry,
                                      const DeviceActionList &deviceActions, QAction *toolBarUpdate,
@@ -53,9 +61,7 @@ void ConnectionActions::showConnected(bool connected)
 // The texts keep the main window's translation context, where they have always been.
 void ConnectionActions::retranslate(bool connected)
 {
-    auto text = [](const char *source) {
-        return QCoreApplication::translate("MainWindow", source);
-    };
+    showStartAction();
     const QString label = connected ? text(QT_TRANSLATE_NOOP("MainWindow", "Disconnect"))
                                     : text(QT_TRANSLATE_NOOP("MainWindow", "Connect"));
     m_toolBarConnect->setText(label);
@@ -73,4 +79,51 @@ void ConnectionActions::showProtocol(kes::Protocol protocol, bool switched)
     const bool two = protocol == kes::Protocol::Version2;
     m_deviceActions[std::size_t(kes::DeviceAction::FactoryReset)]->setEnabled(two);
     m_deviceActions[std::size_t(kes::DeviceAction::Reboot)]->setEnabled(two);
+}
+
+void ConnectionActions::setGraphHold(const QList<QWidget *> &widgets,
+                                     const QList<QAction *> &actions)
+{
+    m_heldWidgets = widgets;
+    m_heldActions = actions;
+}
+
+void ConnectionActions::showGraphRunning(bool running, const kes::DeviceInfo *device)
+{
+    if (running || (device && device->protocolVersion == kes::protocolVersion2)) {
+        m_deviceActions[std::size_t(kes::DeviceAction::FactoryReset)]->setEnabled(!running);
+        m_deviceActions[std::size_t(kes::DeviceAction::Reboot)]->setEnabled(!running);
+    }
+    setHeldEnabled(!running);
+    m_menuConnect->setEnabled(!running);
+    m_toolBarUpdate->setEnabled(!running);
+    m_graphRunning = running;
+    showStartAction();
+}
+
+void ConnectionActions::endGraphHold()
+{
+    m_graphRunning = false;
+    showStartAction();
+    setHeldEnabled(true);
+}
+
+void ConnectionActions::setHeldEnabled(bool enabled)
+{
+    for (QWidget *widget : qAsConst(m_heldWidgets))
+        widget->setEnabled(enabled);
+    for (QAction *action : qAsConst(m_heldActions))
+        action->setEnabled(enabled);
+}
+
+void ConnectionActions::showStartAction()
+{
+    QAction *start = m_deviceActions[std::size_t(kes::DeviceAction::Start)];
+    if (m_graphRunning) {
+        start->setText(text(QT_TRANSLATE_NOOP("MainWindow", "Stop")));
+        start->setIcon(QIcon(QStringLiteral(":image/image/ic_stop_24px.png")));
+    } else {
+        start->setText(text(QT_TRANSLATE_NOOP("MainWindow", "Start")));
+        start->setIcon(QIcon(QStringLiteral(":image/image/ic_play_arrow_24px.png")));
+    }
 }

@@ -4,11 +4,13 @@
 #include "devmodel/constants.h"
 #include "devmodel/modelinfo.h"
 
+#include <QList>
 #include <QStringList>
 
 #include <array>
 
 class QAction;
+class QWidget;
 
 // The window's actions that follow the connection: the device actions by the connected
 // device's model and protocol, and the menu's and the tool bar's connect actions, which read
@@ -36,6 +38,16 @@ public:
     // a switch back to 1.0 leaves them as they are.
     void showProtocol(kes::Protocol protocol, bool switched);
 
+    // What a running graph holds as it is: these widgets and actions, and besides them the
+    // menu's Connect and the tool bar's Update.
+    void setGraphHold(const QList<QWidget *> &widgets, const QList<QAction *> &actions);
+    // The graph starts or stops: Start reads Stop while it runs; reset and reboot wait for it
+    // and come back only for a protocol 2.0 `device`.
+    void showGraphRunning(bool running, const kes::DeviceInfo *device);
+    // After a disconnect: Start reads Start and the held widgets and actions come back; the
+    // connect and update actions follow the connection instead.
+    void endGraphHold();
+
 private:
     const kes::ModelRegistry *m_registry;
     DeviceActionList m_deviceActions;
@@ -45,4 +57,10 @@ private:
     QStringList m_calibrationModels = kes::calibrationModels;
     bool m_saveAllowed = false;
     bool m_refreshed = false;
+    QList<QWidget *> m_heldWidgets;
+    QList<QAction *> m_heldActions;
+    bool m_graphRunning = false;
+
+    void showStartAction();
+    void setHeldEnabled(bool enabled);
 };

@@ -8,7 +8,6 @@
 #include "app/updatefeed.h"
 #include "app/widgets/newsitem.h"
 #include "comm/kescomm.h"
-#include "comm/multigraphread.h"
 #include "connection/deviceconnection.h"
 #include "connection/deviceoperations.h"
 #include "control/controlwidget.h"
@@ -92,34 +91,11 @@ public slots:
     bool option();
     void stopUpdate() { emit kes_stopUpdate(); }
 
-    // writes requested by the control panel and the write shortcuts
-    void write1Byte(uchar id, ushort address, uchar value, QString version, bool)
-    {
-        write1Byte(id, address, value, version);
-    }
-    void write2Byte(uchar id, ushort address, ushort value, QString version, bool)
-    {
-        write2Byte(id, address, value, version);
-    }
-    void write4Byte(uchar id, ushort address, uint value, QString version, bool)
-    {
-        write4Byte(id, address, value, version);
-    }
-    void write1Byte(uchar id, ushort address, uchar value, QString protocol_version);
-    void write2Byte(uchar id, ushort address, ushort value, QString protocol_version);
-    void write4Byte(uchar id, ushort address, uint value, QString protocol_version);
-    void write1Byte(uchar id, ushort address, uchar value)
-    {
-        write1Byte(id, address, value, QString());
-    }
-    void write2Byte(uchar id, ushort address, ushort value)
-    {
-        write2Byte(id, address, value, QString());
-    }
-    void write4Byte(uchar id, ushort address, uint value)
-    {
-        write4Byte(id, address, value, QString());
-    }
+    // Writes to the current device, always as ordinary writes (the system flag is dropped);
+    // the control panel sends its own writes to the connection.
+    void write1Byte(uchar id, ushort address, uchar value, QString version, bool);
+    void write2Byte(uchar id, ushort address, ushort value, QString version, bool);
+    void write4Byte(uchar id, ushort address, uint value, QString version, bool);
 
     // device operations, connection and tools
     void scan() { m_scans->scan(); }
@@ -150,16 +126,9 @@ public slots:
 signals:
     void closed();
 
-    // requests to the transport
-    void kes_startUpdate(uchar id, ushort length, int interval);
+    // requests to the transport that the window itself makes
     void kes_stopUpdate();
-    void kes_setUpdateInterval(int interval);
-    void kes_clear(uchar id, uchar param);
-    void kes_write1Byte(uchar id, ushort address, uchar value,
-                        QString protocol_version = QString());
-    void kes_write2Byte(uchar id, ushort address, ushort value,
-                        QString protocol_version = QString());
-    void kes_write4Byte(uchar id, ushort address, uint value, QString protocol_version = QString());
+    void kes_disconnectFromKes();
 
     // to the device tree and the control panel
     void deviceFound(kes::DeviceInfo device_info);
@@ -306,28 +275,11 @@ public:
     KesComm *transport() const { return m_connection->transport(); }
     kes::DeviceInfo *currentDevice() const { return m_currentDevice; }
     bool isConnected() const { return m_connection->isConnected(); }
-    // set while an assistant drives the device through the connection
-    bool isRefreshHeld() const { return m_ops->isRefreshHeld(); }
 
     // connection steps, also used by the tool launchers
     void openConnection(kes::DeviceInfo *device);
     void releasePort();
     void showDeviceMessage(const QString &message);
-
-    // error status
-    bool isDeviceError(uchar error) const { return m_ops->isDeviceError(error); }
-    void countDeviceError(int error, int id) { m_ops->countError(error, id); }
-    void incrementErrorCounter(int index, int id) { m_ops->incrementErrorCounter(index, id); }
-
-    // protocol changes that the device has acknowledged
-    void applyProtocolVersion(kes::DeviceInfo *device, QString version)
-    {
-        m_ops->applyProtocolVersion(device, version);
-    }
-    void switchProtocol(kes::DeviceInfo *device, QString version)
-    {
-        m_ops->switchProtocol(device, version);
-    }
 
 public slots:
     // connection state reported by the transport
@@ -387,54 +339,15 @@ public slots:
         m_ops->onRestoreCompleted(result, id, error);
     }
 
-signals:
-    // requests to the transport (the rest are declared above)
-    void kes_connectToKes(uchar id);
-    void kes_disconnectFromKes();
-    void kes_reset(uchar id);
-    void kes_reboot(uchar id);
-    void kes_startGraph(uchar id, ushort address, ushort length, int interval);
-    void kes_stopGraph();
-    void kes_startMultiGraph(kes::MultiGraphReadParams params, int interval, bool fast = false);
-    void kes_stopMultiGraph();
-    void kes_startAging(uchar id, ushort address, ushort length, int repeat,
-                        KesComm::AgingDatas list, KesComm::AgingDatas repeat_list);
-    void kes_stopAging();
-    void kes_startMultiAging(KesComm::MultiAgingParams params, kes::MultiAgingOption option);
-    void kes_stopMultiAging();
-    void kes_startMotionAging(kes::MotionAgingOption option);
-    void kes_stopMotionAging();
-    void kes_read1Byte(uchar id, ushort address, QString protocol_version = QString());
-    void kes_setVersion(QString version);
-    void kes_sysWrite1Byte(uchar id, ushort address, uchar value,
-                           QString protocol_version = QString());
-    void kes_sysWrite2Byte(uchar id, ushort address, ushort value,
-                           QString protocol_version = QString());
-    void kes_sysWrite4Byte(uchar id, ushort address, uint value,
-                           QString protocol_version = QString());
-    void kes_getErrorHistory(uchar id, ushort count_address, ushort index_address,
-                             ushort data_address);
-    void kes_restoreWrite(uchar id, ushort address, int length, int value);
-    void kes_auxBackup(uchar id);
-    void kes_auxRestore(uchar id);
-    void kes_dumpRead(KesComm::DumpType type);
-
 private:
     void wireConnection();
     void initOperations();
     void initScans();
     void showProtocol(const QString &version, bool switched);
-    void setPanelErrorItems();
-    void setStartAction(bool running);
-    void holdForGraph(bool running);
-    kes::ModelInfo *panelModel() const;
-    const kes::Item *panelItem(const QString &name) const;
-    kes::ModelInfo *registryModel(quint16 modelNumber);
 
     DeviceOperations *m_ops = nullptr;
     ScanFlow *m_scans = nullptr;
     std::unique_ptr<ConnectionActions> m_actions;
-    bool m_graphRunning = false; // the graph runs: Graph > Start reads Stop
     // --- end of the connection block -------------------------------------------------------
 
     // ---- tools, downloads and shortcuts: shortcut binding, tool launchers, control-table

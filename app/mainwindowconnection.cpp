@@ -28,41 +28,23 @@ constexpr int statusTimerMs = 100;
 
 } // namespace
 
-kes::ModelInfo *MainWindow::registryModel(quint16 modelNumber)
-{
-    auto found = m_registry.find(modelNumber);
-    return found == m_registry.end() ? nullptr : &found.value();
-}
-
-kes::ModelInfo *MainWindow::panelModel() const
-{
-    return m_control ? m_control->currentModel() : nullptr;
-}
-
-const kes::Item *MainWindow::panelItem(const QString &name) const
-{
-    const kes::ModelInfo *model = panelModel();
-    return model ? model->itemsByName.value(name) : nullptr;
-}
-
 // --- device selection -----------------------------------------------------------------------
 
 void MainWindow::onDeviceSelectionChanged(ushort model_number, kes::DeviceInfo *device_info)
 {
     m_currentDevice = device_info;
     m_ops->setDevice(device_info);
-    kes::ModelInfo *model = registryModel(model_number);
+    const auto found = m_registry.find(model_number);
+    kes::ModelInfo *model = found == m_registry.end() ? nullptr : &found.value();
     if (!model) {
         releasePort();
         m_control->setDevice(nullptr, device_info);
-        m_control->setErrorCodeItem(nullptr);
-        m_control->setErrorStatusItem(nullptr);
         return;
     }
     emit kes_stopUpdate();
     // The transport finishes the exchange it is in before the panel switches device. Callers
     // (the tree, a scan, the tests) find the panel switched when the selection returns.
-    kes::waitInLoop(int(m_options.develop.readInterval * 1.5));
+    kes::waitInLoop(int(m_connection->refreshInterval() * 1.5));
     // A selection, scan or close during the wait has made something else current.
     if (m_currentDevice != device_info || !device_info)
         return;
@@ -71,16 +53,9 @@ void MainWindow::onDeviceSelectionChanged(ushort model_number, kes::DeviceInfo *
         m_graph->setDevice(model, device_info);
     m_status->showCounts(device_info->errorCounts);
     m_status->showProtocol(device_info->protocolVersion);
-    setPanelErrorItems();
     m_connection->setRefreshTarget(device_info, model);
     if (!m_connectAction->isEnabled() || isConnected())
         openConnection(device_info);
-}
-
-void MainWindow::setPanelErrorItems()
-{
-    m_control->setErrorCodeItem(panelItem(kes::itemErrorCode));
-    m_control->setErrorStatusItem(panelItem(kes::itemHardwareErrorStatus));
 }
 
 // --- the connection ---------------------------------------------------------------------------
@@ -90,27 +65,8 @@ void MainWindow::initConnection()
     m_connection = new DeviceConnection(this);
     // The window's request signals are the connection's requests.
     DeviceConnection *c = m_connection;
-    connect(this, &MainWindow::kes_connectToKes, c, &DeviceConnection::connectDevice);
     connect(this, &MainWindow::kes_disconnectFromKes, c, &DeviceConnection::disconnectDevice);
-    connect(this, &MainWindow::kes_reset, c, &DeviceConnection::reset);
-    connect(this, &MainWindow::kes_reboot, c, &DeviceConnection::reboot);
-    connect(this, &MainWindow::kes_clear, c, &DeviceConnection::clear);
-    connect(this, &MainWindow::kes_startGraph, c, &DeviceConnection::startGraph);
-    connect(this, &MainWindow::kes_stopGraph, c, &DeviceConnection::stopGraph);
-    connect(this, &MainWindow::kes_startUpdate, c, &DeviceConnection::startUpdate);
     connect(this, &MainWindow::kes_stopUpdate, c, &DeviceConnection::stopUpdate);
-    connect(this, &MainWindow::kes_setUpdateInterval, c, &DeviceConnection::setUpdateInterval);
-    connect(this, &MainWindow::kes_setVersion, c, &DeviceConnection::setProtocolVersion);
-    connect(this, &MainWindow::kes_getErrorHistory, c, &DeviceConnection::getErrorHistory);
-    connect(this, &MainWindow::kes_auxBackup, c, &DeviceConnection::auxBackup);
-    connect(this, &MainWindow::kes_auxRestore, c, &DeviceConnection::auxRestore);
-    connect(this, &MainWindow::kes_write1Byte, c, &DeviceConnection::write1ByteRequested);
-    connect(this, &MainWindow::kes_write2Byte, c, &DeviceConnection::write2ByteRequested);
-    connect(this, &MainWindow::kes_write4Byte, c, &DeviceConnection::write4ByteRequested);
-    connect(this, &MainWindow::kes_read1Byte, c, &DeviceConnection::read1ByteRequested);
-    connect(this, &MainWindow::kes_sysWrite1Byte, c, &DeviceConnection::sysWrite1ByteRequested);
-    connect(this, &MainWindow::kes_sysWrite2Byte, c, &DeviceConnection::sysWrite2ByteRequested);
-    connect(this, &MainWindow::kes_sysWrite4Byte, c, &DeviceConnection::sysWrite4ByteRequested);
 }
 
 // What the window itself does with the connection's reports; the control panel and the graph
@@ -128,6 +84,7 @@ void MainWindow::wireConnection()
     initOperations();
     initTools();
     m_control->setConnection(c);
+    m_control->setOperations(m_ops);
     if (m_graph)
         m_graph->setConnection(c);
 }
@@ -191,7 +148,7 @@ void MainWindow::onKesConnectionSucceed()
     if (!m_currentDevice)
         return;
     m_actions->showDevice(m_currentDevice);
-    startUpdate(m_options.develop.readInterval);
+    m_connection->startRefresh(m_currentDevice);
     m_updateTimer->start(statusTimerMs);
 }
 
@@ -202,14 +159,7 @@ void MainWindow::onDisconnected(QString message)
     m_updateTimer->stop();
     m_actions->showConnected(false);
     m_actions->showDevice(nullptr);
-    setStartAction(false);
-    // whatever a running graph held comes back
-    m_deviceList->setEnabled(true);
-    ui->mainToolBar->setEnabled(true);
-    ui->menuTool->setEnabled(true);
-    for (QAction *action :
-         {m_recoveryAction, m_updateAllAction, ui->actionScan, ui->actionSave, ui->actionLoad})
-        action->setEnabled(true);
+    m_actions->endGraphHold(); // whatever a running graph held comes back
 }
 
 // --- polling and graph ------------------------------------------------------------------------
@@ -222,57 +172,20 @@ void MainWindow::onUpdateTimer()
                              m_connection->meanAgingCycleTime());
 }
 
-void MainWindow::setStartAction(bool running)
-{
-    m_graphRunning = running;
-    if (running) {
-        ui->actionStart->setText(tr("Stop"));
-        ui->actionStart->setIcon(QIcon(QStringLiteral(":image/image/ic_stop_24px.png")));
-    } else {
-        ui->actionStart->setText(tr("Start"));
-        ui->actionStart->setIcon(QIcon(QStringLiteral(":image/image/ic_play_arrow_24px.png")));
-    }
-}
-
 // While the graph runs, the device list, the scan, the connection and the tools stay as they
-// are; reset and reboot come back only for devices that have them.
-void MainWindow::holdForGraph(bool running)
-{
-    m_control->updateEnabled();
-    if (running || (m_currentDevice && m_currentDevice->protocolVersion == kes::protocolVersion2)) {
-        ui->actionFactoryReset->setEnabled(!running);
-        ui->actionReboot->setEnabled(!running);
-    }
-    m_deviceList->setEnabled(!running);
-    ui->mainToolBar->setEnabled(!running);
-    ui->menuTool->setEnabled(!running);
-    for (QAction *action : {ui->actionScan, ui->actionConnect, ui->actionSave, ui->actionLoad,
-                            m_recoveryAction, m_updateAction, m_updateAllAction})
-        action->setEnabled(!running);
-    setStartAction(running);
-}
-
+// are.
 void MainWindow::startGraph()
 {
-    holdForGraph(true);
-    const kes::GraphOption &graph = m_options.graph;
-    // With no graphed item in the device's model the graph window leaves no block to read
-    // (length 0 or below): the graph then samples the refresh, as outside speed mode.
-    if (!graph.speedMode || graph.readLength <= 0) {
-        startUpdate(graph.interval);
-        return;
-    }
-    emit kes_stopUpdate();
-    if (m_currentDevice && m_currentDevice->id != -1)
-        emit kes_startGraph(uchar(m_currentDevice->id), ushort(graph.readAddress),
-                            ushort(graph.readLength), graph.interval);
+    m_control->updateEnabled();
+    m_actions->showGraphRunning(true, m_currentDevice);
+    m_connection->startGraphReads(m_currentDevice, m_options.graph);
 }
 
 void MainWindow::stopGraph()
 {
-    holdForGraph(false);
-    emit kes_stopGraph();
-    startUpdate(m_options.develop.readInterval);
+    m_control->updateEnabled();
+    m_actions->showGraphRunning(false, m_currentDevice);
+    m_connection->stopGraphReads(m_currentDevice);
 }
 
 void MainWindow::onModeChanged(QString) {}

@@ -59,26 +59,6 @@ void MainWindow::initCentralArea()
                                   m_options.develop.writeInterval, this);
     connect(m_control, &ControlWidget::showMessage, this, &MainWindow::showMessage);
     connect(m_control, &ControlWidget::updateErrorStatus, this, &MainWindow::updateErrorStatus);
-    connect(m_control, &ControlWidget::kes_clear, this, &MainWindow::kes_clear);
-    connect(m_control, &ControlWidget::reset, this, &MainWindow::reset);
-    connect(m_control, &ControlWidget::reboot, this, &MainWindow::reboot);
-    connect(m_control, &ControlWidget::changeId, this, &MainWindow::changeId);
-    connect(m_control, &ControlWidget::changeBaudrate, this, &MainWindow::changeBaudrate);
-    connect(m_control, &ControlWidget::changeProtocolVersion, this,
-            &MainWindow::changeProtocolVersion);
-    connect(m_control, &ControlWidget::changeProtocolType, this, &MainWindow::changeProtocolType);
-    connect(m_control, &ControlWidget::write1Byte, this,
-            qOverload<uchar, ushort, uchar, QString, bool>(&MainWindow::write1Byte));
-    connect(m_control, &ControlWidget::write2Byte, this,
-            qOverload<uchar, ushort, ushort, QString, bool>(&MainWindow::write2Byte));
-    connect(m_control, &ControlWidget::write4Byte, this,
-            qOverload<uchar, ushort, uint, QString, bool>(&MainWindow::write4Byte));
-    connect(m_control, &ControlWidget::vantrel_changeBaudrate, this,
-            &MainWindow::vantrel_changeBaudrate);
-    connect(m_control, &ControlWidget::vantrel_changePort, this, &MainWindow::vantrel_changePort);
-    connect(this, &MainWindow::idChanged, m_control, &ControlWidget::idChanged);
-    connect(this, &MainWindow::baudrateChanged, m_control, &ControlWidget::baudrateChanged);
-    connect(this, &MainWindow::protocolChanged, m_control, &ControlWidget::protocolChanged);
     connect(m_control, &ControlWidget::modeChanged, this, &MainWindow::onModeChanged);
     connect(m_control, &ControlWidget::startSpinner, this, &MainWindow::startSpinner);
     connect(m_control, &ControlWidget::stopSpinner, this, &MainWindow::stopSpinner);
@@ -129,6 +109,9 @@ void MainWindow::initToolBar()
             ui->actionAuxRestore, ui->actionFactoryReset, ui->actionReboot,
             ui->actionMultiturnClear, ui->actionEncoderBatteryChange},
         m_updateAction, m_connectAction, ui->actionConnect);
+    m_actions->setGraphHold(
+        {m_deviceList, ui->mainToolBar, ui->menuTool},
+        {ui->actionScan, ui->actionSave, ui->actionLoad, m_recoveryAction, m_updateAllAction});
     retranslateToolBar();
 }
 
@@ -154,7 +137,6 @@ void MainWindow::retranslateToolBar()
 
 void MainWindow::retranslateStateTexts()
 {
-    setStartAction(m_graphRunning);
     m_status->retranslate();
 }
 
@@ -229,21 +211,20 @@ void MainWindow::setViewFlag(bool kes::ControlOption::*flag, bool checked)
     m_control->updateView();
 }
 
-// --- writes from the control panel ----------------------------------------------------------
+// --- writes ----------------------------------------------------------------------------------
 
-// The system flag is not passed on: panel writes always go out as ordinary writes.
-void MainWindow::write1Byte(uchar id, ushort address, uchar value, QString version)
+void MainWindow::write1Byte(uchar id, ushort address, uchar value, QString version, bool)
 {
     if (m_currentDevice)
-        emit kes_write1Byte(id, address, value, version);
+        m_connection->write(id, address, 1, value, version);
 }
-void MainWindow::write2Byte(uchar id, ushort address, ushort value, QString version)
+void MainWindow::write2Byte(uchar id, ushort address, ushort value, QString version, bool)
 {
     if (m_currentDevice)
-        emit kes_write2Byte(id, address, value, version);
+        m_connection->write(id, address, 2, value, version);
 }
-void MainWindow::write4Byte(uchar id, ushort address, uint value, QString version)
+void MainWindow::write4Byte(uchar id, ushort address, uint value, QString version, bool)
 {
     if (m_currentDevice)
-        emit kes_write4Byte(id, address, value, version);
+        m_connection->write(id, address, 4, value, version);
 }

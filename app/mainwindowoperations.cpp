@@ -18,7 +18,7 @@
 
 void MainWindow::initOperations()
 {
-    m_ops = new DeviceOperations(m_connection, m_store, &m_options, this);
+    m_ops = new DeviceOperations(m_connection, m_store, this);
     m_ops->setModelSource([this] { return m_control->currentModel(); });
     m_ops->setAsker(
         [this](DeviceOperations::Notice kind, const QString &text, const QString &detail) {
@@ -71,7 +71,7 @@ void MainWindow::showProtocol(const QString &version, bool switched)
     m_actions->showProtocol(kes::protocolOf(version), switched);
     m_status->showProtocol(version);
     clearErrorCount();
-    setPanelErrorItems();
+    m_control->updateErrorItems();
     m_control->updateEnabled();
     if (switched)
         m_control->updateRowColors();
@@ -82,7 +82,7 @@ void MainWindow::showProtocol(const QString &version, bool switched)
 void MainWindow::updateErrorStatus(int error, const kes::Item *error_item, const kes::Item *ec_item,
                                    int id)
 {
-    countDeviceError(error, id);
+    m_ops->countError(error, id);
     m_control->showErrorCode(ec_item);
     m_control->showErrorStatus(error_item);
 }

@@ -67,7 +67,7 @@ void MainWindow::applyOptions()
     ui->actionVoltage->setChecked(c.voltage);
     m_control->updateView();
     m_packet->applyOption();
-    emit kes_setUpdateInterval(m_options.develop.readInterval);
+    m_connection->setRefreshInterval(m_options.develop.readInterval);
     applyShortcuts();
 }
 

@@ -5,6 +5,7 @@
 #include "comm/kestcpclient.h"
 #include "comm/workerthread.h"
 #include "devmodel/constants.h"
+#include "devmodel/options.h"
 #include "devmodel/requesterror.h"
 #include "devmodel/tableitemmodel.h"
 
@@ -52,6 +53,7 @@ KesComm *DeviceConnection::createTransport(const kes::DeviceInfo &device)
 DeviceConnection::DeviceConnection(QObject *parent)
     : QObject(parent)
     , m_factory(&DeviceConnection::createTransport)
+    , m_refreshInterval(kes::DevelopOption().readInterval)
 {
     KesComm::registerMetaTypes();
     m_clock.start();
@@ -364,6 +366,11 @@ void DeviceConnection::startUpdate(uchar id, ushort length, int interval)
     emit startUpdateRequested(id, length, interval);
 }
 
+void DeviceConnection::startRefresh(const kes::DeviceInfo *device)
+{
+    startRefresh(device, m_refreshInterval);
+}
+
 void DeviceConnection::startRefresh(const kes::DeviceInfo *device, int interval)
 {
     if (!device || device->id == -1 || device->tableSize == 0)
@@ -380,8 +387,9 @@ void DeviceConnection::stopUpdate()
     emit stopUpdateRequested();
 }
 
-void DeviceConnection::setUpdateInterval(int interval)
+void DeviceConnection::setRefreshInterval(int interval)
 {
+    m_refreshInterval = interval;
     emit setUpdateIntervalRequested(interval);
 }
 
@@ -393,6 +401,26 @@ void DeviceConnection::startGraph(uchar id, ushort address, ushort length, int i
 void DeviceConnection::stopGraph()
 {
     emit stopGraphRequested();
+}
+
+void DeviceConnection::startGraphReads(const kes::DeviceInfo *device, const kes::GraphOption &graph)
+{
+    // With no graphed item in the device's model the graph window leaves no block to read
+    // (length 0 or below): the graph then samples the refresh, as outside speed mode.
+    if (!graph.speedMode || graph.readLength <= 0) {
+        startRefresh(device, graph.interval);
+        return;
+    }
+    stopUpdate();
+    if (device && device->id != -1)
+        startGraph(uchar(device->id), ushort(graph.readAddress), ushort(graph.readLength),
+                   graph.interval);
+}
+
+void DeviceConnection::stopGraphReads(const kes::DeviceInfo *device)
+{
+    stopGraph();
+    startRefresh(device);
 }
 
 void DeviceConnection::write(uchar id, ushort address, int width, quint32 value,

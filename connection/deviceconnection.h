@@ -14,6 +14,9 @@
 #include <memory>
 
 class QThread;
+namespace kes {
+struct GraphOption;
+}
 
 // The connection to the selected device: at most one transport (KesPort, KesTcpClient or
 // KesModbus) in a worker thread of its own, created by the device's connection type. The
@@ -61,6 +64,7 @@ public:
     // last connected. Item records are shared by every device of a model, so before that they
     // may still hold another device's values.
     bool refreshedSinceConnected() const { return m_refreshedSinceConnected; }
+    int refreshInterval() const { return m_refreshInterval; }
 
     // the device whose refresh blocks are decoded, with the model its items belong to
     void setRefreshTarget(kes::DeviceInfo *device, kes::ModelInfo *model);
@@ -78,12 +82,20 @@ public slots:
     // reports its state or `ms` have passed (the scan and a protocol switch need the port).
     void disconnectAndWait(int ms);
     void startUpdate(uchar id, ushort length, int interval);
-    // the refresh of a record: its whole table, protocol 1.0 at most 200 bytes
+    // the refresh of a record: its whole table, protocol 1.0 at most 200 bytes, every refresh
+    // interval, or every `interval` ms (the graph's own rate)
+    void startRefresh(const kes::DeviceInfo *device);
     void startRefresh(const kes::DeviceInfo *device, int interval);
     void stopUpdate();
-    void setUpdateInterval(int interval);
+    // The refresh interval of the options (ms); a running refresh takes it at once.
+    void setRefreshInterval(int interval);
     void startGraph(uchar id, ushort address, ushort length, int interval);
     void stopGraph();
+    // The graph's reads: in speed mode, with a block to read, only that block; otherwise the
+    // refresh, which the graph samples; both at the graph's interval.
+    void startGraphReads(const kes::DeviceInfo *device, const kes::GraphOption &graph);
+    // The graph's reads end and the refresh goes on at the refresh interval.
+    void stopGraphReads(const kes::DeviceInfo *device);
     void write(uchar id, ushort address, int width, quint32 value,
                const QString &protocolVersion = QString());
     void read(uchar id, ushort address, int width, const QString &protocolVersion = QString());
@@ -180,6 +192,7 @@ private:
     quint64 m_generation = 0;
     bool m_connected = false;
     bool m_refreshedSinceConnected = false;
+    int m_refreshInterval;
     kes::DeviceInfo *m_refreshDevice = nullptr;
     kes::ModelInfo *m_refreshModel = nullptr;
     QElapsedTimer m_clock;

@@ -22,11 +22,10 @@ QString DeviceOperations::text(const char *source)
 }
 
 DeviceOperations::DeviceOperations(DeviceConnection *connection, DeviceStore *store,
-                                   const kes::Options *options, QObject *parent)
+                                   QObject *parent)
     : QObject(parent)
     , m_connection(connection)
     , m_store(store)
-    , m_options(options)
 {
     connect(connection, &DeviceConnection::writeCompleted, this,
             &DeviceOperations::onWriteCompleted);
@@ -60,7 +59,7 @@ bool DeviceOperations::ask(Notice kind, const QString &question, const QString &
 
 void DeviceOperations::resumeRefresh()
 {
-    m_connection->startRefresh(m_device, m_options->develop.readInterval);
+    m_connection->startRefresh(m_device);
 }
 
 // The IDs a whole-device operation goes to: every member of a group, or the device itself.

@@ -28,8 +28,7 @@ public:
     // Asks the user a yes/no question; true for yes.
     using Asker = std::function<bool(Notice kind, const QString &text, const QString &detail)>;
 
-    DeviceOperations(DeviceConnection *connection, DeviceStore *store, const kes::Options *options,
-                     QObject *parent = nullptr);
+    DeviceOperations(DeviceConnection *connection, DeviceStore *store, QObject *parent = nullptr);
 
     void setAsker(Asker asker) { m_ask = std::move(asker); }
 
@@ -59,7 +58,7 @@ public:
     // the refresh meanwhile.
     void setRefreshHold(bool hold) { m_refreshHold = hold; }
     bool isRefreshHeld() const { return m_refreshHold; }
-    // The refresh of the current device at the options' interval.
+    // The refresh of the current device at the connection's refresh interval.
     void resumeRefresh();
 
     // identity and communication
@@ -146,7 +145,6 @@ private:
 
     DeviceConnection *m_connection;
     DeviceStore *m_store;
-    const kes::Options *m_options;
     Asker m_ask;
     kes::DeviceInfo *m_device = nullptr;
     kes::ModelInfo *m_model = nullptr;

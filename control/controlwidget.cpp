@@ -37,6 +37,7 @@ ControlWidget::ControlWidget(const kes::ModelRegistry *registry, kes::ControlOpt
     m_table = new TableWidget(control, group, writeInterval, ui->tableContents);
     ui->tableLayout->addWidget(m_table);
     connectTablePage();
+    connectRequests();
     ui->tabWidget->setCurrentWidget(ui->startTab);
     ui->tabWidget->setTabEnabled(ui->tabWidget->indexOf(ui->tableTab), false);
     ui->tabWidget->tabBar()->hide();
@@ -49,14 +50,6 @@ ControlWidget::~ControlWidget() = default;
 void ControlWidget::connectTablePage()
 {
     TableWidget *t = m_table;
-    connect(t, &TableWidget::reset, this, &ControlWidget::reset);
-    connect(t, &TableWidget::reboot, this, &ControlWidget::reboot);
-    connect(t, &TableWidget::changeId, this, &ControlWidget::changeId);
-    connect(t, &TableWidget::changeBaudrate, this, &ControlWidget::changeBaudrate);
-    connect(t, &TableWidget::changeProtocolVersion, this, &ControlWidget::changeProtocolVersion);
-    connect(t, &TableWidget::changeProtocolType, this, &ControlWidget::changeProtocolType);
-    connect(t, &TableWidget::vantrel_changeBaudrate, this, &ControlWidget::vantrel_changeBaudrate);
-    connect(t, &TableWidget::vantrel_changePort, this, &ControlWidget::vantrel_changePort);
     connect(t, &TableWidget::changeMode, this, &ControlWidget::changeMode);
     connect(t, &TableWidget::torqueToggleChanged, this,
             [this](bool on) { writeNamed(kes::itemTorqueEnable, on ? 1 : 0); });
@@ -67,7 +60,6 @@ void ControlWidget::connectTablePage()
     connect(t, &TableWidget::clearErrorCode, this, &ControlWidget::clearErrorCode);
     connect(t, &TableWidget::writeData, this, &ControlWidget::writeData);
     connect(t, &TableWidget::changeColor, this, &ControlWidget::changeColor);
-    connect(this, &ControlWidget::idChanged, t, &TableWidget::idChanged);
     connect(this, &ControlWidget::torqueChanged, t, &TableWidget::onTorqueChanged);
     connect(this, &ControlWidget::mateTorqueChanged, t, &TableWidget::onMateTorqueChanged);
     connect(this, &ControlWidget::lockChanged, t, &TableWidget::onLockChanged);
@@ -101,6 +93,40 @@ void ControlWidget::setConnection(DeviceConnection *connection)
             &ControlWidget::onWrite4ByteCompleted);
 }
 
+// The panel's requests go to its connection: writes as ordinary writes (the system flag stays
+// here), and only while the panel shows a device.
+void ControlWidget::connectRequests()
+{
+    connect(this, &ControlWidget::write1Byte, this,
+            [this](uchar id, ushort address, uchar value, const QString &version, bool) {
+                sendWrite(id, address, 1, value, version);
+            });
+    connect(this, &ControlWidget::write2Byte, this,
+            [this](uchar id, ushort address, ushort value, const QString &version, bool) {
+                sendWrite(id, address, 2, value, version);
+            });
+    connect(this, &ControlWidget::write4Byte, this,
+            [this](uchar id, ushort address, uint value, const QString &version, bool) {
+                sendWrite(id, address, 4, value, version);
+            });
+    connect(this, &ControlWidget::kes_clear, this, [this](uchar id, uchar param) {
+        if (m_connection)
+            m_connection->clear(id, param);
+    });
+}
+
+void ControlWidget::sendWrite(uchar id, ushort address, int width, quint32 value,
+                              const QString &version)
+{
+    if (m_device && m_connection)
+        m_connection->write(id, address, width, value, version);
+}
+
+void ControlWidget::setOperations(DeviceOperations *operations)
+{
+    m_table->setOperations(operations);
+}
+
 void ControlWidget::setClock(Clock clock)
 {
     m_clock = clock ? std::move(clock) : Clock([this] { return m_monotonic.elapsed(); });
@@ -125,6 +151,7 @@ void ControlWidget::setDevice(kes::ModelInfo *model, kes::DeviceInfo *device)
     ui->tabWidget->setTabEnabled(ui->tabWidget->indexOf(ui->tableTab), true);
     if (m_pageIndex == 0)
         ui->tabWidget->setCurrentWidget(ui->tableTab);
+    updateErrorItems();
 }
 
 void ControlWidget::clearDevice()
@@ -165,6 +192,13 @@ void ControlWidget::groupItems()
 void ControlWidget::ungroupItems()
 {
     m_table->ungroupItems();
+}
+
+void ControlWidget::updateErrorItems()
+{
+    setErrorCodeItem(m_model ? m_model->itemsByName.value(kes::itemErrorCode) : nullptr);
+    setErrorStatusItem(m_model ? m_model->itemsByName.value(kes::itemHardwareErrorStatus)
+                               : nullptr);
 }
 
 void ControlWidget::setErrorCodeItem(const kes::Item *item)

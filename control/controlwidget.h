@@ -14,6 +14,7 @@
 #include <optional>
 
 class DeviceConnection;
+class DeviceOperations;
 class StartWidget;
 class TableWidget;
 namespace kes {
@@ -56,14 +57,21 @@ public:
     void updateRowColors();
     void groupItems();
     void ungroupItems();
+    // The header's error code and hardware error status, as the shown model has them; a new
+    // device brings its own.
+    void updateErrorItems();
     void setErrorCodeItem(const kes::Item *item);
     void showErrorCode(const kes::Item *item);
     void setErrorStatusItem(const kes::Item *item);
     void showErrorStatus(const kes::Item *item);
     // Whether the graph window runs; factory reset and reboot wait for it to stop.
     void setGraphRunning(std::function<bool()> running);
-    // The connection whose state, refresh, graph reads and write completions the panel follows.
+    // The connection whose state, refresh, graph reads and write completions the panel follows,
+    // and to which its writes and clears go.
     void setConnection(DeviceConnection *connection);
+    // The operations that the table page's header and pages start (ID, rates, protocol, reset,
+    // reboot, the bridge's address).
+    void setOperations(DeviceOperations *operations);
     void setClock(Clock clock);
 
     // start page
@@ -92,22 +100,13 @@ signals:
     void updateErrorStatus(int error, const kes::Item *error_item, const kes::Item *ec_item,
                            int id);
     void showMessage(QString message);
+    // requests the panel sends to its connection
     void kes_clear(uchar id, uchar param);
-    void reset();
-    void reboot();
-    void changeId(int new_id);
-    void changeBaudrate(int new_baudrate);
-    void changeProtocolVersion(int data);
-    void changeProtocolType(int data);
-    void vantrel_changeBaudrate(int new_baudrate);
-    void vantrel_changePort(int new_port);
     void write1Byte(uchar id, ushort address, uchar data, QString protocol_version, bool system);
     void write2Byte(uchar id, ushort address, ushort data, QString protocol_version, bool system);
     void write4Byte(uchar id, ushort address, uint data, QString protocol_version, bool system);
     void startSpinner();
     void stopSpinner();
-    // driven by the main window's signals of the same names
-    void idChanged(int new_id);
     void baudrateChanged(int new_baudrate);
     void protocolChanged(int new_protocol);
     // the device state, derived from refreshes and writes
@@ -142,6 +141,8 @@ private:
     enum class Derivation { Initial, AfterWriteError, Change };
 
     void connectTablePage();
+    void connectRequests();
+    void sendWrite(uchar id, ushort address, int width, quint32 value, const QString &version);
     void writeNamed(const QString &name, int value);
     // True when the result is the first in its 100 ms slot; it is then taken.
     bool takeResult();

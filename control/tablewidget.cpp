@@ -152,19 +152,8 @@ void TableWidget::buildPages()
     m_ipEditor = new IpEditor(this);
     m_productView = new ProductView(this);
 
-    connect(m_stateEditor, &StateEditor::changeId, this, &TableWidget::changeId);
-    connect(m_stateEditor, &StateEditor::changeBaudrate, this, &TableWidget::changeBaudrate);
-    connect(m_stateEditor, &StateEditor::changeProtocolVersion, this,
-            &TableWidget::changeProtocolVersion);
-    connect(m_stateEditor, &StateEditor::changeProtocolType, this,
-            &TableWidget::changeProtocolType);
     connect(m_stateEditor, &StateEditor::writeData, this, &TableWidget::writeData);
-    connect(m_stateEditor, &StateEditor::vantrel_changeBaudrate, this,
-            &TableWidget::vantrel_changeBaudrate);
-    connect(this, &TableWidget::idChanged, m_stateEditor, &StateEditor::onIdChanged);
     connect(m_gaugeEditor, &GaugeEditor::writeData, this, &TableWidget::writeData);
-    connect(m_gaugeEditor, &GaugeEditor::vantrel_changePort, this,
-            &TableWidget::vantrel_changePort);
     connect(m_angleEditor, &AngleEditor::writeData, this, &TableWidget::writeData);
     connect(m_flagEditor, &FlagEditor::writeData, this, &TableWidget::writeData);
     connect(m_speedEditor, &SpeedEditor::writeData, this, &TableWidget::writeData);

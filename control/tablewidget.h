@@ -12,6 +12,7 @@
 
 class AngleEditor;
 class DefaultView;
+class DeviceOperations;
 class DeviceHeader;
 class FlagEditor;
 class GaugeEditor;
@@ -56,6 +57,9 @@ public:
 
     // Whether the graph window runs; factory reset and reboot wait for it to stop.
     void setGraphRunning(std::function<bool()> running);
+    // The operations that the header (reset, reboot) and the state and gauge pages (ID, rates,
+    // protocol, the bridge's address) start; the state page follows the ID they change.
+    void setOperations(DeviceOperations *operations);
 
     // view state
     void updateView();
@@ -119,17 +123,8 @@ public slots:
 
 signals:
     void writeData(const kes::Item *item, int data);
-    void changeId(int new_id);
-    void changeBaudrate(int new_baudrate);
-    void changeProtocolVersion(int data);
-    void changeProtocolType(int data);
-    void vantrel_changeBaudrate(int new_baudrate);
-    void vantrel_changePort(int new_port);
-    void idChanged(int new_id);
     void joypadPosChanged(QString mode_name, float value);
     // header actions
-    void reset();
-    void reboot();
     void torqueToggleChanged(bool on);
     void ledToggleChanged(bool on);
     void changeColor(QColor color);
@@ -167,6 +162,7 @@ private:
     // the last selected address per model number, so a re-selected device keeps its row
     QHash<quint16, int> m_remembered;
     bool m_selectionConnected = false;
+    DeviceOperations *m_operations = nullptr;
 
     QTreeView *m_view;
     ItemProxyModel *m_proxy;

@@ -3,16 +3,45 @@
 #include "control/tablewidget.h"
 
 #include "app/widgets/kesdial.h"
+#include "connection/deviceoperations.h"
 #include "control/angleeditor.h"
 #include "control/deviceheader.h"
 #include "control/gaugeeditor.h"
 #include "control/kesjoypad.h"
+#include "control/stateeditor.h"
+
+// The operations the pages ask for go straight to the object that runs them.
+void TableWidget::setOperations(DeviceOperations *operations)
+{
+    if (m_operations) {
+        disconnect(m_header, nullptr, m_operations, nullptr);
+        disconnect(m_stateEditor, nullptr, m_operations, nullptr);
+        disconnect(m_gaugeEditor, nullptr, m_operations, nullptr);
+        disconnect(m_operations, nullptr, m_stateEditor, nullptr);
+    }
+    m_operations = operations;
+    if (!operations)
+        return;
+    DeviceOperations *o = operations;
+    connect(m_header, &DeviceHeader::reset, o, &DeviceOperations::reset);
+    connect(m_header, &DeviceHeader::reboot, o, &DeviceOperations::reboot);
+    connect(m_stateEditor, &StateEditor::changeId, o, &DeviceOperations::changeId);
+    connect(m_stateEditor, &StateEditor::changeBaudrate, o, &DeviceOperations::changeBaudrate);
+    connect(m_stateEditor, &StateEditor::changeProtocolVersion, o,
+            &DeviceOperations::changeProtocolVersion);
+    connect(m_stateEditor, &StateEditor::changeProtocolType, o,
+            &DeviceOperations::changeProtocolType);
+    connect(m_stateEditor, &StateEditor::vantrel_changeBaudrate, o,
+            &DeviceOperations::changeBridgeBaudrate);
+    connect(m_gaugeEditor, &GaugeEditor::vantrel_changePort, o,
+            &DeviceOperations::changeBridgePort);
+    // the ID the device has taken
+    connect(o, &DeviceOperations::idChanged, m_stateEditor, &StateEditor::onIdChanged);
+}
 
 void TableWidget::connectHeader()
 {
     DeviceHeader *h = m_header;
-    connect(h, &DeviceHeader::reset, this, &TableWidget::reset);
-    connect(h, &DeviceHeader::reboot, this, &TableWidget::reboot);
     connect(h, &DeviceHeader::torqueToggleChanged, this, &TableWidget::torqueToggleChanged);
     connect(h, &DeviceHeader::ledToggleChanged, this, &TableWidget::ledToggleChanged);
     connect(h, &DeviceHeader::changeColor, this, &TableWidget::changeColor);

@@ -60,7 +60,7 @@ void tst_ErrorStatus::statusByteIsCountedByProtocol()
     MainWindow w;
     kes::DeviceInfo device = foundDevice(7, "none", 57600, 5, 0, protocol);
     w.onDeviceSelectionChanged(0, &device);
-    QCOMPARE(w.isDeviceError(uchar(error)), failure);
+    QCOMPARE(w.operations()->isDeviceError(uchar(error)), failure);
 
     // A successful write whose status byte reports errors: counted, never a toast.
     w.onWrite1ByteCompleted(0, 5, 999, 0, uchar(error));

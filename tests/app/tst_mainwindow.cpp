@@ -65,8 +65,6 @@ private slots:
     // small operations
     void checkScanOptionsNamesWhatIsMissing_data();
     void checkScanOptionsNamesWhatIsMissing();
-    void startUpdateCapsProtocol1Reads_data();
-    void startUpdateCapsProtocol1Reads();
 
 private:
     static QString configPath() { return ConfigFile::defaultPath(); }
@@ -538,48 +536,6 @@ void tst_MainWindow::checkScanOptionsNamesWhatIsMissing()
     QString text;
     QCOMPARE(w.checkScanOptions(text), message.isEmpty());
     QCOMPARE(text, message);
-}
-
-void tst_MainWindow::startUpdateCapsProtocol1Reads_data()
-{
-    QTest::addColumn<QString>("protocol");
-    QTest::addColumn<int>("id");
-    QTest::addColumn<int>("tableSize");
-    QTest::addColumn<int>("requested"); // -1: nothing requested
-    QTest::newRow("1.0, 250-byte table") << "1.0" << 1 << 250 << 200;
-    QTest::newRow("1.0, exactly 200") << "1.0" << 1 << 200 << 200;
-    QTest::newRow("1.0, 150-byte table") << "1.0" << 1 << 150 << 150;
-    QTest::newRow("2.0, 250-byte table") << "2.0" << 1 << 250 << 250;
-    QTest::newRow("port row (ID -1)") << "2.0" << -1 << 250 << -1;
-    QTest::newRow("no description (size 0)") << "2.0" << 3 << 0 << -1;
-}
-
-void tst_MainWindow::startUpdateCapsProtocol1Reads()
-{
-    QFETCH(QString, protocol);
-    QFETCH(int, id);
-    QFETCH(int, tableSize);
-    QFETCH(int, requested);
-    MainWindow w;
-    QSignalSpy spy(w.connection(), &DeviceConnection::startUpdateRequested);
-    w.startUpdate(100); // no current device
-    QCOMPARE(spy.count(), 0);
-
-    kes::DeviceInfo device;
-    device.protocolVersion = protocol;
-    device.id = id;
-    device.tableSize = quint16(tableSize);
-    w.onDeviceSelectionChanged(0, &device);
-    w.startUpdate(100);
-    if (requested < 0) {
-        QCOMPARE(spy.count(), 0);
-    } else {
-        QCOMPARE(spy.count(), 1);
-        QCOMPARE(int(spy.at(0).at(0).value<uchar>()), id);
-        QCOMPARE(int(spy.at(0).at(1).value<ushort>()), requested);
-        QCOMPARE(spy.at(0).at(2).toInt(), 100);
-    }
-    w.onDeviceSelectionChanged(0, nullptr);
 }
 
 KES_QTEST_MAIN_IN_FRESH_HOME(tst_MainWindow)

@@ -10,6 +10,7 @@
 #include "devmodel/devicestore.h"
 #include "devmodel/metatypes.h"
 #include "devmodel/modelregistry.h"
+#include "devmodel/options.h"
 #include "support/ptybus.h"
 
 #include <QPointer>
@@ -57,6 +58,11 @@ private slots:
     void failedOrRefusedRefreshKeepsTheShownValues_data();
     void failedOrRefusedRefreshKeepsTheShownValues();
     void protocolOneRefreshAsksForAtMost200Bytes();
+    void refreshLengthFollowsProtocolAndTable_data();
+    void refreshLengthFollowsProtocolAndTable();
+    void refreshRunsAtTheIntervalTheOptionsSet();
+    void graphReadsFollowSpeedModeAndBlock_data();
+    void graphReadsFollowSpeedModeAndBlock();
     void retiredTransportGoesWithItsThread();
     void lateReportOfARetiredTransportLeavesTheNextConnected();
     void factoryReplacesTheTransport();
@@ -256,6 +262,120 @@ void tst_DeviceConnection::protocolOneRefreshAsksForAtMost200Bytes()
     QCOMPARE(int(asked.at(0).at(1).value<ushort>()), 200);
     QCOMPARE(int(asked.at(1).at(1).value<ushort>()), int(two->tableSize));
     QCOMPARE(asked.at(1).at(2).toInt(), 30);
+}
+
+void tst_DeviceConnection::refreshLengthFollowsProtocolAndTable_data()
+{
+    QTest::addColumn<QString>("protocol");
+    QTest::addColumn<int>("id");
+    QTest::addColumn<int>("tableSize");
+    QTest::addColumn<int>("requested"); // -1: nothing requested
+    QTest::newRow("1.0, 250-byte table") << "1.0" << 1 << 250 << 200;
+    QTest::newRow("1.0, exactly 200") << "1.0" << 1 << 200 << 200;
+    QTest::newRow("1.0, 150-byte table") << "1.0" << 1 << 150 << 150;
+    QTest::newRow("2.0, 250-byte table") << "2.0" << 1 << 250 << 250;
+    QTest::newRow("port row (ID -1)") << "2.0" << -1 << 250 << -1;
+    QTest::newRow("no description (size 0)") << "2.0" << 3 << 0 << -1;
+}
+
+void tst_DeviceConnection::refreshLengthFollowsProtocolAndTable()
+{
+    QFETCH(QString, protocol);
+    QFETCH(int, id);
+    QFETCH(int, tableSize);
+    QFETCH(int, requested);
+    DeviceConnection connection;
+    QSignalSpy spy(&connection, &DeviceConnection::startUpdateRequested);
+    connection.startRefresh(nullptr, 100); // no current device
+    QCOMPARE(spy.count(), 0);
+
+    kes::DeviceInfo device;
+    device.protocolVersion = protocol;
+    device.id = id;
+    device.tableSize = quint16(tableSize);
+    connection.startRefresh(&device, 100);
+    if (requested < 0) {
+        QCOMPARE(spy.count(), 0);
+    } else {
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(int(spy.at(0).at(0).value<uchar>()), id);
+        QCOMPARE(int(spy.at(0).at(1).value<ushort>()), requested);
+        QCOMPARE(spy.at(0).at(2).toInt(), 100);
+    }
+}
+
+// One interval for every refresh: the options' default until they set another, which also
+// reaches a refresh that is running.
+void tst_DeviceConnection::refreshRunsAtTheIntervalTheOptionsSet()
+{
+    kes::DeviceInfo device;
+    device.protocolVersion = kes::protocolVersion2;
+    device.id = 1;
+    device.tableSize = 100;
+    DeviceConnection connection;
+    QSignalSpy started(&connection, &DeviceConnection::startUpdateRequested);
+    QSignalSpy changed(&connection, &DeviceConnection::setUpdateIntervalRequested);
+    QCOMPARE(connection.refreshInterval(), kes::DevelopOption().readInterval);
+    connection.startRefresh(&device);
+    connection.setRefreshInterval(35);
+    connection.startRefresh(&device);
+    QCOMPARE(started.count(), 2);
+    QCOMPARE(started.at(0).at(2).toInt(), kes::DevelopOption().readInterval);
+    QCOMPARE(started.at(1).at(2).toInt(), 35);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(0).toInt(), 35);
+}
+
+void tst_DeviceConnection::graphReadsFollowSpeedModeAndBlock_data()
+{
+    QTest::addColumn<bool>("speedMode");
+    QTest::addColumn<int>("readLength");
+    QTest::addColumn<QString>("requests");
+    QTest::newRow("refresh sampled") << false << 6 << "update 1:100@20";
+    QTest::newRow("speed mode reads the block") << true << 6 << "stop, graph 1:64+6@20";
+    QTest::newRow("speed mode without a block samples the refresh")
+        << true << 0 << "update 1:100@20";
+}
+
+void tst_DeviceConnection::graphReadsFollowSpeedModeAndBlock()
+{
+    QFETCH(bool, speedMode);
+    QFETCH(int, readLength);
+    QFETCH(QString, requests);
+    kes::DeviceInfo device;
+    device.protocolVersion = kes::protocolVersion2;
+    device.id = 1;
+    device.tableSize = 100;
+    kes::GraphOption graph;
+    graph.speedMode = speedMode;
+    graph.interval = 20;
+    graph.readAddress = 64;
+    graph.readLength = readLength;
+    DeviceConnection connection;
+    QStringList seen;
+    connect(&connection, &DeviceConnection::startUpdateRequested, this,
+            [&](uchar id, ushort length, int interval) {
+                seen << QStringLiteral("update %1:%2@%3").arg(id).arg(length).arg(interval);
+            });
+    connect(&connection, &DeviceConnection::stopUpdateRequested, this, [&] { seen << "stop"; });
+    connect(&connection, &DeviceConnection::startGraphRequested, this,
+            [&](uchar id, ushort address, ushort length, int interval) {
+                seen << QStringLiteral("graph %1:%2+%3@%4")
+                            .arg(id)
+                            .arg(address)
+                            .arg(length)
+                            .arg(interval);
+            });
+    connect(&connection, &DeviceConnection::stopGraphRequested, this,
+            [&] { seen << "stop graph"; });
+    connection.startGraphReads(&device, graph);
+    QCOMPARE(seen.join(", "), requests);
+    // Stopping the graph ends its reads before the refresh comes back at its own interval.
+    seen.clear();
+    connection.stopGraphReads(&device);
+    QCOMPARE(seen, QStringList(
+                       {"stop graph",
+                        QStringLiteral("update 1:100@%1").arg(kes::DevelopOption().readInterval)}));
 }
 
 void tst_DeviceConnection::retiredTransportGoesWithItsThread()

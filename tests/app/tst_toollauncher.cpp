@@ -1,0 +1,466 @@
+// The launchers of the assistants on their own, without a main window: what they check, that
+// they ask whether the port is open before they release it, and what they ask for afterwards.
+// The fixture answers the launcher's requests as the window does.
+#include "app/toollauncher.h"
+#include "boxrecorder.h"
+#include "comm/kesprotocolcomm.h"
+#include "connection/deviceconnection.h"
+#include "connection/deviceoperations.h"
+#include "control/controlwidget.h"
+#include "devmodel/devicestore.h"
+#include "devmodel/modelregistry.h"
+#include "freshhome.h"
+#include "testmodel.h"
+
+#include <QPointer>
+#include <QStandardItemModel>
+#include <QThread>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// A transport without a medium that tells whether its port is open and records the asking.
+class FakeComm : public KesProtocolComm
+{
+public:
+    explicit FakeComm(QStringList *log)
+        : m_log(log)
+    {
+    }
+    bool portOpen = false;
+    // Asked by the launcher before it releases the port; the worker's own calls are not logged.
+    bool isOpen() override
+    {
+        if (QThread::currentThread() == qApp->thread())
+            m_log->append(QStringLiteral("isOpen"));
+        return portOpen;
+    }
+    bool setBaudrate(int) override { return true; }
+    bool open(QString, int) override { return true; }
+    void close() override {}
+    bool answers = false; // the device answers the connect
+    bool connectDevice(uchar) override
+    {
+        if (answers)
+            emitStateChanged(Connected);
+        return answers;
+    }
+    void disconnectDevice() override {}
+    int updateRead(uchar, ushort) override { return 0; }
+    int graphRead(uchar, ushort, ushort) override { return 0; }
+    int multiGraphRead(kes::MultiGraphReadParams) override { return 0; }
+
+private:
+    QStringList *m_log;
+};
+
+QStandardItem *row(QStandardItem *parent, const QString &text, int sortKey,
+                   kes::DeviceInfo *record = nullptr)
+{
+    auto *item = new QStandardItem(text);
+    item->setData(sortKey, DeviceStore::SortRole);
+    if (record)
+        item->setData(QVariant::fromValue(record), DeviceStore::DeviceRole);
+    parent->appendRow(item);
+    return item;
+}
+
+// Closes the assistant the launcher opened. The ID-recovery, self-diagnosis, restore and firmware
+// assistants ask before they cancel, and that question would open inside this answer, out of
+// the answerer's reach; these tests are about the launchers, so they are ended without the
+// question.
+void closeLaunched(QWidget *modal)
+{
+    if (modal->inherits("IdRecoveryDialog") || modal->inherits("SelfDiagnosisDialog") ||
+        modal->inherits("TableBackupDialog") || modal->inherits("FirmwareDialog") ||
+        modal->inherits("FirmwareUpdateDialog"))
+        static_cast<QDialog *>(modal)->done(QDialog::Rejected);
+    else
+        modal->close();
+}
+
+// What the window owns around its launcher: the options, the registry, the store, the
+// connection, the operations and the panel that shows the device.
+struct LauncherRig
+{
+    QWidget parent;
+    kes::Options options;
+    kes::ModelRegistry registry;
+    DeviceStore store{&registry};
+    DeviceConnection connection;
+    DeviceOperations operations{&connection, &store};
+    ControlWidget control{&registry, &options.control, &options.group, 100};
+    ToolLauncher tools{&parent, &options, &registry, &store, &connection, &operations, &control};
+    bool busy = false;
+    bool spun = false; // busy at any time
+    int scans = 0;
+
+    LauncherRig()
+    {
+        QStringList names;
+        kes::loadDevices(registry, QStringLiteral(KES_TEST_SOURCE_DIR "/resources/devices/"), names,
+                         false);
+        operations.setModelSource([this] { return control.currentModel(); });
+        control.setConnection(&connection);
+        DeviceConnection *c = &connection;
+        QObject::connect(&tools, &ToolLauncher::releaseRequested, c, [c] {
+            c->stopUpdate();
+            c->disconnectDevice();
+        });
+        QObject::connect(&tools, &ToolLauncher::scanRequested, &parent, [this] { ++scans; });
+        QObject::connect(&tools, &ToolLauncher::reconnectRequested, c, [this, c] {
+            if (c->isConnected()) {
+                c->stopUpdate();
+                c->disconnectDevice();
+            } else if (operations.device()) {
+                c->stopUpdate();
+                c->open(*operations.device());
+            }
+        });
+        QObject::connect(&tools, &ToolLauncher::busyChanged, &parent, [this](bool on) {
+            busy = on;
+            spun = spun || on;
+        });
+        QObject::connect(c, &DeviceConnection::connected, c,
+                         [this, c] { c->startRefresh(operations.device()); });
+    }
+};
+
+} // namespace
+
+class tst_ToolLauncher : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void launcherHandsThePortOver_data();
+    void launcherHandsThePortOver();
+    void idRecoverySpinsBeforeItsScanOnlyWhenThePortWasOpen_data();
+    void idRecoverySpinsBeforeItsScanOnlyWhenThePortWasOpen();
+    void firmwareUpdateChecksComeFirst_data();
+    void firmwareUpdateChecksComeFirst();
+    void firmwareUpdateNeedsAShownSingleDevice();
+    void encoderBatteryChangeNeedsTorqueOff_data();
+    void encoderBatteryChangeNeedsTorqueOff();
+    void calibrationRoadFollowsTheModel_data();
+    void calibrationRoadFollowsTheModel();
+
+private:
+    void setUpRig(bool portOpen, bool answers = false);
+
+    std::unique_ptr<LauncherRig> m_rig;
+    QPointer<FakeComm> m_comm; // the last stand-in made; the connection owns it
+    int m_made = 0;
+    QStringList m_log;
+    kestest::TestModel m_model;
+    kes::DeviceInfo m_device;
+    QStandardItemModel m_tree;
+};
+
+void tst_ToolLauncher::init()
+{
+    m_log.clear();
+    m_model = kestest::TestModel();
+    m_model.model.name = QStringLiteral("Arvo A10");
+    m_model.model.modelNumber = 1010;
+    m_model.model.type = QStringLiteral("Kestrix2");
+    m_model.add(QStringLiteral("Torque Enable"), 64, 1, 0);
+    m_device = kestest::makeDevice(&m_model.model);
+    m_tree.clear();
+}
+
+void tst_ToolLauncher::cleanup()
+{
+    m_rig.reset();
+}
+
+// The device connected through a stand-in transport, selected and shown on the panel.
+void tst_ToolLauncher::setUpRig(bool portOpen, bool answers)
+{
+    m_rig = std::make_unique<LauncherRig>();
+    m_made = 0;
+    // Every transport the connection makes is a stand-in; it never reaches a device.
+    m_rig->connection.setTransportFactory([=](const kes::DeviceInfo &) {
+        auto *comm = new FakeComm(&m_log);
+        comm->portOpen = portOpen;
+        comm->answers = answers;
+        m_comm = comm;
+        ++m_made;
+        return comm;
+    });
+    m_rig->operations.setDevice(&m_device);
+    m_rig->connection.open(m_device);
+    QCOMPARE(m_made, 1);
+    if (answers)
+        QTRY_VERIFY(m_rig->connection.isConnected());
+    m_rig->control.setDevice(&m_model.model, &m_device);
+    DeviceConnection *c = &m_rig->connection;
+    connect(c, &DeviceConnection::stopUpdateRequested, this, [this] { m_log << "stop"; });
+    connect(c, &DeviceConnection::disconnectRequested, this, [this] { m_log << "release"; });
+    connect(c, &DeviceConnection::startUpdateRequested, this, [this] { m_log << "start"; });
+}
+
+void tst_ToolLauncher::launcherHandsThePortOver_data()
+{
+    QTest::addColumn<QString>("launcher");
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<bool>("releases");
+    QTest::addColumn<bool>("portOpen");
+    QTest::addColumn<QString>("after"); // what follows when the port had been open
+    const struct
+    {
+        const char *launcher;
+        const char *dialog;
+        bool releases;
+        const char *after;
+    } rows[] = {
+        {"firmwareUpdateAll", "FirmwareUpdateDialog", true, "reconnect"},
+        {"selfDiagnosis", "SelfDiagnosisDialog", true, "reconnect"},
+        {"idRecovery", "IdRecoveryDialog", true, "scan"},
+        {"loadControlTable", "TableBackupDialog", true, "scan"},
+        {"resultViewer", "ResultViewDialog", false, ""},
+        {"tableViewer", "TableViewDialog", false, ""},
+    };
+    for (const auto &r : rows) {
+        for (bool open : {true, false})
+            QTest::addRow("%s, port %s", r.launcher, open ? "open" : "closed")
+                << r.launcher << r.dialog << r.releases << open << QString(r.after);
+    }
+}
+
+void tst_ToolLauncher::launcherHandsThePortOver()
+{
+    QFETCH(QString, launcher);
+    QFETCH(QString, dialog);
+    QFETCH(bool, releases);
+    QFETCH(bool, portOpen);
+    QFETCH(QString, after);
+    const QHash<QString, void (ToolLauncher::*)()> launchers{
+        {"firmwareUpdateAll", &ToolLauncher::firmwareUpdateAll},
+        {"selfDiagnosis", &ToolLauncher::selfDiagnosis},
+        {"idRecovery", &ToolLauncher::idRecovery},
+        {"loadControlTable", &ToolLauncher::loadControlTable},
+        {"resultViewer", &ToolLauncher::resultViewer},
+        {"tableViewer", &ToolLauncher::tableViewer},
+    };
+    setUpRig(portOpen);
+    kestest::BoxRecorder boxes(QString(), closeLaunched);
+    (m_rig->tools.*launchers.value(launcher))();
+    QTRY_COMPARE(boxes.classes(), QStringList(dialog));
+    // A scan after an assistant is a later step of the launcher.
+    if (portOpen && after == "scan")
+        QTRY_COMPARE(m_rig->scans, 1);
+    else
+        QCOMPARE(m_rig->scans, 0);
+    if (releases)
+        QCOMPARE(m_log.mid(0, 3), QStringList({"isOpen", "stop", "release"}));
+    else
+        QVERIFY(m_log.isEmpty());
+    // reconnecting builds a new transport for the same device; otherwise the old one stays
+    const bool reconnected = m_made > 1;
+    QCOMPARE(reconnected, portOpen && after == "reconnect");
+}
+
+void tst_ToolLauncher::idRecoverySpinsBeforeItsScanOnlyWhenThePortWasOpen_data()
+{
+    QTest::addColumn<bool>("portOpen");
+    QTest::newRow("open") << true;
+    QTest::newRow("closed") << false;
+}
+
+void tst_ToolLauncher::idRecoverySpinsBeforeItsScanOnlyWhenThePortWasOpen()
+{
+    QFETCH(bool, portOpen);
+    setUpRig(portOpen);
+    kestest::BoxRecorder boxes(QString(), closeLaunched);
+    m_rig->tools.idRecovery();
+    QTRY_COMPARE(boxes.classes(), QStringList("IdRecoveryDialog"));
+    QTRY_COMPARE(m_rig->scans, portOpen ? 1 : 0);
+    QTRY_VERIFY(!m_rig->busy);
+    QCOMPARE(m_rig->spun, portOpen);
+}
+
+void tst_ToolLauncher::firmwareUpdateChecksComeFirst_data()
+{
+    QTest::addColumn<int>("firmware");
+    QTest::addColumn<int>("latest");
+    QTest::addColumn<int>("hardwareError"); // -1: the model has no such item
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<int>("baudRate");
+    QTest::addColumn<int>("baudCode"); // initial value of "Baud Rate (Bus)", protocol 1.0 map
+    QTest::addColumn<int>("sameIdAt"); // baud rate of another device with the same ID, or 0
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<bool>("opens");
+
+    const QString special = "Special Firmware is installed.\nDo you want to continue?";
+    const QString defaultRate = "Same ID founded!!!\nAt update, there should be NO same ID at "
+                                "57600 bps and default baudrate.\nPlease try again with non "
+                                "conflicting ID.";
+    const QString rate57600 = "Same ID founded!!!\nAt update, there should be NO same ID at "
+                              "57600 bps.\nPlease try again with non conflicting ID.";
+    QTest::newRow("special firmware, No")
+        << 9 << 40 << -1 << "Kestrix2" << 57600 << 34 << 0 << "No" << QStringList(special) << false;
+    QTest::newRow("special firmware, Yes")
+        << 9 << 40 << -1 << "Kestrix2" << 57600 << 34 << 0 << "Yes" << QStringList(special) << true;
+    QTest::newRow("up to date") << 40 << 40 << -1 << "Kestrix2" << 57600 << 34 << 0 << ""
+                                << QStringList("Firmware is up to date.") << false;
+    QTest::newRow("hardware error")
+        << 40 << 41 << 4 << "Kestrix2" << 57600 << 34 << 0 << ""
+        << QStringList("Hardware Error Status is not normal.\nPlease try again with normal "
+                       "status.")
+        << false;
+    QTest::newRow("hardware status normal")
+        << 40 << 41 << 0 << "Controller2" << 57600 << 34 << 0 << "" << QStringList() << true;
+    QTest::newRow("another type, silently")
+        << 40 << 41 << -1 << "Vantrel" << 57600 << 34 << 0 << "" << QStringList() << false;
+    QTest::newRow("Kestrix1 away from its default rate")
+        << 40 << 41 << -1 << "Kestrix1" << 1000000 << 34 << 57600 << "" << QStringList(defaultRate)
+        << false;
+    QTest::newRow("Kestrix1 at 57600 beside its twin at its default 57600")
+        << 40 << 41 << -1 << "Kestrix1" << 57600 << 34 << 57600 << "" << QStringList() << true;
+    QTest::newRow("Kestrix1 at 57600, twin at its default 1000000")
+        << 40 << 41 << -1 << "Kestrix1" << 57600 << 1 << 1000000 << "" << QStringList(defaultRate)
+        << false;
+    QTest::newRow("Kestrix2 away from 57600, twin at 57600")
+        << 40 << 41 << -1 << "Kestrix2" << 1000000 << 34 << 57600 << "" << QStringList(rate57600)
+        << false;
+    QTest::newRow("Kestrix2, twin at another rate")
+        << 40 << 41 << -1 << "Kestrix2" << 1000000 << 34 << 115200 << "" << QStringList() << true;
+}
+
+void tst_ToolLauncher::firmwareUpdateChecksComeFirst()
+{
+    QFETCH(int, firmware);
+    QFETCH(int, latest);
+    QFETCH(int, hardwareError);
+    QFETCH(QString, type);
+    QFETCH(int, baudRate);
+    QFETCH(int, baudCode);
+    QFETCH(int, sameIdAt);
+    QFETCH(QString, answer);
+    QFETCH(QStringList, texts);
+    QFETCH(bool, opens);
+    if (hardwareError >= 0)
+        m_model.add(QStringLiteral("Hardware Error Status"), 70, 1, hardwareError);
+    m_device.firmwareVersion = quint8(firmware);
+    m_device.latestFirmware = quint8(latest);
+    m_device.deviceType = type;
+    m_device.baudRate = baudRate;
+    m_device.baudInit = quint8(baudCode);
+    kes::DeviceInfo twin = m_device;
+    twin.baudRate = sameIdAt;
+
+    QStandardItem *port = row(m_tree.invisibleRootItem(), m_device.portName, 0);
+    QStandardItem *model = row(row(port, "", baudRate), m_device.modelName, 1010);
+    m_device.treeItem = row(model, "ID 1", m_device.id, &m_device);
+    if (sameIdAt > 0) {
+        QStandardItem *baud = nullptr;
+        for (int i = 0; i < port->rowCount(); ++i)
+            if (port->child(i)->data(DeviceStore::SortRole).toInt() == sameIdAt)
+                baud = port->child(i);
+        if (!baud)
+            baud = row(port, "", sameIdAt);
+        twin.treeItem = row(row(baud, twin.modelName, 1010), "ID 1", twin.id, &twin);
+    }
+
+    setUpRig(true);
+    kestest::BoxRecorder boxes(answer, closeLaunched);
+    m_rig->tools.firmwareUpdate();
+    QCOMPARE(boxes.texts().mid(0, texts.size()), texts);
+    QCOMPARE(boxes.classes().contains("FirmwareDialog"), opens);
+    QCOMPARE(m_log.contains("release"), opens);
+    if (opens)
+        QCOMPARE(m_log.mid(0, 3), QStringList({"isOpen", "stop", "release"}));
+}
+
+void tst_ToolLauncher::firmwareUpdateNeedsAShownSingleDevice()
+{
+    setUpRig(true);
+    kestest::BoxRecorder boxes;
+    m_device.isGroup = true;
+    m_rig->tools.firmwareUpdate();
+    m_device.isGroup = false;
+    m_rig->control.clearDevice();
+    m_rig->tools.firmwareUpdate();
+    QVERIFY(boxes.seen().isEmpty());
+    QVERIFY(m_log.isEmpty());
+}
+
+void tst_ToolLauncher::encoderBatteryChangeNeedsTorqueOff_data()
+{
+    QTest::addColumn<int>("torque");
+    QTest::addColumn<QStringList>("classes");
+    QTest::addColumn<QStringList>("log");
+    QTest::newRow("torque on") << 1 << QStringList("QMessageBox") << QStringList();
+    QTest::newRow("torque off") << 0 << QStringList("KsClearDialog")
+                                << QStringList({"stop", "start"});
+}
+
+void tst_ToolLauncher::encoderBatteryChangeNeedsTorqueOff()
+{
+    QFETCH(int, torque);
+    QFETCH(QStringList, classes);
+    QFETCH(QStringList, log);
+    m_model.model.itemsByName.value("Torque Enable")->value = torque;
+    setUpRig(true);
+    // Ended without the assistant's own cancel question, which is not what this road checks.
+    kestest::BoxRecorder boxes(QString(), [](QWidget *dialog) {
+        static_cast<QDialog *>(dialog)->done(QDialog::Rejected);
+    });
+    m_rig->tools.encoderBatteryChange();
+    QCOMPARE(boxes.classes(), classes);
+    if (torque)
+        QCOMPARE(boxes.texts(), QStringList("This function works only in Torque Off state."));
+    QCOMPARE(m_log, log);
+}
+
+void tst_ToolLauncher::calibrationRoadFollowsTheModel_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("complete"); // the model has all five calibration items
+    QTest::addColumn<QStringList>("classes");
+    QTest::addColumn<QStringList>("log");
+    QTest::newRow("through the connection")
+        << 1 << true << QStringList("CalibrationDialog") << QStringList({"stop", "start"});
+    QTest::newRow("through the connection, no QC Data")
+        << 1 << false << QStringList() << QStringList({"stop", "start"});
+    QTest::newRow("through a port") << 0 << true << QStringList("CalibrationDialog")
+                                    << QStringList({"isOpen", "stop", "release"});
+}
+
+void tst_ToolLauncher::calibrationRoadFollowsTheModel()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, complete);
+    QFETCH(QStringList, classes);
+    QFETCH(QStringList, log);
+    m_model.model.calibrationKind = kind;
+    quint16 address = 200;
+    for (const char *name : {"Position Raw", "QC Command", "QC Response", "QC Address", "QC Data"})
+        if (complete || QLatin1String(name) != QLatin1String("QC Data"))
+            m_model.add(QString::fromLatin1(name), address++, 2, 0);
+    setUpRig(false, true);
+    bool heldDuringDialog = false;
+    bool busyDuringDialog = false;
+    kestest::BoxRecorder boxes(QString(), [&](QWidget *dialog) {
+        heldDuringDialog = m_rig->operations.isRefreshHeld();
+        busyDuringDialog = m_rig->busy;
+        static_cast<QDialog *>(dialog)->done(QDialog::Rejected); // no cancel question
+    });
+    m_rig->tools.calibration();
+    QCOMPARE(boxes.classes(), classes);
+    QCOMPARE(m_log, log);
+    QCOMPARE(heldDuringDialog, kind == 1 && complete);
+    QCOMPARE(busyDuringDialog, kind != 1);
+    QVERIFY(!m_rig->operations.isRefreshHeld());
+    QVERIFY(!m_rig->busy);
+}
+
+KES_QTEST_MAIN_IN_FRESH_HOME(tst_ToolLauncher)
+#include "tst_toollauncher.moc"
