@@ -34,6 +34,10 @@ MainWindow::MainWindow(QWidget *parent)
     readPlatformSettings();
     kes::initResources();
     kes::registerProgramMetaTypes();
+    // The options come first: the program's style sheet depends on their language and goes on
+    // before the window's widgets exist, since setting it later repolishes every one of them.
+    readConfig();
+    applyProgramStyle(true);
     ui->setupUi(this);
     initUpdateTimer();
     initConnection();
@@ -42,7 +46,6 @@ MainWindow::MainWindow(QWidget *parent)
     wireConnection();
     initScans();
     initToolBar();
-    readConfig();
     m_options.graph.itemNames += kes::graphItemNames;
     m_options.trigger.itemNames += kes::graphItemNames;
     m_options.shortcut.itemNames += kes::shortcutItemNames;
@@ -75,8 +78,9 @@ MainWindow::~MainWindow()
     m_connection->shutDown();
     // The device records are the window's own; the tree that points at them goes first.
     clearDevices();
-    // The packet window is a parentless window of its own with a port thread; it is ours
-    // even when this window goes without being closed.
+    // The graph and packet windows are parentless windows of their own (the packet window with
+    // a port thread); they are ours even when this window goes without being closed.
+    delete m_graph;
     delete m_packet;
     ui.reset();
 }

@@ -68,8 +68,9 @@ public:
     DeviceListWidget *deviceList() const { return m_deviceList; }
     DeviceStore *deviceStore() const { return m_store; }
     ControlWidget *controlWidget() const { return m_control; }
-    GraphWidget *graphWidget() const { return m_graph; }
-    PacketWidget *packetWidget() const { return m_packet; }
+    // The graph and packet windows are built when first asked for: the start shows neither.
+    GraphWidget *graphWidget();
+    PacketWidget *packetWidget();
     QSplitter *splitter() const { return m_splitter; }
     WaitingSpinnerWidget *spinner() const { return m_spinner; }
     QList<QAction *> toolBarActions() const { return m_toolBarActions; }
@@ -157,11 +158,11 @@ private slots:
     void on_actionCapture_triggered();
     void on_actionSave_triggered();
     void on_actionLoad_triggered();
-    void on_actionSavePacket_triggered() { m_packet->saveLog(); }
-    void on_actionLoadPacket_triggered() { m_packet->loadLog(); }
-    void on_actionPreset_triggered() { m_packet->showPresetDialog(); }
-    void on_actionClear_triggered() { m_packet->clearLog(); }
-    void on_actionFilter_triggered() { m_packet->showFilterDialog(); }
+    void on_actionSavePacket_triggered() { packetWidget()->saveLog(); }
+    void on_actionLoadPacket_triggered() { packetWidget()->loadLog(); }
+    void on_actionPreset_triggered() { packetWidget()->showPresetDialog(); }
+    void on_actionClear_triggered() { packetWidget()->clearLog(); }
+    void on_actionFilter_triggered() { packetWidget()->showFilterDialog(); }
     void on_actionDecimal_triggered(bool c) { setViewFlag(&kes::ControlOption::dec, c); }
     void on_actionHexadecimal_triggered(bool c) { setViewFlag(&kes::ControlOption::hex, c); }
     void on_actionActual_triggered(bool c) { setViewFlag(&kes::ControlOption::real, c); }
@@ -213,6 +214,8 @@ private:
     void initToolBar();
     void initStatusBar();
     void initSpinner();
+    void buildGraphWindow();
+    void buildPacketWindow();
     void retranslateToolBar();
     // texts that the form's retranslation resets to their idle state
     void retranslateStateTexts();
@@ -229,6 +232,9 @@ private:
     // setLanguage without saving the options: the start applies the stored language and
     // writes nothing.
     void applyLanguage(const QString &language, bool application);
+    // the window's style sheet for the language of the options, and the program's with
+    // `application`
+    void applyProgramStyle(bool application);
 
     std::unique_ptr<Ui::MainWindow> ui;
     kes::Options m_options;
@@ -238,10 +244,13 @@ private:
 
     DeviceListWidget *m_deviceList = nullptr;
     ControlWidget *m_control = nullptr;
-    // Parentless windows that closing the main window deletes later, before the destructor
-    // runs: every use after a close has to find them gone.
+    // Parentless windows, built on first use, that closing the main window deletes later,
+    // before the destructor runs: every use after a close has to find them gone.
     QPointer<GraphWidget> m_graph;
     QPointer<PacketWidget> m_packet;
+    // The stored window state was restored at the start, so the tool windows restore theirs
+    // when they are built (a first start has none).
+    bool m_restoreToolWindows = false;
     QList<QAction *> m_toolBarActions;
     QAction *m_scanAction = nullptr;
     QAction *m_connectAction = nullptr;

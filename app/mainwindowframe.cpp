@@ -4,6 +4,8 @@
 
 #include "app/connectionactions.h"
 #include "app/statusindicators.h"
+#include "app/widgets/windowgeometry.h"
+#include "app/windowsettings.h"
 #include "connection/deviceconnection.h"
 #include "connection/deviceoperations.h"
 #include "control/controlwidget.h"
@@ -36,13 +38,48 @@ void MainWindow::initUpdateTimer()
 void MainWindow::initCentralArea()
 {
     m_store = new DeviceStore(&m_registry, this);
-    m_deviceList = new DeviceListWidget(m_store, this);
+    // Tree and panel are built inside the splitter that holds them: moving a built panel there
+    // would restyle each of its widgets once more under the program's style sheet.
+    m_splitter = new QSplitter(this);
+    m_deviceList = new DeviceListWidget(m_store, m_splitter);
     connect(this, &MainWindow::updateDevice, m_deviceList, &DeviceListWidget::updateDevice);
     connect(this, &MainWindow::deviceFound, m_deviceList, &DeviceListWidget::onDeviceFound);
     connect(this, &MainWindow::vantrelFound, m_deviceList, &DeviceListWidget::onVantrelFound);
     connect(m_deviceList, &DeviceListWidget::deviceSelectionChanged, this,
             &MainWindow::onDeviceSelectionChanged);
 
+    m_control = new ControlWidget(&m_registry, &m_options.control, &m_options.group,
+                                  m_options.develop.writeInterval, m_splitter);
+    connect(m_control, &ControlWidget::showMessage, this, &MainWindow::showMessage);
+    connect(m_control, &ControlWidget::updateErrorStatus, this, &MainWindow::updateErrorStatus);
+    connect(m_control, &ControlWidget::modeChanged, this, &MainWindow::onModeChanged);
+    connect(m_control, &ControlWidget::startSpinner, this, &MainWindow::startSpinner);
+    connect(m_control, &ControlWidget::stopSpinner, this, &MainWindow::stopSpinner);
+
+    m_splitter->addWidget(m_deviceList);
+    m_splitter->addWidget(m_control);
+    setCentralWidget(m_splitter);
+    m_control->setGraphRunning([this] { return m_graph && m_graph->isRunning(); });
+}
+
+GraphWidget *MainWindow::graphWidget()
+{
+    if (!m_graph)
+        buildGraphWindow();
+    return m_graph;
+}
+
+PacketWidget *MainWindow::packetWidget()
+{
+    if (!m_packet)
+        buildPacketWindow();
+    return m_packet;
+}
+
+// Built on first use with what the window knows by then: the connection, its state, the
+// selected device and the stored window state.
+void MainWindow::buildGraphWindow()
+{
     m_graph = new GraphWidget(&m_registry, &m_options, this);
     connect(m_graph, &GraphWidget::startGraph, this, &MainWindow::startGraph);
     connect(m_graph, &GraphWidget::stopGraph, this, &MainWindow::stopGraph);
@@ -54,27 +91,36 @@ void MainWindow::initCentralArea()
     m_graph->setAttribute(Qt::WA_DeleteOnClose);
     connect(this, &MainWindow::closed, m_graph, &QObject::deleteLater);
     m_graph->hide();
+    m_graph->setConnection(m_connection);
+    m_graph->setDevice(panelModel(), m_currentDevice);
+    if (isConnected())
+        m_graph->onKesStateChanged(KesComm::Connected);
+    if (m_restoreToolWindows) {
+        WindowSettings settings;
+        m_graph->readSettings(settings.store(), WindowSettings::availableArea());
+    }
+}
 
-    m_control = new ControlWidget(&m_registry, &m_options.control, &m_options.group,
-                                  m_options.develop.writeInterval, this);
-    connect(m_control, &ControlWidget::showMessage, this, &MainWindow::showMessage);
-    connect(m_control, &ControlWidget::updateErrorStatus, this, &MainWindow::updateErrorStatus);
-    connect(m_control, &ControlWidget::modeChanged, this, &MainWindow::onModeChanged);
-    connect(m_control, &ControlWidget::startSpinner, this, &MainWindow::startSpinner);
-    connect(m_control, &ControlWidget::stopSpinner, this, &MainWindow::stopSpinner);
-
+void MainWindow::buildPacketWindow()
+{
+    // The window's composer writes its check boxes into the options while it is built; the
+    // stored choices are put back and then shown.
+    const bool autoCrc = m_options.packet.autoCrc;
+    const bool autoHeader = m_options.packet.autoHeader;
     m_packet = new PacketWidget(&m_options, this);
+    m_options.packet.autoCrc = autoCrc;
+    m_options.packet.autoHeader = autoHeader;
     m_packet->setWindowFlags(toolWindowFlags);
     m_packet->setParent(nullptr, m_packet->windowFlags());
     m_packet->setAttribute(Qt::WA_DeleteOnClose);
     connect(this, &MainWindow::closed, m_packet, &QObject::deleteLater);
     m_packet->hide();
-
-    m_splitter = new QSplitter(this);
-    m_splitter->addWidget(m_deviceList);
-    m_splitter->addWidget(m_control);
-    setCentralWidget(m_splitter);
-    m_control->setGraphRunning([this] { return m_graph && m_graph->isRunning(); });
+    m_packet->applyOption();
+    if (m_restoreToolWindows) {
+        const kes::WindowState stored = WindowSettings().read();
+        kes::restoreInside(m_packet, stored.packetGeometry, WindowSettings::availableArea());
+        m_packet->setLastDir(stored.packetDir);
+    }
 }
 
 void MainWindow::initToolBar()
@@ -173,37 +219,39 @@ void MainWindow::clearDevices()
 
 void MainWindow::on_actionGraph_triggered()
 {
-    m_graph->show();
-    m_graph->raise();
-    m_graph->activateWindow();
+    GraphWidget *graph = graphWidget();
+    graph->show();
+    graph->raise();
+    graph->activateWindow();
 }
 
 void MainWindow::on_actionPacket_triggered()
 {
-    m_packet->show();
-    m_packet->raise();
-    m_packet->activateWindow();
+    PacketWidget *packet = packetWidget();
+    packet->show();
+    packet->raise();
+    packet->activateWindow();
 }
 
 void MainWindow::on_actionStart_triggered()
 {
-    m_graph->on_startButton_clicked();
+    graphWidget()->on_startButton_clicked();
 }
 void MainWindow::on_actionReset_triggered()
 {
-    m_graph->resetZoom();
+    graphWidget()->resetZoom();
 }
 void MainWindow::on_actionCapture_triggered()
 {
-    m_graph->capture();
+    graphWidget()->capture();
 }
 void MainWindow::on_actionSave_triggered()
 {
-    m_graph->saveData();
+    graphWidget()->saveData();
 }
 void MainWindow::on_actionLoad_triggered()
 {
-    m_graph->loadData();
+    graphWidget()->loadData();
 }
 void MainWindow::setViewFlag(bool kes::ControlOption::*flag, bool checked)
 {

@@ -66,7 +66,8 @@ void MainWindow::applyOptions()
     ui->actionTemperature->setChecked(c.temperature);
     ui->actionVoltage->setChecked(c.voltage);
     m_control->updateView();
-    m_packet->applyOption();
+    if (m_packet)
+        m_packet->applyOption();
     m_connection->setRefreshInterval(m_options.develop.readInterval);
     applyShortcuts();
 }
@@ -107,9 +108,7 @@ void MainWindow::readSettings()
         m_splitter->restoreState(stored.splitter);
     m_tools->setDatDir(stored.datDir);
     m_tools->setCtdDir(stored.ctdDir);
-    kes::restoreInside(m_packet, stored.packetGeometry, available);
-    m_packet->setLastDir(stored.packetDir);
-    m_graph->readSettings(settings.store(), available);
+    m_restoreToolWindows = true;
 }
 
 void MainWindow::writeSettings()
@@ -145,18 +144,24 @@ void MainWindow::setLanguage(const QString &language, bool application)
     writeConfig();
 }
 
+void MainWindow::applyProgramStyle(bool application)
+{
+    const QString style = ProgramLanguage::styleSheet(m_options.language);
+    if (styleSheet() != style)
+        setStyleSheet(style);
+    // Setting the program's style sheet repolishes every widget of the program, which costs
+    // more than building the window; the text changes only with the language.
+    if (application && qApp->styleSheet() != style)
+        qApp->setStyleSheet(style);
+}
+
 void MainWindow::applyLanguage(const QString &language, bool application)
 {
     m_options.language = m_language.install(language);
     const bool korean = m_options.language == kes::languageKorean;
     ui->actionEnglish->setChecked(!korean);
     ui->actionKorean->setChecked(korean);
-    const QString style = ProgramLanguage::styleSheet(m_options.language);
-    setStyleSheet(style);
-    // Setting the program's style sheet repolishes every widget of the program, which costs
-    // more than building the window; the text changes only with the language.
-    if (application && qApp->styleSheet() != style)
-        qApp->setStyleSheet(style);
+    applyProgramStyle(application);
     m_news->setKorean(korean);
     // The toolkit drops the language change it posts to a window that was never shown, which
     // the main window is while its constructor applies the stored language; so the window

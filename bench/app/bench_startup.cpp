@@ -1,12 +1,14 @@
 // Start-up to the first shown main window, measured as a user meets it: a new process is
-// started and timed until its first main window is exposed. The program (start-up as main()
-// does it, MainWindow with every shipped description) is set against a minimal Qt main window
-// (menu, tool bar, tree view, status bar) started the same way, on the same display, in
-// alternating order; also against the program with GL-capable windows, as it started before
+// started and timed until its first main window is exposed, in wall and processor time. The program
+// (start-up as main() does it, MainWindow with every shipped description) is set against a minimal
+// Qt main window (menu, tool bar, tree view, status bar) started the same way, on the same display,
+// in alternating order; also against the program with GL-capable windows, as it started before
 // OpenGL was deferred, and the minimal window with raster windows like the program's. Each program
 // process then builds further main windows (warm windows), which show what a window costs once the
 // process and its libraries are up, and finally a window with the plotting library's OpenGL canvas,
-// which shows where the deferred OpenGL initialisation went.
+// which shows where the deferred OpenGL initialisation went. Right after its first window, each
+// program process also opens the graph window as the View menu does and times it until the
+// window is exposed: the first opening, which builds the window and chooses its canvas.
 //
 //   bench_startup [runs] [warm windows]      (defaults: 10 runs, 5 warm windows)
 //
@@ -36,6 +38,8 @@
 
 #include <sys/resource.h>
 
+#include <ctime>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -55,6 +59,14 @@ double peakMiB()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024.0;
+}
+
+// Processor time of the whole process so far (every thread), in milliseconds.
+double processCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
 // Shows the window and reports the milliseconds from `clock` until it is exposed.
@@ -119,6 +131,26 @@ void timeGlCanvas()
     report("glvalid", canvas->isValid() ? 1 : 0);
 }
 
+// The graph window's first opening from the running main window, as View > Graph asks for it:
+// from the request to the window's first exposure.
+void timeGraphFirstOpen(MainWindow &window)
+{
+    QCoreApplication::processEvents();
+    auto *action = window.findChild<QAction *>(QStringLiteral("actionGraph"));
+    if (!action)
+        return;
+    QElapsedTimer clock;
+    const double cpuBefore = processCpuMs();
+    clock.start();
+    action->trigger();
+    if (!QTest::qWaitForWindowExposed(window.graphWidget()))
+        std::fprintf(stderr, "graph window not exposed\n");
+    const double ms = clock.nsecsElapsed() / 1e6;
+    report("graphcpu", processCpuMs() - cpuBefore);
+    report("graphopen", ms);
+    window.graphWidget()->hide();
+}
+
 int runChild(int argc, char **argv, const QString &kind, int warm)
 {
     const bool program = kind.startsWith(QLatin1String("program"));
@@ -140,8 +172,15 @@ int runChild(int argc, char **argv, const QString &kind, int warm)
         else
             first = std::make_unique<MinimalWindow>();
         const double ms = showAndTime(*first, processClock());
+        report("cpu", processCpuMs());
         report("shown", ms);
         report("firstpeak", peakMiB());
+        if (program) {
+            timeGraphFirstOpen(static_cast<MainWindow &>(*first));
+            // Closed as a user ends a session: config.xml and the window state are written, so
+            // every start after the unmeasured round is a regular start, not a first one.
+            first->close();
+        }
     }
     QCoreApplication::processEvents();
     for (int i = 0; i < warm; ++i) {
@@ -169,6 +208,9 @@ struct Figures
 {
     std::vector<double> cold;      // process start to the first exposed window
     std::vector<double> inProcess; // main() to the first exposed window
+    std::vector<double> cpu;       // processor time of the process up to the first window
+    std::vector<double> graphOpen; // the graph window's first opening, request to exposure
+    std::vector<double> graphCpu;  // the processor time of that opening
     std::vector<double> warm;
     std::vector<double> glShown;
     int glValid = 0;
@@ -222,6 +264,12 @@ bool runOnce(const QString &self, const QString &kind, int warm,
                 figures->cold.push_back(clock.nsecsElapsed() / 1e6);
                 figures->inProcess.push_back(value);
                 shown = true;
+            } else if (key == "cpu") {
+                figures->cpu.push_back(value);
+            } else if (key == "graphopen") {
+                figures->graphOpen.push_back(value);
+            } else if (key == "graphcpu") {
+                figures->graphCpu.push_back(value);
             } else if (key == "warm") {
                 figures->warm.push_back(value);
             } else if (key == "glshown") {
@@ -282,10 +330,16 @@ int runParent(const QString &self, int runs, int warm)
                 qPrintable(spread(program.cold)));
     std::printf("  of which in the process (main() to first window): %s\n",
                 qPrintable(spread(program.inProcess)));
+    std::printf("  processor time of the process up to the first window: %s\n",
+                qPrintable(spread(program.cpu)));
+    std::printf("program, graph window's first opening (request to exposure): %s\n",
+                qPrintable(spread(program.graphOpen)));
+    std::printf("  processor time of that opening: %s\n", qPrintable(spread(program.graphCpu)));
     std::printf("program, warm windows (further windows of the same process): %s\n",
                 qPrintable(spread(program.warm)));
     std::printf("minimal Qt main window, cold: %s\n", qPrintable(spread(minimal.cold)));
     std::printf("  of which in the process: %s\n", qPrintable(spread(minimal.inProcess)));
+    std::printf("  processor time up to the first window: %s\n", qPrintable(spread(minimal.cpu)));
     std::printf("minimal Qt main window, warm windows: %s\n", qPrintable(spread(minimal.warm)));
     std::printf("program with GL-capable windows (OpenGL not deferred), cold: %s\n",
                 qPrintable(spread(programGl.cold)));
@@ -304,6 +358,13 @@ int runParent(const QString &self, int runs, int warm)
     kes::bench::ratio("ratio: program cold / minimal window cold = %.2f (goal: at most 1.15); "
                       "without the deferral %.2f\n",
                       ratio, median(programGl.cold) / median(minimal.cold));
+    kes::bench::ratio("ratio: program cold / minimal window cold, processor time = %.2f (goal: at "
+                      "most 1.15)\n",
+                      median(program.cpu) / median(minimal.cpu));
+    kes::bench::ratio("ratio: graph window first open / minimal window cold start = %.2f (goal: "
+                      "at most 1.0); processor time %.2f\n",
+                      median(program.graphOpen) / median(minimal.cold),
+                      median(program.graphCpu) / median(minimal.cpu));
     kes::bench::ratio("ratio: program cold / minimal window with raster windows cold = %.2f (the "
                       "program's own share)\n",
                       median(program.cold) / median(minimalRaster.cold));

@@ -14,6 +14,7 @@
 #include "support/modalanswerer.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenuBar>
@@ -46,6 +47,8 @@ private slots:
     void lightsGoDarkAfterTheLastReport();
     void centralSplitterHoldsTreeThenPanel();
     void graphAndPacketWindowsAreHiddenTopLevelWindowsThatCloseByHiding();
+    void toolWindowsAreBuiltOnFirstUseAndKeepTheirStoredStateUntilThen();
+    void packetWindowBuiltLateKeepsTheLoadedComposerChoices();
     void viewActionStoresItsFlag();
     void panelWritesNeedACurrentDeviceAndDropTheSystemFlag();
     void spinnerIsConfiguredAndDisablesTheWindow();
@@ -277,6 +280,68 @@ void tst_MainWindow::graphAndPacketWindowsAreHiddenTopLevelWindowsThatCloseByHid
     QTRY_VERIFY(graph.isNull() && packet.isNull()); // deleted later through closed()
 }
 
+void tst_MainWindow::toolWindowsAreBuiltOnFirstUseAndKeepTheirStoredStateUntilThen()
+{
+    {
+        MainWindow first; // leaves config.xml, so the next start restores the window state
+        first.show();
+        first.close();
+    }
+    QWidget placed;
+    placed.setGeometry(100, 80, 400, 300);
+    const QByteArray geometry = placed.saveGeometry();
+    {
+        auto store = settings();
+        for (const char *group : {"graph", "packet"}) {
+            store->setValue(QStringLiteral("%1/geometry").arg(group), geometry);
+            store->setValue(QStringLiteral("%1/dir").arg(group), QStringLiteral("/%1").arg(group));
+        }
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto toolWindows = [] {
+        int count = 0;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            count += qobject_cast<GraphWidget *>(window) || qobject_cast<PacketWidget *>(window);
+        return count;
+    };
+    const int before = toolWindows();
+    {
+        MainWindow w;
+        w.show();
+        QCOMPARE(toolWindows(), before); // the start builds neither
+        w.close();
+    }
+    auto store = settings();
+    for (const char *group : {"graph", "packet"}) {
+        QCOMPARE(store->value(QStringLiteral("%1/geometry").arg(group)).toByteArray(), geometry);
+        QCOMPARE(store->value(QStringLiteral("%1/dir").arg(group)).toString(),
+                 QStringLiteral("/%1").arg(group));
+    }
+
+    MainWindow w;
+    GraphWidget *graph = w.graphWidget();
+    PacketWidget *packet = w.packetWidget();
+    QCOMPARE(toolWindows(), before + 2);
+    QCOMPARE(w.graphWidget(), graph); // built once
+    for (QWidget *window : {static_cast<QWidget *>(graph), static_cast<QWidget *>(packet)})
+        QCOMPARE(window->pos(), placed.pos()); // its size may be held to the window's minimum
+    QCOMPARE(graph->lastDir(), QStringLiteral("/graph"));
+    QCOMPARE(packet->lastDir(), QStringLiteral("/packet"));
+}
+
+void tst_MainWindow::packetWindowBuiltLateKeepsTheLoadedComposerChoices()
+{
+    MainWindow w;
+    auto &packetOptions = const_cast<kes::Options &>(w.options()).packet;
+    packetOptions.autoCrc = true;
+    packetOptions.autoHeader = true;
+    PacketWidget *packet = w.packetWidget();
+    QVERIFY(w.options().packet.autoCrc);
+    QVERIFY(w.options().packet.autoHeader);
+    for (const char *box : {"autoCrcCheckBox", "autoHeaderCheckBox"})
+        QVERIFY2(packet->findChild<QCheckBox *>(QLatin1String(box))->isChecked(), box);
+}
+
 void tst_MainWindow::viewActionStoresItsFlag()
 {
     MainWindow w;
@@ -351,6 +416,9 @@ void tst_MainWindow::closeWritesConfigAndWindowState()
     w.show();
     QVERIFY(!QFile::exists(configPath())); // the start writes nothing
     QVERIFY(settings()->allKeys().isEmpty());
+    // the graph and packet windows write their state once they have been opened
+    action(w, "actionGraph")->trigger();
+    action(w, "actionPacket")->trigger();
 
     w.close();
     QVERIFY(QFile::exists(configPath()));
