@@ -274,11 +274,8 @@ Release releaseOf(const QXmlStreamAttributes &a)
 class Reader
 {
 public:
-    Reader(const QByteArray &text, bool external, ControlTableCache *tables);
+    Reader(const QByteArray &text, bool external);
     DescriptionRead read();
-    // A table taken from the cache did not end where its text does: the description must be
-    // read again without the cache.
-    bool mustReadAlone() const { return m_readAlone; }
 
 private:
     // walking the elements
@@ -288,7 +285,6 @@ private:
 
     // sections
     void readRoot();
-    void readControlSection();
     void readControlItems();
     void readCategory();
     ItemElement readItemElement();
@@ -303,13 +299,6 @@ private:
     void addVisibleName(const Item *item);
     void indexItems();
 
-    // sharing the control table
-    int sharedTableEnd(int start) const;
-    bool sectionClosedAt(int end) const;
-    void useSharedTable();
-    void keepTable();
-
-    const QByteArray &m_text;
     QXmlStreamReader m_xml;
     int m_depth = 0;
     bool m_refused = false;
@@ -318,18 +307,10 @@ private:
     qint64 m_labelEntries = 0;
     QSet<QString> m_visible;
     TextPool m_pool;
-    ControlTableCache *m_tables = nullptr;
-    bool m_utf8 = true;    // no other encoding declared
-    bool m_hasDtd = false; // its entities could give the same text another meaning
-    bool m_readAlone = false;
-    const SharedControlTable *m_shared = nullptr; // the cached table this model uses
-    QByteArray m_newTableText;                    // the text a table read here is kept under
 };
 
-Reader::Reader(const QByteArray &text, bool external, ControlTableCache *tables)
-    : m_text(text)
-    , m_xml(text)
-    , m_tables(tables)
+Reader::Reader(const QByteArray &text, bool external)
+    : m_xml(text)
 {
     // tag names are matched as written, prefix and all
     m_xml.setNamespaceProcessing(false);
@@ -352,14 +333,6 @@ bool Reader::nextChild()
         case QXmlStreamReader::EndElement:
             --m_depth;
             return false;
-        case QXmlStreamReader::StartDocument:
-            m_utf8 =
-                m_xml.documentEncoding().isEmpty() ||
-                m_xml.documentEncoding().compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0;
-            break;
-        case QXmlStreamReader::DTD:
-            m_hasDtd = true;
-            break;
         default:
             break;
         }
@@ -392,12 +365,7 @@ DescriptionRead Reader::read()
     while (!m_xml.atEnd())
         m_xml.readNext();
     if (!m_refused && !m_xml.hasError() && m_read.result == DescriptionResult::Loaded) {
-        if (m_shared) {
-            useSharedTable();
-        } else {
-            indexItems();
-            keepTable();
-        }
+        indexItems();
         return std::move(m_read);
     }
     // nothing of it may be used: drop what was read so far
@@ -424,7 +392,7 @@ void Reader::readRoot()
     };
     while (nextChild()) {
         if (first("ControlItems", controlItems)) {
-            readControlSection();
+            readControlItems();
         } else if (first("Modes", modes)) {
             readModes();
         } else if (first("ErrorCodes", errorCodes)) {
@@ -442,99 +410,6 @@ void Reader::readRoot()
     }
     if (!m_xml.hasError())
         m_read.result = DescriptionResult::Loaded;
-}
-
-// The control table is looked up by the bytes between its start tag and the first
-// "</ControlItems" after it, and only where those bytes mean the same in every file: the
-// reader's offsets count bytes up to there (nothing but ASCII before the table, UTF-8), and
-// no document type declaration can give its entities another meaning. -1 when it cannot be.
-int Reader::sharedTableEnd(int start) const
-{
-    if (!m_tables || !m_utf8 || m_hasDtd || start <= 0 || start > m_text.size() ||
-        m_text.at(start - 1) != '>')
-        return -1;
-    for (int i = 0; i < start; ++i) {
-        if (uchar(m_text.at(i)) >= 0x80)
-            return -1;
-    }
-    return m_text.indexOf("</ControlItems", start);
-}
-
-// Whether the element just closed ended with the end tag found at end.
-bool Reader::sectionClosedAt(int end) const
-{
-    static const int tagLength = int(qstrlen("</ControlItems"));
-    const qint64 after = m_xml.characterOffset();
-    if (m_xml.tokenType() != QXmlStreamReader::EndElement || after <= end + tagLength ||
-        after > m_text.size() || m_text.at(int(after) - 1) != '>')
-        return false;
-    for (int i = end + tagLength; i < after - 1; ++i) {
-        if (!QChar::isSpace(uint(uchar(m_text.at(i)))))
-            return false;
-    }
-    return true;
-}
-
-void Reader::readControlSection()
-{
-    const int start = int(m_xml.characterOffset());
-    const int end = sharedTableEnd(start);
-    if (end < 0) {
-        readControlItems();
-        return;
-    }
-    const QByteArray text = QByteArray::fromRawData(m_text.constData() + start, end - start);
-    const auto found = m_tables->constFind(text);
-    if (found == m_tables->cend()) {
-        readControlItems();
-        if (!m_refused && !m_xml.hasError() && sectionClosedAt(end))
-            m_newTableText = QByteArray(text.constData(), text.size());
-        return;
-    }
-    // The same text reads into the same table: it is only checked for well-formedness.
-    skipRest();
-    if (m_refused || m_xml.hasError())
-        return;
-    if (!sectionClosedAt(end)) {
-        m_readAlone = true;
-        m_xml.raiseError(QStringLiteral("control table read again"));
-        return;
-    }
-    m_shared = &found.value();
-}
-
-void Reader::useSharedTable()
-{
-    ModelInfo &model = m_read.model;
-    model.items = m_shared->items;
-    model.categories = m_shared->categories;
-    model.itemsByAddress = m_shared->itemsByAddress;
-    model.itemsByName = m_shared->itemsByName;
-    model.itemStore = m_shared->itemStore;
-    model.tableSize = m_shared->tableSize;
-    model.resolution = qint32(quint32(model.resolution) * m_shared->resolutionFactor);
-    m_read.visibleNames = m_shared->visibleNames;
-}
-
-// Offers the table read here to the descriptions read after this one.
-void Reader::keepTable()
-{
-    if (m_newTableText.isNull())
-        return;
-    const ModelInfo &model = m_read.model;
-    SharedControlTable table;
-    table.items = model.items;
-    table.categories = model.categories;
-    table.itemsByAddress = model.itemsByAddress;
-    table.itemsByName = model.itemsByName;
-    table.itemStore = model.itemStore;
-    table.visibleNames = m_read.visibleNames;
-    table.tableSize = model.tableSize;
-    for (const Item *item : qAsConst(m_created)) {
-        if (item->name == itemGearRatioNumerator)
-            table.resolutionFactor *= quint32(item->init);
-    }
-    m_tables->insert(m_newTableText, table);
 }
 
 ItemElement Reader::readItemElement()
@@ -721,13 +596,9 @@ void Reader::indexItems()
 
 } // namespace
 
-DescriptionRead readDescription(const QByteArray &text, bool external, ControlTableCache *tables)
+DescriptionRead readDescription(const QByteArray &text, bool external)
 {
-    Reader reader(text, external, tables);
-    DescriptionRead read = reader.read();
-    if (reader.mustReadAlone())
-        return Reader(text, external, nullptr).read();
-    return read;
+    return Reader(text, external).read();
 }
 
 } // namespace kes

@@ -3,12 +3,8 @@
 #include "devmodel/modelinfo.h"
 
 #include <QByteArray>
-#include <QHash>
-#include <QMap>
-#include <QSharedPointer>
 #include <QString>
 #include <QStringList>
-#include <QVector>
 
 // Reading one device description file into a model record. The file is read as a stream, so
 // no nesting can exhaust the stack, and what it may expand into is bounded: the files come
@@ -36,30 +32,8 @@ struct DescriptionRead
     QString refusal;          // why a Refused description was not loaded
 };
 
-// What a description's ControlItems element makes, kept so that another description whose
-// element is written the same way shares it: a folder often holds copies of one model under
-// other model numbers, and each copy would otherwise keep a whole table of its own. Models
-// that share a table share its items as devices of one model do.
-struct SharedControlTable
-{
-    QVector<Item *> items;
-    QVector<Category> categories;
-    QMap<int, Item *> itemsByAddress;
-    QMap<QString, Item *> itemsByName;
-    QVector<QSharedPointer<Item>> itemStore;
-    QStringList visibleNames;
-    quint16 tableSize = 0;
-    // what the gear-ratio items multiply the model's resolution by
-    quint32 resolutionFactor = 1;
-};
-
-// The tables of the descriptions one load has read, by the encoding and text of the element.
-using ControlTableCache = QHash<QByteArray, SharedControlTable>;
-
 // Reads a description from the whole text of a file; external is stored in the model. Nothing
-// of a description that is not Loaded may be used. With tables, a control table written like
-// one read before is shared rather than built again, and a new one is added.
-DescriptionRead readDescription(const QByteArray &text, bool external,
-                                ControlTableCache *tables = nullptr);
+// of a description that is not Loaded may be used.
+DescriptionRead readDescription(const QByteArray &text, bool external);
 
 } // namespace kes

@@ -36,9 +36,6 @@ private slots:
     void tableSizeFollowsHighestAddressEvenPastAReadBuffer();
     void attributesWithStrayCharactersReadAsZero();
     void copiesShareTheirItems();
-    void descriptionsWithOneTableShareItAndKeepTheirOwnRecords();
-    void tablesThatReadDifferentlyAreNotShared_data();
-    void tablesThatReadDifferentlyAreNotShared();
     void hostileFileIsSkippedWholeAndNamedInTheLog_data();
     void hostileFileIsSkippedWholeAndNamedInTheLog();
     void sameModelNumberInOneFolderLetsTheLastSortedFileWin();
@@ -359,101 +356,6 @@ void tst_ModelRegistry::copiesShareTheirItems()
     // the registry is gone; the copy still keeps the item alive
     item->value = 42;
     QCOMPARE(copy.itemsByName.value("ID")->value, 42);
-}
-
-// A folder holding one model under several model numbers keeps one control table for them.
-void tst_ModelRegistry::descriptionsWithOneTableShareItAndKeepTheirOwnRecords()
-{
-    const QByteArray table =
-        "\n  <ControlItems>\n    <Item Address=\"3\" Length=\"1\" Name=\"ID\" Init=\"1\"/>\n"
-        "    <Item Address=\"4\" Length=\"1\" Name=\"Secret\" Hidden=\"1\"/>\n"
-        "    <Category Name=\"Gear\" HidePrefix=\"1\"><Item Address=\"16\" Length=\"2\" "
-        "Name=\"Gear Ratio Numerator\" Init=\"3\"/></Category>\n"
-        "    <Category Name=\"Slot\"><Item Address=\"20\" Length=\"2\" Name=\"{0}\" "
-        "Continue=\"1~2\"/></Category>\n  </ControlItems >\n";
-    const QByteArray releases = "<ReleaseNotes><Release Version=\"7\" FileName=\"f\" "
-                                "Enable=\"1\"/></ReleaseNotes>";
-    QTemporaryDir dir;
-    writeFile(dir.filePath("a.xml"),
-              device("Name=\"A\" ModelNumber=\"1\" Resolution=\"10\"", table));
-    writeFile(dir.filePath("b.xml"),
-              device("Name=\"B\" ModelNumber=\"2\" Resolution=\"100\"", table + releases));
-    QStringList names;
-    const kes::ModelRegistry registry = loadFolder(dir.path(), &names, true);
-    const kes::ModelInfo &a = registry[1];
-    const kes::ModelInfo &b = registry[2];
-    QCOMPARE(b.items.first(), a.items.first());
-    QCOMPARE(b.categories[1].items.last(), a.categories[1].items.last());
-    QCOMPARE(b.itemStore.size(), 5);
-
-    // the same as the description read on its own
-    QFile file(dir.filePath("b.xml"));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const kes::ModelInfo alone = kes::readDescription(file.readAll(), true).model;
-    QCOMPARE(b.itemsByName.keys(), alone.itemsByName.keys());
-    QCOMPARE(b.itemsByAddress.keys(), alone.itemsByAddress.keys());
-    QCOMPARE(b.categories[1].name, alone.categories[1].name);
-    QCOMPARE(b.tableSize, alone.tableSize);
-    QCOMPARE(b.tableSize, quint16(24));
-    // each model keeps its own record, its resolution scaled by the shared gear ratio
-    QCOMPARE(b.name, QString("B"));
-    QCOMPARE(b.resolution, 300);
-    QCOMPARE(a.resolution, 30);
-    QCOMPARE(b.latestFirmware, quint8(7));
-    QCOMPARE(a.latestFirmware, quint8(0));
-    QVERIFY(b.external);
-    QCOMPARE(names, (QStringList{"ID", "Gear Ratio Numerator"}));
-}
-
-// Tables whose text is the same, or begins the same, but which read into other items: the
-// second description must get the items it reads on its own.
-void tst_ModelRegistry::tablesThatReadDifferentlyAreNotShared_data()
-{
-    QTest::addColumn<QByteArray>("first");
-    QTest::addColumn<QByteArray>("second");
-    QTest::addColumn<QString>("secondName");
-    const auto table = [](const QByteArray &name) {
-        return "<ControlItems><Item Address=\"3\" Length=\"1\" Name=\"" + name +
-               "\"/></ControlItems>";
-    };
-    QTest::newRow("an attribute differs") << device("ModelNumber=\"1\"", table("Alpha"))
-                                          << device("ModelNumber=\"2\"", table("Beta")) << "Beta";
-    const auto withEntity = [&](const QByteArray &value, const QByteArray &number) {
-        return "<?xml version=\"1.0\"?>\n<!DOCTYPE Device [<!ENTITY n \"" + value +
-               "\">]>\n<Device ModelNumber=\"" + number + "\">" + table("&n;") + "</Device>\n";
-    };
-    QTest::newRow("an entity declared otherwise")
-        << withEntity("Alpha", "1") << withEntity("Beta", "2") << "Beta";
-    const auto withEncoding = [&](const QByteArray &encoding, const QByteArray &number) {
-        return "<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>\n<Device ModelNumber=\"" +
-               number + "\">" + table("Caf\xC3\xA9") + "</Device>\n";
-    };
-    QTest::newRow("another encoding declared")
-        << withEncoding("UTF-8", "1") << withEncoding("ISO-8859-1", "2")
-        << QString::fromLatin1("Caf\xC3\xA9");
-    const auto withComment = [](const QByteArray &name, const QByteArray &number) {
-        return device("ModelNumber=\"" + number + "\"",
-                      "<ControlItems><!-- </ControlItems> --><Item Address=\"3\" Length=\"1\" "
-                      "Name=\"" +
-                          name + "\"/></ControlItems>");
-    };
-    QTest::newRow("an end tag in a comment")
-        << withComment("Alpha", "1") << withComment("Beta", "2") << "Beta";
-}
-
-void tst_ModelRegistry::tablesThatReadDifferentlyAreNotShared()
-{
-    QFETCH(QByteArray, first);
-    QFETCH(QByteArray, second);
-    QFETCH(QString, secondName);
-    QTemporaryDir dir;
-    writeFile(dir.filePath("a.xml"), first);
-    writeFile(dir.filePath("b.xml"), second);
-    const kes::ModelRegistry registry = loadFolder(dir.path());
-    QCOMPARE(registry.keys(), (QList<quint16>{1, 2}));
-    QCOMPARE(registry[2].items.size(), 1);
-    QCOMPARE(registry[2].items.first()->name, secondName);
-    QVERIFY(registry[2].items.first() != registry[1].items.first());
 }
 
 // Descriptions in the user's own folder that would crash the start, exhaust memory or take
