@@ -4,9 +4,7 @@
 // user's folder might hold, next to a bare pass of the XML reader over the same files (read
 // from disk and tokenised, nothing kept). The ratio lines compare the external load with that
 // pass and its heap with an embedded description's, and both with the goal of 1 ms per
-// description. Copies of one table share its items; a second folder whose copies also carry
-// their own number in the "Model Number" item, as a real copy would, shows the cost of a
-// description whose table is its own.
+// description.
 
 #include "bench/ratioline.h"
 #include "devmodel/modelregistry.h"
@@ -87,21 +85,16 @@ QString largestEmbedded()
     return largest;
 }
 
-// Copies under model numbers of their own; with ownTables the "Model Number" item's Init
-// follows, so that no two copies have the same control table.
-bool writeCopies(const QString &source, const QString &folder, int count, bool ownTables = false)
+bool writeCopies(const QString &source, const QString &folder, int count)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return false;
     const QString text = QString::fromUtf8(in.readAll());
     const QRegularExpression number(QStringLiteral("ModelNumber=\"[^\"]*\""));
-    const QRegularExpression init(QStringLiteral("(Name=\"Model Number\"[^>]*Init=\")[^\"]*\""));
     for (int i = 0; i < count; ++i) {
         QString copy = text;
         copy.replace(number, QStringLiteral("ModelNumber=\"%1\"").arg(20000 + i));
-        if (ownTables)
-            copy.replace(init, QStringLiteral("\\1%1\"").arg(20000 + i));
         QFile out(QDir(folder).filePath(QStringLiteral("copy_%1.xml").arg(i, 4, 10, QChar('0'))));
         if (!out.open(QIODevice::WriteOnly) || out.write(copy.toUtf8()) < 0)
             return false;
@@ -164,26 +157,6 @@ double bareParseCpuMs(const QString &folder)
     return ms / std::max(1, int(paths.size()));
 }
 
-// The external folder again, each copy with a control table of its own.
-Figures measureOwnTables(const QString &largest, int embeddedModels)
-{
-    QTemporaryDir folder;
-    if (!folder.isValid() || !writeCopies(largest, folder.path(), externalFiles, true))
-        return {};
-    kes::ModelRegistry registry;
-    QStringList names;
-    kes::loadDevices(registry, QStringLiteral(":/device/xml/"), names, false);
-    const double heapBefore = heapBytes();
-    const double cpuBefore = cpuMs();
-    QElapsedTimer timer;
-    timer.start();
-    kes::loadDevices(registry, folder.path(), names, true);
-    const double ms = timer.nsecsElapsed() / 1e6;
-    const double cpu = cpuMs() - cpuBefore;
-    const double loaded = std::max(1, registry.size() - embeddedModels);
-    return {ms / loaded, cpu / loaded, (heapBytes() - heapBefore) / 1024.0 / loaded};
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -228,10 +201,6 @@ int main(int argc, char **argv)
                 residentBefore, residentKiB(), peakKiB());
     const double bareMs = bareParseCpuMs(folder.path());
     std::printf("bare XML reader pass over the same files: %.3f ms of CPU per file\n", bareMs);
-    const Figures own = measureOwnTables(largest, embeddedModels);
-    std::printf("copies with tables of their own (nothing shared): %.3f ms of CPU (%.2f x the bare "
-                "pass) and %.1f KiB of heap (%.2f x an embedded description) per description\n",
-                own.cpuMsEach, own.cpuMsEach / bareMs, own.kibEach, own.kibEach / embedded.kibEach);
     kes::bench::ratio(
         "ratio: external description / bare parse = %.2f in CPU time (goal: at most 2)",
         external.cpuMsEach / bareMs);
