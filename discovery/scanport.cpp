@@ -11,10 +11,12 @@
 
 namespace {
 
+// Boards that relay the bus; only the first one is listed itself.
+constexpr int silentBoardModel = 450;
 // A second try of the board probe follows after this pause.
 constexpr int probeRetryMs = 50;
 // IDs a broadcast ping covers (0 to 252).
-constexpr int broadcastIds = kes::highestDeviceId + 1;
+constexpr int broadcastIds = 253;
 
 } // namespace
 
@@ -52,18 +54,11 @@ void ScanPort::start(kes::ScanOption option, int network_delay, bool broadcast)
     for (const QString &port : qAsConst(option.ports)) {
         if (m_stop.load())
             break;
-        // The probe's port is open at the host rate and has settled: a first pass at that rate
-        // goes on with it rather than opening the port again and waiting for it to settle.
-        // Any other pass opens the port itself, so the probe's transport must be gone first.
-        std::unique_ptr<KesPort> probed;
-        const bool keepProbed = !baudrates.isEmpty() && baudrates.first() == kes::hostBaudRate;
-        const int board = probeController(port, network_delay, keepProbed ? &probed : nullptr);
-        if (board != 0)
-            probed.reset(); // the pass through the board opens the port in its own way
+        const int board = probeController(port, network_delay);
         for (int baud : baudrates) {
             if (m_stop.load())
                 break;
-            scanPacketProtocols(run, port, baud, board, std::move(probed));
+            scanPacketProtocols(run, port, baud, board);
             if (option.protocols.contains(kes::protocolModbus) && !m_stop.load())
                 scanModbus(run, port, baud, board);
         }
@@ -71,15 +66,12 @@ void ScanPort::start(kes::ScanOption option, int network_delay, bool broadcast)
     emit finished();
 }
 
-int ScanPort::probeController(const QString &port, int networkDelay, std::unique_ptr<KesPort> *keep)
+int ScanPort::probeController(const QString &port, int networkDelay)
 {
-    auto owned = std::make_unique<KesPort>(this);
-    KesPort &transport = *owned;
+    KesPort transport(this);
     transport.setNetworkDelay(networkDelay);
     if (!transport.open(port, kes::hostBaudRate))
         return 0;
-    if (keep)
-        *keep = std::move(owned);
     transport.setProtocolVersion(kes::protocolVersion2);
     ushort model = 0;
     uchar firmware = 0;
@@ -96,15 +88,12 @@ int ScanPort::probeController(const QString &port, int networkDelay, std::unique
                kes::protocolVersion2, kes::boardModelNumber);
         return kes::boardModelNumber;
     }
-    // the small board relays the bus too, but is not listed itself
-    return model == kes::miniBoardModelNumber ? kes::miniBoardModelNumber : 0;
+    return model == silentBoardModel ? silentBoardModel : 0;
 }
 
-void ScanPort::scanPacketProtocols(Run &run, const QString &port, int baud, int board,
-                                   std::unique_ptr<KesPort> opened)
+void ScanPort::scanPacketProtocols(Run &run, const QString &port, int baud, int board)
 {
-    const bool reused = opened != nullptr;
-    auto transport = reused ? std::move(opened) : std::make_unique<KesPort>(this);
+    auto transport = std::make_unique<KesPort>(this);
     transport->setNetworkDelay(run.networkDelay);
     run.version = tr("Protocol %1").arg(transport->protocolVersion());
     connect(transport.get(), &KesComm::openFailed, this, &ScanPort::openFailed);
@@ -124,7 +113,7 @@ void ScanPort::scanPacketProtocols(Run &run, const QString &port, int baud, int 
             run.count += run.ids;
     }
 
-    if (!reused && !transport->open(port, baud)) {
+    if (!transport->open(port, baud)) {
         run.count += stages.size() * run.ids;
         emit progress(run.version, port, baud, run.option.idStart, run.count);
         return;

@@ -7,10 +7,8 @@
 #include <QString>
 
 #include <atomic>
-#include <memory>
 
 class KesComm;
-class KesPort;
 
 // Searches the configured serial ports for devices. For every port it first probes for a
 // controller board at ID 200; then, for every baud rate, it opens a transport of its own and
@@ -64,12 +62,8 @@ private:
         QString version;
     };
 
-    // The board model found at ID 200 on the port (0 for none); with keep, the probe's open
-    // transport is handed over there.
-    int probeController(const QString &port, int networkDelay, std::unique_ptr<KesPort> *keep);
-    // opened: a transport already open on the port at baud, or null to open one
-    void scanPacketProtocols(Run &run, const QString &port, int baud, int board,
-                             std::unique_ptr<KesPort> opened);
+    int probeController(const QString &port, int networkDelay);
+    void scanPacketProtocols(Run &run, const QString &port, int baud, int board);
     void scanStage(Run &run, KesComm &transport, const QString &port, int baud, int board);
     void scanModbus(Run &run, const QString &port, int baud, int board);
     void report(int connectionType, const QString &port, int baud, int id, quint16 model,
