@@ -1,8 +1,8 @@
 #include "app/aboutdialog.h"
 
 #include "app/mainwindow.h"
-#include "app/widgets/weblink.h"
 #include "ui_aboutdialog.h"
+#include "widgets/weblink.h"
 
 #include <QCoreApplication>
 #include <QDir>

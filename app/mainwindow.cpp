@@ -5,8 +5,6 @@
 #include "app/programmetatypes.h"
 #include "app/shortcutbinder.h"
 #include "app/updatefeed.h"
-#include "app/widgets/notifymessagebox.h"
-#include "app/widgets/waitingspinnerwidget.h"
 #include "comm/kescomm.h"
 #include "connection/deviceconnection.h"
 #include "control/controlwidget.h"
@@ -16,6 +14,8 @@
 #include "packet/packetwidget.h"
 #include "resources/kesresources.h"
 #include "ui_mainwindow.h"
+#include "widgets/notifymessagebox.h"
+#include "widgets/waitingspinnerwidget.h"
 
 #include <QApplication>
 #include <QCloseEvent>

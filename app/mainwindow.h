@@ -6,7 +6,6 @@
 #include "app/serverlists.h"
 #include "app/toollauncher.h"
 #include "app/updatefeed.h"
-#include "app/widgets/newsitem.h"
 #include "comm/kescomm.h"
 #include "connection/deviceconnection.h"
 #include "connection/deviceoperations.h"
@@ -17,6 +16,7 @@
 #include "devmodel/options.h"
 #include "graph/graphwidget.h"
 #include "packet/packetwidget.h"
+#include "widgets/newsitem.h"
 
 #include <QList>
 #include <QMainWindow>

@@ -6,7 +6,6 @@
 #include "app/connectionactions.h"
 #include "app/connectionview.h"
 #include "app/statusindicators.h"
-#include "app/widgets/notifymessagebox.h"
 #include "connection/deviceconnection.h"
 #include "connection/deviceoperations.h"
 #include "connection/localwait.h"
@@ -16,6 +15,7 @@
 #include "discovery/devicelistwidget.h"
 #include "graph/graphwidget.h"
 #include "ui_mainwindow.h"
+#include "widgets/notifymessagebox.h"
 
 #include <QLabel>
 #include <QStandardItem>

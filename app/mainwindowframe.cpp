@@ -4,7 +4,6 @@
 
 #include "app/connectionactions.h"
 #include "app/statusindicators.h"
-#include "app/widgets/windowgeometry.h"
 #include "app/windowsettings.h"
 #include "connection/deviceconnection.h"
 #include "connection/deviceoperations.h"
@@ -14,6 +13,7 @@
 #include "graph/graphwidget.h"
 #include "packet/packetwidget.h"
 #include "ui_mainwindow.h"
+#include "widgets/windowgeometry.h"
 
 #include <QAction>
 #include <QLabel>

@@ -8,10 +8,10 @@
 #include "app/newspresenter.h"
 #include "app/serverlists.h"
 #include "app/updatefeed.h"
-#include "app/widgets/weblink.h"
 #include "comm/deviceconstants.h"
 #include "devmodel/constants.h"
 #include "diagnosis/ctdfile.h"
+#include "widgets/weblink.h"
 
 #include <QAction>
 #include <QSettings>

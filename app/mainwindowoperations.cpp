@@ -9,12 +9,12 @@
 #include "app/scanflow.h"
 #include "app/statusindicators.h"
 #include "app/toollauncher.h"
-#include "app/widgets/notifymessagebox.h"
 #include "connection/deviceconnection.h"
 #include "connection/deviceoperations.h"
 #include "control/controlwidget.h"
 #include "discovery/devicelistwidget.h"
 #include "ui_mainwindow.h"
+#include "widgets/notifymessagebox.h"
 
 void MainWindow::initOperations()
 {

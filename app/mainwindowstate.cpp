@@ -8,7 +8,6 @@
 #include "app/programlanguage.h"
 #include "app/shortcutbinder.h"
 #include "app/toollauncher.h"
-#include "app/widgets/windowgeometry.h"
 #include "app/windowsettings.h"
 #include "connection/deviceconnection.h"
 #include "control/controlwidget.h"
@@ -18,6 +17,7 @@
 #include "options/optionsdialog.h"
 #include "packet/packetwidget.h"
 #include "ui_mainwindow.h"
+#include "widgets/windowgeometry.h"
 
 #include <QApplication>
 #include <QFile>

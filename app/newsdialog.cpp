@@ -1,7 +1,7 @@
 #include "app/newsdialog.h"
 
-#include "app/widgets/weblink.h"
 #include "ui_newsdialog.h"
+#include "widgets/weblink.h"
 
 #include <QGraphicsScene>
 #include <QUrl>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/widgets/newsitem.h"
+#include "widgets/newsitem.h"
 
 #include <QByteArray>
 #include <QString>

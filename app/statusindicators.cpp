@@ -1,7 +1,7 @@
 #include "app/statusindicators.h"
 
-#include "app/widgets/errorbutton.h"
 #include "devmodel/constants.h"
+#include "widgets/errorbutton.h"
 
 #include <QCoreApplication>
 #include <QFrame>

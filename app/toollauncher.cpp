@@ -1,7 +1,6 @@
 #include "app/toollauncher.h"
 
 #include "app/messageboxes.h"
-#include "app/widgets/filenames.h"
 #include "comm/kescomm.h"
 #include "connection/deviceconnection.h"
 #include "connection/deviceoperations.h"
@@ -21,6 +20,7 @@
 #include "firmware/firmwarepage.h"
 #include "firmware/firmwareupdatedialog.h"
 #include "firmware/kscleardialog.h"
+#include "widgets/filenames.h"
 
 #include <QCoreApplication>
 #include <QDir>

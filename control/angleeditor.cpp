@@ -1,9 +1,9 @@
 #include "control/angleeditor.h"
 
-#include "app/widgets/kesdial.h"
 #include "control/editorstyles.h"
 #include "devmodel/itemnames.h"
 #include "devmodel/modelinfo.h"
+#include "widgets/kesdial.h"
 
 #include "ui_angleeditor.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/widgets/newsitem.h"
 #include "devmodel/modelinfo.h"
 #include "devmodel/options.h"
+#include "widgets/newsitem.h"
 
 #include <QByteArray>
 #include <QColor>

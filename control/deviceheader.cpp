@@ -1,13 +1,13 @@
 #include "control/deviceheader.h"
 
-#include "app/widgets/kesdial.h"
-#include "app/widgets/togglebutton.h"
 #include "control/kesjoypad.h"
 #include "devmodel/constants.h"
 #include "devmodel/devicestore.h"
 #include "devmodel/itemnames.h"
 #include "devmodel/itemvalue.h"
 #include "devmodel/modelregistry.h"
+#include "widgets/kesdial.h"
+#include "widgets/togglebutton.h"
 
 #include <QColorDialog>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "control/ipeditor.h"
 
-#include "app/widgets/ipctrl.h"
 #include "control/editorstyles.h"
 #include "devmodel/modelinfo.h"
+#include "widgets/ipctrl.h"
 
 #include <QEvent>
 #include <QLocale>

@@ -1,6 +1,6 @@
 #include "control/startwidget.h"
 
-#include "app/widgets/weblink.h"
+#include "widgets/weblink.h"
 
 #include "ui_startwidget.h"
 

@@ -1,6 +1,5 @@
 #include "control/tablewidget.h"
 
-#include "app/widgets/kesdial.h"
 #include "control/angleeditor.h"
 #include "control/defaultview.h"
 #include "control/deviceheader.h"
@@ -20,6 +19,7 @@
 #include "devmodel/constants.h"
 #include "devmodel/itemnames.h"
 #include "devmodel/tableitemmodel.h"
+#include "widgets/kesdial.h"
 
 #include <QComboBox>
 #include <QEvent>

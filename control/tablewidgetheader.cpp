@@ -2,13 +2,13 @@
 // signals, and the device state and live values the panel announces reach the header.
 #include "control/tablewidget.h"
 
-#include "app/widgets/kesdial.h"
 #include "connection/deviceoperations.h"
 #include "control/angleeditor.h"
 #include "control/deviceheader.h"
 #include "control/gaugeeditor.h"
 #include "control/kesjoypad.h"
 #include "control/stateeditor.h"
+#include "widgets/kesdial.h"
 
 // The operations the pages ask for go straight to the object that runs them.
 void TableWidget::setOperations(DeviceOperations *operations)

@@ -1,6 +1,5 @@
 #include "diagnosis/resultviewdialog.h"
 
-#include "app/widgets/filenames.h"
 #include "devmodel/boundedinput.h"
 #include "devmodel/constants.h"
 #include "devmodel/modelregistry.h"
@@ -10,6 +9,7 @@
 #include "diagnosis/resultlog.h"
 #include "diagnosis/viewerpage.h"
 #include "ui_resultviewdialog.h"
+#include "widgets/filenames.h"
 
 #include <QClipboard>
 #include <QFile>

@@ -1,10 +1,10 @@
 #include "diagnosis/selfdiagnosisdialog.h"
 
-#include "app/widgets/kesdial.h"
-#include "app/widgets/waitingspinnerwidget.h"
 #include "diagnosis/kesscaledraw.h"
 #include "diagnosis/speedometer.h"
 #include "ui_selfdiagnosisdialog.h"
+#include "widgets/kesdial.h"
+#include "widgets/waitingspinnerwidget.h"
 
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>

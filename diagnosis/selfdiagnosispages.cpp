@@ -2,12 +2,12 @@
 
 #include "diagnosis/selfdiagnosisdialog.h"
 
-#include "app/widgets/filenames.h"
-#include "app/widgets/kesdial.h"
 #include "devmodel/constants.h"
 #include "diagnosis/kesscaledraw.h"
 #include "diagnosis/speedometer.h"
 #include "ui_selfdiagnosisdialog.h"
+#include "widgets/filenames.h"
+#include "widgets/kesdial.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,13 +1,13 @@
 #include "diagnosis/tablebackupdialog.h"
 
-#include "app/widgets/filenames.h"
-#include "app/widgets/waitingspinnerwidget.h"
 #include "comm/serialports.h"
 #include "comm/workerthread.h"
 #include "devmodel/constants.h"
 #include "diagnosis/backupport.h"
 #include "diagnosis/tablebackupiddialog.h"
 #include "ui_tablebackupdialog.h"
+#include "widgets/filenames.h"
+#include "widgets/waitingspinnerwidget.h"
 
 #include <QDir>
 #include <QFileInfo>

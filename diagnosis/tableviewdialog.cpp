@@ -1,6 +1,5 @@
 #include "diagnosis/tableviewdialog.h"
 
-#include "app/widgets/filenames.h"
 #include "devmodel/boundedinput.h"
 #include "devmodel/constants.h"
 #include "devmodel/modelregistry.h"
@@ -9,6 +8,7 @@
 #include "diagnosis/ctdtable.h"
 #include "diagnosis/viewerpage.h"
 #include "ui_tableviewdialog.h"
+#include "widgets/filenames.h"
 
 #include <QDir>
 #include <QFile>

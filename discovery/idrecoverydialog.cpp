@@ -1,11 +1,11 @@
 #include "discovery/idrecoverydialog.h"
 
-#include "app/widgets/waitingspinnerwidget.h"
 #include "comm/serialports.h"
 #include "devmodel/constants.h"
 #include "devmodel/itemnames.h"
 #include "discovery/idrecoveryport.h"
 #include "ui_idrecoverydialog.h"
+#include "widgets/waitingspinnerwidget.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>

@@ -1,8 +1,8 @@
 #include "dormant/agingfile.h"
 
-#include "app/widgets/filenames.h"
 #include "devmodel/boundedinput.h"
 #include "devmodel/constants.h"
+#include "widgets/filenames.h"
 
 #include <QCoreApplication>
 #include <QDir>

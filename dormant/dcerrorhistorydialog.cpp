@@ -1,6 +1,6 @@
 #include "dormant/dcerrorhistorydialog.h"
 
-#include "app/widgets/waitingspinnerwidget.h"
+#include "widgets/waitingspinnerwidget.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

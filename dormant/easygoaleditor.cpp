@@ -1,10 +1,10 @@
 #include "dormant/easygoaleditor.h"
 
-#include "app/widgets/kesdial.h"
 #include "devmodel/deviceinfo.h"
 #include "devmodel/modelinfo.h"
 #include "devmodel/options.h"
 #include "dormant/easywidgetform.h"
+#include "widgets/kesdial.h"
 
 #include <QDoubleSpinBox>
 #include <QPushButton>

@@ -1,14 +1,14 @@
 #include "dormant/easywidget.h"
 
-#include "app/widgets/kesdial.h"
-#include "app/widgets/togglebutton.h"
-#include "app/widgets/weblink.h"
 #include "control/kesjoypad.h"
 #include "dormant/easygoaleditor.h"
 #include "dormant/easypanelrules.h"
 #include "dormant/easysettingspage.h"
 #include "dormant/easywidgetform.h"
 #include "graph/graphwidget.h"
+#include "widgets/kesdial.h"
+#include "widgets/togglebutton.h"
+#include "widgets/weblink.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

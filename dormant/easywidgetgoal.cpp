@@ -1,11 +1,11 @@
 // The goal editor of the simplified device panel: the slots the form and the owner reach it by
 // hand over to EasyGoalEditor; the dial and the joypad report through the panel's signals.
 
-#include "app/widgets/kesdial.h"
 #include "control/kesjoypad.h"
 #include "dormant/easygoaleditor.h"
 #include "dormant/easywidget.h"
 #include "dormant/easywidgetform.h"
+#include "widgets/kesdial.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>

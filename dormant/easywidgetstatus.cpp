@@ -2,12 +2,12 @@
 // column (limits, decimal or hexadecimal raw value), the hardware-error strip and the
 // error-code strip.
 
-#include "app/widgets/kesdial.h"
 #include "devmodel/constants.h"
 #include "devmodel/modelregistry.h"
 #include "dormant/easygoaleditor.h"
 #include "dormant/easywidget.h"
 #include "dormant/easywidgetform.h"
+#include "widgets/kesdial.h"
 
 #include <QFrame>
 #include <QLabel>

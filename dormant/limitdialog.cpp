@@ -2,9 +2,9 @@
 
 #include "ui_limitdialog.h"
 
-#include "app/widgets/rangeslider.h"
 #include "devmodel/itemvalue.h"
 #include "dormant/engineeringunits.h"
+#include "widgets/rangeslider.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

@@ -1,8 +1,8 @@
 #include "dormant/plotcapture.h"
 
-#include "app/widgets/filenames.h"
 #include "devmodel/constants.h"
 #include "graph/kesplot.h"
+#include "widgets/filenames.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -2,11 +2,11 @@
 
 #include "ui_spectrogramdialog.h"
 
-#include "app/widgets/waitingspinnerwidget.h"
 #include "dormant/kesmatrixplot.h"
 #include "dormant/plotcapture.h"
 #include "dormant/spectrumparts.h"
 #include "graph/keszoomer.h"
+#include "widgets/waitingspinnerwidget.h"
 
 #include <qwt_plot_panner.h>
 #include <qwt_scale_widget.h>

@@ -1,7 +1,7 @@
 #include "dormant/vantreldialog.h"
 
-#include "app/widgets/ipctrl.h"
 #include "ui_vantreldialog.h"
+#include "widgets/ipctrl.h"
 
 VantrelDialog::VantrelDialog(QWidget *parent)
     : QDialog(parent)

@@ -1,10 +1,10 @@
 #include "firmware/firmwarepage.h"
 
-#include "app/widgets/datafiles.h"
 #include "comm/workerthread.h"
 #include "devmodel/deviceinfo.h"
 #include "devmodel/itemnames.h"
 #include "devmodel/modelinfo.h"
+#include "widgets/datafiles.h"
 
 #include <QBoxLayout>
 #include <QCoreApplication>

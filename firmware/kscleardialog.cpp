@@ -1,7 +1,7 @@
 #include "firmware/kscleardialog.h"
 
-#include "app/widgets/waitingspinnerwidget.h"
 #include "firmware/cancelquestion.h"
+#include "widgets/waitingspinnerwidget.h"
 
 #include <QFrame>
 #include <QGraphicsScene>

@@ -3,12 +3,12 @@
 // asks for the file and rebuilds the curves.
 #include "graph/graphwidget.h"
 
-#include "app/widgets/datafiles.h"
-#include "app/widgets/filenames.h"
 #include "graph/kescurve.h"
 #include "graph/keslegenditem.h"
 #include "graph/kesplot.h"
 #include "graph/keszoomer.h"
+#include "widgets/datafiles.h"
+#include "widgets/filenames.h"
 
 #include <qwt_plot_marker.h>
 #include <qwt_plot_picker.h>

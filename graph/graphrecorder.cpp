@@ -1,12 +1,12 @@
 #include "graph/graphrecorder.h"
 
-#include "app/widgets/datafiles.h"
-#include "app/widgets/logging.h"
 #include "devmodel/boundedinput.h"
 #include "devmodel/bytereader.h"
 #include "devmodel/itemvalue.h"
 #include "graph/graphcsv.h"
 #include "graph/kesplot.h"
+#include "widgets/datafiles.h"
+#include "widgets/logging.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -2,8 +2,6 @@
 // closing. Start, stop, sampling and the periodic refresh are in graphsampling.cpp.
 #include "graph/graphwidget.h"
 
-#include "app/widgets/datafiles.h"
-#include "app/widgets/windowgeometry.h"
 #include "connection/deviceconnection.h"
 #include "devmodel/constants.h"
 #include "graph/kescurve.h"
@@ -11,6 +9,8 @@
 #include "graph/kesplot.h"
 #include "graph/kestimescaledraw.h"
 #include "graph/keszoomer.h"
+#include "widgets/datafiles.h"
+#include "widgets/windowgeometry.h"
 
 #include <qwt_scale_engine.h>
 #include <qwt_scale_widget.h>

@@ -1,11 +1,11 @@
 #include "options/scanoptionwidget.h"
 
-#include "app/widgets/rangeslider.h"
 #include "comm/serialports.h"
 #include "devmodel/constants.h"
 #include "devmodel/options.h"
 #include "options/portorder.h"
 #include "ui_scanoptionwidget.h"
+#include "widgets/rangeslider.h"
 
 #include <QHash>
 #include <QSerialPortInfo>

@@ -1,8 +1,8 @@
 #include "packet/packetbulkwritewidget.h"
 
-#include "app/widgets/lengthdelegate.h"
 #include "packet/numdelegate.h"
 #include "ui_packetbulkwritewidget.h"
+#include "widgets/lengthdelegate.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>

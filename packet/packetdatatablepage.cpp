@@ -1,8 +1,8 @@
 #include "packet/packetdatatablepage.h"
 
-#include "app/widgets/lengthdelegate.h"
 #include "packet/numdelegate.h"
 #include "packet/numdelegate1.h"
+#include "widgets/lengthdelegate.h"
 
 #include <QEvent>
 #include <QKeyEvent>

@@ -1,13 +1,13 @@
 #include "packet/packetlog.h"
 
-#include "app/widgets/datafiles.h"
-#include "app/widgets/logging.h"
 #include "comm/workerthread.h"
 #include "devmodel/boundedinput.h"
 #include "devmodel/constants.h"
 #include "packet/mysortfilterproxymodel.h"
 #include "packet/packetcsv.h"
 #include "packet/packetlogrows.h"
+#include "widgets/datafiles.h"
+#include "widgets/logging.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "packet/packetmultiidpage.h"
 
-#include "app/widgets/lengthdelegate.h"
 #include "packet/numdelegate.h"
 #include "packet/numdelegate1.h"
+#include "widgets/lengthdelegate.h"
 
 #include <QCheckBox>
 #include <QEvent>

@@ -1,6 +1,5 @@
 #include "packet/packetplaydialog.h"
 
-#include "app/widgets/filenames.h"
 #include "comm/kesport.h"
 #include "devmodel/boundedinput.h"
 #include "devmodel/constants.h"
@@ -8,6 +7,7 @@
 #include "packet/packetlogrows.h"
 #include "packet/packetwidget.h"
 #include "packet/playlistmodel.h"
+#include "widgets/filenames.h"
 
 #include "ui_packetplaydialog.h"
 

@@ -1,8 +1,8 @@
 #include "packet/packetsyncwritewidget.h"
 
-#include "app/widgets/lengthdelegate.h"
 #include "packet/numdelegate.h"
 #include "ui_packetsyncwritewidget.h"
+#include "widgets/lengthdelegate.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>

@@ -1,6 +1,5 @@
 #include "packet/packetwidget.h"
 
-#include "app/widgets/notifymessagebox.h"
 #include "comm/kesport.h"
 #include "comm/serialports.h"
 #include "comm/workerthread.h"
@@ -14,6 +13,7 @@
 #include "packet/packetlog.h"
 #include "packet/packetplaydialog.h"
 #include "packet/packetrawwidget.h"
+#include "widgets/notifymessagebox.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -2,8 +2,8 @@
 // shows, the selected row is split into its fields, and the log's files are asked for here.
 #include "packet/packetwidget.h"
 
-#include "app/widgets/datafiles.h"
-#include "app/widgets/filenames.h"
+#include "widgets/datafiles.h"
+#include "widgets/filenames.h"
 
 #include "devmodel/constants.h"
 #include "packet/mysortfilterproxymodel.h"

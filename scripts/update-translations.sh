@@ -11,7 +11,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-sources=(app comm control devmodel diagnosis discovery dormant firmware forms graph options packet)
+sources=(app comm control devmodel diagnosis discovery dormant firmware forms graph options packet widgets)
 catalogues=(resources/translations/quillon_en.ts resources/translations/quillon_ko.ts)
 korean=resources/translations/quillon_ko.ts
 

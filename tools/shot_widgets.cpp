@@ -2,8 +2,8 @@
 // look can be checked without a desktop:
 //     QT_QPA_PLATFORM=offscreen shot_widgets /tmp/kes_widgets.png
 
-#include "app/widgets/ipctrl.h"
-#include "app/widgets/kesdial.h"
+#include "widgets/ipctrl.h"
+#include "widgets/kesdial.h"
 
 #include <QApplication>
 #include <QGridLayout>

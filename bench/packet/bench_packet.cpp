@@ -3,13 +3,13 @@
 // user-interface thread runs meanwhile), the file logger's line throughput, and loading a
 // 100,000-line packet file into the window and into the replay dialog (time and memory,
 // against only reading and splitting its lines).
-#include "app/widgets/logging.h"
 #include "bench/ratioline.h"
 #include "comm/kesport.h"
 #include "packet/packetcsv.h"
 #include "packet/packetplaydialog.h"
 #include "packet/packetwidget.h"
 #include "resources/kesresources.h"
+#include "widgets/logging.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

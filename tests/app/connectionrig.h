@@ -4,14 +4,14 @@
 // and the simulated buses they sit on.
 
 #include "app/mainwindow.h"
-#include "app/widgets/errorbutton.h"
-#include "app/widgets/notifymessagebox.h"
 #include "devmodel/constants.h"
 #include "devmodel/deviceinfo.h"
 #include "devmodel/devicestore.h"
 #include "discovery/devicelistwidget.h"
 #include "support/modalanswerer.h"
 #include "support/ptybus.h"
+#include "widgets/errorbutton.h"
+#include "widgets/notifymessagebox.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

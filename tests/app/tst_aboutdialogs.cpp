@@ -1,10 +1,10 @@
 #include "app/aboutdialog.h"
 #include "app/aboutfirmwaredialog.h"
 #include "app/newsdialog.h"
-#include "app/widgets/weblink.h"
 #include "devmodel/constants.h"
 #include "resources/kesresources.h"
 #include "testmodel.h"
+#include "widgets/weblink.h"
 
 #include <QCoreApplication>
 #include <QLabel>

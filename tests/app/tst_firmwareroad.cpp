@@ -5,7 +5,6 @@
 // the "*" is gone. Recovery goes through the catalogue, release and port pages while the user
 // switches the servo off and on. With KES_SCREENSHOT_DIR set, every page the road passes is saved
 // there; KES_SCREENSHOT_QM adds a translation catalogue for the pictures.
-#include "app/widgets/notifymessagebox.h"
 #include "comm/serialports.h"
 #include "connection/deviceconnection.h"
 #include "devmodel/deviceinfo.h"
@@ -20,6 +19,7 @@
 #include "support/simbus.h"
 #include "support/simfirmwaredevice.h"
 #include "support/simptyendpoint.h"
+#include "widgets/notifymessagebox.h"
 
 #include <QAction>
 #include <QFile>

@@ -1,8 +1,5 @@
 #include "app/configfile.h"
 #include "app/mainwindow.h"
-#include "app/widgets/errorbutton.h"
-#include "app/widgets/notifymessagebox.h"
-#include "app/widgets/waitingspinnerwidget.h"
 #include "connection/deviceconnection.h"
 #include "control/controlwidget.h"
 #include "devmodel/deviceinfo.h"
@@ -12,6 +9,9 @@
 #include "options/optionsdialog.h"
 #include "packet/packetwidget.h"
 #include "support/modalanswerer.h"
+#include "widgets/errorbutton.h"
+#include "widgets/notifymessagebox.h"
+#include "widgets/waitingspinnerwidget.h"
 
 #include <QAction>
 #include <QCheckBox>

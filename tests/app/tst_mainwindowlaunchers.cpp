@@ -1,5 +1,4 @@
 #include "app/mainwindow.h"
-#include "app/widgets/waitingspinnerwidget.h"
 #include "boxrecorder.h"
 #include "comm/kesprotocolcomm.h"
 #include "connection/deviceconnection.h"
@@ -7,6 +6,7 @@
 #include "discovery/devicelistwidget.h"
 #include "freshhome.h"
 #include "testmodel.h"
+#include "widgets/waitingspinnerwidget.h"
 
 #include <QPointer>
 #include <QThread>

@@ -2,11 +2,11 @@
 #include "app/mainwindow.h"
 #include "app/platformsettings.h"
 #include "app/updatefeed.h"
-#include "app/widgets/weblink.h"
 #include "boxrecorder.h"
 #include "freshhome.h"
 #include "stubtool.h"
 #include "support/httpserver.h"
+#include "widgets/weblink.h"
 
 #include "comm/deviceconstants.h"
 #include "devmodel/constants.h"

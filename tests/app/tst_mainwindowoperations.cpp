@@ -2,7 +2,6 @@
 // the panel, the actions, the tree, the status bar and the connection show of them. The
 // operations' own rules are tested on DeviceOperations (tests/connection).
 #include "app/configfile.h"
-#include "app/widgets/waitingspinnerwidget.h"
 #include "comm/kesmodbus.h"
 #include "connection/deviceconnection.h"
 #include "connectionrig.h"
@@ -11,6 +10,7 @@
 #include "control/tablewidget.h"
 #include "freshhome.h"
 #include "shortwaits.h"
+#include "widgets/waitingspinnerwidget.h"
 
 #include <QAction>
 #include <QPointer>

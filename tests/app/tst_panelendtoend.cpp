@@ -2,7 +2,6 @@
 // servo is clicked; its header shows the live Present Position, the torque switch writes
 // "Torque Enable" and the table follows the device, Reboot restarts the simulated device (it goes
 // silent and comes back), and the LED colour of a drive with an RGB LED reaches the device.
-#include "app/widgets/togglebutton.h"
 #include "control/controlwidget.h"
 #include "control/deviceheader.h"
 #include "control/startwidget.h"
@@ -14,6 +13,7 @@
 #include "support/simbus.h"
 #include "support/simptyendpoint.h"
 #include "support/simreboot.h"
+#include "widgets/togglebutton.h"
 
 #include <QAbstractButton>
 #include <QAction>

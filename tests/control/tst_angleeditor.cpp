@@ -1,9 +1,9 @@
 // The angle page: dial set-up by limit mode, presets, live dial turns and the refresh guard.
 
-#include "app/widgets/kesdial.h"
 #include "control/angleeditor.h"
 #include "editorrig.h"
 #include "support/temphome.h"
+#include "widgets/kesdial.h"
 
 #include <QSignalSpy>
 #include <QSpinBox>

@@ -1,8 +1,6 @@
 // The header of the control-table page: which quick controls are usable when, the dial's
 // 250 ms hold-off, the error code and error-status bits, the status rows and the dial range
 // from the gear ratio.
-#include "app/widgets/kesdial.h"
-#include "app/widgets/togglebutton.h"
 #include "control/deviceheader.h"
 #include "control/kesjoypad.h"
 #include "control/tablewidget.h"
@@ -10,6 +8,8 @@
 #include "devmodel/devicestore.h"
 #include "resources/kesresources.h"
 #include "tablerig.h"
+#include "widgets/kesdial.h"
+#include "widgets/togglebutton.h"
 
 #include <QComboBox>
 #include <QPushButton>

@@ -1,7 +1,6 @@
 // The pages that edit nothing or little: the number read-out, the model picture and the IPv4
 // editor.
 
-#include "app/widgets/ipctrl.h"
 #include "control/defaultview.h"
 #include "control/intview.h"
 #include "control/ipeditor.h"
@@ -9,6 +8,7 @@
 #include "editorrig.h"
 #include "resources/kesresources.h"
 #include "support/temphome.h"
+#include "widgets/ipctrl.h"
 
 #include <QGraphicsView>
 #include <QLCDNumber>

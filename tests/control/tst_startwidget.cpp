@@ -1,8 +1,8 @@
 // The start page: the maker's links by language, the tutorial rows, the news, and that links
 // from downloaded lists open only when they are web addresses.
-#include "app/widgets/weblink.h"
 #include "control/startwidget.h"
 #include "resources/kesresources.h"
+#include "widgets/weblink.h"
 
 #include <QEvent>
 #include <QLabel>

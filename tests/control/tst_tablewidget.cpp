@@ -1,7 +1,5 @@
 // The control-table page: which editor page a selected item opens and how, the item name with
 // its firmware check, which pages may be used, the angle presets, the title and the dial.
-#include "app/widgets/kesdial.h"
-#include "app/widgets/togglebutton.h"
 #include "control/angleeditor.h"
 #include "control/defaultview.h"
 #include "control/flageditor.h"
@@ -16,6 +14,8 @@
 #include "editorrig.h"
 #include "resources/kesresources.h"
 #include "tablerig.h"
+#include "widgets/kesdial.h"
+#include "widgets/togglebutton.h"
 
 #include <QLabel>
 #include <QSpinBox>

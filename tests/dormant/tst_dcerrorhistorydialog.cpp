@@ -1,6 +1,6 @@
-#include "app/widgets/waitingspinnerwidget.h"
 #include "dormant/dcerrorhistorydialog.h"
 #include "dormant/errorhistoryfetch.h"
+#include "widgets/waitingspinnerwidget.h"
 
 #include "drivefixture.h"
 #include "support/temphome.h"

@@ -1,11 +1,11 @@
 // The simplified device panel: what it enables for which device state, its torque and LED
 // controls, its picture and title, and the manual page its Knowbase button opens.
-#include "app/widgets/kesdial.h"
-#include "app/widgets/togglebutton.h"
 #include "control/kesjoypad.h"
 #include "easyrig.h"
 #include "graph/graphwidget.h"
 #include "support/modalanswerer.h"
+#include "widgets/kesdial.h"
+#include "widgets/togglebutton.h"
 
 #include <QColorDialog>
 #include <QComboBox>

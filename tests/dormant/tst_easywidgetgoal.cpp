@@ -2,8 +2,8 @@
 // shows, the slider divisor, the hold-off after a user action, and zero scales.
 #include "easyrig.h"
 
-#include "app/widgets/kesdial.h"
 #include "devmodel/itemvalue.h"
+#include "widgets/kesdial.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 // row's name, the hardware-error strip and its shutdown styles, and the error code.
 #include "easyrig.h"
 
-#include "app/widgets/kesdial.h"
+#include "widgets/kesdial.h"
 
 #include <QFrame>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #include "dormant/limitdialog.h"
 
-#include "app/widgets/rangeslider.h"
+#include "widgets/rangeslider.h"
 
 #include "servofixture.h"
 

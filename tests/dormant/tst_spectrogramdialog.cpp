@@ -1,9 +1,9 @@
 #include "app/freshhome.h"
-#include "app/widgets/waitingspinnerwidget.h"
 #include "devmodel/constants.h"
 #include "dormant/kesmatrixplot.h"
 #include "dormant/spectrogramdialog.h"
 #include "support/fileanswer.h"
+#include "widgets/waitingspinnerwidget.h"
 
 #include <qwt_matrix_raster_data.h>
 #include <qwt_plot_spectrogram.h>

@@ -1,6 +1,6 @@
 // The bridge endpoint dialog: OK returns what the editors hold, Cancel keeps the preset.
-#include "app/widgets/ipctrl.h"
 #include "dormant/vantreldialog.h"
+#include "widgets/ipctrl.h"
 
 #include <QLineEdit>
 #include <QPushButton>

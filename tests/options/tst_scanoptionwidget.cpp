@@ -1,11 +1,11 @@
 // The Scan page of the options: filling it from a record, the three check lists with their
 // "Select All" rows and the one-toggle-per-click rule, and the ID range kept in order by the
 // spin boxes and the range slider together.
-#include "app/widgets/rangeslider.h"
 #include "checklistclicks.h"
 #include "comm/serialports.h"
 #include "devmodel/options.h"
 #include "options/scanoptionwidget.h"
+#include "widgets/rangeslider.h"
 
 #include <QApplication>
 #include <QLineEdit>

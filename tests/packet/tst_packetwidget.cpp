@@ -1,4 +1,3 @@
-#include "app/widgets/notifymessagebox.h"
 #include "comm/serialports.h"
 #include "packet/packetbuilder.h"
 #include "packet/packetfilterdialog.h"
@@ -9,6 +8,7 @@
 #include "support/modalanswerer.h"
 #include "support/ptybus.h"
 #include "support/temphome.h"
+#include "widgets/notifymessagebox.h"
 
 #include <QComboBox>
 #include <QLabel>

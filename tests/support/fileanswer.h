@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/widgets/filenames.h"
 #include "support/modalanswerer.h"
+#include "widgets/filenames.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "app/widgets/kesdial.h"
+#include "widgets/kesdial.h"
 
 #include <QApplication>
 #include <QSignalSpy>

@@ -1,4 +1,4 @@
-#include "app/widgets/lengthdelegate.h"
+#include "widgets/lengthdelegate.h"
 
 #include <QComboBox>
 #include <QLineEdit>

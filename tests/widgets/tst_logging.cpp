@@ -1,5 +1,5 @@
-#include "app/widgets/logging.h"
 #include "support/temphome.h"
+#include "widgets/logging.h"
 
 #include <QDir>
 #include <QFile>

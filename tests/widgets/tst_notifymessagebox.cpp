@@ -1,4 +1,4 @@
-#include "app/widgets/notifymessagebox.h"
+#include "widgets/notifymessagebox.h"
 
 #include <QPointer>
 #include <QPropertyAnimation>

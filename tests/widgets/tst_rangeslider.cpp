@@ -1,7 +1,7 @@
 // The two-handle range slider: both values stay in the range with the minimum not above the
 // maximum, a handle set or dragged past the other pushes it along, and only values that
 // change are announced.
-#include "app/widgets/rangeslider.h"
+#include "widgets/rangeslider.h"
 
 #include <QApplication>
 #include <QMouseEvent>

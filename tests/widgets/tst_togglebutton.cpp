@@ -1,4 +1,4 @@
-#include "app/widgets/togglebutton.h"
+#include "widgets/togglebutton.h"
 
 #include <QPropertyAnimation>
 #include <QSignalSpy>

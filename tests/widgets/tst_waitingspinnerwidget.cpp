@@ -1,4 +1,4 @@
-#include "app/widgets/waitingspinnerwidget.h"
+#include "widgets/waitingspinnerwidget.h"
 
 #include <QTimer>
 #include <QtTest>

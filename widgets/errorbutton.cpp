@@ -1,4 +1,4 @@
-#include "app/widgets/errorbutton.h"
+#include "widgets/errorbutton.h"
 
 #include <QPainter>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "app/widgets/filenames.h"
+#include "widgets/filenames.h"
 
 #include <QFileDialog>
 

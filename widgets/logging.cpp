@@ -1,4 +1,4 @@
-#include "app/widgets/logging.h"
+#include "widgets/logging.h"
 
 #include <QFile>
 #include <QTextStream>

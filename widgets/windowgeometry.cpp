@@ -1,4 +1,4 @@
-#include "app/widgets/windowgeometry.h"
+#include "widgets/windowgeometry.h"
 
 #include <QDataStream>
 #include <QWidget>

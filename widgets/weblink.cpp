@@ -1,4 +1,4 @@
-#include "app/widgets/weblink.h"
+#include "widgets/weblink.h"
 
 #include <QDesktopServices>
 

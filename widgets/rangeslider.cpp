@@ -1,4 +1,4 @@
-#include "app/widgets/rangeslider.h"
+#include "widgets/rangeslider.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,7 +1,7 @@
-#include "app/widgets/datafiles.h"
+#include "widgets/datafiles.h"
 
-#include "app/widgets/filenames.h"
 #include "devmodel/constants.h"
+#include "widgets/filenames.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
