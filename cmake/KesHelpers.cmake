@@ -1,3 +1,7 @@
+# Headers that nearly every source includes, precompiled once per module (KES_PCH).
+set(KES_PCH_CORE <QtCore>)
+set(KES_PCH_WIDGETS <QtCore> <QtGui> <QtWidgets>)
+
 # kes_add_module(<name> [LIBS ...])
 # One library per module folder (static, or shared with KES_SHARED_LIBS), made of every source in the folder (not sub-folders
 # that have their own CMakeLists.txt). The folder's parent is on the include path, so
@@ -13,6 +17,13 @@ function(kes_add_module name)
     add_library(${name} ${KES_LIB_KIND} ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+    if(KES_PCH)
+        if("Qt5::Widgets" IN_LIST ARG_LIBS OR "kes_widgets" IN_LIST ARG_LIBS)
+            target_precompile_headers(${name} PRIVATE ${KES_PCH_WIDGETS})
+        else()
+            target_precompile_headers(${name} PRIVATE ${KES_PCH_CORE})
+        endif()
+    endif()
 endfunction()
 
 # kes_add_test(<name> SOURCES ... LIBS ...)
@@ -22,6 +33,22 @@ function(kes_add_test name)
     cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE Qt5::Test kes_testsupport ${ARG_LIBS})
+    # A test's classes live in its one source, which includes "<name>.moc": moc runs on that
+    # source alone, without the two automatic steps (a scan and an empty compile) per program.
+    set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+    foreach(source ${ARG_SOURCES})
+        get_filename_component(base ${source} NAME_WE)
+        get_filename_component(source_path ${source} ABSOLUTE)
+        set(moc_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_moc/${base}.moc)
+        qt5_generate_moc(${source_path} ${moc_file} TARGET ${name})
+        set_source_files_properties(${source_path} PROPERTIES OBJECT_DEPENDS ${moc_file})
+    endforeach()
+    target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${name}_moc)
+    if(KES_PCH)
+        # One precompiled header for every test program: kes_testsupport gives each the same
+        # Qt definitions, which the shared header needs.
+        target_precompile_headers(${name} REUSE_FROM kes_testpch)
+    endif()
     add_test(NAME ${name} COMMAND ${name})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
