@@ -1,7 +1,3 @@
-# Headers that nearly every source includes, precompiled once per module (KES_PCH).
-set(KES_PCH_CORE <QtCore>)
-set(KES_PCH_WIDGETS <QtCore> <QtGui> <QtWidgets>)
-
 # kes_add_module(<name> [LIBS ...])
 # One library per module folder (static, or shared with KES_SHARED_LIBS), made of every source in the folder (not sub-folders
 # that have their own CMakeLists.txt). The folder's parent is on the include path, so
@@ -17,13 +13,6 @@ function(kes_add_module name)
     add_library(${name} ${KES_LIB_KIND} ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
-    if(KES_PCH)
-        if("Qt5::Widgets" IN_LIST ARG_LIBS OR "kes_widgets" IN_LIST ARG_LIBS)
-            target_precompile_headers(${name} PRIVATE ${KES_PCH_WIDGETS})
-        else()
-            target_precompile_headers(${name} PRIVATE ${KES_PCH_CORE})
-        endif()
-    endif()
 endfunction()
 
 # kes_add_test(<name> SOURCES ... LIBS ...)
@@ -44,11 +33,7 @@ function(kes_add_test name)
         set_source_files_properties(${source_path} PROPERTIES OBJECT_DEPENDS ${moc_file})
     endforeach()
     target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${name}_moc)
-    if(KES_PCH)
-        # One precompiled header for every test program: kes_testsupport gives each the same
-        # Qt definitions, which the shared header needs.
-        target_precompile_headers(${name} REUSE_FROM kes_testpch)
-    endif()
+
     add_test(NAME ${name} COMMAND ${name})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
