@@ -10,6 +10,7 @@
 #include <QJsonValue>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -18,6 +19,7 @@ namespace {
 
 // Protocol 1.0 reads and writes reach addresses below this only.
 constexpr int protocol1AddressLimit = 200;
+std::atomic<int> replyLatencyMs{0};
 constexpr int slowLineBaudrate = 9600;
 constexpr int slowLineBroadcastMs = 5000;
 constexpr int broadcastMs = 3000;
@@ -95,6 +97,11 @@ BackupPort::BackupPort(const kes::ModelRegistry *registry, QObject *parent)
 {
 }
 
+void BackupPort::setReplyLatencyMs(int ms)
+{
+    replyLatencyMs.store(ms);
+}
+
 int BackupPort::broadcastTimeoutMs(int baudrate)
 {
     return baudrate <= slowLineBaudrate ? slowLineBroadcastMs : broadcastMs;
@@ -132,6 +139,7 @@ void BackupPort::restore(kes::Options options, QString port_name, int baudrate, 
 
     // The transport lives for this run only, in this thread.
     auto kes = std::make_unique<KesPort>();
+    kes->setNetworkDelay(replyLatencyMs.load());
     connect(kes.get(), &KesComm::kesFound, this, &BackupPort::onKesFound, Qt::DirectConnection);
     if (!kes->open(port_name, baudrate)) {
         fail(tr("Error : Port Open Failed"));

@@ -28,6 +28,10 @@ public:
 
     // How long the broadcast ping listens at a bus rate: slow lines get longer.
     static int broadcastTimeoutMs(int baudrate);
+    // The time a reply may take beyond its line time, for the runs of every restore worker:
+    // none by default, as for the main transport. Tests whose simulated device shares a busy
+    // machine give it more, since a reply missed mid-table ends the run.
+    static void setReplyLatencyMs(int ms);
 
     // One item of a run: read, compare within the item's width, write, read back; a line for
     // every item written or failed. True when the device holds value afterwards.

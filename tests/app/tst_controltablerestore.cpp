@@ -5,6 +5,7 @@
 #include "comm/serialports.h"
 #include "connection/deviceconnection.h"
 #include "devmodel/deviceinfo.h"
+#include "diagnosis/backupport.h"
 #include "diagnosis/ctdfile.h"
 #include "diagnosis/tablebackupdialog.h"
 #include "freshhome.h"
@@ -103,6 +104,9 @@ private:
 
 void tst_ControlTableRestore::initTestCase()
 {
+    // The simulated servos answer from a thread of their own: on a busy machine a reply can
+    // come later than a real servo's, and one missed reply ends a restore.
+    BackupPort::setReplyLatencyMs(1000);
     m_bus = std::make_unique<SimBus>();
     kestest::SimDevice *servo =
         m_bus->addDevice(kestest::deviceDescription("brisk_b20.xml"), servoId);

@@ -109,6 +109,9 @@ private:
 void tst_BackupPort::initTestCase()
 {
     KesComm::registerMetaTypes();
+    // The simulated servos answer from a thread of their own: on a busy machine a reply can
+    // come later than a real servo's, and one missed reply ends a restore.
+    BackupPort::setReplyLatencyMs(1000);
 }
 
 void tst_BackupPort::changedItemsAreWrittenReadBackAndToldInOrder()

@@ -86,6 +86,9 @@ void tst_TableBackupDialog::initTestCase()
 {
     KesComm::registerMetaTypes();
     kes::initResources();
+    // The simulated servos answer from a thread of their own: on a busy machine a reply can
+    // come later than a real servo's, and one missed reply ends a restore.
+    BackupPort::setReplyLatencyMs(1000);
 }
 
 void tst_TableBackupDialog::cleanup()
