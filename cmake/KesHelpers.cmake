@@ -22,6 +22,18 @@ function(kes_add_test name)
     cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE Qt5::Test kes_testsupport ${ARG_LIBS})
+    # A test's classes live in its one source, which includes "<name>.moc": moc runs on that
+    # source alone, without the two automatic steps (a scan and an empty compile) per program.
+    set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+    foreach(source ${ARG_SOURCES})
+        get_filename_component(base ${source} NAME_WE)
+        get_filename_component(source_path ${source} ABSOLUTE)
+        set(moc_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_moc/${base}.moc)
+        qt5_generate_moc(${source_path} ${moc_file} TARGET ${name})
+        set_source_files_properties(${source_path} PROPERTIES OBJECT_DEPENDS ${moc_file})
+    endforeach()
+    target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${name}_moc)
+
     add_test(NAME ${name} COMMAND ${name})
     # A ceiling for a loaded sanitizer run on two cores, where a file that builds a main window
     # per case needs several times its usual minute or two; a passing test ends long before.
