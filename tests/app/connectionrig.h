@@ -8,6 +8,7 @@
 #include "devmodel/deviceinfo.h"
 #include "devmodel/devicestore.h"
 #include "discovery/devicelistwidget.h"
+#include "support/founddevice.h"
 #include "support/modalanswerer.h"
 #include "support/ptybus.h"
 #include "widgets/errorbutton.h"
@@ -23,22 +24,6 @@
 #include <memory>
 
 namespace kestest {
-
-// A found device as the scan reports it (a firmware version, since the store lists no
-// device without one).
-inline kes::DeviceInfo foundDevice(int connectionType, const QString &port, int baudrate, int id,
-                                   quint16 modelNumber, const QString &protocol)
-{
-    kes::DeviceInfo d;
-    d.connectionType = connectionType;
-    d.portName = port;
-    d.baudRate = baudrate;
-    d.id = id;
-    d.modelNumber = modelNumber;
-    d.firmwareVersion = 1;
-    d.protocolVersion = protocol;
-    return d;
-}
 
 // Files found devices in the window's device store, as the scan does. A device with a
 // connection type that no transport serves, or over TCP without its bridge, is filed under

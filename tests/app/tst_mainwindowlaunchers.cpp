@@ -4,6 +4,7 @@
 #include "connection/deviceconnection.h"
 #include "control/controlwidget.h"
 #include "discovery/devicelistwidget.h"
+#include "fakecomm.h"
 #include "freshhome.h"
 #include "testmodel.h"
 #include "widgets/waitingspinnerwidget.h"
@@ -15,40 +16,7 @@
 
 namespace {
 
-// A transport without a medium that tells whether its port is open and records the asking.
-class FakeComm : public KesProtocolComm
-{
-public:
-    explicit FakeComm(QStringList *log)
-        : m_log(log)
-    {
-    }
-    bool portOpen = false;
-    // Asked by the window before it releases the port; the worker's own calls are not logged.
-    bool isOpen() override
-    {
-        if (QThread::currentThread() == qApp->thread())
-            m_log->append(QStringLiteral("isOpen"));
-        return portOpen;
-    }
-    bool setBaudrate(int) override { return true; }
-    bool open(QString, int) override { return true; }
-    void close() override {}
-    bool answers = false; // the device answers the connect
-    bool connectDevice(uchar) override
-    {
-        if (answers)
-            emitStateChanged(Connected);
-        return answers;
-    }
-    void disconnectDevice() override {}
-    int updateRead(uchar, ushort) override { return 0; }
-    int graphRead(uchar, ushort, ushort) override { return 0; }
-    int multiGraphRead(kes::MultiGraphReadParams) override { return 0; }
-
-private:
-    QStringList *m_log;
-};
+using kestest::FakeComm;
 
 // Closes the assistant the launcher opened. The ID-recovery, self-diagnosis, restore and firmware
 // assistants ask before they cancel, and that question would open inside this answer, out of

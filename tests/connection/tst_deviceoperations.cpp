@@ -8,6 +8,7 @@
 #include "devmodel/devicestore.h"
 #include "devmodel/metatypes.h"
 #include "devmodel/modelregistry.h"
+#include "support/founddevice.h"
 #include "support/ptybus.h"
 #include "support/simbridgeserver.h"
 #include "support/simmodbusserver.h"
@@ -19,6 +20,8 @@
 
 #include <memory>
 
+using kestest::foundDevice;
+
 namespace {
 
 constexpr int waitMs = 30000; // a ceiling: a loaded sanitizer run may need many seconds
@@ -26,22 +29,6 @@ constexpr quint16 brisk = 2120;
 constexpr quint16 corvan = 3130;
 constexpr quint16 vantrel = 3300;
 constexpr int refreshMs = 20;
-
-// A found device as the scan reports it (a firmware version, since the store lists no device
-// without one).
-kes::DeviceInfo foundDevice(int connectionType, const QString &port, int baudrate, int id,
-                            quint16 modelNumber, const QString &protocol)
-{
-    kes::DeviceInfo d;
-    d.connectionType = connectionType;
-    d.portName = port;
-    d.baudRate = baudrate;
-    d.id = id;
-    d.modelNumber = modelNumber;
-    d.firmwareVersion = 1;
-    d.protocolVersion = protocol;
-    return d;
-}
 
 } // namespace
 
