@@ -92,7 +92,7 @@ void MainWindow::buildGraphWindow()
     connect(this, &MainWindow::closed, m_graph, &QObject::deleteLater);
     m_graph->hide();
     m_graph->setConnection(m_connection);
-    m_graph->setDevice(panelModel(), m_currentDevice);
+    m_graph->setDevice(m_control->currentModel(), m_currentDevice);
     if (isConnected())
         m_graph->onKesStateChanged(KesComm::Connected);
     if (m_restoreToolWindows) {
