@@ -30,7 +30,6 @@ using kestest::SimSelfCalibration;
 namespace {
 
 constexpr int connectMs = kestest::roadConnectMs;
-constexpr int runMs = 60000;
 constexpr int driveId = 1;
 const char *const kModel = "Corvan D30"; // calibrates through the assistant's own port
 

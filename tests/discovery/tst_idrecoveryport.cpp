@@ -84,7 +84,7 @@ private slots:
 void tst_IdRecoveryPort::passTimeIsLongerAtTheSlowestRate_data()
 {
     QTest::addColumn<int>("baudrate");
-    QTest::addColumn<int>("passMs");
+    QTest::addColumn<int>("expectedMs");
     QTest::newRow("9600") << 9600 << 17000;
     QTest::newRow("57600") << 57600 << 4000;
     QTest::newRow("4500000") << 4500000 << 4000;
@@ -93,9 +93,9 @@ void tst_IdRecoveryPort::passTimeIsLongerAtTheSlowestRate_data()
 void tst_IdRecoveryPort::passTimeIsLongerAtTheSlowestRate()
 {
     QFETCH(int, baudrate);
-    QFETCH(int, passMs);
-    QCOMPARE(IdRecoveryPort::passTimeFor(baudrate), passMs);
-    QCOMPARE(IdRecoveryPort(8, 0, 1, 0).passTimeMs(baudrate), passMs);
+    QFETCH(int, expectedMs);
+    QCOMPARE(IdRecoveryPort::passTimeFor(baudrate), expectedMs);
+    QCOMPARE(IdRecoveryPort(8, 0, 1, 0).passTimeMs(baudrate), expectedMs);
     QCOMPARE(IdRecoveryPort(8, 0, 1, 0, nullptr, 250).passTimeMs(baudrate), 250);
 }
 

@@ -11,8 +11,6 @@ namespace {
 // operating-mode values of protocol 2.0 devices
 constexpr int velocityMode = 1;
 constexpr int pwmMode = 16;
-// wheel-mode speeds carry their direction in bit 10
-constexpr quint32 wheelDirection = 1024;
 
 qint32 signedValue(quint32 raw, int length)
 {
