@@ -45,7 +45,7 @@ class MainWindow;
 // The program's main window: menus, tool bar and status bar, the device tree beside the
 // control panel, the window state and the language of the whole program. The slots named on
 // the window that only hand over to the connection, the device operations, the tool launcher,
-// the connection's presentation or a tool window are defined here in one line each.
+// its ConnectionPresenter or a tool window are defined here in one line each.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
