@@ -1,9 +1,14 @@
 #include "app/mainwindow.h"
 
+#include "app/aboutdialog.h"
+#include "app/aboutfirmwaredialog.h"
 #include "app/connectionactions.h"
 #include "app/maintenancetool.h"
+#include "app/newspresenter.h"
 #include "app/programmetatypes.h"
+#include "app/serverlists.h"
 #include "app/shortcutbinder.h"
+#include "app/statusindicators.h"
 #include "app/updatefeed.h"
 #include "comm/kescomm.h"
 #include "connection/deviceconnection.h"
@@ -16,6 +21,7 @@
 #include "ui_mainwindow.h"
 #include "widgets/notifymessagebox.h"
 #include "widgets/waitingspinnerwidget.h"
+#include "widgets/weblink.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -23,33 +29,44 @@
 
 namespace {
 const QString programVersion = QStringLiteral(KES_VERSION);
+const QString manualPath =
+    QStringLiteral("/docs/%1/software/kestrix/kestrix_quillon2/?utm_source=kes_quillon2&"
+                   "utm_medium=link");
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
     , ui(std::make_unique<Ui::MainWindow>())
+    , m_config(this)
     , m_maintenanceTool(std::make_unique<MaintenanceTool>())
 {
     m_feed = new UpdateFeed(programVersion, this);
-    readPlatformSettings();
+    m_config.readPlatformSettings();
+    m_maintenanceTool->setProgramName(platform().maintenanceTool);
+    m_feed->setServer(platform().applicationServer);
     kes::initResources();
     kes::registerProgramMetaTypes();
     // The options come first: the program's style sheet depends on their language and goes on
     // before the window's widgets exist, since setting it later repolishes every one of them.
-    readConfig();
+    m_config.read();
     applyProgramStyle(true);
     ui->setupUi(this);
-    initUpdateTimer();
     initConnection();
     initCentralArea();
+    initToolBar();
     initStatusBar();
     wireConnection();
     initScans();
-    initToolBar();
     m_options.graph.itemNames += kes::graphItemNames;
     m_options.trigger.itemNames += kes::graphItemNames;
     m_options.shortcut.itemNames += kes::shortcutItemNames;
-    loadModelDescriptions();
+    m_config.loadModelDescriptions();
+    m_shortcuts = std::make_unique<ShortcutBinder>(
+        this,
+        QVector<QAction *>{ui->actionKnowbase, ui->actionScan, ui->actionConnect, ui->actionOptions,
+                           ui->actionGraph, ui->actionPacket, ui->actionFirmwareRecovery,
+                           ui->actionFirmwareUpdate, ui->actionAbout, ui->actionLoadControlTable},
+        [this](const QString &item, int value) { write(item, value); });
     applyOptions();
     readSettings();
     ui->actionDCSettings->setVisible(false);
@@ -75,13 +92,13 @@ MainWindow::~MainWindow()
 {
     // The window stops listening before the worker thread is asked to quit.
     disconnect(m_connection, nullptr, this, nullptr);
+    disconnect(m_connection, nullptr, m_presenter, nullptr);
     m_connection->shutDown();
     // The device records are the window's own; the tree that points at them goes first.
     clearDevices();
-    // The graph and packet windows are parentless windows of their own (the packet window with
-    // a port thread); they are ours even when this window goes without being closed.
-    delete m_graph;
-    delete m_packet;
+    // The graph and packet windows have no parent; they go with this window even when it was
+    // never closed.
+    delete m_toolWindows;
     ui.reset();
 }
 
@@ -137,20 +154,19 @@ void MainWindow::changeEvent(QEvent *event)
         return;
     }
     ui->retranslateUi(this);
-    retranslateToolBar();
-    retranslateStateTexts();
+    m_toolBar->retranslate();
+    m_actions->retranslate(isConnected());
+    // the texts that the form's retranslation has reset to their idle state
+    m_status->retranslate();
     setWindowTitle(windowTitle() + QStringLiteral(" - v") + programVersion);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (m_graph)
-        m_graph->close();
-    if (m_packet)
-        m_packet->close();
+    m_toolWindows->closeAll();
     emit closed();
     emit kes_stopUpdate();
-    m_updateTimer->stop();
+    m_presenter->stopCycleTimes();
     writeConfig();
     writeSettings();
     clearDevices();
@@ -161,4 +177,33 @@ void MainWindow::on_actionExit_triggered()
 {
     // Leaves without the close steps: neither config.xml nor the window state is written.
     QCoreApplication::quit();
+}
+
+// --- news, manual and About ----------------------------------------------------------------
+
+void MainWindow::initFeed()
+{
+    m_news =
+        new NewsPresenter(m_feed, m_maintenanceTool.get(), m_toolBar->action(ToolBarActions::News),
+                          m_control, &m_options.news, this);
+    connect(m_news, &NewsPresenter::newsOpened, this, &MainWindow::writeConfig);
+}
+
+void MainWindow::on_actionKnowbase_triggered()
+{
+    const QString language =
+        m_options.language == kes::languageKorean ? QStringLiteral("kr") : QStringLiteral("en");
+    kes::openUrl(kes::serverUrl(platform().manualServer, manualPath.arg(language)));
+}
+
+void MainWindow::on_actionAbout_triggered()
+{
+    AboutDialog dialog(this);
+    dialog.exec();
+}
+
+void MainWindow::on_actionAboutFirmware_triggered()
+{
+    AboutFirmwareDialog dialog(&m_registry, this);
+    dialog.exec();
 }

@@ -1,10 +1,12 @@
-// The main window's side of the device operations and the tools: its named slots (declared
-// inline) hand each operation to the device-operations object and each assistant to the tool
-// launcher, and what they report shows up in the window (spinner, toasts, boxes, error buttons,
-// the tree and the panel). The scans run in its ScanFlow.
+// The main window's side of the connection, the device operations and the tools: its named
+// slots (declared inline) hand each operation to the device-operations object and each
+// assistant to the tool launcher, and what they report shows up in the window (spinner,
+// toasts, boxes, error buttons, the tree and the panel). Selecting, opening and what the window
+// shows of the connection's state are its ConnectionPresenter's; the scans run in its ScanFlow.
 #include "app/mainwindow.h"
 
 #include "app/connectionactions.h"
+#include "app/connectionpresenter.h"
 #include "app/messageboxes.h"
 #include "app/scanflow.h"
 #include "app/statusindicators.h"
@@ -15,6 +17,41 @@
 #include "discovery/devicelistwidget.h"
 #include "ui_mainwindow.h"
 #include "widgets/notifymessagebox.h"
+
+void MainWindow::initConnection()
+{
+    m_connection = new DeviceConnection(this);
+    // The window's request signals are the connection's requests.
+    DeviceConnection *c = m_connection;
+    connect(this, &MainWindow::kes_disconnectFromKes, c, &DeviceConnection::disconnectDevice);
+    connect(this, &MainWindow::kes_stopUpdate, c, &DeviceConnection::stopUpdate);
+}
+
+// The window's own parts that follow the connection; the control panel and the graph observe
+// the connection on their own.
+void MainWindow::wireConnection()
+{
+    // The operations follow the completions before the panel sees them.
+    initOperations();
+    m_presenter = new ConnectionPresenter(m_connection, m_ops, &m_registry, &m_options,
+                                          {m_control, m_toolWindows, m_status, m_actions.get(),
+                                           m_toolBar->action(ToolBarActions::Connect)},
+                                          this);
+    connect(m_presenter, &ConnectionPresenter::releaseRequested, this, &MainWindow::releasePort);
+    connect(m_ops, &DeviceOperations::reconnectRequested, m_presenter, &ConnectionPresenter::open);
+    initTools();
+    m_control->setConnection(m_connection);
+    m_control->setOperations(m_ops);
+}
+
+void MainWindow::releasePort()
+{
+    emit kes_stopUpdate();
+    m_presenter->stopCycleTimes();
+    emit kes_disconnectFromKes();
+}
+
+// --- device operations and tools ------------------------------------------------------------
 
 void MainWindow::initOperations()
 {
@@ -38,7 +75,6 @@ void MainWindow::initOperations()
     connect(m_ops, &DeviceOperations::baudrateChanged, this, &MainWindow::baudrateChanged);
     connect(m_ops, &DeviceOperations::protocolChanged, this, &MainWindow::protocolChanged);
     connect(m_ops, &DeviceOperations::treeChanged, m_deviceList, &DeviceListWidget::sortAndExpand);
-    connect(m_ops, &DeviceOperations::reconnectRequested, this, &MainWindow::openConnection);
     connect(m_ops, &DeviceOperations::releaseRequested, this, &MainWindow::releasePort);
     connect(m_ops, &DeviceOperations::rescanRequested, this, &MainWindow::scan);
     connect(m_ops, &DeviceOperations::errorCounted, m_status, &StatusIndicators::countError);
@@ -60,7 +96,7 @@ void MainWindow::initTools()
     connect(m_tools, &ToolLauncher::deviceChanged, this, &MainWindow::updateDevice);
     // As after Disconnect: the panel stops offering the device, the toast names the failure.
     connect(m_tools, &ToolLauncher::firmwareUpdateFailed, this, [this](const QString &failure) {
-        onDisconnected(failure);
+        m_presenter->showDisconnected(failure);
         m_control->onStateChanged(KesComm::Disconnected);
     });
 }
@@ -102,7 +138,7 @@ void MainWindow::initScans()
     connect(m_scans, &ScanFlow::deviceFound, this, &MainWindow::deviceFound);
     connect(m_scans, &ScanFlow::devicesCleared, this, [this] {
         clearDevices();
-        m_connectAction->setEnabled(false);
+        m_toolBar->action(ToolBarActions::Connect)->setEnabled(false);
         ui->actionConnect->setEnabled(false);
     });
 }

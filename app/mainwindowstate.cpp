@@ -1,9 +1,9 @@
-// The main window's persistent state: options in config.xml, window state in the settings
-// store (WindowSettings), the options dialog hand-over, and the language (ProgramLanguage).
+// The main window's side of the options (applied to the window, edited in the options dialog,
+// saved through ProgramConfig), its window state in the settings store (WindowSettings), and
+// the language (ProgramLanguage).
 #include "app/mainwindow.h"
 
 #include "app/configfile.h"
-#include "app/messageboxes.h"
 #include "app/newspresenter.h"
 #include "app/programlanguage.h"
 #include "app/shortcutbinder.h"
@@ -12,9 +12,6 @@
 #include "connection/deviceconnection.h"
 #include "control/controlwidget.h"
 #include "devmodel/constants.h"
-#include "devmodel/modelregistry.h"
-#include "graph/graphwidget.h"
-#include "options/optionsdialog.h"
 #include "packet/packetwidget.h"
 #include "ui_mainwindow.h"
 #include "widgets/windowgeometry.h"
@@ -22,34 +19,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QSplitter>
-#include <QTimer>
-
-void MainWindow::readConfig()
-{
-    const QString path = ConfigFile::defaultPath();
-    QString kept;
-    if (ConfigFile::read(path, m_options, &kept) != ConfigFile::ReadResult::Unreadable)
-        return;
-    // Told once the window is up, so the constructor runs no modal loop and the text comes
-    // in the language of the start. The kept file still holds the user's presets and groups.
-    QTimer::singleShot(0, this,
-                       [this, path, kept] { kes::reportOptionsUnreadable(this, path, kept); });
-}
-
-void MainWindow::writeConfig()
-{
-    const QString path = ConfigFile::defaultPath();
-    if (!ConfigFile::write(path, m_options))
-        kes::reportOptionsNotSaved(this, path);
-}
-
-void MainWindow::loadModelDescriptions()
-{
-    kes::loadDevices(m_registry, QStringLiteral(":/device/xml/"), m_options.control.tableItems,
-                     false);
-    kes::loadDevices(m_registry, kes::appDataPath + QStringLiteral("/externalXML"),
-                     m_options.control.tableItems, true);
-}
 
 void MainWindow::applyOptions()
 {
@@ -66,29 +35,11 @@ void MainWindow::applyOptions()
     ui->actionTemperature->setChecked(c.temperature);
     ui->actionVoltage->setChecked(c.voltage);
     m_control->updateView();
-    if (m_packet)
-        m_packet->applyOption();
+    if (PacketWidget *packet = m_toolWindows->builtPacket())
+        packet->applyOption();
     m_connection->setRefreshInterval(m_options.develop.readInterval);
-    applyShortcuts();
-}
-
-// The keys of the options, bound afresh on every apply.
-void MainWindow::applyShortcuts()
-{
-    if (!m_shortcuts)
-        m_shortcuts = std::make_unique<ShortcutBinder>(
-            this,
-            QVector<QAction *>{ui->actionKnowbase, ui->actionScan, ui->actionConnect,
-                               ui->actionOptions, ui->actionGraph, ui->actionPacket,
-                               ui->actionFirmwareRecovery, ui->actionFirmwareUpdate,
-                               ui->actionAbout, ui->actionLoadControlTable},
-            [this](const QString &item, int value) { write(item, value); });
+    // the keys of the options, bound afresh on every apply
     m_shortcuts->apply(m_options.shortcut.shortcuts);
-}
-
-QList<QShortcut *> MainWindow::writeShortcuts() const
-{
-    return m_shortcuts ? m_shortcuts->writeShortcuts() : QList<QShortcut *>();
 }
 
 void MainWindow::readSettings()
@@ -108,34 +59,28 @@ void MainWindow::readSettings()
         m_splitter->restoreState(stored.splitter);
     m_tools->setDatDir(stored.datDir);
     m_tools->setCtdDir(stored.ctdDir);
-    m_restoreToolWindows = true;
+    m_toolWindows->restoreStoredState();
 }
 
 void MainWindow::writeSettings()
 {
     // After a first close the tool windows may be deleted already; they stored their state then.
     WindowSettings settings;
+    const PacketWidget *packet = m_toolWindows->builtPacket();
     settings.write({saveGeometry(), saveState(0), m_splitter->saveState(), m_tools->datDir(),
-                    m_tools->ctdDir(), !m_packet.isNull(),
-                    m_packet ? m_packet->saveGeometry() : QByteArray(),
-                    m_packet ? m_packet->lastDir() : QString()});
-    if (m_graph)
-        m_graph->writeSettings(settings.store());
+                    m_tools->ctdDir(), packet != nullptr,
+                    packet ? packet->saveGeometry() : QByteArray(),
+                    packet ? packet->lastDir() : QString()});
+    m_toolWindows->writeSettings(settings);
 }
 
 bool MainWindow::option()
 {
-    WindowSettings settings;
-    OptionsDialog dialog(m_options, settings.optionsPage(), this);
-    dialog.resize(settings.optionsSize());
-    const bool accepted = dialog.exec() == QDialog::Accepted;
-    if (accepted) {
-        m_options = dialog.options();
-        applyOptions();
-        writeConfig();
-    }
-    settings.setOptionsDialog(dialog.size(), dialog.page());
-    return accepted;
+    if (!m_config.edit())
+        return false;
+    applyOptions();
+    writeConfig();
+    return true;
 }
 
 void MainWindow::setLanguage(const QString &language, bool application)
