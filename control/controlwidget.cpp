@@ -34,18 +34,36 @@ ControlWidget::ControlWidget(const kes::ModelRegistry *registry, kes::ControlOpt
     }
     m_start = new StartWidget(ui->startContents);
     ui->startLayout->addWidget(m_start);
-    m_table = new TableWidget(control, group, writeInterval, ui->tableContents);
-    ui->tableLayout->addWidget(m_table);
-    connectTablePage();
     connectRequests();
     ui->tabWidget->setCurrentWidget(ui->startTab);
     ui->tabWidget->setTabEnabled(ui->tabWidget->indexOf(ui->tableTab), false);
     ui->tabWidget->tabBar()->hide();
-    m_table->setErrorCodeItem(nullptr);
-    m_table->setErrorStatusItem(nullptr);
 }
 
 ControlWidget::~ControlWidget() = default;
+
+// The table page with its header, editor pages and dial is most of the panel's widgets, and
+// nothing shows it before a device is selected; it is built then, with what the panel was
+// given meanwhile.
+TableWidget *ControlWidget::tableWidget()
+{
+    if (m_table)
+        return m_table;
+    m_table = new TableWidget(m_control, m_group, m_writeInterval, ui->tableContents);
+    ui->tableLayout->addWidget(m_table);
+    connectTablePage();
+    m_table->setErrorCodeItem(nullptr);
+    m_table->setErrorStatusItem(nullptr);
+    if (m_operations)
+        m_table->setOperations(m_operations);
+    if (m_graphRunning)
+        m_table->setGraphRunning(m_graphRunning);
+    if (m_viewRequested)
+        m_table->updateView();
+    if (m_enabledRequested)
+        m_table->updateEnabled();
+    return m_table;
+}
 
 void ControlWidget::connectTablePage()
 {
@@ -124,7 +142,9 @@ void ControlWidget::sendWrite(uchar id, ushort address, int width, quint32 value
 
 void ControlWidget::setOperations(DeviceOperations *operations)
 {
-    m_table->setOperations(operations);
+    m_operations = operations;
+    if (TableWidget *table = builtTable())
+        table->setOperations(operations);
 }
 
 void ControlWidget::setClock(Clock clock)
@@ -134,7 +154,9 @@ void ControlWidget::setClock(Clock clock)
 
 void ControlWidget::setGraphRunning(std::function<bool()> running)
 {
-    m_table->setGraphRunning(std::move(running));
+    m_graphRunning = std::move(running);
+    if (TableWidget *table = builtTable())
+        table->setGraphRunning(m_graphRunning);
 }
 
 // --- the shown device -------------------------------------------------------------------------
@@ -147,7 +169,7 @@ void ControlWidget::setDevice(kes::ModelInfo *model, kes::DeviceInfo *device)
         device->connected = m_connection && m_connection->isConnected();
         device->firstUpdate = true;
     }
-    m_table->setDevice(model, device);
+    tableWidget()->setDevice(model, device);
     ui->tabWidget->setTabEnabled(ui->tabWidget->indexOf(ui->tableTab), true);
     if (m_pageIndex == 0)
         ui->tabWidget->setCurrentWidget(ui->tableTab);
@@ -158,7 +180,8 @@ void ControlWidget::clearDevice()
 {
     m_model = nullptr;
     m_device = nullptr;
-    m_table->clearDevice();
+    if (TableWidget *table = builtTable())
+        table->clearDevice();
 }
 
 void ControlWidget::on_tabWidget_currentChanged(int index)
@@ -169,29 +192,38 @@ void ControlWidget::on_tabWidget_currentChanged(int index)
 
 // --- forwarders -------------------------------------------------------------------------------
 
+// View and enabling follow the options and the connection; a page not built yet takes them when
+// it is built. Without a page there is no device, so no rows to colour or group.
 void ControlWidget::updateView()
 {
-    m_table->updateView();
+    m_viewRequested = true;
+    if (TableWidget *table = builtTable())
+        table->updateView();
 }
 
 void ControlWidget::updateEnabled()
 {
-    m_table->updateEnabled();
+    m_enabledRequested = true;
+    if (TableWidget *table = builtTable())
+        table->updateEnabled();
 }
 
 void ControlWidget::updateRowColors()
 {
-    m_table->updateRowColors();
+    if (TableWidget *table = builtTable())
+        table->updateRowColors();
 }
 
 void ControlWidget::groupItems()
 {
-    m_table->groupItems();
+    if (TableWidget *table = builtTable())
+        table->groupItems();
 }
 
 void ControlWidget::ungroupItems()
 {
-    m_table->ungroupItems();
+    if (TableWidget *table = builtTable())
+        table->ungroupItems();
 }
 
 void ControlWidget::updateErrorItems()
@@ -201,24 +233,27 @@ void ControlWidget::updateErrorItems()
                                : nullptr);
 }
 
+// A page built later starts without error items, so clearing them needs no page.
 void ControlWidget::setErrorCodeItem(const kes::Item *item)
 {
-    m_table->setErrorCodeItem(item);
+    if (item || builtTable())
+        tableWidget()->setErrorCodeItem(item);
 }
 
 void ControlWidget::showErrorCode(const kes::Item *item)
 {
-    m_table->showErrorCode(item);
+    tableWidget()->showErrorCode(item);
 }
 
 void ControlWidget::setErrorStatusItem(const kes::Item *item)
 {
-    m_table->setErrorStatusItem(item);
+    if (item || builtTable())
+        tableWidget()->setErrorStatusItem(item);
 }
 
 void ControlWidget::showErrorStatus(const kes::Item *item)
 {
-    m_table->showErrorStatus(item);
+    tableWidget()->showErrorStatus(item);
 }
 
 void ControlWidget::setLanguage(const QString &language)

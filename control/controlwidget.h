@@ -48,7 +48,9 @@ public:
     void clearDevice();
     kes::ModelInfo *currentModel() const { return m_model; }
     kes::DeviceInfo *currentDevice() const { return m_device; }
-    TableWidget *tableWidget() const { return m_table; }
+    // The control-table page, built here when it is first needed: a start without a device
+    // shows only the start page.
+    TableWidget *tableWidget();
     StartWidget *startWidget() const { return m_start; }
 
     // view and table page
@@ -140,6 +142,8 @@ private:
     // Which rows of the state the derivation covers and when it announces them.
     enum class Derivation { Initial, AfterWriteError, Change };
 
+    // the table page if it was built, for what only matters once it exists
+    TableWidget *builtTable() const { return m_table; }
     void connectTablePage();
     void connectRequests();
     void sendWrite(uchar id, ushort address, int width, quint32 value, const QString &version);
@@ -168,6 +172,11 @@ private:
     kes::DeviceInfo *m_device = nullptr;
     StartWidget *m_start = nullptr;
     TableWidget *m_table = nullptr;
+    // what the table page is given when it is built
+    DeviceOperations *m_operations = nullptr;
+    std::function<bool()> m_graphRunning;
+    bool m_viewRequested = false;
+    bool m_enabledRequested = false;
     DeviceConnection *m_connection = nullptr;
     // the page in front while a device is shown: the first device brings the table forward,
     // later ones keep what the user chose

@@ -26,7 +26,8 @@ void ControlWidget::onStateChanged(int state)
             m_device->connected = true;
         m_lastResult = m_clock();
         m_nextSlot.reset();
-        m_table->endHoldOff();
+        if (TableWidget *table = builtTable())
+            table->endHoldOff();
     } else if (state == KesComm::Disconnected) {
         onKesConnectionFailed();
     }
@@ -36,7 +37,8 @@ void ControlWidget::onKesConnectionFailed()
 {
     if (m_device)
         m_device->connected = false;
-    m_table->endHoldOff();
+    if (TableWidget *table = builtTable())
+        table->endHoldOff();
 }
 
 // --- results ----------------------------------------------------------------------------------
@@ -101,7 +103,7 @@ void ControlWidget::onUpdateCompleted(int result, uchar id, ushort, QByteArray b
         DeviceConnection::decodeBlock(block, m_device, m_model);
     }
     derive(m_device->firstUpdate ? Derivation::Initial : Derivation::Change);
-    m_table->refresh();
+    tableWidget()->refresh();
 }
 
 void ControlWidget::onGraphReadCompleted(int result, uchar id, ushort address, ushort,
@@ -120,7 +122,7 @@ void ControlWidget::onGraphReadCompleted(int result, uchar id, ushort address, u
         entry.item = it.value();
         covered.append(entry);
     }
-    m_table->onGraphReadCompleted(address, block, covered);
+    tableWidget()->onGraphReadCompleted(address, block, covered);
 }
 
 void ControlWidget::onWrite1ByteCompleted(int result, uchar id, ushort address, uchar value,
@@ -166,13 +168,13 @@ void ControlWidget::takeWrite(int result, uchar id, ushort address, qint32 value
     derive(Derivation::Change);
     switch (width) {
     case 1:
-        m_table->onWriteCompleted1(address, item);
+        tableWidget()->onWriteCompleted1(address, item);
         break;
     case 2:
-        m_table->onWriteCompleted2(address, item);
+        tableWidget()->onWriteCompleted2(address, item);
         break;
     default:
-        m_table->onWriteCompleted4(address, item);
+        tableWidget()->onWriteCompleted4(address, item);
         break;
     }
 }
@@ -211,7 +213,7 @@ void ControlWidget::derive(Derivation variant)
     deriveNumber(kes::itemHybridSave, m_device->hybridSave, variant, true, false,
                  &ControlWidget::type3Changed);
     if (initial)
-        m_table->restoreSelection();
+        tableWidget()->restoreSelection();
 }
 
 void ControlWidget::deriveFlag(const QString &name, bool &field, Derivation variant,

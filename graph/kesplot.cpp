@@ -21,6 +21,7 @@
 #include <QPainter>
 #include <QSaveFile>
 #include <QShowEvent>
+#include <QTimer>
 
 namespace {
 
@@ -55,9 +56,9 @@ KesPlot::KesPlot(bool openGL, bool grid, QWidget *parent)
     : QwtPlot(parent)
     , m_wantsOpenGL(openGL)
 {
-    // A GL canvas is chosen only when the plot is first shown: probing GL loads the display's
-    // GL driver, and a window built hidden at start-up should not pay for that (nor keep the
-    // driver's allocations) until the user opens it.
+    // A GL canvas is chosen only after the plot was first shown: probing GL loads the
+    // display's GL driver, and a window built hidden at start-up should not pay for that (nor
+    // keep the driver's allocations) until the user opens it.
     if (openGL)
         useCanvas(makeRasterCanvas());
     if (grid) {
@@ -195,14 +196,31 @@ void KesPlot::replaceCanvas(QWidget *now)
     replot();
 }
 
+// Making the GL context and its first frames takes longer than building the whole window on a
+// software-rendered display, and the raster canvas draws the same picture; so the window
+// first appears on the raster canvas, and the GL canvas takes over once that was painted.
 void KesPlot::showEvent(QShowEvent *event)
 {
     if (m_wantsOpenGL && !m_canvasChosen) {
         m_canvasChosen = true;
-        if (QWidget *gl = makeGLCanvas())
-            replaceCanvas(gl);
+        m_glAfterPaint = true;
     }
     QwtPlot::showEvent(event);
+}
+
+bool KesPlot::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_glAfterPaint && watched == canvas() && event->type() == QEvent::Paint) {
+        m_glAfterPaint = false;
+        QTimer::singleShot(0, this, &KesPlot::takeGLCanvas);
+    }
+    return QwtPlot::eventFilter(watched, event);
+}
+
+void KesPlot::takeGLCanvas()
+{
+    if (QWidget *gl = makeGLCanvas())
+        replaceCanvas(gl);
 }
 
 // --- Y axes ------------------------------------------------------------------------------------

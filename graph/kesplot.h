@@ -40,8 +40,9 @@ public:
     static constexpr int rightAxisCount = 10;
 
     // With openGL the plot starts on a raster canvas and takes a GL canvas, where one can be
-    // had, when it is first shown; the pickers, zoomers and panners on the canvas and the
-    // filters installed through installCanvasEventFilter() move over with it.
+    // had, right after that canvas was first drawn on screen; the pickers, zoomers and panners
+    // on the canvas and the filters installed through installCanvasEventFilter() move over
+    // with it.
     KesPlot(bool openGL, bool grid, QWidget *parent = nullptr);
     ~KesPlot() override;
 
@@ -90,6 +91,7 @@ signals:
 protected:
     void updateLayout() override;
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct RightAxis
@@ -103,6 +105,7 @@ private:
 
     QWidget *makeRasterCanvas();
     QWidget *makeGLCanvas();
+    void takeGLCanvas();
     void onCanvasEntered();
     void onCanvasLeaved();
     void styleCanvas();
@@ -116,6 +119,8 @@ private:
     bool m_openGL = false;
     bool m_wantsOpenGL = false;
     bool m_canvasChosen = false;
+    // shown, and waiting for the raster canvas's first paint before the GL canvas is made
+    bool m_glAfterPaint = false;
     QList<QPointer<QObject>> m_canvasFilters;
     QwtPlotMarker *m_zeroLine = nullptr;
     RightAxis m_right[rightAxisCount];

@@ -7,8 +7,9 @@
 // process then builds further main windows (warm windows), which show what a window costs once the
 // process and its libraries are up, and finally a window with the plotting library's OpenGL canvas,
 // which shows where the deferred OpenGL initialisation went. Right after its first window, each
-// program process also opens the graph window as the View menu does and times it until the
-// window is exposed: the first opening, which builds the window and chooses its canvas.
+// program process also opens the graph window as the View menu does and times it until its
+// plot is first drawn: the first opening, which builds the window; where the display has
+// OpenGL, also until the first frame of the GL canvas that takes over right after.
 //
 //   bench_startup [runs] [warm windows]      (defaults: 10 runs, 5 warm windows)
 //
@@ -17,6 +18,7 @@
 #include "app/mainwindow.h"
 #include "app/startup.h"
 #include "bench/ratioline.h"
+#include "graph/kesplot.h"
 
 #include <QAction>
 #include <QApplication>
@@ -131,8 +133,66 @@ void timeGlCanvas()
     report("glvalid", canvas->isValid() ? 1 : 0);
 }
 
+// Notes when a widget is first painted: the paint is done inside the filter, so the moment
+// noted is after it (and after a GL canvas's frame), not before.
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(const QElapsedTimer &clock)
+        : m_clock(clock)
+    {
+    }
+    void watch(QWidget *widget)
+    {
+        m_ms = -1;
+        m_cpu = -1;
+        widget->installEventFilter(this);
+    }
+    // Watches the first child of `parent` that inherits `className` once it is added.
+    void watchChild(QWidget *parent, const char *className)
+    {
+        m_parent = parent;
+        m_className = className;
+        parent->installEventFilter(this);
+    }
+    bool painted() const { return m_ms >= 0; }
+    double ms() const { return m_ms; }
+    double cpu() const { return m_cpu; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_parent) {
+            auto *child = event->type() == QEvent::ChildAdded
+                              ? static_cast<QChildEvent *>(event)->child()
+                              : nullptr;
+            if (child && child->isWidgetType() && child->inherits(m_className)) {
+                m_parent->removeEventFilter(this);
+                m_parent = nullptr;
+                watch(static_cast<QWidget *>(child));
+            }
+            return false;
+        }
+        if (event->type() != QEvent::Paint || painted())
+            return false;
+        watched->removeEventFilter(this);
+        QCoreApplication::sendEvent(watched, event);
+        m_ms = m_clock.nsecsElapsed() / 1e6;
+        m_cpu = processCpuMs();
+        return true;
+    }
+
+private:
+    const QElapsedTimer &m_clock;
+    QWidget *m_parent = nullptr;
+    const char *m_className = nullptr;
+    double m_ms = -1;
+    double m_cpu = -1;
+};
+
 // The graph window's first opening from the running main window, as View > Graph asks for it:
-// from the request to the window's first exposure.
+// from the request to the first painting of its plot (the user sees the window), and, where
+// the display has OpenGL, on to the first frame of the GL canvas that takes over after it.
 void timeGraphFirstOpen(MainWindow &window)
 {
     QCoreApplication::processEvents();
@@ -140,14 +200,26 @@ void timeGraphFirstOpen(MainWindow &window)
     if (!action)
         return;
     QElapsedTimer clock;
+    PaintWatch watch(clock);
+    PaintWatch glWatch(clock);
     const double cpuBefore = processCpuMs();
     clock.start();
     action->trigger();
-    if (!QTest::qWaitForWindowExposed(window.graphWidget()))
-        std::fprintf(stderr, "graph window not exposed\n");
-    const double ms = clock.nsecsElapsed() / 1e6;
-    report("graphcpu", processCpuMs() - cpuBefore);
-    report("graphopen", ms);
+    auto *plot = window.graphWidget()->findChild<KesPlot *>();
+    if (!plot)
+        return;
+    watch.watch(plot->canvas());
+    glWatch.watchChild(plot, "QwtPlotGLCanvas");
+    if (!QTest::qWaitFor([&] { return watch.painted(); }, 60000))
+        std::fprintf(stderr, "graph window not painted\n");
+    report("graphcpu", watch.cpu() - cpuBefore);
+    report("graphopen", watch.ms());
+    const QString platform = QGuiApplication::platformName();
+    const bool windowGL = platform == QLatin1String("xcb") || platform.startsWith("wayland");
+    if (windowGL && QTest::qWaitFor([&] { return glWatch.painted(); }, 60000)) {
+        report("graphglcpu", glWatch.cpu() - cpuBefore);
+        report("graphgl", glWatch.ms());
+    }
     window.graphWidget()->hide();
 }
 
@@ -209,8 +281,10 @@ struct Figures
     std::vector<double> cold;      // process start to the first exposed window
     std::vector<double> inProcess; // main() to the first exposed window
     std::vector<double> cpu;       // processor time of the process up to the first window
-    std::vector<double> graphOpen; // the graph window's first opening, request to exposure
+    std::vector<double> graphOpen; // the graph window's first opening, request to its plot drawn
     std::vector<double> graphCpu;  // the processor time of that opening
+    std::vector<double> graphGl;   // request to the first frame of the GL canvas taking over
+    std::vector<double> graphGlCpu;
     std::vector<double> warm;
     std::vector<double> glShown;
     int glValid = 0;
@@ -270,6 +344,10 @@ bool runOnce(const QString &self, const QString &kind, int warm,
                 figures->graphOpen.push_back(value);
             } else if (key == "graphcpu") {
                 figures->graphCpu.push_back(value);
+            } else if (key == "graphgl") {
+                figures->graphGl.push_back(value);
+            } else if (key == "graphglcpu") {
+                figures->graphGlCpu.push_back(value);
             } else if (key == "warm") {
                 figures->warm.push_back(value);
             } else if (key == "glshown") {
@@ -332,9 +410,15 @@ int runParent(const QString &self, int runs, int warm)
                 qPrintable(spread(program.inProcess)));
     std::printf("  processor time of the process up to the first window: %s\n",
                 qPrintable(spread(program.cpu)));
-    std::printf("program, graph window's first opening (request to exposure): %s\n",
+    std::printf("program, graph window's first opening (request to its plot first drawn): %s\n",
                 qPrintable(spread(program.graphOpen)));
     std::printf("  processor time of that opening: %s\n", qPrintable(spread(program.graphCpu)));
+    if (!program.graphGl.empty()) {
+        std::printf("  then the GL canvas taking over (request to its first frame): %s\n",
+                    qPrintable(spread(program.graphGl)));
+        std::printf("  processor time from the request to that frame: %s\n",
+                    qPrintable(spread(program.graphGlCpu)));
+    }
     std::printf("program, warm windows (further windows of the same process): %s\n",
                 qPrintable(spread(program.warm)));
     std::printf("minimal Qt main window, cold: %s\n", qPrintable(spread(minimal.cold)));

@@ -97,6 +97,7 @@ private slots:
     void writeCompletionStoresTheValueAndIndirectDataItsTarget();
     void refusedWriteSetsTheControlsBackToTheDevice();
     void firstDeviceBringsTheTablePageForward();
+    void viewFlagsSetBeforeTheFirstDeviceReachItsTablePage();
 };
 
 void tst_ControlWidget::resultsCloserThan100msApartAreDropped()
@@ -492,6 +493,26 @@ void tst_ControlWidget::firstDeviceBringsTheTablePageForward()
     QCOMPARE(tabs->currentWidget()->objectName(), QStringLiteral("tableTab"));
     panel.clearDevice();
     QCOMPARE(tabs->currentWidget()->objectName(), QStringLiteral("tableTab"));
+}
+
+// The table page is built with the first device; what the View menu turned off before then
+// stays off on it.
+void tst_ControlWidget::viewFlagsSetBeforeTheFirstDeviceReachItsTablePage()
+{
+    kes::ControlOption control;
+    control.torque = false;
+    control.led = false;
+    kes::GroupOption groups;
+    ControlWidget panel(nullptr, &control, &groups, 100);
+    panel.updateView();
+    QVERIFY(!panel.findChild<TableWidget *>());
+    kes::ModelInfo model = kestest::modelFrom(panelItems());
+    TableDevice a(&model);
+    panel.setDevice(&model, &a.device);
+    for (const char *name : {"torqueLabel", "torqueSwitch", "ledLabel"}) {
+        auto *widget = panel.findChild<QWidget *>(QLatin1String(name));
+        QVERIFY2(widget && widget->isHidden(), name);
+    }
 }
 
 QTEST_MAIN(tst_ControlWidget)
