@@ -31,7 +31,10 @@ KesProtocol::~KesProtocol() = default;
 
 int KesProtocol::packetTimeout(int n) const
 {
-    return int(1000.0 / m_baudrate * 10 * n + 32 + 2 + m_latency);
+    // A transport that has no line rate (an unopened port) adds no line time: dividing by
+    // it would make the window infinite, and no int holds that.
+    const double lineMs = m_baudrate > 0 ? 1000.0 / m_baudrate * 10 * n : 0.0;
+    return int(lineMs + 32 + 2 + m_latency);
 }
 
 void KesProtocol::startWindow(double ms)

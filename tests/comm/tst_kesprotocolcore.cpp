@@ -47,6 +47,7 @@ void tst_KesProtocolCore::packetTimeoutFollowsRateAndLatency_data()
     QTest::newRow("latency 50") << 57600 << 50 << 11 << 85;
     QTest::newRow("latency 200") << 57600 << 200 << 11 << 235;
     QTest::newRow("fast bulk read of two 4-byte entries") << 57600 << 0 << 44 << 41;
+    QTest::newRow("no line rate yet") << 0 << 0 << 11 << 34;
 }
 
 void tst_KesProtocolCore::packetTimeoutFollowsRateAndLatency()
