@@ -352,7 +352,7 @@ private:
     void wireConnection();
     void initOperations();
     void initScans();
-    void showProtocol(const QString &version, bool switched);
+    void showProtocol(kes::Protocol version, bool switched);
 
     DeviceOperations *m_ops = nullptr;
     ScanFlow *m_scans = nullptr;
