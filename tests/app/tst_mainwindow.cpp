@@ -594,8 +594,8 @@ void tst_MainWindow::checkScanOptionsNamesWhatIsMissing()
     kestest::ModalAnswerer answerer([&](QWidget *modal) {
         if (auto *dialog = qobject_cast<OptionsDialog *>(modal)) {
             kes::ScanOption &scan = dialog->options().scan;
-            scan.protocols =
-                protocols ? QVector<kes::Protocol>{kes::Protocol::Version2} : QStringList();
+            scan.protocols = protocols ? QVector<kes::Protocol>{kes::Protocol::Version2}
+                                       : QVector<kes::Protocol>();
             scan.ports = ports ? QStringList{"/dev/ttyUSB0"} : QStringList();
             scan.baudrates = baudrates ? QVector<qint32>{57600} : QVector<qint32>();
             dialog->accept();

@@ -172,8 +172,8 @@ void tst_PacketBuilder::packetsAreAssembledWithHeaderAndCheckBytes()
 
 void tst_PacketBuilder::unknownVersionGivesNoPacket()
 {
-    QVERIFY(!kes::buildPacket("3.0", "Ping", fields(1)));
-    QVERIFY(kes::packetInstructions("3.0").isEmpty());
+    QVERIFY(!kes::buildPacket(kes::Protocol::Unknown, "Ping", fields(1)));
+    QVERIFY(kes::packetInstructions(kes::Protocol::Unknown).isEmpty());
 }
 
 void tst_PacketBuilder::presetTextKeepsEmptyPartsAsZeroBytes_data()
@@ -300,7 +300,7 @@ void tst_PacketBuilder::builtPacketsImportAsTheSameInstruction_data()
 {
     QTest::addColumn<QString>("version");
     for (const char *v : {"1.0", "2.0", "MODBUS"})
-        for (const QString &i : kes::packetInstructions(v))
+        for (const QString &i : kes::packetInstructions(kes::protocolOf(v)))
             QTest::addRow("%s %s", v, qPrintable(i)) << QString(v);
 }
 

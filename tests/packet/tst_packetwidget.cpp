@@ -356,18 +356,16 @@ void tst_PacketWidget::filterApplyHidesRowsOfOtherIds()
 {
     kes::Options options;
     PacketWidget w(&options);
-    w.outputPacket(
-        logged(kes::Protocol::Version2, *kes::buildPacket(kes::Protocol::Version2, "Ping", [] {
-                   kes::ComposerFields f;
-                   f.id = 1;
-                   return f;
-               }())));
-    w.outputPacket(
-        logged(kes::Protocol::Version2, *kes::buildPacket(kes::Protocol::Version2, "Ping", [] {
-                   kes::ComposerFields f;
-                   f.id = 2;
-                   return f;
-               }())));
+    w.outputPacket(logged("2.0", *kes::buildPacket(kes::Protocol::Version2, "Ping", [] {
+                              kes::ComposerFields f;
+                              f.id = 1;
+                              return f;
+                          }())));
+    w.outputPacket(logged("2.0", *kes::buildPacket(kes::Protocol::Version2, "Ping", [] {
+                              kes::ComposerFields f;
+                              f.id = 2;
+                              return f;
+                          }())));
     auto *view = child<QTreeView>(&w, "treeView");
     QTRY_COMPARE(view->model()->rowCount(), 2);
     auto *filter = w.findChild<PacketFilterDialog *>();
