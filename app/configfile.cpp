@@ -21,7 +21,8 @@
 namespace {
 
 // The protocol entries are always written in this order, whatever the record holds.
-const char *const protocolOrder[] = {"1.0", "2.0", "MODBUS"};
+const kes::Protocol protocolOrder[] = {kes::Protocol::Version1, kes::Protocol::Version2,
+                                       kes::Protocol::Modbus};
 
 // Product series named in the titles of the LED presets: the protocol-2.0 servos with the
 // LED at address 65 and the protocol-1.0 servos with the LED at address 25.
@@ -94,13 +95,9 @@ void readScan(const QDomElement &section, kes::ScanOption &scan)
 {
     scan.protocols.clear();
     forEachBelow(section, "Protocol", [&](const QDomElement &e) {
-        const QString version = e.attribute("version");
-        if (e.attribute("value") != QLatin1String("true"))
-            return;
-        for (const char *known : protocolOrder) {
-            if (version == QLatin1String(known))
-                scan.protocols.append(version);
-        }
+        const kes::Protocol version = kes::protocolOf(e.attribute("version"));
+        if (e.attribute("value") == QLatin1String("true") && version != kes::Protocol::Unknown)
+            scan.protocols.append(version);
     });
     scan.ports.clear();
     forEachBelow(section, "Port",
@@ -268,7 +265,7 @@ void setAlwaysSetValues(kes::Options &options)
 
 void setFirstRunDefaults(kes::Options &options)
 {
-    options.scan.protocols = QStringList{kes::protocolVersion1, kes::protocolVersion2};
+    options.scan.protocols = {kes::Protocol::Version1, kes::Protocol::Version2};
     options.scan.ports.clear();
     options.scan.ports = kes::availableSerialPorts();
     options.scan.baudrates.clear();
@@ -319,12 +316,11 @@ void writeScan(QXmlStreamWriter &w, const kes::ScanOption &scan)
 {
     w.writeStartElement("ScanOption");
     w.writeStartElement("ProtocolList");
-    for (const char *version : protocolOrder) {
+    for (const kes::Protocol version : protocolOrder) {
         w.writeStartElement("Protocol");
-        w.writeAttribute("version", version);
-        w.writeAttribute("value", scan.protocols.contains(QLatin1String(version), Qt::CaseSensitive)
-                                      ? QStringLiteral("true")
-                                      : QStringLiteral("false"));
+        w.writeAttribute("version", kes::protocolText(version));
+        w.writeAttribute("value", scan.protocols.contains(version) ? QStringLiteral("true")
+                                                                   : QStringLiteral("false"));
         w.writeEndElement();
     }
     w.writeEndElement();

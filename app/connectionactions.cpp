@@ -90,7 +90,7 @@ void ConnectionActions::setGraphHold(const QList<QWidget *> &widgets,
 
 void ConnectionActions::showGraphRunning(bool running, const kes::DeviceInfo *device)
 {
-    if (running || (device && device->protocolVersion == kes::protocolVersion2)) {
+    if (running || (device && device->protocolVersion == kes::Protocol::Version2)) {
         m_deviceActions[std::size_t(kes::DeviceAction::FactoryReset)]->setEnabled(!running);
         m_deviceActions[std::size_t(kes::DeviceAction::Reboot)]->setEnabled(!running);
     }

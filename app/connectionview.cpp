@@ -22,8 +22,8 @@ DeviceActionStates deviceActionStates(const DeviceInfo *device, const ModelInfo 
     set(DeviceAction::AuxBackup, true);
     set(DeviceAction::AuxRestore, true);
     // The board resets but does not reboot, whatever protocol it speaks.
-    set(DeviceAction::FactoryReset, board || device->protocolVersion == protocolVersion2);
-    set(DeviceAction::Reboot, !board && device->protocolVersion == protocolVersion2);
+    set(DeviceAction::FactoryReset, board || device->protocolVersion == Protocol::Version2);
+    set(DeviceAction::Reboot, !board && device->protocolVersion == Protocol::Version2);
     set(DeviceAction::MultiturnClear, device->multiturnClear);
     set(DeviceAction::EncoderBatteryChange, device->multiturnClear);
     return on;

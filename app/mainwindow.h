@@ -316,7 +316,7 @@ private:
     // `application`
     void applyProgramStyle(bool application);
     // what the window shows of the protocol the device speaks now
-    void showProtocol(const QString &version, bool switched);
+    void showProtocol(kes::Protocol version, bool switched);
 
     std::unique_ptr<Ui::MainWindow> ui;
     ProgramConfig m_config;

@@ -135,15 +135,15 @@ void MainWindow::setViewFlag(bool kes::ControlOption::*flag, bool checked)
 void MainWindow::write1Byte(uchar id, ushort address, uchar value, QString version, bool)
 {
     if (currentDevice())
-        m_connection->write(id, address, 1, value, version);
+        m_connection->write(id, address, 1, value, kes::protocolOf(version));
 }
 void MainWindow::write2Byte(uchar id, ushort address, ushort value, QString version, bool)
 {
     if (currentDevice())
-        m_connection->write(id, address, 2, value, version);
+        m_connection->write(id, address, 2, value, kes::protocolOf(version));
 }
 void MainWindow::write4Byte(uchar id, ushort address, uint value, QString version, bool)
 {
     if (currentDevice())
-        m_connection->write(id, address, 4, value, version);
+        m_connection->write(id, address, 4, value, kes::protocolOf(version));
 }

@@ -102,9 +102,9 @@ void MainWindow::initTools()
 }
 
 // What the window shows of the protocol the device speaks now.
-void MainWindow::showProtocol(const QString &version, bool switched)
+void MainWindow::showProtocol(kes::Protocol version, bool switched)
 {
-    m_actions->showProtocol(kes::protocolOf(version), switched);
+    m_actions->showProtocol(version, switched);
     m_status->showProtocol(version);
     clearErrorCount();
     m_control->updateErrorItems();

@@ -18,6 +18,7 @@ namespace kes {
 
 void registerProgramMetaTypes()
 {
+    qRegisterMetaType<kes::Protocol>("kes::Protocol");
     qRegisterMetaType<kes::DeviceInfo>("DeviceInfo");
     qRegisterMetaType<kes::DeviceInfo *>("DeviceInfo*");
     qRegisterMetaType<kes::MultiAgingOption>("MultiAgingOption");

@@ -17,9 +17,9 @@ constexpr int rxLightMs = 20;
 constexpr int txLightMs = 50;
 
 // The error names that label the buttons for a protocol; none for an unknown one.
-const QStringList *errorNamesOf(const QString &version)
+const QStringList *errorNamesOf(kes::Protocol version)
 {
-    switch (kes::protocolOf(version)) {
+    switch (version) {
     case kes::Protocol::Version1:
         return &kes::protocol1ErrorNames;
     case kes::Protocol::Version2:
@@ -77,7 +77,7 @@ StatusIndicators::StatusIndicators(QStatusBar *bar, QObject *parent)
         errors->layout()->addWidget(button);
         m_errorButtons.append(button);
     }
-    showProtocol(kes::protocolVersion2);
+    showProtocol(kes::Protocol::Version2);
     m_clearErrorButton = new QPushButton;
     m_clearErrorButton->setObjectName(QStringLiteral("clearErrorButton"));
     m_clearErrorButton->setToolTip(QCoreApplication::translate("MainWindow", "Clear error count"));
@@ -123,7 +123,7 @@ void StatusIndicators::retranslate()
     showProtocol(m_version);
 }
 
-void StatusIndicators::showProtocol(const QString &version)
+void StatusIndicators::showProtocol(kes::Protocol version)
 {
     m_version = version;
     const QStringList *names = errorNamesOf(version);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "devmodel/constants.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -30,7 +32,7 @@ public:
     // error buttons
     QList<ErrorButton *> errorButtons() const { return m_errorButtons; }
     // Labels the buttons by the protocol's error names; a button without a name is hidden.
-    void showProtocol(const QString &version);
+    void showProtocol(kes::Protocol version);
     // The texts in the language now installed.
     void retranslate();
     void showCounts(const std::array<qint32, 8> &counts);
@@ -53,5 +55,5 @@ private:
     QLabel *m_statusLabel = nullptr;
     QLabel *m_readCycleLabel = nullptr;
     QLabel *m_writeCycleLabel = nullptr;
-    QString m_version; // the protocol whose error names the buttons show
+    kes::Protocol m_version = kes::Protocol::Unknown; // whose error names the buttons show
 };

@@ -42,6 +42,7 @@ KesComm::~KesComm() = default;
 
 void KesComm::registerMetaTypes()
 {
+    qRegisterMetaType<kes::Protocol>("kes::Protocol");
     qRegisterMetaType<KesComm::State>("KesCommState");
     qRegisterMetaType<KesComm::State>("KesComm::State");
     qRegisterMetaType<KesComm::CalibrationParam>("KesCommCalibrationParam");

@@ -143,8 +143,8 @@ public:
     virtual int shuffleId(uchar id, QByteArray param, int timeout, int count) = 0;
     virtual bool isOpen() = 0;
     virtual bool setBaudrate(int baud) = 0;
-    virtual QString protocolVersion() = 0;
-    virtual void setProtocolVersion(QString version) = 0;
+    virtual kes::Protocol protocolVersion() = 0;
+    virtual void setProtocolVersion(kes::Protocol version) = 0;
     virtual void setNetworkDelay(int ms) = 0;
     virtual int read1Byte(uchar id, ushort address, int &data, uchar &error) = 0;
     virtual int read2Byte(uchar id, ushort address, int &data, uchar &error) = 0;
@@ -157,25 +157,28 @@ public slots:
     virtual bool open(QString port_name, int baudrate) = 0;
     virtual void close() = 0;
     virtual int write1ByteTxRx(uchar id, ushort address, uchar data,
-                               QString protocol_version = QString()) = 0;
+                               kes::Protocol protocol_version = kes::Protocol::Unknown) = 0;
     virtual int write2ByteTxRx(uchar id, ushort address, ushort data,
-                               QString protocol_version = QString()) = 0;
+                               kes::Protocol protocol_version = kes::Protocol::Unknown) = 0;
     virtual int write4ByteTxRx(uchar id, ushort address, uint data,
-                               QString protocol_version = QString()) = 0;
-    virtual int read1ByteTxRx(uchar id, ushort address, QString protocol_version = QString()) = 0;
-    virtual int read2ByteTxRx(uchar id, ushort address, QString protocol_version = QString()) = 0;
-    virtual int read4ByteTxRx(uchar id, ushort address, QString protocol_version = QString()) = 0;
+                               kes::Protocol protocol_version = kes::Protocol::Unknown) = 0;
+    virtual int read1ByteTxRx(uchar id, ushort address,
+                              kes::Protocol protocol_version = kes::Protocol::Unknown) = 0;
+    virtual int read2ByteTxRx(uchar id, ushort address,
+                              kes::Protocol protocol_version = kes::Protocol::Unknown) = 0;
+    virtual int read4ByteTxRx(uchar id, ushort address,
+                              kes::Protocol protocol_version = kes::Protocol::Unknown) = 0;
     virtual int sysWrite1ByteTxRx(uchar id, ushort address, uchar data,
-                                  QString protocol_version = QString()) = 0;
+                                  kes::Protocol protocol_version = kes::Protocol::Unknown) = 0;
     virtual int sysWrite2ByteTxRx(uchar id, ushort address, ushort data,
-                                  QString protocol_version = QString()) = 0;
+                                  kes::Protocol protocol_version = kes::Protocol::Unknown) = 0;
     virtual int sysWrite4ByteTxRx(uchar id, ushort address, uint data,
-                                  QString protocol_version = QString()) = 0;
+                                  kes::Protocol protocol_version = kes::Protocol::Unknown) = 0;
     virtual int reset(uchar id) = 0;
     virtual int reboot(uchar id) = 0;
     virtual int clear(uchar id, uchar param) = 0;
     virtual int syncWrite(ushort address, ushort data_length, QByteArray param,
-                          QString protocol_version = QString()) = 0;
+                          kes::Protocol protocol_version = kes::Protocol::Unknown) = 0;
     virtual int auxBackup(uchar id) = 0;
     virtual int auxRestore(uchar id) = 0;
 

@@ -105,11 +105,11 @@ void KesComm::onAgingTimer()
     if (write) {
         roads.lastValue = value;
         if (roads.length == 1)
-            write1ByteTxRx(roads.id, roads.address, uchar(value), QString());
+            write1ByteTxRx(roads.id, roads.address, uchar(value), kes::Protocol::Unknown);
         else if (roads.length == 2)
-            write2ByteTxRx(roads.id, roads.address, ushort(value), QString());
+            write2ByteTxRx(roads.id, roads.address, ushort(value), kes::Protocol::Unknown);
         else if (roads.length == 4)
-            write4ByteTxRx(roads.id, roads.address, uint(value), QString());
+            write4ByteTxRx(roads.id, roads.address, uint(value), kes::Protocol::Unknown);
     }
     updateAgingCycleTime();
 }
@@ -140,9 +140,9 @@ void KesComm::startMultiAging(KesComm::MultiAgingParams params, kes::MultiAgingO
     roads.repeatPass = KesCommRoads::buildMultiAgingSteps(roads.firstPass.last(), params, option);
     if (option.busWatchdog) {
         for (const MultiAgingParam &p : qAsConst(params)) {
-            write1ByteTxRx(uchar(p.id), ushort(p.watchdogAddress), 0, QString());
+            write1ByteTxRx(uchar(p.id), ushort(p.watchdogAddress), 0, kes::Protocol::Unknown);
             write1ByteTxRx(uchar(p.id), ushort(p.watchdogAddress),
-                           uchar(option.busWatchdogValue / watchdogUnitMs), QString());
+                           uchar(option.busWatchdogValue / watchdogUnitMs), kes::Protocol::Unknown);
         }
     }
     m_testRunning.store(true);
@@ -306,7 +306,7 @@ void KesComm::getErrorHistory(uchar id, ushort count_address, ushort index_addre
     }
     QStringList list;
     for (int i = 1; i <= count; ++i) {
-        if (sysWrite1ByteTxRx(id, index_address, uchar(i), QString()) != 0) {
+        if (sysWrite1ByteTxRx(id, index_address, uchar(i), kes::Protocol::Unknown) != 0) {
             setBusy(false);
             return;
         }

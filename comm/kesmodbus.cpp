@@ -300,12 +300,12 @@ bool KesModbus::setBaudrate(int baudrate)
     return connectKes(m_deviceId);
 }
 
-QString KesModbus::protocolVersion()
+kes::Protocol KesModbus::protocolVersion()
 {
-    return kes::protocolModbus;
+    return kes::Protocol::Modbus;
 }
 
-void KesModbus::setProtocolVersion(QString) {}
+void KesModbus::setProtocolVersion(kes::Protocol) {}
 
 void KesModbus::setNetworkDelay(int) {}
 

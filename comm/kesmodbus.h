@@ -46,8 +46,8 @@ public:
     int shuffleId(uchar id, QByteArray param, int timeout, int count) override;
     bool isOpen() override;
     bool setBaudrate(int baudrate) override;
-    QString protocolVersion() override;
-    void setProtocolVersion(QString version) override;
+    kes::Protocol protocolVersion() override;
+    void setProtocolVersion(kes::Protocol version) override;
     void setNetworkDelay(int delay) override;
 
     // blocking accesses, no signal
@@ -77,25 +77,28 @@ public slots:
     bool open(QString port_name, int baudrate) override;
     void close() override;
     int write1ByteTxRx(uchar id, ushort address, uchar data,
-                       QString protocol_version = QString()) override;
+                       kes::Protocol protocol_version = kes::Protocol::Unknown) override;
     int write2ByteTxRx(uchar id, ushort address, ushort data,
-                       QString protocol_version = QString()) override;
+                       kes::Protocol protocol_version = kes::Protocol::Unknown) override;
     int write4ByteTxRx(uchar id, ushort address, uint data,
-                       QString protocol_version = QString()) override;
-    int read1ByteTxRx(uchar id, ushort address, QString protocol_version = QString()) override;
-    int read2ByteTxRx(uchar id, ushort address, QString protocol_version = QString()) override;
-    int read4ByteTxRx(uchar id, ushort address, QString protocol_version = QString()) override;
+                       kes::Protocol protocol_version = kes::Protocol::Unknown) override;
+    int read1ByteTxRx(uchar id, ushort address,
+                      kes::Protocol protocol_version = kes::Protocol::Unknown) override;
+    int read2ByteTxRx(uchar id, ushort address,
+                      kes::Protocol protocol_version = kes::Protocol::Unknown) override;
+    int read4ByteTxRx(uchar id, ushort address,
+                      kes::Protocol protocol_version = kes::Protocol::Unknown) override;
     int sysWrite1ByteTxRx(uchar id, ushort address, uchar data,
-                          QString protocol_version = QString()) override;
+                          kes::Protocol protocol_version = kes::Protocol::Unknown) override;
     int sysWrite2ByteTxRx(uchar id, ushort address, ushort data,
-                          QString protocol_version = QString()) override;
+                          kes::Protocol protocol_version = kes::Protocol::Unknown) override;
     int sysWrite4ByteTxRx(uchar id, ushort address, uint data,
-                          QString protocol_version = QString()) override;
+                          kes::Protocol protocol_version = kes::Protocol::Unknown) override;
     int reset(uchar id) override;
     int reboot(uchar id) override;
     int clear(uchar id, uchar param) override;
     int syncWrite(ushort address, ushort data_length, QByteArray param,
-                  QString protocol_version = QString()) override;
+                  kes::Protocol protocol_version = kes::Protocol::Unknown) override;
     int auxBackup(uchar id) override;
     int auxRestore(uchar id) override;
     void startMultiGraph(kes::MultiGraphReadParams params, int interval,

@@ -184,7 +184,7 @@ int KesModbus::write4Byte(uchar id, ushort address, int data, uchar &error)
 // A request that arrives while another one waits for its reply runs after that one; its
 // completion signal tells the outcome, the 0 returned then means only "accepted".
 
-int KesModbus::write1ByteTxRx(uchar id, ushort address, uchar data, QString protocol_version)
+int KesModbus::write1ByteTxRx(uchar id, ushort address, uchar data, kes::Protocol protocol_version)
 {
     if (!m_client)
         return kes::ResultPortNotOpen;
@@ -196,7 +196,7 @@ int KesModbus::write1ByteTxRx(uchar id, ushort address, uchar data, QString prot
     return out.result;
 }
 
-int KesModbus::write2ByteTxRx(uchar id, ushort address, ushort data, QString protocol_version)
+int KesModbus::write2ByteTxRx(uchar id, ushort address, ushort data, kes::Protocol protocol_version)
 {
     if (!m_client)
         return kes::ResultPortNotOpen;
@@ -208,7 +208,7 @@ int KesModbus::write2ByteTxRx(uchar id, ushort address, ushort data, QString pro
     return out.result;
 }
 
-int KesModbus::write4ByteTxRx(uchar id, ushort address, uint data, QString protocol_version)
+int KesModbus::write4ByteTxRx(uchar id, ushort address, uint data, kes::Protocol protocol_version)
 {
     if (!m_client)
         return kes::ResultPortNotOpen;
@@ -220,7 +220,7 @@ int KesModbus::write4ByteTxRx(uchar id, ushort address, uint data, QString proto
     return out.result;
 }
 
-int KesModbus::read1ByteTxRx(uchar id, ushort address, QString protocol_version)
+int KesModbus::read1ByteTxRx(uchar id, ushort address, kes::Protocol protocol_version)
 {
     if (!m_client)
         return kes::ResultPortNotOpen;
@@ -232,7 +232,7 @@ int KesModbus::read1ByteTxRx(uchar id, ushort address, QString protocol_version)
     return out.result;
 }
 
-int KesModbus::read2ByteTxRx(uchar id, ushort address, QString protocol_version)
+int KesModbus::read2ByteTxRx(uchar id, ushort address, kes::Protocol protocol_version)
 {
     if (!m_client)
         return kes::ResultPortNotOpen;
@@ -244,7 +244,7 @@ int KesModbus::read2ByteTxRx(uchar id, ushort address, QString protocol_version)
     return out.result;
 }
 
-int KesModbus::read4ByteTxRx(uchar id, ushort address, QString protocol_version)
+int KesModbus::read4ByteTxRx(uchar id, ushort address, kes::Protocol protocol_version)
 {
     if (!m_client)
         return kes::ResultPortNotOpen;
@@ -363,17 +363,17 @@ int KesModbus::shuffleId(uchar, QByteArray, int, int)
     return kes::ResultNotSupported;
 }
 
-int KesModbus::sysWrite1ByteTxRx(uchar, ushort, uchar, QString)
+int KesModbus::sysWrite1ByteTxRx(uchar, ushort, uchar, kes::Protocol)
 {
     return kes::ResultNotSupported;
 }
 
-int KesModbus::sysWrite2ByteTxRx(uchar, ushort, ushort, QString)
+int KesModbus::sysWrite2ByteTxRx(uchar, ushort, ushort, kes::Protocol)
 {
     return kes::ResultNotSupported;
 }
 
-int KesModbus::sysWrite4ByteTxRx(uchar, ushort, uint, QString)
+int KesModbus::sysWrite4ByteTxRx(uchar, ushort, uint, kes::Protocol)
 {
     return kes::ResultNotSupported;
 }
@@ -393,7 +393,7 @@ int KesModbus::clear(uchar, uchar)
     return kes::ResultNotSupported;
 }
 
-int KesModbus::syncWrite(ushort, ushort, QByteArray, QString)
+int KesModbus::syncWrite(ushort, ushort, QByteArray, kes::Protocol)
 {
     return kes::ResultNotSupported;
 }

@@ -21,8 +21,7 @@ KesPort::KesPort(QObject *parent)
 {
     connect(m_serialPort, &QSerialPort::readyRead, this, &KesPort::handleReadyRead);
     connect(m_serialPort, &QSerialPort::errorOccurred, this, &KesPort::handleError);
-    setVersionText(kes::protocolVersion2);
-    KesProtocolComm::setProtocolVersion(kes::protocolVersion2);
+    KesProtocolComm::setProtocolVersion(kes::Protocol::Version2);
     bindProtocols(m_serialPort);
 
     m_playTimer = new QTimer(this);
@@ -46,29 +45,22 @@ bool KesPort::isOpen()
     return openFlag();
 }
 
-QString KesPort::protocolVersion()
+kes::Protocol KesPort::protocolVersion()
 {
-    QMutexLocker locker(&m_lock);
-    return m_versionText;
+    return m_version.load();
 }
 
-void KesPort::setVersionText(const QString &text)
+void KesPort::setProtocolVersion(kes::Protocol version)
 {
-    QMutexLocker locker(&m_lock);
-    m_versionText = text;
-}
-
-void KesPort::setProtocolVersion(QString version)
-{
-    setVersionText(version);
+    m_version.store(version);
     KesProtocolComm::setProtocolVersion(version);
 }
 
 bool KesPort::writeBoardBaudCode(int baud)
 {
     // The board only understands protocol 2.0, whatever the devices behind it speak.
-    const QString previous = protocolVersion();
-    setProtocolVersion(kes::protocolVersion2);
+    const kes::Protocol previous = protocolVersion();
+    setProtocolVersion(kes::Protocol::Version2);
     const uchar code = uchar(kes::baudCode2.value(baud, 0));
     uchar error = 0;
     const int result = write(uchar(kes::boardId), ushort(kes::boardBaudAddress), 1, &code, &error);

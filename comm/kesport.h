@@ -24,8 +24,8 @@ public:
     // medium
     bool isOpen() override;
     bool setBaudrate(int baud) override;
-    QString protocolVersion() override;
-    void setProtocolVersion(QString version) override;
+    kes::Protocol protocolVersion() override;
+    void setProtocolVersion(kes::Protocol version) override;
     bool connectDevice(uchar id) override;
     void disconnectDevice() override;
 
@@ -76,12 +76,12 @@ private:
     void stopTimersAndReplay();
     void closeLostPort();
     void scanModbusFrames();
-    void setVersionText(const QString &text);
 
     QTimer *m_playTimer = nullptr;
     QTimer *m_modbusTimer = nullptr;
-    mutable QMutex m_lock; // guards the version text and the play list
-    QString m_versionText;
+    mutable QMutex m_lock; // guards the play list
+    // Read from the user-interface thread as well; Modbus is the packet tool's Modbus mode.
+    std::atomic<kes::Protocol> m_version{kes::Protocol::Version2};
     QString m_openedPortName;
     QVector<KesProtocol::PacketItem> m_playList;
     std::atomic<bool> m_playing{false};

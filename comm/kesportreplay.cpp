@@ -105,9 +105,9 @@ void KesPort::onPlayTimer()
         return;
     }
     int instruction = -1;
-    if (item.version == kes::protocolVersion1)
+    if (item.version == kes::Protocol::Version1)
         instruction = 4;
-    else if (item.version == kes::protocolVersion2)
+    else if (item.version == kes::Protocol::Version2)
         instruction = 7;
     // Only what this side sent is sent again: a recorded status packet put back on the bus would
     // reach the devices as an instruction. 0x55 marks a 2.0 status, 0x00 a clean 1.0 status.
@@ -128,7 +128,7 @@ void KesPort::handleReadyRead()
 {
     if (isBootloaderMode())
         return; // the firmware engine reads the port itself
-    if (protocolVersion() != kes::protocolModbus) {
+    if (protocolVersion() != kes::Protocol::Modbus) {
         // A request that waits for its reply reads the bytes itself.
         KesProtocol *protocol = currentProtocol();
         if (protocol && !protocol->isReceiving())
@@ -151,7 +151,7 @@ void KesPort::scanModbusFrames()
         KesProtocol::PacketItem item;
         item.tick = QDateTime::currentMSecsSinceEpoch();
         item.direction = 1;
-        item.version = kes::protocolModbus;
+        item.version = kes::Protocol::Modbus;
         item.packet = m_modbusBuffer.left(length);
         m_modbusBuffer.remove(0, length);
         emit outputPacket(item);

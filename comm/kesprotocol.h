@@ -1,6 +1,7 @@
 #pragma once
 
 #include "comm/resultcodes.h"
+#include "devmodel/constants.h"
 
 #include <QByteArray>
 #include <QDeadlineTimer>
@@ -26,7 +27,7 @@ public:
     {
         qint64 tick = 0;   // ms since the epoch when written or accepted
         int direction = 0; // 0 transmitted, 1 received
-        QString version;   // "1.0", "2.0" (or "MODBUS" from the serial transport)
+        kes::Protocol version = kes::Protocol::Unknown; // Modbus only from the serial transport
         QByteArray packet; // header to checksum/CRC, with the stuffing of protocol 2.0
         QString note;      // empty, or "RX Corrupt"
     };
@@ -69,7 +70,7 @@ public:
     static constexpr int defaultLateReplyGraceMs = 100;
 
     // bus operations; out-parameters are left untouched when the exchange fails
-    virtual QString protocolVersion() const = 0;
+    virtual kes::Protocol protocolVersion() const = 0;
     virtual int ping(uchar id, ushort *model_number, uchar *firmware_version, uchar *error) = 0;
     virtual int read(uchar id, ushort address, ushort length, uchar *data, uchar *error) = 0;
     virtual int write(uchar id, ushort address, ushort length, const uchar *data, uchar *error) = 0;

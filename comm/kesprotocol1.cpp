@@ -18,9 +18,9 @@ KesProtocol1::KesProtocol1(QObject *parent)
 {
 }
 
-QString KesProtocol1::protocolVersion() const
+kes::Protocol KesProtocol1::protocolVersion() const
 {
-    return QStringLiteral("1.0");
+    return kes::Protocol::Version1;
 }
 
 uchar KesProtocol1::checksum(const QByteArray &packet, int from, int to)

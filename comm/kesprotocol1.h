@@ -11,7 +11,7 @@ class KesProtocol1 : public KesProtocol
 public:
     explicit KesProtocol1(QObject *parent = nullptr);
 
-    QString protocolVersion() const override;
+    kes::Protocol protocolVersion() const override;
     int ping(uchar id, ushort *model_number, uchar *firmware_version, uchar *error) override;
     int read(uchar id, ushort address, ushort length, uchar *data, uchar *error) override;
     int write(uchar id, ushort address, ushort length, const uchar *data, uchar *error) override;

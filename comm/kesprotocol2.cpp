@@ -62,9 +62,9 @@ const QByteArray &KesProtocol2::bootHeader()
     return header;
 }
 
-QString KesProtocol2::protocolVersion() const
+kes::Protocol KesProtocol2::protocolVersion() const
 {
-    return QStringLiteral("2.0");
+    return kes::Protocol::Version2;
 }
 
 ushort KesProtocol2::crc16(ushort crc, const uchar *bytes, int length)

@@ -15,7 +15,7 @@ public:
     static const QByteArray &packetHeader();
     static const QByteArray &bootHeader();
 
-    QString protocolVersion() const override;
+    kes::Protocol protocolVersion() const override;
     int ping(uchar id, ushort *model_number, uchar *firmware_version, uchar *error) override;
     int read(uchar id, ushort address, ushort length, uchar *data, uchar *error) override;
     int write(uchar id, ushort address, ushort length, const uchar *data, uchar *error) override;

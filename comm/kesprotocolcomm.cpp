@@ -59,17 +59,17 @@ KesProtocolComm::~KesProtocolComm() = default;
 
 // --- protocol selection -----------------------------------------------------------------------
 
-QString KesProtocolComm::protocolVersion()
+kes::Protocol KesProtocolComm::protocolVersion()
 {
     KesProtocol *current = m_current.load();
-    return current ? current->protocolVersion() : QString();
+    return current ? current->protocolVersion() : kes::Protocol::Unknown;
 }
 
-void KesProtocolComm::setProtocolVersion(QString version)
+void KesProtocolComm::setProtocolVersion(kes::Protocol version)
 {
-    if (version == QLatin1String("1.0"))
+    if (version == kes::Protocol::Version1)
         m_current.store(m_protocol1);
-    else if (version == QLatin1String("2.0"))
+    else if (version == kes::Protocol::Version2)
         m_current.store(m_protocol2);
 }
 
@@ -95,11 +95,11 @@ void KesProtocolComm::configureCurrentProtocol(int baud, int latency)
 }
 
 template <typename Transaction>
-int KesProtocolComm::onProtocol(const QString &version, Transaction transaction)
+int KesProtocolComm::onProtocol(kes::Protocol version, Transaction transaction)
 {
-    if (version.isEmpty())
+    if (version == kes::Protocol::Unknown)
         return transaction();
-    const QString previous = protocolVersion();
+    const kes::Protocol previous = protocolVersion();
     setProtocolVersion(version);
     const int result = transaction();
     setProtocolVersion(previous);
@@ -232,7 +232,7 @@ int KesProtocolComm::write4Byte(uchar id, ushort address, int data, uchar &error
 // --- TxRx slots: one exchange, always answered by its completion signal ------------------------
 
 #define KES_WRITE_TXRX(name, size, type, valueOf, signal)                                          \
-    int KesProtocolComm::name(uchar id, ushort address, type data, QString protocol_version)       \
+    int KesProtocolComm::name(uchar id, ushort address, type data, kes::Protocol protocol_version) \
     {                                                                                              \
         return onProtocol(protocol_version, [&] {                                                  \
             uchar error = 0;                                                                       \
@@ -250,7 +250,7 @@ KES_WRITE_TXRX(sysWrite4ByteTxRx, 4, uint, sysWriteValue, sysWrite4ByteCompleted
 #undef KES_WRITE_TXRX
 
 #define KES_READ_TXRX(name, size, type, signal)                                                    \
-    int KesProtocolComm::name(uchar id, ushort address, QString protocol_version)                  \
+    int KesProtocolComm::name(uchar id, ushort address, kes::Protocol protocol_version)            \
     {                                                                                              \
         return onProtocol(protocol_version, [&] {                                                  \
             uchar error = 0;                                                                       \
@@ -267,7 +267,7 @@ KES_READ_TXRX(read4ByteTxRx, 4, uint, read4ByteCompleted)
 #undef KES_READ_TXRX
 
 int KesProtocolComm::syncWrite(ushort address, ushort data_length, QByteArray param,
-                               QString protocol_version)
+                               kes::Protocol protocol_version)
 {
     return onProtocol(protocol_version,
                       [&] { return currentProtocol()->syncWrite(address, data_length, param); });

@@ -20,8 +20,8 @@ public:
     ~KesProtocolComm() override;
 
     // protocol selection
-    QString protocolVersion() override;
-    void setProtocolVersion(QString version) override;
+    kes::Protocol protocolVersion() override;
+    void setProtocolVersion(kes::Protocol version) override;
     void setNetworkDelay(int ms) override;
     KesProtocol *currentProtocol() const { return m_current.load(); }
     KesProtocol1 *protocol1() const { return m_protocol1; }
@@ -55,22 +55,25 @@ public:
 
 public slots:
     int write1ByteTxRx(uchar id, ushort address, uchar data,
-                       QString protocol_version = QString()) override;
+                       kes::Protocol protocol_version = kes::Protocol::Unknown) override;
     int write2ByteTxRx(uchar id, ushort address, ushort data,
-                       QString protocol_version = QString()) override;
+                       kes::Protocol protocol_version = kes::Protocol::Unknown) override;
     int write4ByteTxRx(uchar id, ushort address, uint data,
-                       QString protocol_version = QString()) override;
-    int read1ByteTxRx(uchar id, ushort address, QString protocol_version = QString()) override;
-    int read2ByteTxRx(uchar id, ushort address, QString protocol_version = QString()) override;
-    int read4ByteTxRx(uchar id, ushort address, QString protocol_version = QString()) override;
+                       kes::Protocol protocol_version = kes::Protocol::Unknown) override;
+    int read1ByteTxRx(uchar id, ushort address,
+                      kes::Protocol protocol_version = kes::Protocol::Unknown) override;
+    int read2ByteTxRx(uchar id, ushort address,
+                      kes::Protocol protocol_version = kes::Protocol::Unknown) override;
+    int read4ByteTxRx(uchar id, ushort address,
+                      kes::Protocol protocol_version = kes::Protocol::Unknown) override;
     int sysWrite1ByteTxRx(uchar id, ushort address, uchar data,
-                          QString protocol_version = QString()) override;
+                          kes::Protocol protocol_version = kes::Protocol::Unknown) override;
     int sysWrite2ByteTxRx(uchar id, ushort address, ushort data,
-                          QString protocol_version = QString()) override;
+                          kes::Protocol protocol_version = kes::Protocol::Unknown) override;
     int sysWrite4ByteTxRx(uchar id, ushort address, uint data,
-                          QString protocol_version = QString()) override;
+                          kes::Protocol protocol_version = kes::Protocol::Unknown) override;
     int syncWrite(ushort address, ushort data_length, QByteArray param,
-                  QString protocol_version = QString()) override;
+                  kes::Protocol protocol_version = kes::Protocol::Unknown) override;
     int reset(uchar id) override;
     int reboot(uchar id) override;
     int clear(uchar id, uchar param) override;
@@ -101,7 +104,7 @@ private:
     bool m_bootloaderMode = false;
     // Runs `transaction` on the protocol named by `version` (the current one when empty) and
     // puts the previous protocol back afterwards, whatever the result.
-    template <typename Transaction> int onProtocol(const QString &version, Transaction transaction);
+    template <typename Transaction> int onProtocol(kes::Protocol version, Transaction transaction);
     int readValue(uchar id, ushort address, ushort length, uint &value, uchar &error);
     int writeValue(uchar id, ushort address, ushort length, uint value, uchar &error);
     int sysWriteValue(uchar id, ushort address, ushort length, uint value, uchar &error);

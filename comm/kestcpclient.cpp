@@ -27,7 +27,7 @@ KesTcpClient::KesTcpClient(QObject *parent)
     connect(m_socket, &QTcpSocket::connected, this, &KesTcpClient::onConnected);
     connect(m_socket, &QTcpSocket::disconnected, this, &KesTcpClient::onDisconnected);
     connect(m_socket, &QTcpSocket::stateChanged, this, &KesTcpClient::onSocketStateChanged);
-    setProtocolVersion(kes::protocolVersion2);
+    setProtocolVersion(kes::Protocol::Version2);
 }
 
 KesTcpClient::~KesTcpClient()
@@ -45,7 +45,7 @@ void KesTcpClient::onSocketStateChanged(QAbstractSocket::SocketState state)
     setOpenFlag(state == QAbstractSocket::ConnectedState);
 }
 
-void KesTcpClient::setProtocolVersion(QString version)
+void KesTcpClient::setProtocolVersion(kes::Protocol version)
 {
     KesProtocolComm::setProtocolVersion(version);
     if (KesProtocol *protocol = currentProtocol()) {

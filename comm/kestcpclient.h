@@ -18,7 +18,7 @@ public:
 
     // medium
     bool isOpen() override;
-    void setProtocolVersion(QString version) override;
+    void setProtocolVersion(kes::Protocol version) override;
     // Changes the bridge's bus rate; the link stays up either way.
     bool setBaudrate(int baud) override;
     bool connectDevice(uchar id) override;

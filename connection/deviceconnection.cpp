@@ -160,9 +160,9 @@ double DeviceConnection::meanAgingCycleTime() const
     return m_transport ? m_transport->meanAgingCycleTime() : 0.0;
 }
 
-QString DeviceConnection::protocolVersion() const
+kes::Protocol DeviceConnection::protocolVersion() const
 {
-    return m_transport ? m_transport->protocolVersion() : QString();
+    return m_transport ? m_transport->protocolVersion() : kes::Protocol::Unknown;
 }
 
 void DeviceConnection::wire(KesComm *kes)
@@ -376,8 +376,7 @@ void DeviceConnection::startRefresh(const kes::DeviceInfo *device, int interval)
     if (!device || device->id == -1 || device->tableSize == 0)
         return;
     ushort length = device->tableSize;
-    if (kes::protocolOf(device->protocolVersion) == kes::Protocol::Version1 &&
-        length >= kes::protocol1TableLimit)
+    if (device->protocolVersion == kes::Protocol::Version1 && length >= kes::protocol1TableLimit)
         length = kes::protocol1TableLimit;
     startUpdate(uchar(device->id), length, interval);
 }
@@ -424,7 +423,7 @@ void DeviceConnection::stopGraphReads(const kes::DeviceInfo *device)
 }
 
 void DeviceConnection::write(uchar id, ushort address, int width, quint32 value,
-                             const QString &protocolVersion)
+                             kes::Protocol protocolVersion)
 {
     switch (width) {
     case 1:
@@ -441,7 +440,7 @@ void DeviceConnection::write(uchar id, ushort address, int width, quint32 value,
     }
 }
 
-void DeviceConnection::read(uchar id, ushort address, int width, const QString &protocolVersion)
+void DeviceConnection::read(uchar id, ushort address, int width, kes::Protocol protocolVersion)
 {
     switch (width) {
     case 1:
@@ -459,7 +458,7 @@ void DeviceConnection::read(uchar id, ushort address, int width, const QString &
 }
 
 void DeviceConnection::sysWrite(uchar id, ushort address, int width, quint32 value,
-                                const QString &protocolVersion)
+                                kes::Protocol protocolVersion)
 {
     switch (width) {
     case 1:
@@ -501,7 +500,7 @@ void DeviceConnection::auxRestore(uchar id)
     emit auxRestoreRequested(id);
 }
 
-void DeviceConnection::setProtocolVersion(const QString &version)
+void DeviceConnection::setProtocolVersion(kes::Protocol version)
 {
     emit setVersionRequested(version);
 }

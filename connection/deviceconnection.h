@@ -56,7 +56,7 @@ public:
     double meanCycleTime() const { return m_transport ? m_transport->meanCycleTime() : 0.0; }
     double meanAgingCycleTime() const;
     bool isTestRunning() const { return m_transport && m_transport->isTestRunning(); }
-    QString protocolVersion() const;
+    kes::Protocol protocolVersion() const;
 
     // state: true between the transport's reports of Connected and Disconnected
     bool isConnected() const { return m_connected; }
@@ -97,16 +97,17 @@ public slots:
     // The graph's reads end and the refresh goes on at the refresh interval.
     void stopGraphReads(const kes::DeviceInfo *device);
     void write(uchar id, ushort address, int width, quint32 value,
-               const QString &protocolVersion = QString());
-    void read(uchar id, ushort address, int width, const QString &protocolVersion = QString());
+               kes::Protocol protocolVersion = kes::Protocol::Unknown);
+    void read(uchar id, ushort address, int width,
+              kes::Protocol protocolVersion = kes::Protocol::Unknown);
     void sysWrite(uchar id, ushort address, int width, quint32 value,
-                  const QString &protocolVersion = QString());
+                  kes::Protocol protocolVersion = kes::Protocol::Unknown);
     void reset(uchar id);
     void reboot(uchar id);
     void clear(uchar id, uchar param);
     void auxBackup(uchar id);
     void auxRestore(uchar id);
-    void setProtocolVersion(const QString &version);
+    void setProtocolVersion(kes::Protocol version);
     void getErrorHistory(uchar id, ushort countAddress, ushort indexAddress, ushort dataAddress);
 
 signals:
@@ -118,21 +119,24 @@ signals:
     void setUpdateIntervalRequested(int interval);
     void startGraphRequested(uchar id, ushort address, ushort length, int interval);
     void stopGraphRequested();
-    void write1ByteRequested(uchar id, ushort address, uchar value, QString protocolVersion);
-    void write2ByteRequested(uchar id, ushort address, ushort value, QString protocolVersion);
-    void write4ByteRequested(uchar id, ushort address, uint value, QString protocolVersion);
-    void read1ByteRequested(uchar id, ushort address, QString protocolVersion);
-    void read2ByteRequested(uchar id, ushort address, QString protocolVersion);
-    void read4ByteRequested(uchar id, ushort address, QString protocolVersion);
-    void sysWrite1ByteRequested(uchar id, ushort address, uchar value, QString protocolVersion);
-    void sysWrite2ByteRequested(uchar id, ushort address, ushort value, QString protocolVersion);
-    void sysWrite4ByteRequested(uchar id, ushort address, uint value, QString protocolVersion);
+    void write1ByteRequested(uchar id, ushort address, uchar value, kes::Protocol protocolVersion);
+    void write2ByteRequested(uchar id, ushort address, ushort value, kes::Protocol protocolVersion);
+    void write4ByteRequested(uchar id, ushort address, uint value, kes::Protocol protocolVersion);
+    void read1ByteRequested(uchar id, ushort address, kes::Protocol protocolVersion);
+    void read2ByteRequested(uchar id, ushort address, kes::Protocol protocolVersion);
+    void read4ByteRequested(uchar id, ushort address, kes::Protocol protocolVersion);
+    void sysWrite1ByteRequested(uchar id, ushort address, uchar value,
+                                kes::Protocol protocolVersion);
+    void sysWrite2ByteRequested(uchar id, ushort address, ushort value,
+                                kes::Protocol protocolVersion);
+    void sysWrite4ByteRequested(uchar id, ushort address, uint value,
+                                kes::Protocol protocolVersion);
     void resetRequested(uchar id);
     void rebootRequested(uchar id);
     void clearRequested(uchar id, uchar param);
     void auxBackupRequested(uchar id);
     void auxRestoreRequested(uchar id);
-    void setVersionRequested(QString version);
+    void setVersionRequested(kes::Protocol version);
     void getErrorHistoryRequested(uchar id, ushort countAddress, ushort indexAddress,
                                   ushort dataAddress);
 

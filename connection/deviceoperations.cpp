@@ -155,7 +155,7 @@ void DeviceOperations::changeProtocolVersion(int value)
         return;
     if (value != 1 && value != 2)
         return;
-    const QString target = value == 1 ? kes::protocolVersion1 : kes::protocolVersion2;
+    const kes::Protocol target = value == 1 ? kes::Protocol::Version1 : kes::Protocol::Version2;
     if (m_connection->protocolVersion() == target)
         return;
     writeSetting(protocol, value);
@@ -245,7 +245,7 @@ void DeviceOperations::backup()
     kes::DeviceInfo *device = m_device;
     if (!device || device->id == -1)
         return;
-    if (device->protocolVersion != kes::protocolVersion2) {
+    if (device->protocolVersion != kes::Protocol::Version2) {
         emit notice(
             Notice::Information,
             text(QT_TRANSLATE_NOOP("MainWindow", "This function works only in Protocol 2.0.")));
@@ -273,7 +273,7 @@ void DeviceOperations::restore()
             return;
         }
     }
-    if (device->protocolVersion != kes::protocolVersion2) {
+    if (device->protocolVersion != kes::Protocol::Version2) {
         emit notice(
             Notice::Information,
             text(QT_TRANSLATE_NOOP("MainWindow", "This function works only in Protocol 2.0.")));
@@ -319,7 +319,7 @@ void DeviceOperations::countError(int error, int id)
 {
     if (!m_device)
         return;
-    const kes::Protocol protocol = kes::protocolOf(m_device->protocolVersion);
+    const kes::Protocol protocol = m_device->protocolVersion;
     const int counters = int(m_device->errorCounts.size());
     QList<int> indices;
     if (protocol == kes::Protocol::Version1) {

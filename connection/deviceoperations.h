@@ -87,8 +87,8 @@ public:
     void clearErrorCounts();
 
     // protocol changes the device has acknowledged
-    void applyProtocolVersion(kes::DeviceInfo *device, const QString &version);
-    void switchProtocol(kes::DeviceInfo *device, const QString &version);
+    void applyProtocolVersion(kes::DeviceInfo *device, kes::Protocol version);
+    void switchProtocol(kes::DeviceInfo *device, kes::Protocol version);
 
     // completions (connected to the connection; also callable directly)
     void onWriteCompleted(int result, uchar id, ushort address, int width, quint32 value,
@@ -112,7 +112,7 @@ signals:
     void baudrateChanged(int code);
     void protocolChanged(int value);
     // The device speaks `version` now; `switched` when a new transport carries it.
-    void protocolApplied(const QString &version, bool switched);
+    void protocolApplied(kes::Protocol version, bool switched);
     // the connection has to follow the device, let go of the port, or a scan has to run
     void reconnectRequested(kes::DeviceInfo *device);
     void releaseRequested();
@@ -131,10 +131,10 @@ private:
     void followWrite1Byte(uchar id, ushort address, uchar value);
     void followBaudrateChange(kes::DeviceInfo *device, uchar value);
     void followGroupBaudrateChange(kes::DeviceInfo *group, uchar id, uchar value);
-    void followProtocolChange(kes::DeviceInfo *device, uchar id, const QString &version,
+    void followProtocolChange(kes::DeviceInfo *device, uchar id, kes::Protocol version,
                               bool modbusSwitch);
     void followBridgeAddressChange(kes::DeviceInfo *device);
-    void shadeUnrefreshedRows(kes::DeviceInfo *device, const QString &version);
+    void shadeUnrefreshedRows(kes::DeviceInfo *device, kes::Protocol version);
     void settleThen(kes::DeviceInfo *device, const std::function<void()> &step);
     void resumeAfterDeviceOperation(kes::DeviceInfo *device, const std::function<void()> &then);
     bool ask(Notice kind, const QString &text, const QString &detail) const;

@@ -118,12 +118,12 @@ void DeviceOperations::followWrite1Byte(uchar id, ushort address, uchar value)
         else
             followBaudrateChange(device, value);
     } else if (address == protocolAddress) {
-        QString version;
+        kes::Protocol version = kes::Protocol::Unknown;
         if (modbusSwitch && (value == 2 || value == kes::modbusProtocolType))
-            version = value == 2 ? kes::protocolVersion2 : kes::protocolModbus;
+            version = value == 2 ? kes::Protocol::Version2 : kes::Protocol::Modbus;
         else if (!modbusSwitch && (value == 1 || value == 2))
-            version = value == 1 ? kes::protocolVersion1 : kes::protocolVersion2;
-        if (version.isEmpty())
+            version = value == 1 ? kes::Protocol::Version1 : kes::Protocol::Version2;
+        if (version == kes::Protocol::Unknown)
             return;
         followProtocolChange(device, id, version, modbusSwitch);
         emit protocolChanged(value);
@@ -171,7 +171,7 @@ void DeviceOperations::followGroupBaudrateChange(kes::DeviceInfo *group, uchar i
 // Applies a protocol change to the written device and its mate (for a group: the member that
 // was written and its mate, and the group record when it stands for that member).
 void DeviceOperations::followProtocolChange(kes::DeviceInfo *device, uchar id,
-                                            const QString &version, bool modbusSwitch)
+                                            kes::Protocol version, bool modbusSwitch)
 {
     auto apply = [&](kes::DeviceInfo *record) {
         if (modbusSwitch)
@@ -215,14 +215,13 @@ void DeviceOperations::followBridgeAddressChange(kes::DeviceInfo *device)
 
 // --- protocol changes -------------------------------------------------------------------------
 
-void DeviceOperations::applyProtocolVersion(kes::DeviceInfo *device, const QString &version)
+void DeviceOperations::applyProtocolVersion(kes::DeviceInfo *device, kes::Protocol version)
 {
     if (!device || !model() || !m_connection->hasTransport())
         return;
     device->protocolVersion = version;
     m_connection->setProtocolVersion(version);
-    const kes::Protocol protocol = kes::protocolOf(version);
-    if (protocol == kes::Protocol::Version1 || protocol == kes::Protocol::Version2) {
+    if (version == kes::Protocol::Version1 || version == kes::Protocol::Version2) {
         DeviceStore::setProtocolIcon(device, version);
         shadeUnrefreshedRows(device, version);
     }
@@ -232,9 +231,9 @@ void DeviceOperations::applyProtocolVersion(kes::DeviceInfo *device, const QStri
 
 // A protocol 1.0 refresh reads the first 200 bytes only: the rows behind them go dark, and
 // get their usual colours back under protocol 2.0.
-void DeviceOperations::shadeUnrefreshedRows(kes::DeviceInfo *device, const QString &version)
+void DeviceOperations::shadeUnrefreshedRows(kes::DeviceInfo *device, kes::Protocol version)
 {
-    const bool one = kes::protocolOf(version) == kes::Protocol::Version1;
+    const bool one = version == kes::Protocol::Version1;
     for (kes::Item *entry : qAsConst(model()->itemsByAddress)) {
         if (!entry || entry->address < kes::protocol1TableLimit)
             continue;
@@ -249,14 +248,13 @@ void DeviceOperations::shadeUnrefreshedRows(kes::DeviceInfo *device, const QStri
     }
 }
 
-void DeviceOperations::switchProtocol(kes::DeviceInfo *device, const QString &version)
+void DeviceOperations::switchProtocol(kes::DeviceInfo *device, kes::Protocol version)
 {
     if (!device || !model())
         return;
     device->protocolVersion = version;
-    device->connectionType = kes::protocolOf(version) == kes::Protocol::Modbus
-                                 ? kes::ModbusRtuConnection
-                                 : kes::SerialConnection;
+    device->connectionType =
+        version == kes::Protocol::Modbus ? kes::ModbusRtuConnection : kes::SerialConnection;
     // The device and its mate switch one after the other, each on a connection of its own;
     // so the old one is let go here before the next is built.
     m_connection->disconnectAndWait(m_timing.switchDisconnectMs);
@@ -264,8 +262,7 @@ void DeviceOperations::switchProtocol(kes::DeviceInfo *device, const QString &ve
     if (!m_device)
         return;
     emit reconnectRequested(m_device);
-    const kes::Protocol protocol = kes::protocolOf(version);
-    if (protocol == kes::Protocol::Modbus || protocol == kes::Protocol::Version2)
+    if (version == kes::Protocol::Modbus || version == kes::Protocol::Version2)
         DeviceStore::setProtocolIcon(device, version);
     clearErrorCounts();
     emit protocolApplied(version, true);

@@ -137,7 +137,7 @@ void ControlWidget::sendWrite(uchar id, ushort address, int width, quint32 value
                               const QString &version)
 {
     if (m_device && m_connection)
-        m_connection->write(id, address, width, value, version);
+        m_connection->write(id, address, width, value, kes::protocolOf(version));
 }
 
 void ControlWidget::setOperations(DeviceOperations *operations)
@@ -301,7 +301,7 @@ void ControlWidget::writeData(const kes::Item *item, int value)
     const bool system = item->system != 0;
     for (const kes::DeviceInfo *target : targets) {
         const uchar id = uchar(target->id);
-        const QString &version = target->protocolVersion;
+        const QString version = kes::protocolText(target->protocolVersion);
         switch (item->length) {
         case 1:
             emit write1Byte(id, item->address, uchar(value), version, system);

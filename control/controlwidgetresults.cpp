@@ -97,7 +97,7 @@ void ControlWidget::onUpdateCompleted(int result, uchar id, ushort, QByteArray b
     // The connection decodes the blocks of the device it refreshes, once; a block that reaches
     // the panel another way goes through the same decoding.
     if (!m_connection || m_connection->refreshDevice() != m_device) {
-        if (m_device->protocolVersion == kes::protocolVersion1 &&
+        if (m_device->protocolVersion == kes::Protocol::Version1 &&
             block.size() > kes::protocol1TableLimit)
             block.truncate(kes::protocol1TableLimit);
         DeviceConnection::decodeBlock(block, m_device, m_model);

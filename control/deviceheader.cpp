@@ -337,15 +337,15 @@ void DeviceHeader::updateEnabled()
         m_hybridChanged->hide();
         return;
     }
-    const QString &protocol = m_device->protocolVersion;
-    if (protocol == kes::protocolModbus || protocol == kes::protocolVersion1) {
+    const kes::Protocol protocol = m_device->protocolVersion;
+    if (protocol == kes::Protocol::Modbus || protocol == kes::Protocol::Version1) {
         m_resetButton->setEnabled(false);
         m_rebootButton->setEnabled(false);
-    } else if (protocol == kes::protocolVersion2) {
+    } else if (protocol == kes::Protocol::Version2) {
         bool usable = !(m_graphRunning && m_graphRunning());
         if (m_device->isGroup)
             for (const kes::DeviceInfo *member : DeviceStore::membersOf(m_device))
-                if (member->protocolVersion == kes::protocolVersion1)
+                if (member->protocolVersion == kes::Protocol::Version1)
                     usable = false;
         m_resetButton->setEnabled(usable);
         m_rebootButton->setEnabled(usable);

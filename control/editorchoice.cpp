@@ -40,7 +40,7 @@ EditorChoice chooseEditor(Item *item, const ModelInfo *model, const DeviceInfo *
         c.page = EditorPage::Product;
         return c;
     }
-    if (device->protocolVersion == protocolModbus &&
+    if (device->protocolVersion == Protocol::Modbus &&
         item->name.contains(QLatin1String("Indirect"), Qt::CaseInsensitive)) {
         c.page = EditorPage::Gauge;
         c.minimum = currentMinimum(item, model);
@@ -113,7 +113,7 @@ EditorAccess editorAccess(const DeviceInfo *device, const ModelInfo *model, cons
 {
     EditorAccess access;
     if (!device || !model || !item || !device->connected ||
-        (device->protocolVersion == protocolVersion1 && address >= protocol1TableLimit)) {
+        (device->protocolVersion == Protocol::Version1 && address >= protocol1TableLimit)) {
         access.enabled = false;
         return access;
     }

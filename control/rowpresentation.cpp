@@ -40,12 +40,12 @@ void apply(DeviceInfo *device, Item *item, Shade shade, quint8 access)
 
 bool isModbus(const DeviceInfo *device)
 {
-    return device->protocolVersion == QLatin1String("MODBUS");
+    return device->protocolVersion == Protocol::Modbus;
 }
 
 bool isProtocol1(const DeviceInfo *device)
 {
-    return device->protocolVersion == QLatin1String("1.0");
+    return device->protocolVersion == Protocol::Version1;
 }
 
 // Rows of one item, in the order of the rules: a later rule's shade wins.

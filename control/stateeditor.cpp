@@ -99,7 +99,7 @@ void StateEditor::fillIdList()
 
     QString pattern = m_item->label;
     pattern.replace(QLatin1String("{0}"), QLatin1String("%1"));
-    const bool modbus = m_device->protocolVersion == kes::protocolModbus;
+    const bool modbus = m_device->protocolVersion == kes::Protocol::Modbus;
     for (qint64 id = m_minimum; id <= m_maximum; ++id) {
         if (used.contains(int(id)) || id == kes::boardId || (modbus && id == 0))
             continue;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMap>
+#include <QMetaType>
 #include <QPair>
 #include <QString>
 #include <QStringList>
@@ -26,12 +27,13 @@ inline const QString languageEnglish = QStringLiteral("en");
 inline const QVector<int> baudRates = {9600,    57600,   115200,  1000000,
                                        2000000, 3000000, 4000000, 4500000};
 
-// packet protocols: the texts are what config.xml, the scan and the records carry
+// packet protocols: the texts are what config.xml, packet logs and the screen show
 inline const QString protocolVersion1 = QStringLiteral("1.0");
 inline const QString protocolVersion2 = QStringLiteral("2.0");
 inline const QString protocolModbus = QStringLiteral("MODBUS");
 
-// The protocol a record's text names, for code that decides by it.
+// The protocol records and interfaces carry; the texts above only where a file or the user
+// sees it. Unknown is also "the transport's current protocol" in a request.
 enum class Protocol { Unknown, Version1, Version2, Modbus };
 Protocol protocolOf(const QString &text);
 QString protocolText(Protocol protocol);
@@ -185,3 +187,5 @@ inline const QVector<QPair<QString, QString>> modelCatalogue = {
     {QStringLiteral("Nivero"), QStringLiteral("Nivero")}};
 
 } // namespace kes
+
+Q_DECLARE_METATYPE(kes::Protocol)

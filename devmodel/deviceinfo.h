@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devmodel/constants.h"
 #include "devmodel/modelinfo.h"
 
 #include <QColor>
@@ -34,8 +35,8 @@ struct DeviceInfo
     qint32 id = -1;
     quint16 modelNumber = 0;
     quint8 firmwareVersion = 0;
-    QString protocolVersion; // "1.0", "2.0" or "MODBUS"
-    qint32 reserved = -1;    // the mate ID a group write has read from the device, -1 for none
+    Protocol protocolVersion = Protocol::Unknown;
+    qint32 reserved = -1; // the mate ID a group write has read from the device, -1 for none
 
     // completed from the model registry and the model
     quint8 baudInit = 0;     // Init of "Baud Rate (Bus)"

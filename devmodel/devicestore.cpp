@@ -26,12 +26,12 @@ int portSortKey(const QString &portName)
 
 bool isModbus(const kes::DeviceInfo &d)
 {
-    return d.protocolVersion == kes::protocolModbus;
+    return d.protocolVersion == kes::Protocol::Modbus;
 }
 
-QIcon protocolIcon(const QString &version)
+QIcon protocolIcon(kes::Protocol version)
 {
-    switch (kes::protocolOf(version)) {
+    switch (version) {
     case kes::Protocol::Version1:
         return QIcon(QStringLiteral(":image/image/ico_protocol1.png"));
     case kes::Protocol::Version2:
@@ -528,7 +528,7 @@ void DeviceStore::setBridgeAddress(kes::DeviceInfo *bridge, const QString &ip, q
     sort();
 }
 
-void DeviceStore::setProtocolIcon(kes::DeviceInfo *record, const QString &version)
+void DeviceStore::setProtocolIcon(kes::DeviceInfo *record, kes::Protocol version)
 {
     if (record && !record->isGroup && record->treeItem)
         record->treeItem->setIcon(protocolIcon(version));

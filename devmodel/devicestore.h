@@ -70,7 +70,7 @@ public:
     // what the tree shows of a record
     void setId(kes::DeviceInfo *record, int id);
     void setBridgeAddress(kes::DeviceInfo *bridge, const QString &ip, quint16 port);
-    static void setProtocolIcon(kes::DeviceInfo *record, const QString &version);
+    static void setProtocolIcon(kes::DeviceInfo *record, kes::Protocol version);
     // Column titles of every record's item model in the language now installed.
     void retranslate();
 

@@ -9,6 +9,7 @@ namespace kes {
 
 void registerMetaTypes()
 {
+    qRegisterMetaType<kes::Protocol>("kes::Protocol");
     qRegisterMetaType<kes::DeviceInfo>("DeviceInfo");
     qRegisterMetaType<kes::DeviceInfo *>("DeviceInfo*");
     qRegisterMetaType<kes::MultiAgingOption>("MultiAgingOption");

@@ -5,6 +5,8 @@
 // members are values, except the dump items, see DumpOption), so a dialog can edit a copy
 // and hand it back whole.
 
+#include "devmodel/constants.h"
+
 #include <QColor>
 #include <QMap>
 #include <QMetaType>
@@ -38,7 +40,7 @@ struct PortOption
 // What a scan sweeps; the scan worker receives it by value.
 struct ScanOption
 {
-    QStringList protocols; // "1.0", "2.0", "MODBUS"
+    QVector<Protocol> protocols; // the protocols to try
     QStringList ports;
     QVector<qint32> baudrates;
     quint8 idStart = 0;

@@ -145,8 +145,10 @@ void BackupPort::restore(kes::Options options, QString port_name, int baudrate, 
         kes->close();
         return;
     }
-    kes->setProtocolVersion(version);
-    if (restoreOnDevice(kes.get(), options, object, baudrate, version, id)) {
+    // The dialog names the protocol by its text.
+    const kes::Protocol protocol = kes::protocolOf(version);
+    kes->setProtocolVersion(protocol);
+    if (restoreOnDevice(kes.get(), options, object, baudrate, protocol, id)) {
         emit msg(tr("Restore Finish"));
         emit finish();
     }
@@ -154,7 +156,7 @@ void BackupPort::restore(kes::Options options, QString port_name, int baudrate, 
 }
 
 bool BackupPort::restoreOnDevice(KesComm *kes, const kes::Options &options,
-                                 const QJsonObject &object, int baudrate, const QString &version,
+                                 const QJsonObject &object, int baudrate, kes::Protocol version,
                                  uchar id)
 {
     ushort modelNumber = 0;
@@ -182,7 +184,7 @@ bool BackupPort::restoreOnDevice(KesComm *kes, const kes::Options &options,
 }
 
 bool BackupPort::restoreItems(KesComm *kes, const QJsonObject &object, const kes::ModelInfo *model,
-                              const QString &version, uchar id)
+                              kes::Protocol version, uchar id)
 {
     QStringList keys = object.keys();
     std::sort(keys.begin(), keys.end()); // code unit by code unit
@@ -197,7 +199,7 @@ bool BackupPort::restoreItems(KesComm *kes, const QJsonObject &object, const kes
         const kes::Item *item = model ? model->itemsByName.value(key) : nullptr;
         if (!item)
             continue;
-        if (version == QLatin1String("1.0") && item->address >= kes::protocol1TableLimit)
+        if (version == kes::Protocol::Version1 && item->address >= kes::protocol1TableLimit)
             continue;
         if ((item->hidden && item->system != 0) || item->rw == accessReadOnly ||
             item->memory == memoryRam)
@@ -232,9 +234,9 @@ bool BackupPort::restoreSettings(KesComm *kes, const kes::Options &options,
             return false;
         }
         if (newProtocol == 1)
-            kes->setProtocolVersion(QStringLiteral("1.0"));
+            kes->setProtocolVersion(kes::Protocol::Version1);
         else if (newProtocol == 2)
-            kes->setProtocolVersion(QStringLiteral("2.0"));
+            kes->setProtocolVersion(kes::Protocol::Version2);
     }
     // The port keeps its rate: the device moves to the new one after this reply.
     if (options.backup.includeBaudrate && newBaud != -1 &&

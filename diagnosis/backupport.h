@@ -56,9 +56,9 @@ signals:
 private:
     // The steps after the port is open; false when the run ended with stop.
     bool restoreOnDevice(KesComm *kes, const kes::Options &options, const QJsonObject &object,
-                         int baudrate, const QString &version, uchar id);
+                         int baudrate, kes::Protocol version, uchar id);
     bool restoreItems(KesComm *kes, const QJsonObject &object, const kes::ModelInfo *model,
-                      const QString &version, uchar id);
+                      kes::Protocol version, uchar id);
     bool restoreSettings(KesComm *kes, const kes::Options &options, const QJsonObject &object,
                          const kes::ModelInfo *model, uchar id);
     void fail(const QString &line, int error = 0);

@@ -140,7 +140,7 @@ bool KesSelfDiagnosis::switchModbusToPacket()
     if (result != kes::ResultSuccess)
         return false;
     m_modbusSwitched = true;
-    m_device->protocolVersion = kes::protocolVersion2;
+    m_device->protocolVersion = kes::Protocol::Version2;
     return true;
 }
 
@@ -152,7 +152,7 @@ bool KesSelfDiagnosis::prepareTest()
     };
     if (!m_model || !m_device)
         return fail();
-    if (m_device->protocolVersion == QLatin1String("MODBUS") && !switchModbusToPacket())
+    if (m_device->protocolVersion == kes::Protocol::Modbus && !switchModbusToPacket())
         return fail();
     if (!open(m_device->portName, m_device->baudRate))
         return fail();
@@ -162,8 +162,8 @@ bool KesSelfDiagnosis::prepareTest()
         qint32 value = 2;
         if (readValue(type->address, type->length, value) && (value & 0xFF) == 1) {
             write1(type, packetProtocolValue);
-            setProtocolVersion(kes::protocolVersion2);
-            m_device->protocolVersion = kes::protocolVersion2;
+            setProtocolVersion(kes::Protocol::Version2);
+            m_device->protocolVersion = kes::Protocol::Version2;
         }
     }
 
@@ -182,16 +182,16 @@ bool KesSelfDiagnosis::prepareTest()
     if (code == 0)
         return fail();
     int baud = 0;
-    if (m_device->protocolVersion == kes::protocolVersion1)
+    if (m_device->protocolVersion == kes::Protocol::Version1)
         baud = kes::baudRegister1.value(code, 0);
-    else if (m_device->protocolVersion == kes::protocolVersion2)
+    else if (m_device->protocolVersion == kes::Protocol::Version2)
         baud = kes::baudRegister2.value(code, 0);
     else
         return fail();
 
     reset(id());
 
-    if (m_device->protocolVersion == kes::protocolVersion1) {
+    if (m_device->protocolVersion == kes::Protocol::Version1) {
         // Protocol 1.0 devices come back from the reset with ID 1 at their default rate.
         if (!open(m_device->portName, baud))
             return fail();
@@ -223,7 +223,7 @@ void KesSelfDiagnosis::finishTest(bool is_reset)
         if (write1Byte(id(), m_device->modbusProtocolTypeAddress, kes::modbusProtocolType, error) ==
             kes::ResultSuccess) {
             m_modbusSwitched = false;
-            m_device->protocolVersion = kes::protocolModbus;
+            m_device->protocolVersion = kes::Protocol::Modbus;
         }
     }
     close();

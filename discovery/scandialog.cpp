@@ -105,7 +105,7 @@ void ScanDialog::onDeviceFound(kes::DeviceInfo d)
         line = tr("%1, %2 bps, Protocol %3, ID: %4 Found")
                    .arg(d.portName)
                    .arg(d.baudRate)
-                   .arg(d.protocolVersion)
+                   .arg(kes::protocolText(d.protocolVersion))
                    .arg(d.id);
         break;
     case 1:
@@ -113,7 +113,7 @@ void ScanDialog::onDeviceFound(kes::DeviceInfo d)
                    .arg(d.ipAddress)
                    .arg(d.tcpPort)
                    .arg(d.baudRate)
-                   .arg(d.protocolVersion)
+                   .arg(kes::protocolText(d.protocolVersion))
                    .arg(d.id);
         break;
     case 2:

@@ -59,7 +59,7 @@ void ScanPort::start(kes::ScanOption option, int network_delay, bool broadcast)
             if (m_stop.load())
                 break;
             scanPacketProtocols(run, port, baud, board);
-            if (option.protocols.contains(kes::protocolModbus) && !m_stop.load())
+            if (option.protocols.contains(kes::Protocol::Modbus) && !m_stop.load())
                 scanModbus(run, port, baud, board);
         }
     }
@@ -72,7 +72,7 @@ int ScanPort::probeController(const QString &port, int networkDelay)
     transport.setNetworkDelay(networkDelay);
     if (!transport.open(port, kes::hostBaudRate))
         return 0;
-    transport.setProtocolVersion(kes::protocolVersion2);
+    transport.setProtocolVersion(kes::Protocol::Version2);
     ushort model = 0;
     uchar firmware = 0;
     uchar error = 0;
@@ -85,7 +85,7 @@ int ScanPort::probeController(const QString &port, int networkDelay)
     }
     if (model == kes::boardModelNumber) {
         report(0, port, kes::hostBaudRate, uchar(kes::boardId), model, firmware,
-               kes::protocolVersion2, kes::boardModelNumber);
+               kes::Protocol::Version2, kes::boardModelNumber);
         return kes::boardModelNumber;
     }
     return model == silentBoardModel ? silentBoardModel : 0;
@@ -95,21 +95,21 @@ void ScanPort::scanPacketProtocols(Run &run, const QString &port, int baud, int 
 {
     auto transport = std::make_unique<KesPort>(this);
     transport->setNetworkDelay(run.networkDelay);
-    run.version = tr("Protocol %1").arg(transport->protocolVersion());
+    run.version = tr("Protocol %1").arg(kes::protocolText(transport->protocolVersion()));
     connect(transport.get(), &KesComm::openFailed, this, &ScanPort::openFailed);
     connect(transport.get(), &KesComm::kesFound, this, &ScanPort::onKesFound);
 
-    const QStringList &protocols = run.option.protocols;
-    QStringList stages;
-    if (protocols.contains(kes::protocolVersion1))
-        stages << kes::protocolVersion1;
-    if (protocols.contains(kes::protocolVersion2))
-        stages << kes::protocolVersion2;
+    const QVector<kes::Protocol> &protocols = run.option.protocols;
+    QVector<kes::Protocol> stages;
+    if (protocols.contains(kes::Protocol::Version1))
+        stages << kes::Protocol::Version1;
+    if (protocols.contains(kes::Protocol::Version2))
+        stages << kes::Protocol::Version2;
     if (board != 0) {
         // Behind a board only broadcast pings of protocol 2.0 reach the bus.
         transport->setControllerBridge(board);
-        stages = QStringList{kes::protocolVersion2};
-        if (protocols.contains(kes::protocolVersion1))
+        stages = {kes::Protocol::Version2};
+        if (protocols.contains(kes::Protocol::Version1))
             run.count += run.ids;
     }
 
@@ -118,13 +118,13 @@ void ScanPort::scanPacketProtocols(Run &run, const QString &port, int baud, int 
         emit progress(run.version, port, baud, run.option.idStart, run.count);
         return;
     }
-    for (const QString &stage : qAsConst(stages)) {
+    for (const kes::Protocol stage : qAsConst(stages)) {
         if (m_stop.load())
             break;
         if (!protocols.contains(stage))
             continue;
         transport->setProtocolVersion(stage);
-        run.version = tr("Protocol %1").arg(transport->protocolVersion());
+        run.version = tr("Protocol %1").arg(kes::protocolText(transport->protocolVersion()));
         scanStage(run, *transport, port, baud, board);
     }
     transport->close();
@@ -170,7 +170,7 @@ void ScanPort::scanModbus(Run &run, const QString &port, int baud, int board)
         return;
     }
     auto transport = std::make_unique<KesModbus>(this);
-    run.version = kes::protocolModbus;
+    run.version = kes::protocolText(kes::Protocol::Modbus);
     connect(transport.get(), &KesComm::openFailed, this, &ScanPort::openFailed);
     if (!transport->open(port, baud)) {
         run.count += run.ids;
@@ -186,7 +186,7 @@ void ScanPort::scanModbus(Run &run, const QString &port, int baud, int board)
             uchar firmware = 0;
             uchar error = 0;
             if (transport->ping(uchar(id), model, firmware, error) == 0 && error == 0)
-                report(2, port, baud, id, model, firmware, kes::protocolModbus, 0);
+                report(2, port, baud, id, model, firmware, kes::Protocol::Modbus, 0);
         }
         ++run.count;
         emit progress(run.version, port, baud, uchar(id), run.count);
@@ -203,7 +203,7 @@ void ScanPort::onKesFound(uchar id, ushort model_number, uchar firmware_version)
 }
 
 void ScanPort::report(int connectionType, const QString &port, int baud, int id, quint16 model,
-                      quint8 firmware, const QString &version, int board)
+                      quint8 firmware, kes::Protocol version, int board)
 {
     kes::DeviceInfo d;
     d.connectionType = connectionType;

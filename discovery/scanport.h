@@ -59,7 +59,7 @@ private:
         bool broadcast = false;
         int ids = 0; // IDs per stage
         int count = 0;
-        QString version;
+        QString version; // the protocol as the progress shows it
     };
 
     int probeController(const QString &port, int networkDelay);
@@ -67,12 +67,12 @@ private:
     void scanStage(Run &run, KesComm &transport, const QString &port, int baud, int board);
     void scanModbus(Run &run, const QString &port, int baud, int board);
     void report(int connectionType, const QString &port, int baud, int id, quint16 model,
-                quint8 firmware, const QString &version, int board);
+                quint8 firmware, kes::Protocol version, int board);
 
     std::atomic<bool> m_stop{false};
     // what the replies of a broadcast ping belong to (worker thread only)
     QString m_portName;
     int m_baudrate = 0;
-    QString m_protocolVersion;
+    kes::Protocol m_protocolVersion = kes::Protocol::Unknown;
     int m_bridgeModel = 0;
 };

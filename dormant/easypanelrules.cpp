@@ -30,7 +30,7 @@ bool resetAllowed(const DeviceInfo *device, bool graphRunning)
 {
     if (device->isGroup) {
         for (const DeviceInfo *member : DeviceStore::membersOf(device)) {
-            if (member && member->protocolVersion == protocolVersion1)
+            if (member && member->protocolVersion == Protocol::Version1)
                 return false;
         }
     }
@@ -48,11 +48,11 @@ EasyEnabling easyEnabling(const DeviceInfo *device, const ModelInfo *model, bool
         e.dialAndJoypad = false;
         return e;
     }
-    const QString &protocol = device->protocolVersion;
-    if (protocol == protocolModbus || protocol == protocolVersion1) {
+    const Protocol protocol = device->protocolVersion;
+    if (protocol == Protocol::Modbus || protocol == Protocol::Version1) {
         e.reset = false;
         e.reboot = false;
-    } else if (protocol == protocolVersion2) {
+    } else if (protocol == Protocol::Version2) {
         e.reset = e.reboot = resetAllowed(device, graphRunning);
     }
     if (device->deviceType != bridgeType)

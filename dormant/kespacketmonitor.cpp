@@ -47,8 +47,8 @@ void KesPacketMonitor::setGraphReadDatas(kes::GraphReadDatas datas)
 
 void KesPacketMonitor::outputPacket(KesProtocol::PacketItem packet_item)
 {
-    const bool protocol1 = packet_item.version == QLatin1String("1.0");
-    const bool protocol2 = packet_item.version == QLatin1String("2.0");
+    const bool protocol1 = packet_item.version == kes::Protocol::Version1;
+    const bool protocol2 = packet_item.version == kes::Protocol::Version2;
     if (!packet_item.note.isEmpty() || !(protocol1 || protocol2))
         return;
     if (!framingIsSound(packet_item))
@@ -66,7 +66,7 @@ bool KesPacketMonitor::framingIsSound(const KesProtocol::PacketItem &packet_item
 {
     const QByteArray &p = packet_item.packet;
     const int n = p.size();
-    if (packet_item.version == QLatin1String("1.0")) {
+    if (packet_item.version == kes::Protocol::Version1) {
         // FF FF, ID, LEN, instruction or error, checksum
         return n >= 6 && KesProtocol1::checksum(p, 2, n - 1) == uchar(p[n - 1]);
     }

@@ -12,7 +12,7 @@ FirmwareOutcome::FirmwareOutcome(KesFirmware *engine, QThread *thread, QObject *
 {
     // Queued into this thread: the engine reports from its own.
     connect(engine, &KesFirmware::firmware_deviceLeft, this,
-            [this](int baudRate, const QString &protocol) {
+            [this](int baudRate, kes::Protocol protocol) {
                 m_deviceLeft = kes::firmwarepage::deviceLeftText(baudRate, protocol);
             });
     connect(engine, &KesFirmware::firmware_failed, this,
@@ -30,7 +30,7 @@ QString FirmwareOutcome::failure() const
     return m_deviceLeft.isEmpty() ? m_failure : m_failure + QLatin1Char('\n') + m_deviceLeft;
 }
 
-void FirmwareOutcome::setDeviceFoundAt(int baudRate, const QString &protocol)
+void FirmwareOutcome::setDeviceFoundAt(int baudRate, kes::Protocol protocol)
 {
     m_deviceFound = kes::firmwarepage::deviceLeftText(baudRate, protocol);
 }

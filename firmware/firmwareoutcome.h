@@ -1,5 +1,7 @@
 #pragma once
 
+#include "devmodel/constants.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -24,7 +26,7 @@ public:
     void ownerGone();
 
     // Where the update found the device, for a failure that says nothing of having moved it.
-    void setDeviceFoundAt(int baudRate, const QString &protocol);
+    void setDeviceFoundAt(int baudRate, kes::Protocol protocol);
 
     // the outcome, complete once ended() was emitted
     bool hasEnded() const { return m_ended; }

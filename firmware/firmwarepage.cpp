@@ -77,13 +77,13 @@ QString versionText(int version)
     return version > 0 ? QStringLiteral("V%1").arg(version) : QStringLiteral("-");
 }
 
-QString deviceLeftText(int baudRate, const QString &protocol)
+QString deviceLeftText(int baudRate, kes::Protocol protocol)
 {
     return QCoreApplication::translate("FirmwareProgressWidget",
                                        "The device may now listen at %1 bps with protocol %2. "
                                        "Firmware Recovery can bring it back.")
         .arg(baudRate)
-        .arg(protocol);
+        .arg(kes::protocolText(protocol));
 }
 
 void showMessage(QWidget *parent, const QString &text)

@@ -42,8 +42,8 @@ void addModelWarning(QBoxLayout *layout, QWidget *page);
 // "V%1", or "-" for a version that no release has (an external image).
 QString versionText(int version);
 // What the user learns when an update failed with the device moved to another rate or
-// protocol (protocol "1.0", "2.0" or "MODBUS").
-QString deviceLeftText(int baudRate, const QString &protocol);
+// protocol.
+QString deviceLeftText(int baudRate, kes::Protocol protocol);
 // The shared warning box of the assistants: the program's title, the given icon, Ok.
 void showMessage(QWidget *parent, const QString &text);
 

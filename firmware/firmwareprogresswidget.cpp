@@ -112,7 +112,7 @@ void FirmwareProgressWidget::onFirmwareFailed(const QString &error)
     emit firmwareFailed();
 }
 
-void FirmwareProgressWidget::onFirmwareDeviceLeft(int baudRate, const QString &protocol)
+void FirmwareProgressWidget::onFirmwareDeviceLeft(int baudRate, kes::Protocol protocol)
 {
     m_deviceLeft = kes::firmwarepage::deviceLeftText(baudRate, protocol);
 }

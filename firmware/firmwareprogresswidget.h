@@ -48,7 +48,7 @@ public slots:
     void onFirmwareSucceed();
     void onFirmwareProgress(int progress);
     void onFirmwareBootloaderEntry();
-    void onFirmwareDeviceLeft(int baudRate, const QString &protocol);
+    void onFirmwareDeviceLeft(int baudRate, kes::Protocol protocol);
 
 private:
     kes::firmwarepage::InstallBadges m_badges;

@@ -269,7 +269,7 @@ int KesFirmware::probeBridge(const QString &portName)
     int answer = 0;
     if (port->open(QIODevice::ReadWrite)) {
         setOpenFlag(true);
-        setProtocolVersion(kes::protocolVersion2);
+        setProtocolVersion(kes::Protocol::Version2);
         ushort model = 0;
         uchar firmware = 0;
         uchar error = 0;

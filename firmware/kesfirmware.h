@@ -41,7 +41,7 @@ public:
         QString portName;
         int baudRate = 0;
         quint8 id = 0;
-        QString protocolVersion;               // "1.0", "2.0" or "MODBUS"
+        kes::Protocol protocolVersion = kes::Protocol::Unknown;
         quint16 protocolTypeAddress = 0;       // "Protocol Type" whose range excludes 10
         quint16 modbusProtocolTypeAddress = 0; // "Protocol Type" whose range includes 10
         QString modelName;                     // picks the bootloader kind and external image
@@ -193,8 +193,8 @@ signals:
     void calibration_nextSucceed();
     void outputDebug(QString msg);
     // An update is about to fail with the device perhaps no longer at the rate or protocol it
-    // was found at: where it may now listen ("1.0", "2.0" or "MODBUS").
-    void firmware_deviceLeft(int baudRate, QString protocol);
+    // was found at: where it may now listen.
+    void firmware_deviceLeft(int baudRate, kes::Protocol protocol);
 
 private:
     friend class CalibrationSequence;

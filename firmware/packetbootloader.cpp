@@ -34,7 +34,7 @@ bool PacketBootloader::transferImage(const QString &path)
     QByteArray image;
     if (!m_engine.readImage(path, image))
         return false;
-    m_engine.setProtocolVersion(kes::protocolVersion2);
+    m_engine.setProtocolVersion(kes::Protocol::Version2);
     KesProtocol2 *protocol = m_engine.protocol2();
 
     // The engine never looks into an enciphered image; it is sent as stored.
@@ -83,7 +83,7 @@ bool PacketBootloader::transferImage(const QString &path)
 
 bool PacketBootloader::leave(bool factoryReset)
 {
-    m_engine.setProtocolVersion(kes::protocolVersion2);
+    m_engine.setProtocolVersion(kes::Protocol::Version2);
     KesProtocol2 *protocol = m_engine.protocol2();
     uchar error = 0xFF;
     if (factoryReset &&

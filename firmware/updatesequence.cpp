@@ -104,7 +104,8 @@ bool UpdateSequence::modbusWrite(const UpdateParam &param, int address, int valu
         modbus.close();
         return false;
     }
-    const int result = modbus.write1ByteTxRx(param.id, ushort(address), uchar(value), QString());
+    const int result =
+        modbus.write1ByteTxRx(param.id, ushort(address), uchar(value), kes::Protocol::Unknown);
     modbus.close();
     return result == kes::ResultSuccess;
 }
@@ -117,7 +118,7 @@ bool UpdateSequence::imageTooLarge(const QString &path)
 
 // Noted before a write that moves the device away from where it was found (it may take the
 // write and lose the answer), after one that brings it back.
-void UpdateSequence::deviceNowAt(int baudRate, const QString &protocol)
+void UpdateSequence::deviceNowAt(int baudRate, kes::Protocol protocol)
 {
     m_deviceRate = baudRate;
     m_deviceProtocol = protocol;
@@ -208,10 +209,10 @@ bool UpdateSequence::updateProtocol1(const UpdateParam &param, const QString &im
     // Torque off, then over to the bootloader's rate and into the bootloader.
     if (!openDirect(param.portName, param.baudRate))
         return failUpdate(Failure::PortOpen);
-    m_engine.setProtocolVersion(kes::protocolVersion1);
+    m_engine.setProtocolVersion(kes::Protocol::Version1);
     if (!torqueOff(param))
         return failUpdate(Failure::KestrixInit);
-    deviceNowAt(kes::hostBaudRate, kes::protocolVersion1);
+    deviceNowAt(kes::hostBaudRate, kes::Protocol::Version1);
     if (!writeByteWithRetry(param.id, param.baudRateAddress,
                             KesFirmware::baudCode1(kes::hostBaudRate)))
         return failUpdate(Failure::KestrixReboot);
@@ -227,7 +228,7 @@ bool UpdateSequence::updateProtocol1(const UpdateParam &param, const QString &im
 
     // The new image starts at the model's default rate: put the device's own rate back and
     // restart it once more, so that the rate takes hold.
-    deviceNowAt(defaultRate, kes::protocolVersion1);
+    deviceNowAt(defaultRate, kes::Protocol::Version1);
     m_engine.pause(t.restartPauseMs);
     if (!reopenDirect(param.portName, defaultRate))
         return failUpdate(Failure::KestrixRestart);
@@ -235,7 +236,7 @@ bool UpdateSequence::updateProtocol1(const UpdateParam &param, const QString &im
         return failUpdate(Failure::KestrixTorqueOff);
     if (!writeByteWithRetry(param.id, param.baudRateAddress, code))
         return failUpdate(Failure::KestrixRestart);
-    deviceNowAt(param.baudRate, kes::protocolVersion1);
+    deviceNowAt(param.baudRate, kes::Protocol::Version1);
     if (!reopenDirect(param.portName, param.baudRate))
         return failUpdate(Failure::KestrixRestart);
     ushort model = 0;
@@ -245,7 +246,7 @@ bool UpdateSequence::updateProtocol1(const UpdateParam &param, const QString &im
         return failUpdate(Failure::KestrixRestart);
     if (m_engine.currentProtocol()->restart(param.id) != kes::ResultSuccess)
         return failUpdate(Failure::KestrixRestart);
-    deviceNowAt(defaultRate, kes::protocolVersion1);
+    deviceNowAt(defaultRate, kes::Protocol::Version1);
 
     m_engine.pause(t.restartPauseMs);
     if (!reopenDirect(param.portName, defaultRate))
@@ -254,15 +255,15 @@ bool UpdateSequence::updateProtocol1(const UpdateParam &param, const QString &im
         return failUpdate(Failure::KestrixTorqueOff);
     if (!writeByte(param.id, param.baudRateAddress, code))
         return failUpdate(Failure::KestrixRestart);
-    deviceNowAt(param.baudRate, kes::protocolVersion1);
+    deviceNowAt(param.baudRate, kes::Protocol::Version1);
     return succeedOperation();
 }
 
 bool UpdateSequence::updateProtocol2(const UpdateParam &param, const QString &image)
 {
     const KesFirmware::SequenceTiming &t = m_engine.sequenceTiming();
-    const bool modbus = param.protocolVersion == kes::protocolModbus;
-    const bool version1 = param.protocolVersion == kes::protocolVersion1;
+    const bool modbus = param.protocolVersion == kes::Protocol::Modbus;
+    const bool version1 = param.protocolVersion == kes::Protocol::Version1;
     const int typeAddress = param.protocolTypeAddress != 0 ? param.protocolTypeAddress
                                                            : param.modbusProtocolTypeAddress;
     const int code = KesFirmware::baudCode2(param.baudRate);
@@ -279,23 +280,23 @@ bool UpdateSequence::updateProtocol2(const UpdateParam &param, const QString &im
             return failUpdate(opened ? Failure::KestrixInit : Failure::PortOpen);
         if (!reopenDirect(param.portName, param.baudRate))
             return failUpdate(Failure::PortOpen);
-        deviceNowAt(param.baudRate, kes::protocolVersion2);
+        deviceNowAt(param.baudRate, kes::Protocol::Version2);
         if (!modbusWrite(param, param.modbusProtocolTypeAddress, kProtocolType2, opened))
             return failUpdate(Failure::PortOpen);
         if (!reopenDirect(param.portName, param.baudRate))
             return failUpdate(Failure::PortOpen);
     } else {
-        m_engine.setProtocolVersion(version1 ? kes::protocolVersion1 : kes::protocolVersion2);
+        m_engine.setProtocolVersion(version1 ? kes::Protocol::Version1 : kes::Protocol::Version2);
         if (!torqueOff(param))
             return failUpdate(Failure::KestrixInit);
         if (version1) {
-            m_engine.setProtocolVersion(kes::protocolVersion1);
-            deviceNowAt(param.baudRate, kes::protocolVersion2);
+            m_engine.setProtocolVersion(kes::Protocol::Version1);
+            deviceNowAt(param.baudRate, kes::Protocol::Version2);
             if (!writeByte(param.id, param.protocolTypeAddress, kProtocolType2))
                 return failUpdate(Failure::PortOpen);
         }
     }
-    m_engine.setProtocolVersion(kes::protocolVersion2);
+    m_engine.setProtocolVersion(kes::Protocol::Version2);
     uchar savedType = 0;
     uchar error = 0;
     if (m_engine.protocol2()->read(param.id, ushort(typeAddress), 1, &savedType, &error) !=
@@ -305,7 +306,7 @@ bool UpdateSequence::updateProtocol2(const UpdateParam &param, const QString &im
         return failUpdate(Failure::PortOpen);
 
     // Over to the bootloader's rate, the board's relay too, and into the bootloader.
-    deviceNowAt(kes::hostBaudRate, kes::protocolVersion2);
+    deviceNowAt(kes::hostBaudRate, kes::Protocol::Version2);
     if (!writeByteWithRetry(param.id, param.baudRateAddress,
                             KesFirmware::baudCode2(kes::hostBaudRate)))
         return failUpdate(Failure::KestrixReboot);
@@ -328,7 +329,7 @@ bool UpdateSequence::updateProtocol2(const UpdateParam &param, const QString &im
         return failUpdate(Failure::KestrixTorqueOff);
     if (!writeByteWithRetry(param.id, param.baudRateAddress, code))
         return failUpdate(Failure::BootloaderRestart);
-    deviceNowAt(param.baudRate, kes::protocolVersion2);
+    deviceNowAt(param.baudRate, kes::Protocol::Version2);
     if (board && !writeByte(kes::boardId, kes::boardBaudAddress, code))
         return failUpdate(Failure::KestrixRestart);
     if (!reopenDirect(param.portName, param.baudRate))
@@ -346,12 +347,12 @@ bool UpdateSequence::updateProtocol2(const UpdateParam &param, const QString &im
     if (version1) {
         if (!writeByteWithRetry(param.id, param.protocolTypeAddress, kProtocolType1))
             return failUpdate(Failure::BootloaderRestart);
-        m_engine.setProtocolVersion(kes::protocolVersion1);
-        deviceNowAt(param.baudRate, kes::protocolVersion1);
+        m_engine.setProtocolVersion(kes::Protocol::Version1);
+        deviceNowAt(param.baudRate, kes::Protocol::Version1);
     } else if (modbus) {
         if (!writeByteWithRetry(param.id, param.modbusProtocolTypeAddress, kes::modbusProtocolType))
             return failUpdate(Failure::BootloaderRestart);
-        deviceNowAt(param.baudRate, kes::protocolModbus);
+        deviceNowAt(param.baudRate, kes::Protocol::Modbus);
     } else {
         // The device runs the new image either way; a type that did not go back shows at
         // the next scan.
@@ -365,8 +366,8 @@ bool UpdateSequence::updateController(const UpdateParam &param, const QString &i
     const KesFirmware::SequenceTiming &t = m_engine.sequenceTiming();
     if (!openDirect(param.portName, kes::hostBaudRate))
         return failUpdate(Failure::PortOpen);
-    m_engine.setProtocolVersion(kes::protocolVersion2);
-    deviceNowAt(kes::hostBaudRate, kes::protocolVersion2); // its bootloader
+    m_engine.setProtocolVersion(kes::Protocol::Version2);
+    deviceNowAt(kes::hostBaudRate, kes::Protocol::Version2); // its bootloader
     const bool rebooting = writeByte(param.id, kes::boardRebootAddress, kes::boardRebootToLoader);
     m_engine.closePortQuietly();
     if (!rebooting)
@@ -378,7 +379,7 @@ bool UpdateSequence::updateController(const UpdateParam &param, const QString &i
     Failure failure = Failure::BootloaderEntry;
     if (!bootloaderStage(image, true, failure))
         return failUpdate(failure);
-    deviceNowAt(param.baudRate, kes::protocolVersion2);
+    deviceNowAt(param.baudRate, kes::Protocol::Version2);
 
     m_engine.closePortQuietly();
     m_engine.pause(t.restartPauseMs);
@@ -417,7 +418,7 @@ bool UpdateSequence::recovery(const QString &port_name, const QString &device_na
         return failUpdate(Failure::PortOpen);
     // The board relays at the bootloader's rate from now on.
     if (m_engine.controllerBridge() != 0) {
-        m_engine.setProtocolVersion(kes::protocolVersion2);
+        m_engine.setProtocolVersion(kes::Protocol::Version2);
         const uchar code = uchar(KesFirmware::baudCode2(kes::hostBaudRate));
         uchar error = 0;
         if (m_engine.write(uchar(kes::boardId), ushort(kes::boardBaudAddress), 1, &code, &error) !=

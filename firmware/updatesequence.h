@@ -38,12 +38,12 @@ private:
     bool updateProtocol2(const UpdateParam &param, const QString &image);
     bool updateController(const UpdateParam &param, const QString &image);
     // Where the device of the update in hand may listen now, as far as the sequence knows.
-    void deviceNowAt(int baudRate, const QString &protocol);
+    void deviceNowAt(int baudRate, kes::Protocol protocol);
     // A regular file bigger than any bootloader can take.
     static bool imageTooLarge(const QString &path);
 
     KesFirmware &m_engine;
     UpdateParam m_request;
     int m_deviceRate = 0;
-    QString m_deviceProtocol;
+    kes::Protocol m_deviceProtocol = kes::Protocol::Unknown;
 };

@@ -78,7 +78,7 @@ inline int fuzzComposerImport(const uint8_t *data, size_t size)
     switch (data[0] % 7) {
     case 0: {
         PacketWriteWidget page;
-        page.setVersion(data[0] & 0x80 ? QStringLiteral("MODBUS") : QStringLiteral("2.0"));
+        page.setVersion(data[0] & 0x80 ? kes::Protocol::Modbus : kes::Protocol::Version2);
         page.setParameters(data[1], address, block);
         const QByteArray back = page.data();
         fuzzCheck(back == block.left(data[0] & 0x80 ? block.size() & ~1 : block.size()));
@@ -92,8 +92,9 @@ inline int fuzzComposerImport(const uint8_t *data, size_t size)
     }
     case 2:
     case 3: {
-        const QString version = data[0] % 7 == 2 ? QStringLiteral("1.0") : QStringLiteral("2.0");
-        const int group = version == QLatin1String("1.0") ? 3 : 5;
+        const kes::Protocol version =
+            data[0] % 7 == 2 ? kes::Protocol::Version1 : kes::Protocol::Version2;
+        const int group = version == kes::Protocol::Version1 ? 3 : 5;
         PacketBulkReadWidget page;
         page.setParameters(version, block);
         const QByteArray back = page.parameters(version);

@@ -187,7 +187,7 @@ inline int fuzzModbus(const uint8_t *data, size_t size)
         linefuzz::Pty *line = monitorLine;
         static KesPort *port = [line] {
             auto *p = new KesPort;
-            p->setProtocolVersion(kes::protocolModbus);
+            p->setProtocolVersion(kes::Protocol::Modbus);
             if (!p->open(line->name, 57600))
                 abort();
             return p;

@@ -38,18 +38,17 @@ inline void application()
     new QApplication(argc, argv);
 }
 
-inline const QString &versionOf(uint8_t choice)
+inline kes::Protocol versionOf(uint8_t choice)
 {
-    static const QString none;
     switch (choice % 4) {
     case 0:
-        return kes::protocolVersion1;
+        return kes::Protocol::Version1;
     case 1:
-        return kes::protocolVersion2;
+        return kes::Protocol::Version2;
     case 2:
-        return kes::protocolModbus;
+        return kes::Protocol::Modbus;
     default:
-        return none;
+        return kes::Protocol::Unknown;
     }
 }
 
@@ -80,9 +79,6 @@ inline void checkRoundTrip(const uint8_t *data, size_t size)
     QList<KesProtocol::PacketItem> items;
     KesProtocol::PacketItem item;
     while (reader.next(item)) {
-        // a version with a comma or line end would split the line: not a packet this program logs
-        if (item.version.contains(QLatin1Char(',')) || item.version.contains(QLatin1Char('\n')))
-            return;
         items << item;
         written += kes::packetFileLine(item) + QLatin1Char('\n');
     }
@@ -105,7 +101,7 @@ inline int fuzzPacketLoad(const uint8_t *data, size_t size)
     static kes::Options options;
     static PacketWidget *window = new PacketWidget(&options);
     auto *versions = window->findChild<QComboBox *>(QStringLiteral("versionComboBox"));
-    const QString &version = versionOf(data[0]);
+    const QString version = kes::protocolText(versionOf(data[0]));
     if (!version.isEmpty() && versions->currentText() != version)
         versions->setCurrentText(version);
     window->loadLogFile(asFile(data, size));

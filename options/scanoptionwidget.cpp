@@ -11,10 +11,15 @@
 #include <QSerialPortInfo>
 #include <QSignalBlocker>
 
+#include <iterator>
+
 namespace {
 
 constexpr int selectAllData = -1;
 constexpr int highestId = 252;
+// the protocol of each row of the protocol list, top to bottom
+constexpr kes::Protocol listedProtocols[] = {kes::Protocol::Version1, kes::Protocol::Version2,
+                                             kes::Protocol::Modbus};
 
 QListWidgetItem *addCheckRow(QListWidget *list, const QString &text, const QVariant &data = {})
 {
@@ -59,12 +64,10 @@ void ScanOptionWidget::initProtocolList()
     const QStringList rows = {QStringLiteral("Protocol %1").arg(kes::protocolVersion1),
                               QStringLiteral("Protocol %1").arg(kes::protocolVersion2),
                               QStringLiteral("ModbusRTU")};
-    const QStringList versions = {kes::protocolVersion1, kes::protocolVersion2,
-                                  kes::protocolModbus};
     for (int i = 0; i < rows.size(); ++i)
         addCheckRow(list, rows.at(i))
-            ->setCheckState(m_scan->protocols.contains(versions.at(i)) ? Qt::Checked
-                                                                       : Qt::Unchecked);
+            ->setCheckState(m_scan->protocols.contains(listedProtocols[i]) ? Qt::Checked
+                                                                           : Qt::Unchecked);
     connect(list, &QListWidget::itemClicked, this, &ScanOptionWidget::onProtocolItemClicked);
     connect(list, &QListWidget::itemChanged, this, &ScanOptionWidget::onProtocolItemChanged);
 }
@@ -103,12 +106,10 @@ void ScanOptionWidget::initBaudrateList()
 
 void ScanOptionWidget::updateProtocols()
 {
-    const QStringList versions = {kes::protocolVersion1, kes::protocolVersion2,
-                                  kes::protocolModbus};
     m_scan->protocols.clear();
-    for (int row = 0; row < versions.size(); ++row)
+    for (int row = 0; row < int(std::size(listedProtocols)); ++row)
         if (ui->protocolListWidget->item(row)->checkState() == Qt::Checked)
-            m_scan->protocols.append(versions.at(row));
+            m_scan->protocols.append(listedProtocols[row]);
 }
 
 void ScanOptionWidget::updatePorts()

@@ -176,32 +176,32 @@ QByteArray modbus(const QString &inst, const ComposerFields &f)
 
 } // namespace
 
-QStringList packetInstructions(const QString &version)
+QStringList packetInstructions(kes::Protocol version)
 {
-    if (version == protocolVersion1)
+    if (version == Protocol::Version1)
         return {"Ping",          "Read",   "Write",      "Reg Write", "Action",
                 "Factory Reset", "Reboot", "Sync Write", "Bulk Read"};
-    if (version == protocolVersion2)
+    if (version == Protocol::Version2)
         return {"Ping",          "Read",       "Write",          "Reg Write",     "Action",
                 "Factory Reset", "Reboot",     "Clear",          "Sync Read",     "Sync Write",
                 "Bulk Read",     "Bulk Write", "Fast Sync Read", "Fast Bulk Read"};
-    if (version == protocolModbus)
+    if (version == Protocol::Modbus)
         return {"03", "06", "16"};
     return {};
 }
 
-std::optional<QByteArray> buildPacket(const QString &version, const QString &instruction,
+std::optional<QByteArray> buildPacket(kes::Protocol version, const QString &instruction,
                                       const ComposerFields &fields)
 {
     const bool isRaw = instruction == raw;
-    if (version == protocolVersion1) {
+    if (version == Protocol::Version1) {
         QByteArray p = isRaw ? (fields.autoHeader ? header1 : QByteArray()) + fields.data
                              : header1 + body1(instruction, fields);
         if (!isRaw || fields.autoCrc)
             appendChecksum1(p);
         return p;
     }
-    if (version == protocolVersion2) {
+    if (version == Protocol::Version2) {
         QByteArray p;
         if (isRaw) {
             p = (fields.autoHeader ? header2 : QByteArray()) + fields.data;
@@ -215,7 +215,7 @@ std::optional<QByteArray> buildPacket(const QString &version, const QString &ins
             appendCrc2(p);
         return p;
     }
-    if (version == protocolModbus)
+    if (version == Protocol::Modbus)
         return isRaw ? QByteArray() : modbus(instruction, fields);
     return std::nullopt;
 }
@@ -269,15 +269,15 @@ QByteArray hexBytes(QStringView text)
     return bytes;
 }
 
-QByteArray presetBytes(const QString &text, const QString &version, bool autoCrc)
+QByteArray presetBytes(const QString &text, kes::Protocol version, bool autoCrc)
 {
     // an empty text sends nothing, not even check bytes
     if (text.isEmpty())
         return QByteArray();
     QByteArray bytes = hexBytes(text);
-    if (autoCrc && version == protocolVersion1)
+    if (autoCrc && version == Protocol::Version1)
         appendChecksum1(bytes);
-    else if (autoCrc && version == protocolVersion2)
+    else if (autoCrc && version == Protocol::Version2)
         appendCrc2(bytes);
     return bytes;
 }
@@ -408,13 +408,13 @@ std::optional<ImportedPacket> importModbus(const QByteArray &b)
 
 } // namespace
 
-std::optional<ImportedPacket> importPacket(const QString &version, const QByteArray &bytes)
+std::optional<ImportedPacket> importPacket(kes::Protocol version, const QByteArray &bytes)
 {
-    if (version == protocolVersion1)
+    if (version == Protocol::Version1)
         return import1(bytes);
-    if (version == protocolVersion2)
+    if (version == Protocol::Version2)
         return import2(bytes);
-    if (version == protocolModbus)
+    if (version == Protocol::Modbus)
         return importModbus(bytes);
     return std::nullopt;
 }

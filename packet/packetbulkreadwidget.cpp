@@ -40,11 +40,11 @@ QString PacketBulkReadWidget::cell(int row, int column) const
     return item ? item->text() : QString();
 }
 
-QByteArray PacketBulkReadWidget::parameters(const QString &version) const
+QByteArray PacketBulkReadWidget::parameters(kes::Protocol version) const
 {
     QByteArray out;
-    const bool v1 = version == QLatin1String("1.0");
-    if (!v1 && version != QLatin1String("2.0"))
+    const bool v1 = version == kes::Protocol::Version1;
+    if (!v1 && version != kes::Protocol::Version2)
         return out;
     if (v1)
         out.append('\0');
@@ -69,10 +69,10 @@ QByteArray PacketBulkReadWidget::parameters(const QString &version) const
 // Protocol 1.0 blocks start with one reserved byte, which the window strips before handing
 // the block over, then hold (length, ID, address) per device; 2.0 blocks hold (ID, address,
 // length) with 16-bit address and length. A partial group at the end is ignored.
-void PacketBulkReadWidget::setParameters(const QString &version, const QByteArray &parameters)
+void PacketBulkReadWidget::setParameters(kes::Protocol version, const QByteArray &parameters)
 {
-    const bool v1 = version == QLatin1String("1.0");
-    if (!v1 && version != QLatin1String("2.0"))
+    const bool v1 = version == kes::Protocol::Version1;
+    if (!v1 && version != kes::Protocol::Version2)
         return;
     const QSignalBlocker blocker(this);
     m_quiet = true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "devmodel/constants.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -21,10 +23,10 @@ public:
     explicit PacketBulkReadWidget(QWidget *parent = nullptr);
     ~PacketBulkReadWidget() override;
 
-    // the parameter block for protocol "1.0" or "2.0" (none for others)
-    QByteArray parameters(const QString &version) const;
+    // the parameter block for protocol 1.0 or 2.0 (none for others)
+    QByteArray parameters(kes::Protocol version) const;
     // import of a logged parameter block; emits nothing
-    void setParameters(const QString &version, const QByteArray &parameters);
+    void setParameters(kes::Protocol version, const QByteArray &parameters);
 
 signals:
     void packetChanged();

@@ -82,14 +82,14 @@ QWidget *PacketComposer::pageFor(const QString &instruction) const
     return pages.value(instruction, m_defaultPage);
 }
 
-void PacketComposer::setVersion(const QString &version)
+void PacketComposer::setVersion(kes::Protocol version)
 {
     m_readPage->setVersion(version);
     m_writePage->setVersion(version);
     m_syncReadPage->setVersion(version);
 }
 
-kes::ComposerFields PacketComposer::fields(const QString &version, const QString &instruction) const
+kes::ComposerFields PacketComposer::fields(kes::Protocol version, const QString &instruction) const
 {
     kes::ComposerFields f;
     f.autoCrc = m_rawPage->autoCrc();
@@ -133,7 +133,7 @@ kes::ComposerFields PacketComposer::fields(const QString &version, const QString
     return f;
 }
 
-void PacketComposer::load(const QString &version, const kes::ImportedPacket &imported)
+void PacketComposer::load(kes::Protocol version, const kes::ImportedPacket &imported)
 {
     const QString &i = imported.instruction;
     const kes::ComposerFields &f = imported.fields;

@@ -30,11 +30,11 @@ public:
     QWidget *pageFor(const QString &instruction) const;
     void showPage(const QString &instruction) { setCurrentWidget(pageFor(instruction)); }
     // The packet version the read, write and sync read pages prepare.
-    void setVersion(const QString &version);
+    void setVersion(kes::Protocol version);
     // What the page of an instruction holds, with the raw page's automatic header and check.
-    kes::ComposerFields fields(const QString &version, const QString &instruction) const;
+    kes::ComposerFields fields(kes::Protocol version, const QString &instruction) const;
     // Puts the values of an imported packet of a version on the page of its instruction.
-    void load(const QString &version, const kes::ImportedPacket &imported);
+    void load(kes::Protocol version, const kes::ImportedPacket &imported);
     PacketRawWidget *rawPage() const { return m_rawPage; }
 
 signals:

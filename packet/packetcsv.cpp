@@ -23,7 +23,7 @@ QString packetFileLine(const KesProtocol::PacketItem &item)
 {
     return QStringLiteral("#%1,#%2,#%3,#%4,#%5,#%6")
         .arg(QString::number(item.tick), packetTimeText(item.tick), QString::number(item.direction),
-             item.version, presetText(item.packet), item.note);
+             protocolText(item.version), presetText(item.packet), item.note);
 }
 
 PacketFileReader::PacketFileReader(QTextStream &in)
@@ -73,14 +73,12 @@ bool PacketFileReader::parse(const QString &line, KesProtocol::PacketItem &item)
     item = KesProtocol::PacketItem();
     item.tick = field(0).toLongLong();
     item.direction = field(first).toInt();
-    // the usual versions share one text rather than a copy per packet
-    const QStringRef version = field(first + 1);
-    if (version == protocolVersion2)
-        item.version = protocolVersion2;
-    else if (version == protocolVersion1)
-        item.version = protocolVersion1;
-    else
-        item.version = version.toString();
+    // An entry of a version this program does not speak is never shown nor replayed; an empty
+    // version marks an entry of none.
+    const QString version = field(first + 1).toString();
+    item.version = protocolOf(version);
+    if (item.version == Protocol::Unknown && !version.isEmpty())
+        return false;
     const QStringRef bytes = field(first + 2);
     item.packet = hexBytes(QStringView(bytes.unicode(), bytes.size()));
     const int noteField = first + 3;

@@ -27,7 +27,7 @@ PacketLog::PacketLog(kes::Options *options, QObject *parent)
     , m_options(options)
 {
     m_rows = new QStandardItemModel(this);
-    m_rows->setHorizontalHeaderLabels(kes::packetLogHeaders(kes::protocolVersion2));
+    m_rows->setHorizontalHeaderLabels(kes::packetLogHeaders(kes::Protocol::Version2));
     m_shown = new MySortFilterProxyModel(this);
     m_shown->setSourceModel(m_rows);
 
@@ -62,7 +62,7 @@ void PacketLog::setHeaders()
 
 void PacketLog::take(const KesProtocol::PacketItem &item)
 {
-    if (item.version.isEmpty() || item.version == m_version)
+    if (item.version == kes::Protocol::Unknown || item.version == m_version)
         m_pending.append(item);
 }
 
@@ -94,7 +94,7 @@ bool PacketLog::drain(bool showing)
 
 void PacketLog::addRow(const KesProtocol::PacketItem &item)
 {
-    if (!item.version.isEmpty() && item.version != m_version)
+    if (item.version != kes::Protocol::Unknown && item.version != m_version)
         return;
     const QList<QStandardItem *> row = kes::packetLogRow(item);
     if (row.isEmpty())
@@ -152,9 +152,10 @@ bool PacketLog::loadFile(const QString &path, QString *error)
     std::deque<KesProtocol::PacketItem> kept;
     KesProtocol::PacketItem item;
     while (reader.next(item)) {
-        if (!item.version.isEmpty() && item.version != m_version)
+        if (item.version != kes::Protocol::Unknown && item.version != m_version)
             continue;
-        if (m_version == kes::protocolModbus && item.version == m_version && item.packet.isEmpty())
+        if (m_version == kes::Protocol::Modbus && item.version == m_version &&
+            item.packet.isEmpty())
             continue; // makes no row
         kept.push_back(item);
         if (kept.size() > size_t(rowLimit))

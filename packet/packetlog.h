@@ -30,8 +30,8 @@ public:
     MySortFilterProxyModel *shown() const { return m_shown; }
 
     // The packet version whose entries the log takes.
-    void setVersion(const QString &version) { m_version = version; }
-    QString version() const { return m_version; }
+    void setVersion(kes::Protocol version) { m_version = version; }
+    kes::Protocol version() const { return m_version; }
     // Sets the column titles of the version.
     void setHeaders();
 
@@ -76,7 +76,7 @@ private:
     void onLoggerOpenFailed(const QString &path, const QString &reason);
 
     kes::Options *m_options;
-    QString m_version;
+    kes::Protocol m_version = kes::Protocol::Unknown;
     QStandardItemModel *m_rows = nullptr;
     MySortFilterProxyModel *m_shown = nullptr;
     QList<KesProtocol::PacketItem> m_pending;

@@ -65,11 +65,11 @@ QString packetInstructionName(int byte, bool protocol2)
     return instructionName(byte, protocol2);
 }
 
-QStringList packetLogHeaders(const QString &version)
+QStringList packetLogHeaders(kes::Protocol version)
 {
-    if (version == protocolVersion1)
+    if (version == Protocol::Version1)
         return {"Ver", "Type", "Time", "ID", "Inst/Err", "Len", ""};
-    if (version == protocolModbus)
+    if (version == Protocol::Modbus)
         return {"Ver", "Type", "Time", "ID", "FC", "", ""};
     return {"Ver", "Type", "Time", "ID", "Inst", "Len", "Err"};
 }
@@ -85,7 +85,7 @@ QList<QStandardItem *> packetLogRow(const KesProtocol::PacketItem &item)
                          : item.direction == 1 ? QStringLiteral("R")
                                                : QString();
     const QString time = packetTimeText(item.tick);
-    if (item.version == protocolVersion1 && b.size() >= 5) {
+    if (item.version == Protocol::Version1 && b.size() >= 5) {
         // Only a received packet carries an error byte; any other direction (from a file) is
         // shown as an instruction.
         const bool received = item.direction == 1;
@@ -93,7 +93,7 @@ QList<QStandardItem *> packetLogRow(const KesProtocol::PacketItem &item)
         cells << "1" << type << time << QString::number(at(2))
               << (received ? QString::number(at(4)) : packetInstructionName(at(4), false))
               << QString::number(at(3));
-    } else if (item.version == protocolVersion2 && b.size() >= 8) {
+    } else if (item.version == Protocol::Version2 && b.size() >= 8) {
         const QString name = packetInstructionName(at(7), true);
         const bool status = at(7) == instruction::status;
         colour = status ? statusColour : name.isEmpty() ? colour : sentColour;
@@ -102,13 +102,13 @@ QList<QStandardItem *> packetLogRow(const KesProtocol::PacketItem &item)
         // a status of exactly eight bytes has no error byte to show
         if (status && b.size() > 8)
             cells << packetErrorText(at(8));
-    } else if (item.version == protocolModbus && b.size() >= 2) {
+    } else if (item.version == Protocol::Modbus && b.size() >= 2) {
         static const QMap<int, QString> functions{{3, "03"}, {6, "06"}, {16, "16"}};
         const QString fc = functions.value(at(1));
         if (!fc.isEmpty())
             colour = sent ? sentColour : item.direction == 1 ? statusColour : colour;
         cells << "M" << type << time << QString::number(at(0)) << fc;
-    } else if (item.version == protocolModbus && b.isEmpty()) {
+    } else if (item.version == Protocol::Modbus && b.isEmpty()) {
         return {};
     } else {
         return rawRow(item);

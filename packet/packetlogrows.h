@@ -11,7 +11,7 @@ class QStandardItem;
 namespace kes {
 
 // The packet log's column titles for a packet version.
-QStringList packetLogHeaders(const QString &version);
+QStringList packetLogHeaders(kes::Protocol version);
 // One log row for a packet: Ver, Type ("T" sent, "R" received), Time, ID, instruction, Len and,
 // for a protocol 2.0 status, the error text; or a single "RAW : ..." cell when the bytes are too
 // short to read or carry no version. No cells for a Modbus entry without bytes. The first cell

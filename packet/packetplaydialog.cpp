@@ -19,11 +19,11 @@
 
 namespace {
 
-QStringList headersFor(const QString &version)
+QStringList headersFor(kes::Protocol version)
 {
-    if (version == kes::protocolVersion1)
+    if (version == kes::Protocol::Version1)
         return {"Ver", "Type", "Time", "ID", "Inst/Err", "Len", ""};
-    if (version == kes::protocolVersion2)
+    if (version == kes::Protocol::Version2)
         return {"Ver", "Type", "Time", "ID", "Inst", "Len", "Err"};
     return {};
 }
@@ -35,7 +35,7 @@ PacketPlayDialog::PacketPlayDialog(KesPort *port, QString *lastDir, QWidget *par
     , ui(std::make_unique<Ui::PacketPlayDialog>())
     , m_port(port)
     , m_lastDir(lastDir)
-    , m_version(kes::protocolVersion2)
+    , m_version(kes::Protocol::Version2)
 {
     qRegisterMetaType<KesProtocol::PacketItem>("KesProtocol::PacketItem");
     ui->setupUi(this);

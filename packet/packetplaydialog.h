@@ -27,7 +27,7 @@ public:
     // Reads the file at path into the play list and the table (after the replay has stopped).
     void loadFile(const QString &path);
     // The protocol whose column titles the table shows.
-    QString protocolVersion() const { return m_version; }
+    kes::Protocol protocolVersion() const { return m_version; }
 
 signals:
     // to the port (queued)
@@ -56,7 +56,7 @@ private:
     std::unique_ptr<Ui::PacketPlayDialog> ui;
     KesPort *m_port; // not owned; outlives the dialog except during the window's teardown
     QString *m_lastDir;
-    QString m_version;
+    kes::Protocol m_version = kes::Protocol::Unknown;
     PlayListModel *m_model = nullptr;
     // A start was asked for and the port has not yet reported the replay's end.
     bool m_started = false;

@@ -37,7 +37,7 @@ void PacketReadWidget::setParameters(int id, int address, int length)
     blockSignals(false);
 }
 
-void PacketReadWidget::setVersion(const QString &) {}
+void PacketReadWidget::setVersion(kes::Protocol) {}
 
 void PacketReadWidget::on_idSpinBox_valueChanged(int)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "devmodel/constants.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -23,7 +25,7 @@ public:
     // import: sets the fields (clamped to their ranges) without emitting packetChanged
     void setParameters(int id, int address, int length);
     // the protocol version changes nothing on this page
-    void setVersion(const QString &version);
+    void setVersion(kes::Protocol version);
 
 signals:
     void packetChanged();

@@ -63,9 +63,9 @@ void PacketSyncReadWidget::setParameters(const QByteArray &parameters)
     m_quiet = false;
 }
 
-void PacketSyncReadWidget::setVersion(const QString &version)
+void PacketSyncReadWidget::setVersion(kes::Protocol version)
 {
-    ui->lengthSpinBox->setMaximum(version == QLatin1String("1.0") ? 248 : 1024);
+    ui->lengthSpinBox->setMaximum(version == kes::Protocol::Version1 ? 248 : 1024);
 }
 
 void PacketSyncReadWidget::initRows()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "devmodel/constants.h"
+
 #include <QStringList>
 #include <QWidget>
 
@@ -27,7 +29,7 @@ public:
     // import of a logged parameter block; emits nothing
     void setParameters(const QByteArray &parameters);
     // protocol 1.0 reads at most 248 bytes per device
-    void setVersion(const QString &version);
+    void setVersion(kes::Protocol version);
 
 signals:
     void updatePacket();

@@ -61,7 +61,7 @@ PacketWidget::PacketWidget(kes::Options *options, QWidget *parent)
     m_versionComboBox->addItems(
         {kes::protocolVersion1, kes::protocolVersion2, kes::protocolModbus});
     m_versionComboBox->setCurrentText(kes::protocolVersion2);
-    setVersion(kes::protocolVersion2);
+    setVersion(kes::Protocol::Version2);
 
     m_presetDialog = new PacketListDialog(&m_options->packet.presets, this);
     connect(m_presetDialog, &PacketListDialog::send, this,
@@ -212,10 +212,10 @@ void PacketWidget::applyOption()
 void PacketWidget::on_versionComboBox_currentTextChanged(const QString &text)
 {
     clearLog();
-    setVersion(text);
+    setVersion(kes::protocolOf(text));
 }
 
-void PacketWidget::setVersion(const QString &version)
+void PacketWidget::setVersion(kes::Protocol version)
 {
     m_version = version;
     m_log->setVersion(version);
@@ -231,8 +231,8 @@ void PacketWidget::setVersion(const QString &version)
     if (instructions.isEmpty())
         return;
     setLogHeaders();
-    m_instLabel->setText(version == kes::protocolModbus ? QStringLiteral("Function Code :")
-                                                        : QStringLiteral("Instruction :"));
+    m_instLabel->setText(version == kes::Protocol::Modbus ? QStringLiteral("Function Code :")
+                                                          : QStringLiteral("Instruction :"));
 }
 
 void PacketWidget::on_instructionComboBox_currentTextChanged(const QString &text)
@@ -279,8 +279,9 @@ void PacketWidget::importPacket(const KesProtocol::PacketItem &item)
     const auto imported = kes::importPacket(item.version, item.packet);
     if (!imported)
         return; // not a packet the composer can take: it stays as it was
-    if (m_versionComboBox->currentText() != item.version)
-        m_versionComboBox->setCurrentText(item.version);
+    const QString version = kes::protocolText(item.version);
+    if (m_versionComboBox->currentText() != version)
+        m_versionComboBox->setCurrentText(version);
     m_instructionComboBox->setCurrentText(imported->instruction);
     m_stack->load(m_version, *imported);
     updatePacket();

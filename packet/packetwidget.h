@@ -63,7 +63,7 @@ public:
 
     // the assembled packet and the composer's current choice
     QByteArray packet() const { return m_packet; }
-    QString version() const { return m_version; }
+    kes::Protocol version() const { return m_version; }
     QString instruction() const { return m_instruction; }
 
 signals:
@@ -123,7 +123,7 @@ private:
     void useFolder();
 
     // composer
-    void setVersion(const QString &version);
+    void setVersion(kes::Protocol version);
     void showComposer(const QString &instruction);
     void importPacket(const KesProtocol::PacketItem &item);
 
@@ -132,7 +132,7 @@ private:
 
     kes::Options *m_options;
     QString m_lastDir;
-    QString m_version;
+    kes::Protocol m_version = kes::Protocol::Unknown;
     QString m_instruction;
     QByteArray m_packet;
     KesProtocol::PacketItem m_selectedItem;

@@ -66,11 +66,11 @@ void PacketWidget::onSelectionChanged(const QItemSelection &selected, const QIte
     m_selectedItem = stored.value<KesProtocol::PacketItem>();
     if (!m_selectedItem.note.isEmpty())
         kes::showPacketNote(m_selectedItem, m_tableWidget);
-    else if (m_selectedItem.version == kes::protocolVersion1)
+    else if (m_selectedItem.version == kes::Protocol::Version1)
         kes::decodeProtocol1(m_selectedItem.packet, m_tableWidget);
-    else if (m_selectedItem.version == kes::protocolVersion2)
+    else if (m_selectedItem.version == kes::Protocol::Version2)
         kes::decodeProtocol2(m_selectedItem.packet, m_tableWidget);
-    else if (m_selectedItem.version == kes::protocolModbus)
+    else if (m_selectedItem.version == kes::Protocol::Modbus)
         kes::decodeModbus(m_selectedItem.packet, m_tableWidget);
 }
 

@@ -3,9 +3,9 @@
 #include "ui_packetwritewidget.h"
 
 namespace {
-bool isModbus(const QString &version)
+bool isModbus(kes::Protocol version)
 {
-    return version == QLatin1String("MODBUS");
+    return version == kes::Protocol::Modbus;
 }
 } // namespace
 
@@ -20,7 +20,7 @@ PacketWriteWidget::PacketWriteWidget(QWidget *parent)
 
 PacketWriteWidget::~PacketWriteWidget() = default;
 
-void PacketWriteWidget::setVersion(const QString &version)
+void PacketWriteWidget::setVersion(kes::Protocol version)
 {
     m_version = version;
     resetTable();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devmodel/constants.h"
 #include "packet/packetdatatablepage.h"
 
 #include <memory>
@@ -17,8 +18,8 @@ public:
     explicit PacketWriteWidget(QWidget *parent = nullptr);
     ~PacketWriteWidget() override;
 
-    // Starts the table over for the protocol ("1.0", "2.0" or "MODBUS"); emits packetChanged.
-    void setVersion(const QString &version);
+    // Starts the table over for the protocol; emits packetChanged.
+    void setVersion(kes::Protocol version);
 
 protected:
     DataTable::Encoding encoding() const override;
@@ -28,5 +29,5 @@ protected:
 
 private:
     std::unique_ptr<Ui::PacketWriteWidget> ui;
-    QString m_version;
+    kes::Protocol m_version = kes::Protocol::Unknown;
 };

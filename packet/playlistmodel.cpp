@@ -12,7 +12,7 @@ constexpr int columns = 7;
 
 bool listed(const KesProtocol::PacketItem &item)
 {
-    return item.version == kes::protocolVersion1 || item.version == kes::protocolVersion2;
+    return item.version == kes::Protocol::Version1 || item.version == kes::Protocol::Version2;
 }
 
 int instruction2(const QByteArray &b)
@@ -22,7 +22,7 @@ int instruction2(const QByteArray &b)
 
 QColor colourOf(const KesProtocol::PacketItem &item)
 {
-    if (item.version == kes::protocolVersion1) {
+    if (item.version == kes::Protocol::Version1) {
         return item.direction == 0   ? kes::packetSentColour()
                : item.direction == 1 ? kes::packetStatusColour()
                                      : QColor(Qt::darkGray);
@@ -79,7 +79,7 @@ QVariant PlayListModel::data(const QModelIndex &index, int role) const
     const KesProtocol::PacketItem &item = m_records.at(m_rows.at(index.row()));
     const int column = index.column();
     // a protocol 2.0 row has an error cell only for a status
-    const bool hasCell = column < 6 || (item.version == kes::protocolVersion2 &&
+    const bool hasCell = column < 6 || (item.version == kes::Protocol::Version2 &&
                                         instruction2(item.packet) == kes::instruction::status);
     switch (role) {
     case Qt::DisplayRole:
@@ -104,7 +104,7 @@ QString PlayListModel::cell(const KesProtocol::PacketItem &item, int column) con
     const auto at = [&](int i) {
         return i < b.size() ? QString::number(uchar(b.at(i))) : QString();
     };
-    const bool version1 = item.version == kes::protocolVersion1;
+    const bool version1 = item.version == kes::Protocol::Version1;
     switch (column) {
     case 0:
         return version1 ? QStringLiteral("1") : QStringLiteral("2");

@@ -43,7 +43,7 @@ int main(int argc, char *argv[])
         // A port that does not exist gives a failed-port line and the countdown; a found device
         // and the stage being scanned are shown as the scan would report them.
         kes::ScanOption option;
-        option.protocols = QStringList{QStringLiteral("2.0")};
+        option.protocols = {kes::Protocol::Version2};
         option.ports = QStringList{QStringLiteral("/dev/kes-no-such-port")};
         option.baudrates = {57600};
         auto *scan = new ScanDialog(option, 0, false, &window);
@@ -51,7 +51,7 @@ int main(int argc, char *argv[])
         kes::DeviceInfo found;
         found.portName = QStringLiteral("/dev/ttyUSB0");
         found.baudRate = 1000000;
-        found.protocolVersion = QStringLiteral("2.0");
+        found.protocolVersion = kes::Protocol::Version2;
         found.id = 1;
         QMetaObject::invokeMethod(scan, "onDeviceFound", Q_ARG(kes::DeviceInfo, found));
         QMetaObject::invokeMethod(

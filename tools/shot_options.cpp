@@ -23,7 +23,7 @@ namespace {
 kes::Options sampleOptions()
 {
     kes::Options o;
-    o.scan.protocols = QStringList{kes::protocolVersion1, kes::protocolVersion2};
+    o.scan.protocols = {kes::Protocol::Version1, kes::Protocol::Version2};
     o.scan.ports = QStringList{QStringLiteral("ttyUSB0")};
     o.scan.baudrates = {57600, 1000000};
     o.scan.idStart = 1;

@@ -62,7 +62,7 @@ struct Page
         device.id = 1;
         device.modelNumber = model->modelNumber;
         device.modelName = model->name;
-        device.protocolVersion = QStringLiteral("2.0");
+        device.protocolVersion = kes::Protocol::Version2;
         device.firmwareVersion = 45;
         device.deviceType = model->type;
         device.connected = true;
@@ -146,7 +146,7 @@ void throttleFigures(const kes::ModelInfo *model)
     kes::DeviceInfo device;
     device.id = 1;
     device.modelNumber = model->modelNumber;
-    device.protocolVersion = QStringLiteral("2.0");
+    device.protocolVersion = kes::Protocol::Version2;
     device.deviceType = model->type;
     device.connected = true;
     device.model = model;

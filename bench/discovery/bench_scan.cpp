@@ -37,7 +37,7 @@ double processCpuMs()
 int pingTimeoutMs(const QString &port, int baudrate)
 {
     KesPort transport;
-    transport.setProtocolVersion(QStringLiteral("2.0"));
+    transport.setProtocolVersion(kes::Protocol::Version2);
     if (!transport.open(port, baudrate))
         return -1;
     return transport.currentProtocol()->packetTimeout(pingReplyBytes);
@@ -65,7 +65,7 @@ int main(int argc, char **argv)
     const double floorMs = double(ids) * timeout;
 
     kes::ScanOption option;
-    option.protocols = QStringList{QStringLiteral("2.0")};
+    option.protocols = {kes::Protocol::Version2};
     option.ports = QStringList{line.portName()};
     option.baudrates = {baudrate};
     option.idStart = 0;

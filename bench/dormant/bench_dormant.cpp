@@ -188,7 +188,7 @@ KesProtocol::PacketItem p1(int id, int code, const QByteArray &params)
 {
     QByteArray p = bytes({0xFF, 0xFF, id, params.size() + 2, code}) + params;
     p.append(char(KesProtocol1::checksum(p, 2, p.size())));
-    return {0, 0, QStringLiteral("1.0"), p, {}};
+    return {0, 0, kes::Protocol::Version1, p, {}};
 }
 
 KesProtocol::PacketItem p2(int id, int code, const QByteArray &params)
@@ -198,7 +198,7 @@ KesProtocol::PacketItem p2(int id, int code, const QByteArray &params)
     KesProtocol2::addStuffing(p);
     const ushort crc = KesProtocol2::crc16(0, p, ushort(p.size()));
     p.append(char(crc & 0xFF)).append(char(crc >> 8));
-    return {0, 1, QStringLiteral("2.0"), p, {}};
+    return {0, 1, kes::Protocol::Version2, p, {}};
 }
 
 void benchMonitor(const char *name, const QVector<KesProtocol::PacketItem> &exchange)

@@ -186,7 +186,7 @@ void benchUpdate(const QTemporaryDir &dir)
     param.portName = line.portName();
     param.baudRate = 1000000;
     param.id = 1;
-    param.protocolVersion = QStringLiteral("2.0");
+    param.protocolVersion = kes::Protocol::Version2;
     param.protocolTypeAddress = 13;
     param.modelName = QStringLiteral("SIM-KX20");
     param.deviceType = QStringLiteral("Kestrix2");

@@ -70,7 +70,7 @@ struct Bench
             options.graph.items << g;
         }
         device.id = 1;
-        device.protocolVersion = QStringLiteral("2.0");
+        device.protocolVersion = kes::Protocol::Version2;
         options.graph.interval = intervalMs;
         graph = std::make_unique<GraphWidget>(&registry, &options);
         graph->resize(1024, 600);

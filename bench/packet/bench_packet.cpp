@@ -42,7 +42,7 @@ KesProtocol::PacketItem packet(int n)
     KesProtocol::PacketItem item;
     item.tick = 1700000000000 + n;
     item.direction = n % 2;
-    item.version = QStringLiteral("2.0");
+    item.version = kes::Protocol::Version2;
     item.packet = n % 2 ? QByteArray::fromHex("fffffd0001080055000400000000a1b2")
                         : QByteArray::fromHex("fffffd000107000284000400a1b2");
     item.packet[4] = char(n % 253);

@@ -12,6 +12,7 @@
 #include "devmodel/deviceinfo.h"
 #include "discovery/devicelistwidget.h"
 #include "support/modalanswerer.h"
+#include "support/protocollist.h"
 #include "support/ptybus.h"
 
 #include <QAbstractButton>
@@ -42,7 +43,7 @@ inline bool writeRoadScanOptions(const QStringList &protocols, const QStringList
 {
     kes::Options options;
     ConfigFile::read(ConfigFile::defaultPath(), options);
-    options.scan.protocols = protocols;
+    options.scan.protocols = kestest::protocolsOf(protocols);
     options.scan.ports = ports;
     options.scan.baudrates = baudrates;
     options.scan.idStart = 0;

@@ -43,7 +43,7 @@ inline kes::DeviceInfo makeDevice(const kes::ModelInfo *model)
     device.id = 1;
     device.modelNumber = model->modelNumber;
     device.modelName = model->name;
-    device.protocolVersion = QStringLiteral("2.0");
+    device.protocolVersion = kes::Protocol::Version2;
     device.deviceType = model->type;
     device.firmwareVersion = 40;
     device.latestFirmware = 41;

@@ -2,6 +2,7 @@
 #include "comm/serialports.h"
 #include "devmodel/constants.h"
 #include "support/hostilefiles.h"
+#include "support/protocollist.h"
 #include "support/simwire.h"
 #include "support/temphome.h"
 
@@ -126,7 +127,7 @@ void tst_ConfigFile::firstRunSetsDefaults()
     const auto result = ConfigFile::read(path(), o);
     kes::setSerialPortLister(previous);
     QCOMPARE(result, ConfigFile::ReadResult::FirstRun);
-    QCOMPARE(o.scan.protocols, (QStringList{"1.0", "2.0"}));
+    QCOMPARE(kestest::protocolTexts(o.scan.protocols), (QStringList{"1.0", "2.0"}));
     QCOMPARE(o.scan.ports, (QStringList{"ttyUSB3", "ttyS0"}));
     QCOMPARE(o.scan.baudrates,
              (QVector<qint32>{9600, 57600, 115200, 1000000, 2000000, 3000000, 4000000, 4500000}));
@@ -212,13 +213,13 @@ void tst_ConfigFile::scanProtocolsAreReadInFileOrder()
     QFETCH(QByteArray, entries);
     QFETCH(QStringList, protocols);
     const kes::Options o = readText(configWith("<ScanOption>" + entries + "</ScanOption>"));
-    QCOMPARE(o.scan.protocols, protocols);
+    QCOMPARE(kestest::protocolTexts(o.scan.protocols), protocols);
 }
 
 void tst_ConfigFile::protocolsAreWrittenInFixedOrder()
 {
     kes::Options o;
-    o.scan.protocols = QStringList{"MODBUS", "1.0"};
+    o.scan.protocols = QVector<kes::Protocol>{kes::Protocol::Modbus, kes::Protocol::Version1};
     QVERIFY(ConfigFile::write(path(), o));
     const QByteArray text = readAll(path());
     QVERIFY(text.contains("        <ProtocolList>\n"
@@ -458,7 +459,7 @@ void tst_ConfigFile::writtenRecordReadsBackEqual()
     o.appBuildDate = "Mar 29 2024, 09:28:12";
     o.language = "ko";
     o.recoveryPort = "/dev/ttyACM0";
-    o.scan.protocols = QStringList{"2.0", "MODBUS"};
+    o.scan.protocols = QVector<kes::Protocol>{kes::Protocol::Version2, kes::Protocol::Modbus};
     o.scan.ports = QStringList{"/dev/ttyUSB0", "COM <3> & \"4\""};
     o.scan.baudrates = {57600, -1};
     o.scan.idStart = 7;

@@ -93,7 +93,8 @@ void tst_Connection::modelWithoutDescriptionReleasesThePortAndSendsNothing()
     bus.open();
     MainWindow w;
     DeviceTreeRig tree(*w.deviceStore());
-    kes::DeviceInfo *unknown = tree.add(foundDevice(0, bus.port(), 57600, 5, 9999, "2.0"));
+    kes::DeviceInfo *unknown =
+        tree.add(foundDevice(0, bus.port(), 57600, 5, 9999, kes::Protocol::Version2));
     QSignalSpy released(w.connection(), &DeviceConnection::disconnectRequested);
     QSignalSpy stopped(w.connection(), &DeviceConnection::stopUpdateRequested);
 
@@ -112,7 +113,8 @@ void tst_Connection::selectionWaitsOneAndAHalfRefreshIntervalsBeforeThePanelSwit
     MainWindow w;
     DeviceTreeRig tree(*w.deviceStore());
     // A type outside 0 to 2 builds no transport, so only the selection's wait is seen.
-    kes::DeviceInfo *device = tree.add(foundDevice(7, "none", 57600, 5, 2120, "2.0"));
+    kes::DeviceInfo *device =
+        tree.add(foundDevice(7, "none", 57600, 5, 2120, kes::Protocol::Version2));
     // A timer due just before the wait's end fires first, however late both fire: timers of
     // one thread fire in the order they are due.
     kes::DeviceInfo *seenJustBefore = device;
@@ -128,7 +130,8 @@ void tst_Connection::entryWithoutIdNeverConnects()
 {
     MainWindow w;
     DeviceTreeRig tree(*w.deviceStore());
-    kes::DeviceInfo *row = tree.add(foundDevice(0, "/dev/null", 57600, -1, 2120, "2.0"));
+    kes::DeviceInfo *row =
+        tree.add(foundDevice(0, "/dev/null", 57600, -1, 2120, kes::Protocol::Version2));
     QSignalSpy connecting(w.connection(), &DeviceConnection::connectRequested);
     w.onDeviceSelectionChanged(2120, row);
     w.openConnection(row);
@@ -143,7 +146,7 @@ void tst_Connection::firstDeviceOfTheTreeConnectsAndFollowsItsNewId()
     bus.add("brisk_b20.xml", 5);
     bus.open();
     MainWindow w;
-    kes::DeviceInfo found = foundDevice(0, bus.port(), 57600, 5, 2120, "2.0");
+    kes::DeviceInfo found = foundDevice(0, bus.port(), 57600, 5, 2120, kes::Protocol::Version2);
     found.firmwareVersion = 40; // as the ping answered
     emit w.deviceFound(found);
     QVERIFY(w.deviceList()->selectFirstDevice());
@@ -180,18 +183,18 @@ void tst_Connection::connectionTypeCreatesItsTransportAndPolls()
     if (type == 0) {
         bus.add("brisk_b20.xml", 5);
         bus.open();
-        found = foundDevice(0, bus.port(), 57600, 5, 2120, "2.0");
+        found = foundDevice(0, bus.port(), 57600, 5, 2120, kes::Protocol::Version2);
     } else if (type == 1) {
         kestest::SimDevice *vantrel = bus.add("vantrel_e1.xml", 252);
         vantrel->setItemValue("Baud Rate (Bus)", 1);
         bus.add("brisk_b20.xml", 5);
         bridge = std::make_unique<kestest::SimBridgeServer>(bus.bus.get(), vantrel);
-        found = foundDevice(1, QString(), 57600, 5, 2120, "2.0");
+        found = foundDevice(1, QString(), 57600, 5, 2120, kes::Protocol::Version2);
         found.ipAddress = bridge->address();
         found.tcpPort = bridge->port();
     } else {
         modbus = std::make_unique<kestest::SimModbusServer>();
-        found = foundDevice(2, modbus->portName(), 57600, 4, 3130, "MODBUS");
+        found = foundDevice(2, modbus->portName(), 57600, 4, 3130, kes::Protocol::Modbus);
     }
     MainWindow w;
     DeviceTreeRig tree(*w.deviceStore());
@@ -258,7 +261,8 @@ void tst_Connection::controllerBoardSetsTheBridgeFlag()
     bus.line->setControllerBoard(board);
     MainWindow w;
     DeviceTreeRig tree(*w.deviceStore());
-    kes::DeviceInfo found = foundDevice(0, bus.port(), 57600, id, quint16(modelNumber), "2.0");
+    kes::DeviceInfo found =
+        foundDevice(0, bus.port(), 57600, id, quint16(modelNumber), kes::Protocol::Version2);
     found.bridgeModelNumber = 400;
     kes::DeviceInfo *device = tree.add(found);
     w.onDeviceSelectionChanged(quint16(modelNumber), device);
@@ -301,8 +305,8 @@ void tst_Connection::protocolDecidesFactoryResetAndReboot()
     bus.open();
     MainWindow w;
     DeviceTreeRig tree(*w.deviceStore());
-    kes::DeviceInfo *device =
-        tree.add(foundDevice(0, bus.port(), 57600, 3, quint16(modelNumber), protocol));
+    kes::DeviceInfo *device = tree.add(
+        foundDevice(0, bus.port(), 57600, 3, quint16(modelNumber), kes::protocolOf(protocol)));
     w.onDeviceSelectionChanged(quint16(modelNumber), device);
     QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), connectMs);
     QCOMPARE(action(w, "actionFactoryReset")->isEnabled(), enabled);
@@ -323,8 +327,10 @@ void tst_Connection::selectingAnotherDeviceReplacesTheTransport()
     second.open();
     MainWindow w;
     DeviceTreeRig tree(*w.deviceStore());
-    kes::DeviceInfo *a = tree.add(foundDevice(0, first.port(), 57600, 1, 2120, "2.0"));
-    kes::DeviceInfo *b = tree.add(foundDevice(0, second.port(), 57600, 2, 2120, "2.0"));
+    kes::DeviceInfo *a =
+        tree.add(foundDevice(0, first.port(), 57600, 1, 2120, kes::Protocol::Version2));
+    kes::DeviceInfo *b =
+        tree.add(foundDevice(0, second.port(), 57600, 2, 2120, kes::Protocol::Version2));
     w.onDeviceSelectionChanged(2120, a);
     QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), connectMs);
     QPointer<KesComm> old = w.transport();
@@ -344,8 +350,10 @@ void tst_Connection::afterDisconnectASelectionOnlyShowsTheDevice()
     bus.open();
     MainWindow w;
     DeviceTreeRig tree(*w.deviceStore());
-    kes::DeviceInfo *a = tree.add(foundDevice(0, bus.port(), 57600, 1, 2120, "2.0"));
-    kes::DeviceInfo *b = tree.add(foundDevice(0, bus.port(), 57600, 2, 2120, "2.0"));
+    kes::DeviceInfo *a =
+        tree.add(foundDevice(0, bus.port(), 57600, 1, 2120, kes::Protocol::Version2));
+    kes::DeviceInfo *b =
+        tree.add(foundDevice(0, bus.port(), 57600, 2, 2120, kes::Protocol::Version2));
     w.onDeviceSelectionChanged(2120, a);
     QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), connectMs);
 
@@ -376,7 +384,8 @@ void tst_Connection::silentDeviceIsReportedAsFailedConnection()
     bus.open();
     MainWindow w;
     DeviceTreeRig tree(*w.deviceStore());
-    kes::DeviceInfo *absent = tree.add(foundDevice(0, bus.port(), 57600, 9, 2120, "2.0"));
+    kes::DeviceInfo *absent =
+        tree.add(foundDevice(0, bus.port(), 57600, 9, 2120, kes::Protocol::Version2));
     w.onDeviceSelectionChanged(2120, absent);
     QVERIFY(w.transport());
     int stateReports = 0;
@@ -397,7 +406,7 @@ void tst_Connection::missingPortIsReportedAsFailedConnection()
     MainWindow w;
     DeviceTreeRig tree(*w.deviceStore());
     kes::DeviceInfo *device =
-        tree.add(foundDevice(0, "/dev/kes-no-such-port", 57600, 1, 2120, "2.0"));
+        tree.add(foundDevice(0, "/dev/kes-no-such-port", 57600, 1, 2120, kes::Protocol::Version2));
     w.onDeviceSelectionChanged(2120, device);
     QTRY_VERIFY_WITH_TIMEOUT(!kestest::toastTexts(w).isEmpty(), connectMs);
     QVERIFY(kestest::toastTexts(w).last().startsWith("/dev/kes-no-such-port, 57600bps, "));
@@ -414,7 +423,8 @@ void tst_Connection::cycleTimeLabelShowsTheMeanReadInterval()
     bus.open();
     MainWindow w;
     DeviceTreeRig tree(*w.deviceStore());
-    kes::DeviceInfo *device = tree.add(foundDevice(0, bus.port(), 57600, 1, 2120, "2.0"));
+    kes::DeviceInfo *device =
+        tree.add(foundDevice(0, bus.port(), 57600, 1, 2120, kes::Protocol::Version2));
     auto *label = w.findChild<QLabel *>("readCycleLabel");
     w.onUpdateTimer(); // no transport yet: nothing shown
     QVERIFY(label->text().isEmpty());
@@ -460,7 +470,8 @@ void tst_Connection::graphStartAndStopSwitchTheReads()
     bus.open();
     MainWindow w;
     DeviceTreeRig tree(*w.deviceStore());
-    kes::DeviceInfo *device = tree.add(foundDevice(0, bus.port(), 57600, 1, modelNumber, protocol));
+    kes::DeviceInfo *device =
+        tree.add(foundDevice(0, bus.port(), 57600, 1, modelNumber, kes::protocolOf(protocol)));
     w.onDeviceSelectionChanged(modelNumber, device);
     QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), connectMs);
 

@@ -61,7 +61,7 @@ void tst_ConnectionActions::deviceActionsFollowTheDescribedModelAndGoOffWithoutA
     servo.deviceType = kes::deviceTypeProtocol2;
     servo.modelNumber = 350;
     servo.modelName = kes::calibrationModels.first();
-    servo.protocolVersion = kes::protocolVersion2;
+    servo.protocolVersion = kes::Protocol::Version2;
 
     // Without its description the model neither calibrates nor diagnoses.
     m_actions->showDevice(&servo);
@@ -87,7 +87,7 @@ void tst_ConnectionActions::saveWaitsForTheFirstRefreshOfADescribedModel()
     servo.id = 1;
     servo.deviceType = kes::deviceTypeProtocol2;
     servo.modelNumber = 351; // described only halfway through
-    servo.protocolVersion = kes::protocolVersion2;
+    servo.protocolVersion = kes::Protocol::Version2;
     QAction *save = device(DeviceAction::SaveControlTable);
 
     m_actions->showRefreshed(false);

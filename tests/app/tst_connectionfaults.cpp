@@ -71,7 +71,8 @@ void tst_ConnectionFaults::serialRefreshSurvivesFaults()
     bus.open();
     MainWindow w;
     DeviceTreeRig tree(*w.deviceStore());
-    kes::DeviceInfo *device = tree.add(foundDevice(0, bus.port(), 57600, 5, 2120, "2.0"));
+    kes::DeviceInfo *device =
+        tree.add(foundDevice(0, bus.port(), 57600, 5, 2120, kes::Protocol::Version2));
     w.onDeviceSelectionChanged(2120, device);
     QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), waitMs);
     RefreshResults refresh;
@@ -108,7 +109,8 @@ void tst_ConnectionFaults::modbusRefreshRecoversAfterSilence()
     table[1] = char(3130 >> 8);
     line.addDevice(4, table);
     DeviceTreeRig tree(*w.deviceStore());
-    kes::DeviceInfo *device = tree.add(foundDevice(2, line.portName(), 57600, 4, 3130, "MODBUS"));
+    kes::DeviceInfo *device =
+        tree.add(foundDevice(2, line.portName(), 57600, 4, 3130, kes::Protocol::Modbus));
     w.onDeviceSelectionChanged(3130, device);
     QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), waitMs);
     RefreshResults refresh;
@@ -134,7 +136,8 @@ void tst_ConnectionFaults::closedLineWhilePollingDisconnects()
     bus.open();
     MainWindow w;
     DeviceTreeRig tree(*w.deviceStore());
-    kes::DeviceInfo *device = tree.add(foundDevice(0, bus.port(), 57600, 5, 2120, "2.0"));
+    kes::DeviceInfo *device =
+        tree.add(foundDevice(0, bus.port(), 57600, 5, 2120, kes::Protocol::Version2));
     w.onDeviceSelectionChanged(2120, device);
     QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), waitMs);
 
@@ -160,7 +163,7 @@ void tst_ConnectionFaults::droppedBridgeLinkWhilePollingDisconnects()
     kestest::SimBridgeServer bridge(bus.bus.get(), vantrel);
     MainWindow w;
     DeviceTreeRig tree(*w.deviceStore());
-    kes::DeviceInfo found = foundDevice(1, QString(), 57600, 5, 2120, "2.0");
+    kes::DeviceInfo found = foundDevice(1, QString(), 57600, 5, 2120, kes::Protocol::Version2);
     found.ipAddress = bridge.address();
     found.tcpPort = bridge.port();
     kes::DeviceInfo *device = tree.add(found);

@@ -86,7 +86,7 @@ void tst_ConnectionView::connectedDeviceEnablesTheActionsItHas()
     device.deviceType = type;
     device.modelNumber = quint16(modelNumber);
     device.modelName = modelName;
-    device.protocolVersion = protocol;
+    device.protocolVersion = kes::protocolOf(protocol);
     device.multiturnClear = multiturn;
     kes::ModelInfo model;
     model.diagnosis.dumpLength = quint16(dumpLength);

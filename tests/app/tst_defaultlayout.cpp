@@ -97,7 +97,7 @@ void tst_DefaultLayout::controlTableAndPacketLogShowEveryColumn()
     auto *log = packet->findChild<QTreeView *>("treeView");
     KesProtocol::PacketItem item;
     item.tick = 1000;
-    item.version = QStringLiteral("2.0");
+    item.version = kes::Protocol::Version2;
     item.packet = QByteArray::fromHex("FFFFFD0001030001194E");
     for (int i = 0; i < 40; ++i)
         packet->outputPacket(item);

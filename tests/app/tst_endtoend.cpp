@@ -200,7 +200,7 @@ void tst_EndToEnd::scanSelectPollAndWriteReachTheDevice()
                                  !w.currentDevice()->isGroup,
                              connectMs);
     QCOMPARE(w.currentDevice()->portName, m_servoLine->portName());
-    QCOMPARE(w.currentDevice()->protocolVersion, QStringLiteral("2.0"));
+    QCOMPARE(w.currentDevice()->protocolVersion, kes::Protocol::Version2);
     // The selection has put a new transport in place; its refresh repeats, so listening from
     // here on misses nothing that matters.
     QVERIFY(w.transport());

@@ -58,7 +58,7 @@ void tst_ErrorStatus::statusByteIsCountedByProtocol()
     QFETCH(QList<int>, counted);
     QFETCH(bool, failure);
     MainWindow w;
-    kes::DeviceInfo device = foundDevice(7, "none", 57600, 5, 0, protocol);
+    kes::DeviceInfo device = foundDevice(7, "none", 57600, 5, 0, kes::protocolOf(protocol));
     w.onDeviceSelectionChanged(0, &device);
     QCOMPARE(w.operations()->isDeviceError(uchar(error)), failure);
 
@@ -79,8 +79,10 @@ void tst_ErrorStatus::groupErrorCountsOnGroupAndMember()
 {
     MainWindow w;
     DeviceTreeRig tree(*w.deviceStore());
-    kes::DeviceInfo *first = tree.add(foundDevice(7, "none", 57600, 1, 9999, "2.0"));
-    kes::DeviceInfo *third = tree.add(foundDevice(7, "none", 57600, 3, 9999, "2.0"));
+    kes::DeviceInfo *first =
+        tree.add(foundDevice(7, "none", 57600, 1, 9999, kes::Protocol::Version2));
+    kes::DeviceInfo *third =
+        tree.add(foundDevice(7, "none", 57600, 3, 9999, kes::Protocol::Version2));
     kes::DeviceInfo *group = tree.groupOf(first);
     w.onDeviceSelectionChanged(0, group);
     w.updateErrorStatus(0x03, nullptr, nullptr, 3);
@@ -112,7 +114,7 @@ void tst_ErrorStatus::failedWriteShowsATimeOutOrErrorToast()
     QFETCH(int, result);
     QFETCH(QString, toast);
     MainWindow w;
-    kes::DeviceInfo device = foundDevice(7, "none", 57600, 5, 0, "2.0");
+    kes::DeviceInfo device = foundDevice(7, "none", 57600, 5, 0, kes::Protocol::Version2);
     w.onDeviceSelectionChanged(0, &device);
     w.onWrite1ByteCompleted(result, 5, 65, 1, 0);
     QCOMPARE(kestest::toastTexts(w), QStringList({toast}));
@@ -132,7 +134,8 @@ void tst_ErrorStatus::writeToASilentDeviceTimesOutEndToEnd()
     bus.open();
     MainWindow w;
     DeviceTreeRig tree(*w.deviceStore());
-    kes::DeviceInfo *device = tree.add(foundDevice(0, bus.port(), 57600, 5, 2120, "2.0"));
+    kes::DeviceInfo *device =
+        tree.add(foundDevice(0, bus.port(), 57600, 5, 2120, kes::Protocol::Version2));
     w.onDeviceSelectionChanged(2120, device);
     QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), waitMs);
     bus.line->withBus([sim](kestest::SimBus &) { sim->faults().dropReplies = 1000; });
@@ -148,7 +151,8 @@ void tst_ErrorStatus::hardwareErrorStatusIsReadIntoThePanelModel()
     bus.open();
     MainWindow w;
     DeviceTreeRig tree(*w.deviceStore());
-    kes::DeviceInfo *device = tree.add(foundDevice(0, bus.port(), 57600, 5, 2120, "2.0"));
+    kes::DeviceInfo *device =
+        tree.add(foundDevice(0, bus.port(), 57600, 5, 2120, kes::Protocol::Version2));
     w.onDeviceSelectionChanged(2120, device);
     QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), waitMs);
     kes::Item *status =

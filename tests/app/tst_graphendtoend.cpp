@@ -47,7 +47,8 @@ void tst_GraphEndToEnd::startedGraphSamplesTheMovingDeviceAndKeepsTheHistory()
     bus.open();
     MainWindow w;
     DeviceTreeRig tree(*w.deviceStore());
-    kes::DeviceInfo *device = tree.add(foundDevice(0, bus.port(), 57600, 1, b20, "2.0"));
+    kes::DeviceInfo *device =
+        tree.add(foundDevice(0, bus.port(), 57600, 1, b20, kes::Protocol::Version2));
     w.onDeviceSelectionChanged(b20, device);
     QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), connectMs);
 

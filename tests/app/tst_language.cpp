@@ -302,7 +302,8 @@ void tst_Language::stateTextsKeepTheirStateThroughASwitch()
     bus.open();
     MainWindow w;
     kestest::DeviceTreeRig tree(*w.deviceStore());
-    kes::DeviceInfo *device = tree.add(kestest::foundDevice(0, bus.port(), 57600, 1, 1110, "1.0"));
+    kes::DeviceInfo *device =
+        tree.add(kestest::foundDevice(0, bus.port(), 57600, 1, 1110, kes::Protocol::Version1));
     w.onDeviceSelectionChanged(1110, device);
     QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), 5000);
     if (graph)

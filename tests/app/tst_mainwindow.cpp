@@ -366,7 +366,7 @@ void tst_MainWindow::panelWritesNeedACurrentDeviceAndDropTheSystemFlag()
     emit w.controlWidget()->write2Byte(1, 116, 2048, "2.0", true);
     QCOMPARE(writes.count(), 1);
     QCOMPARE(writes.at(0).at(2).value<ushort>(), ushort(2048));
-    QCOMPARE(writes.at(0).at(3).toString(), QStringLiteral("2.0"));
+    QCOMPARE(writes.at(0).at(3).value<kes::Protocol>(), kes::Protocol::Version2);
     w.onDeviceSelectionChanged(0, nullptr);
 }
 
@@ -458,7 +458,7 @@ void tst_MainWindow::windowClosedLikeAWindowManagerDoesIsDeletedSafelyLater()
         found.id = 1;
         found.modelNumber = 2120;
         found.firmwareVersion = 40;
-        found.protocolVersion = QStringLiteral("2.0");
+        found.protocolVersion = kes::Protocol::Version2;
         emit w->deviceFound(found);
         QVERIFY(w->deviceList()->selectFirstDevice());
         QTRY_VERIFY(w->currentDevice());
@@ -594,7 +594,8 @@ void tst_MainWindow::checkScanOptionsNamesWhatIsMissing()
     kestest::ModalAnswerer answerer([&](QWidget *modal) {
         if (auto *dialog = qobject_cast<OptionsDialog *>(modal)) {
             kes::ScanOption &scan = dialog->options().scan;
-            scan.protocols = protocols ? QStringList{"2.0"} : QStringList();
+            scan.protocols = protocols ? QVector<kes::Protocol>{kes::Protocol::Version2}
+                                       : QVector<kes::Protocol>();
             scan.ports = ports ? QStringList{"/dev/ttyUSB0"} : QStringList();
             scan.baudrates = baudrates ? QVector<qint32>{57600} : QVector<qint32>();
             dialog->accept();

@@ -85,7 +85,8 @@ void tst_MainWindowOperations::idChangeSendsOneWriteAndTheRecordFollows()
     bus.open();
     MainWindow w;
     DeviceTreeRig tree(*w.deviceStore());
-    kes::DeviceInfo *device = tree.add(foundDevice(0, bus.port(), 57600, 5, 2120, "2.0"));
+    kes::DeviceInfo *device =
+        tree.add(foundDevice(0, bus.port(), 57600, 5, 2120, kes::Protocol::Version2));
     QVERIFY(connectTo(w, device));
     QSignalSpy updated(&w, &MainWindow::updateDevice);
     QSignalSpy changed(&w, &MainWindow::idChanged);
@@ -113,13 +114,14 @@ void tst_MainWindowOperations::protocolTypeTenMovesTheDeviceToModbus()
     bus.open();
     MainWindow w;
     DeviceTreeRig tree(*w.deviceStore());
-    kes::DeviceInfo *device = tree.add(foundDevice(0, bus.port(), 57600, 2, 3130, "2.0"));
+    kes::DeviceInfo *device =
+        tree.add(foundDevice(0, bus.port(), 57600, 2, 3130, kes::Protocol::Version2));
     QVERIFY(connectTo(w, device));
     QVERIFY(action(w, "actionReboot")->isEnabled());
     QSignalSpy changed(&w, &MainWindow::protocolChanged);
 
     w.changeProtocolType(10);
-    QTRY_COMPARE_WITH_TIMEOUT(device->protocolVersion, QStringLiteral("MODBUS"), waitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(device->protocolVersion, kes::Protocol::Modbus, waitMs);
     QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 1, waitMs);
     QCOMPARE(changed.at(0).at(0).toInt(), 10);
     QCOMPARE(bus.requests2(0x03), QStringList({"2:13:10"}));
@@ -140,14 +142,15 @@ void tst_MainWindowOperations::protocolVersionOneShadesRowsAndRelabelsTheButtons
     bus.open();
     MainWindow w;
     DeviceTreeRig tree(*w.deviceStore());
-    kes::DeviceInfo *device = tree.add(foundDevice(0, bus.port(), 57600, 1, 2120, "2.0"));
+    kes::DeviceInfo *device =
+        tree.add(foundDevice(0, bus.port(), 57600, 1, 2120, kes::Protocol::Version2));
     QVERIFY(connectTo(w, device));
     w.updateErrorStatus(0x03, nullptr, nullptr, 1); // one "CRC" on the counters
     QCOMPARE(device->errorCounts[2], 1);
 
     w.changeProtocolVersion(1);
-    QTRY_COMPARE_WITH_TIMEOUT(device->protocolVersion, QStringLiteral("1.0"), waitMs);
-    QTRY_COMPARE(w.transport()->protocolVersion(), QStringLiteral("1.0"));
+    QTRY_COMPARE_WITH_TIMEOUT(device->protocolVersion, kes::Protocol::Version1, waitMs);
+    QTRY_COMPARE(w.transport()->protocolVersion(), kes::Protocol::Version1);
     QCOMPARE(bus.requests2(0x03), QStringList({"1:13:1"}));
     const auto buttons = kestest::errorButtons(w);
     QCOMPARE(buttons.first()->text(), QStringLiteral("Input Voltage"));
@@ -188,7 +191,8 @@ void tst_MainWindowOperations::groupRecordFollowsItsMembersToTheNewBaudRateRow()
     MainWindow w;
     kestest::shortenWaits(w);
     for (int id = 1; id <= 2; ++id) {
-        kes::DeviceInfo found = foundDevice(0, bus.port(), 57600, id, 3130, "2.0");
+        kes::DeviceInfo found =
+            foundDevice(0, bus.port(), 57600, id, 3130, kes::Protocol::Version2);
         found.firmwareVersion = 40;
         emit w.deviceFound(found);
     }
@@ -228,7 +232,7 @@ void tst_MainWindowOperations::groupRecordFollowsItsMembersToTheNewBaudRateRow()
     // The other readers of the group's rows: group writes, reboot and the Disconnect toast.
     QStringList written;
     connect(w.connection(), &DeviceConnection::write1ByteRequested, &w,
-            [&](uchar id, ushort, uchar, QString) { written << QString::number(id); });
+            [&](uchar id, ushort, uchar, kes::Protocol) { written << QString::number(id); });
     w.write(QStringLiteral("LED Red"), 1);
     QCOMPARE(written, QStringList({"1", "2"}));
     QSignalSpy reboots(w.connection(), &DeviceConnection::rebootRequested);
@@ -261,7 +265,8 @@ void tst_MainWindowOperations::resetAsksFirst()
     MainWindow w;
     kestest::shortenWaits(w);
     DeviceTreeRig tree(*w.deviceStore());
-    kes::DeviceInfo *device = tree.add(foundDevice(0, bus.port(), 57600, 1, 2120, "2.0"));
+    kes::DeviceInfo *device =
+        tree.add(foundDevice(0, bus.port(), 57600, 1, 2120, kes::Protocol::Version2));
     QVERIFY(connectTo(w, device));
     QSignalSpy refresh(w.connection(), &DeviceConnection::startUpdateRequested);
     QSignalSpy resets(w.connection(), &DeviceConnection::resetRequested);

@@ -6,6 +6,7 @@
 #include "connectionrig.h"
 #include "freshhome.h"
 #include "options/optionsdialog.h"
+#include "support/protocollist.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -20,7 +21,7 @@ kes::ScanOption scanOption(const QStringList &protocols, const QStringList &port
                            const QVector<qint32> &baudrates, int first, int last)
 {
     kes::ScanOption scan;
-    scan.protocols = protocols;
+    scan.protocols = kestest::protocolsOf(protocols);
     scan.ports = ports;
     scan.baudrates = baudrates;
     scan.idStart = quint8(first);

@@ -22,7 +22,7 @@ namespace {
 kes::ScanOption completeScan(const QString &port, const QVector<qint32> &baudrates)
 {
     kes::ScanOption scan;
-    scan.protocols = QStringList{QStringLiteral("2.0")};
+    scan.protocols = QVector<kes::Protocol>{kes::Protocol::Version2};
     scan.ports = QStringList{port};
     scan.baudrates = baudrates;
     scan.idStart = 1;

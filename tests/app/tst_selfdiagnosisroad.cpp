@@ -128,7 +128,8 @@ void tst_SelfDiagnosisRoad::diagnosisSavesThePreTestTableAndEndsWithTorqueOff()
     bus.open();
     MainWindow w;
     DeviceTreeRig tree(*w.deviceStore());
-    kes::DeviceInfo *device = tree.add(foundDevice(0, bus.port(), 57600, 1, 2120, "2.0"));
+    kes::DeviceInfo *device =
+        tree.add(foundDevice(0, bus.port(), 57600, 1, 2120, kes::Protocol::Version2));
     w.onDeviceSelectionChanged(2120, device);
     QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), waitMs);
     // the panel's model holds the refreshed values the assistant shows

@@ -53,19 +53,19 @@ public:
         calls << QStringLiteral("%1 %2 %3 %4").arg(width).arg(id).arg(address).arg(data);
         return 0;
     }
-    int write1ByteTxRx(uchar id, ushort a, uchar d, QString) override
+    int write1ByteTxRx(uchar id, ushort a, uchar d, kes::Protocol) override
     {
         return write("w1", id, a, d);
     }
-    int write2ByteTxRx(uchar id, ushort a, ushort d, QString) override
+    int write2ByteTxRx(uchar id, ushort a, ushort d, kes::Protocol) override
     {
         return write("w2", id, a, d);
     }
-    int write4ByteTxRx(uchar id, ushort a, uint d, QString) override
+    int write4ByteTxRx(uchar id, ushort a, uint d, kes::Protocol) override
     {
         return write("w4", id, a, d);
     }
-    int sysWrite1ByteTxRx(uchar id, ushort a, uchar d, QString) override
+    int sysWrite1ByteTxRx(uchar id, ushort a, uchar d, kes::Protocol) override
     {
         return write("sys1", id, a, d);
     }

@@ -479,8 +479,8 @@ void tst_KesModbus::operationsWithoutModbusCounterpartSendNothing()
     QTest::qWait(20);
     QVERIFY(rig.server.requests().isEmpty());
 
-    rig.modbus.setProtocolVersion(QStringLiteral("2.0"));
-    QCOMPARE(rig.modbus.protocolVersion(), QStringLiteral("MODBUS"));
+    rig.modbus.setProtocolVersion(kes::Protocol::Version2);
+    QCOMPARE(rig.modbus.protocolVersion(), kes::Protocol::Modbus);
     QVERIFY(rig.modbus.isModbus());
 }
 

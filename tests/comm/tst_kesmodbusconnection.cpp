@@ -156,10 +156,10 @@ void tst_KesModbusConnection::halfRegisterWritesArrivingTogetherKeepBothBytes()
     QSignalSpy writes(&rig.modbus, &KesComm::write1ByteCompleted);
     QMetaObject::invokeMethod(&rig.modbus, "write1ByteTxRx", Qt::QueuedConnection,
                               Q_ARG(uchar, rig.id), Q_ARG(ushort, 6), Q_ARG(uchar, 0xAA),
-                              Q_ARG(QString, QString()));
+                              Q_ARG(kes::Protocol, kes::Protocol::Unknown));
     QMetaObject::invokeMethod(&rig.modbus, "write1ByteTxRx", Qt::QueuedConnection,
                               Q_ARG(uchar, rig.id), Q_ARG(ushort, 7), Q_ARG(uchar, 0xBB),
-                              Q_ARG(QString, QString()));
+                              Q_ARG(kes::Protocol, kes::Protocol::Unknown));
     QTRY_COMPARE(writes.count(), 2);
     QCOMPARE(writes.at(0).at(0).toInt(), 0);
     QCOMPARE(writes.at(0).at(2).value<ushort>(), ushort(6));
@@ -185,7 +185,7 @@ void tst_KesModbusConnection::writeArrivingDuringUpdateRunsAfterIt()
             [&](int result) { order << QStringLiteral("write %1").arg(result); });
     QMetaObject::invokeMethod(&rig.modbus, "write1ByteTxRx", Qt::QueuedConnection,
                               Q_ARG(uchar, rig.id), Q_ARG(ushort, 6), Q_ARG(uchar, 0x77),
-                              Q_ARG(QString, QString()));
+                              Q_ARG(kes::Protocol, kes::Protocol::Unknown));
     QCOMPARE(rig.modbus.updateRead(rig.id, 20), 0);
     QCOMPARE(order, QStringList({"update 0 6", "write 0"}));
     QCOMPARE(rig.requests(0x06).size(), 1);

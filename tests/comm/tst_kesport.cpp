@@ -201,7 +201,7 @@ int tst_KesPort::openTo(const QString &protocol)
         m_endpoint->withBus([](SimBus &bus) { bus.addDevice(SimBus::fixture("sim-kx10.xml"), 2); });
     if (!m_port->open(m_endpoint->portName(), 57600))
         return -1;
-    m_port->setProtocolVersion(protocol);
+    m_port->setProtocolVersion(kes::protocolOf(protocol));
     return id;
 }
 
@@ -346,7 +346,7 @@ void tst_KesPort::boardModeWritesBusRateCode()
     m_endpoint->setControllerBoard(board);
     m_port->setControllerBridge(400);
     m_port->setNetworkDelay(0); // the board's floor alone
-    m_port->setProtocolVersion(QStringLiteral("1.0"));
+    m_port->setProtocolVersion(kes::Protocol::Version1);
     QSignalSpy opened(m_port.get(), &KesComm::openSucceed);
     // The board's answer has the product's 200 ms window, which a busy machine can miss now
     // and then; a failed open leaves nothing behind, so it is tried again.
@@ -357,7 +357,7 @@ void tst_KesPort::boardModeWritesBusRateCode()
     QCOMPARE(opened.count(), 1);
     QCOMPARE(m_port->serialPort()->baudRate(), 57600);
     QCOMPARE(m_endpoint->hostBaudrate(), 57600);
-    QCOMPARE(m_port->protocolVersion(), QStringLiteral("1.0"));
+    QCOMPARE(m_port->protocolVersion(), kes::Protocol::Version1);
     QCOMPARE(m_port->currentProtocol()->latency(), 200);
     QCOMPARE(m_port->currentProtocol()->baudrate(), baud);
     m_endpoint->withBus([&](SimBus &bus) { QCOMPARE(int(bus.device(200)->value(12, 1)), code); });
@@ -408,7 +408,7 @@ void tst_KesPort::writeRawReportsSentPacket()
     const auto item = packets.at(0).at(0).value<KesProtocol::PacketItem>();
     QCOMPARE(item.direction, 0);
     QCOMPARE(item.packet, ping);
-    QCOMPARE(item.version, QStringLiteral("2.0"));
+    QCOMPARE(item.version, kes::Protocol::Version2);
     QTRY_VERIFY(m_endpoint->withBus([&](SimBus &bus) { return countRequests(bus, ping) == 1; }));
 }
 
@@ -429,7 +429,7 @@ void tst_KesPort::modbusMonitorFramesIncomingBytes()
     QFETCH(QByteArray, line);
     QFETCH(QList<QByteArray>, frames);
     QVERIFY(m_port->open(m_endpoint->portName(), 57600));
-    m_port->setProtocolVersion(QStringLiteral("MODBUS"));
+    m_port->setProtocolVersion(kes::Protocol::Modbus);
     QSignalSpy packets(m_port.get(), &KesComm::outputPacket);
     m_endpoint->inject(line);
     QTRY_COMPARE(packets.count(), frames.size());
@@ -437,7 +437,7 @@ void tst_KesPort::modbusMonitorFramesIncomingBytes()
         const auto item = packets.at(i).at(0).value<KesProtocol::PacketItem>();
         QCOMPARE(item.packet, frames.at(i));
         QCOMPARE(item.direction, 1);
-        QCOMPARE(item.version, QStringLiteral("MODBUS"));
+        QCOMPARE(item.version, kes::Protocol::Modbus);
     }
 }
 
@@ -448,7 +448,7 @@ void tst_KesPort::replaySendsOnlyRecordedInstructions()
         KesProtocol::PacketItem item;
         item.tick = tick;
         item.direction = direction;
-        item.version = QString::fromLatin1(version);
+        item.version = kes::protocolOf(QString::fromLatin1(version));
         item.packet = QByteArray::fromHex(bytes);
         return item;
     };

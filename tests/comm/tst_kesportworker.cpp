@@ -54,13 +54,14 @@ void tst_KesPortWorker::queuedRequestsAndDirectReadsInWorkerThread()
     // Per-call protocol switches in the worker while this thread asks for the protocol.
     for (int i = 0; i < 5; ++i)
         QMetaObject::invokeMethod(port, "write1ByteTxRx", Qt::QueuedConnection, Q_ARG(uchar, 1),
-                                  Q_ARG(ushort, 65), Q_ARG(uchar, 1), Q_ARG(QString, "1.0"));
+                                  Q_ARG(ushort, 65), Q_ARG(uchar, 1),
+                                  Q_ARG(kes::Protocol, kes::Protocol::Version1));
 
     QElapsedTimer clock;
     clock.start();
     while ((updates < 10 || writes < 5) && clock.elapsed() < 60000) {
-        const QString version = port->protocolVersion();
-        QVERIFY2(version == "1.0" || version == "2.0", qPrintable(version));
+        const kes::Protocol version = port->protocolVersion();
+        QVERIFY(version == kes::Protocol::Version1 || version == kes::Protocol::Version2);
         (void)port->meanCycleTime();
         (void)port->isOpen();
         (void)port->isTestRunning();
@@ -71,7 +72,7 @@ void tst_KesPortWorker::queuedRequestsAndDirectReadsInWorkerThread()
     QCOMPARE(writes, 5);
     QVERIFY(port->isOpen());
     QVERIFY(port->meanCycleTime() > 0.0);
-    QCOMPARE(port->protocolVersion(), QStringLiteral("2.0"));
+    QCOMPARE(port->protocolVersion(), kes::Protocol::Version2);
 
     QMetaObject::invokeMethod(port, "disconnectKes", Qt::QueuedConnection);
     QTRY_COMPARE(states, (QVector<int>{KesComm::Connected, KesComm::Disconnected}));

@@ -34,7 +34,7 @@ void tst_KesProtocol1::writeSendsTheExampleBytesAndChangesTheDevice()
     QCOMPARE(d->itemValue("Goal Position"), 0x0200u);
     QCOMPARE(rig.logged(0), QList<QByteArray>{hex("FF FF 01 05 03 1E 00 02 D6")});
     QCOMPARE(rig.logged(1), QList<QByteArray>{hex("FF FF 01 02 00 FC")});
-    QCOMPARE(rig.packet(0).version, QStringLiteral("1.0"));
+    QCOMPARE(rig.packet(0).version, kes::Protocol::Version1);
     QVERIFY(!rig.protocol.isReceiving());
 }
 

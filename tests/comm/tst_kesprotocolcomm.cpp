@@ -15,7 +15,7 @@ class PipeComm : public KesProtocolComm
 public:
     explicit PipeComm(kestest::SimPipe *pipe)
     {
-        setProtocolVersion(QStringLiteral("2.0"));
+        setProtocolVersion(kes::Protocol::Version2);
         bindProtocols(pipe);
     }
     void setCalibrationPositions(int a, int b, int c, int d)
@@ -164,18 +164,18 @@ void tst_KesProtocolComm::cleanup()
 void tst_KesProtocolComm::perCallProtocolSwitchSendsThatProtocolAndRestores()
 {
     QSignalSpy written(m_comm.get(), &KesComm::write1ByteCompleted);
-    const int result = m_comm->write1ByteTxRx(1, 64, 1, QStringLiteral("1.0"));
+    const int result = m_comm->write1ByteTxRx(1, 64, 1, kes::Protocol::Version1);
     QVERIFY(m_pipe->written().startsWith(QByteArray::fromHex("FFFF0104034001B6")));
     QCOMPARE(result, 0);
     QCOMPARE(written.count(), 1);
-    QCOMPARE(m_comm->protocolVersion(), QStringLiteral("2.0"));
+    QCOMPARE(m_comm->protocolVersion(), kes::Protocol::Version2);
 }
 
 void tst_KesProtocolComm::unknownPerCallVersionRunsOnCurrentProtocol()
 {
-    QCOMPARE(m_comm->write1ByteTxRx(2, 64, 1, QStringLiteral("3.0")), 0);
+    QCOMPARE(m_comm->write1ByteTxRx(2, 64, 1, kes::Protocol::Unknown), 0);
     QVERIFY(m_pipe->written().startsWith(QByteArray::fromHex("FFFFFD00")));
-    QCOMPARE(m_comm->protocolVersion(), QStringLiteral("2.0"));
+    QCOMPARE(m_comm->protocolVersion(), kes::Protocol::Version2);
 }
 
 void tst_KesProtocolComm::writeCompletionCarriesRequestedData()

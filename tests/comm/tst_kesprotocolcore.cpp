@@ -267,7 +267,7 @@ void tst_KesProtocolCore::corruptFlushSplitsIntoRecordsOf20Bytes()
         QCOMPARE(rig.packet(i).packet.size(), sizes[i]);
         QCOMPARE(rig.packet(i).note, QStringLiteral("RX Corrupt"));
         QCOMPARE(rig.packet(i).direction, 1);
-        QCOMPARE(rig.packet(i).version, QStringLiteral("1.0"));
+        QCOMPARE(rig.packet(i).version, kes::Protocol::Version1);
     }
     QVERIFY(rig.protocol.rxBuffer().isEmpty());
 }

@@ -160,7 +160,7 @@ void tst_KesTcpClient::latencyHasNetworkFloor()
     QFETCH(int, latency);
     m_client->setNetworkDelay(delay);
     QCOMPARE(m_client->currentProtocol()->latency(), delay);
-    m_client->setProtocolVersion(QStringLiteral("2.0"));
+    m_client->setProtocolVersion(kes::Protocol::Version2);
     QCOMPARE(m_client->currentProtocol()->latency(), latency);
 }
 
@@ -264,7 +264,7 @@ void tst_KesTcpClient::queuedRequestsInWorkerThread()
     while (updates < 10 && clock.elapsed() < 60000) {
         (void)client->isOpen();
         (void)client->meanCycleTime();
-        QCOMPARE(client->protocolVersion(), QStringLiteral("2.0"));
+        QCOMPARE(client->protocolVersion(), kes::Protocol::Version2);
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     QVERIFY(updates >= 10);
@@ -293,7 +293,7 @@ void tst_KesTcpClient::lateReplyThroughTheBridgeIsNeverTakenForALaterRead()
         });
     }
     QVERIFY(m_client->connectDevice(1));
-    m_client->setProtocolVersion(protocol);
+    m_client->setProtocolVersion(kes::protocolOf(protocol));
     // A settling time far above the lateness, so that a loaded machine cannot outrun it.
     m_client->protocol1()->setLateReplyGraceMs(3000);
     m_client->protocol2()->setLateReplyGraceMs(3000);

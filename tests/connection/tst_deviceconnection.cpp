@@ -37,7 +37,7 @@ kes::DeviceInfo found(const QString &port, int id, quint16 model, const QString 
     d.id = id;
     d.modelNumber = model;
     d.firmwareVersion = 40;
-    d.protocolVersion = protocol;
+    d.protocolVersion = kes::protocolOf(protocol);
     return d;
 }
 
@@ -290,7 +290,7 @@ void tst_DeviceConnection::refreshLengthFollowsProtocolAndTable()
     QCOMPARE(spy.count(), 0);
 
     kes::DeviceInfo device;
-    device.protocolVersion = protocol;
+    device.protocolVersion = kes::protocolOf(protocol);
     device.id = id;
     device.tableSize = quint16(tableSize);
     connection.startRefresh(&device, 100);
@@ -309,7 +309,7 @@ void tst_DeviceConnection::refreshLengthFollowsProtocolAndTable()
 void tst_DeviceConnection::refreshRunsAtTheIntervalTheOptionsSet()
 {
     kes::DeviceInfo device;
-    device.protocolVersion = kes::protocolVersion2;
+    device.protocolVersion = kes::Protocol::Version2;
     device.id = 1;
     device.tableSize = 100;
     DeviceConnection connection;
@@ -343,7 +343,7 @@ void tst_DeviceConnection::graphReadsFollowSpeedModeAndBlock()
     QFETCH(int, readLength);
     QFETCH(QString, requests);
     kes::DeviceInfo device;
-    device.protocolVersion = kes::protocolVersion2;
+    device.protocolVersion = kes::Protocol::Version2;
     device.id = 1;
     device.tableSize = 100;
     kes::GraphOption graph;

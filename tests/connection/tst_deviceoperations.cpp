@@ -153,7 +153,7 @@ void tst_DeviceOperations::cleanup()
 kes::DeviceInfo *tst_DeviceOperations::fileServo()
 {
     kes::DeviceInfo found =
-        foundDevice(0, m_bus->port(), kes::hostBaudRate, 5, brisk, kes::protocolVersion2);
+        foundDevice(0, m_bus->port(), kes::hostBaudRate, 5, brisk, kes::Protocol::Version2);
     found.firmwareVersion = 40;
     return m_store->addFound(found);
 }
@@ -244,9 +244,9 @@ void tst_DeviceOperations::baudrateChangeReconnectsAtTheNewRate()
     m_bus->open();
     const quint16 number = quint16(modelNumber);
     kes::DeviceInfo *device =
-        fileFound(foundDevice(0, m_bus->port(), startRate, 3, number, protocol));
+        fileFound(foundDevice(0, m_bus->port(), startRate, 3, number, kes::protocolOf(protocol)));
     kes::DeviceInfo *mate =
-        fileFound(foundDevice(0, m_bus->port(), startRate, 4, number, protocol));
+        fileFound(foundDevice(0, m_bus->port(), startRate, 4, number, kes::protocolOf(protocol)));
     QVERIFY(connectTo(device));
     if (withMate)
         QTRY_COMPARE_WITH_TIMEOUT(modelItem(number, "Mate ID")->value, 4, waitMs);
@@ -311,7 +311,8 @@ void tst_DeviceOperations::groupBaudrateChangeWritesOnlyWhatNoMateCovers()
     m_bus->open();
     QList<kes::DeviceInfo *> members;
     for (int id = 1; id <= 4; ++id)
-        members << fileFound(foundDevice(0, m_bus->port(), 57600, id, quint16(modelNumber), "2.0"));
+        members << fileFound(foundDevice(0, m_bus->port(), 57600, id, quint16(modelNumber),
+                                         kes::Protocol::Version2));
     kes::DeviceInfo *group = DeviceStore::groupOf(members.first());
     QVERIFY(connectTo(group));
     QPointer<KesComm> transport = m_connection->transport();
@@ -343,11 +344,12 @@ void tst_DeviceOperations::bridgeAddressChangeRenamesAndReconnects_data()
 void tst_DeviceOperations::bridgeAddressChangeRenamesAndReconnects()
 {
     QFETCH(bool, port);
-    kes::DeviceInfo found = foundDevice(1, QString(), 57600, 252, vantrel, "2.0");
+    kes::DeviceInfo found = foundDevice(1, QString(), 57600, 252, vantrel, kes::Protocol::Version2);
     found.ipAddress = "127.0.0.1";
     found.tcpPort = 1; // nothing listens: the attempts fail quietly for the test
     kes::DeviceInfo *bridge = m_store->addBridge(found);
-    kes::DeviceInfo behindFound = foundDevice(1, QString(), 57600, 3, brisk, "2.0");
+    kes::DeviceInfo behindFound =
+        foundDevice(1, QString(), 57600, 3, brisk, kes::Protocol::Version2);
     behindFound.ipAddress = found.ipAddress;
     behindFound.tcpPort = found.tcpPort;
     kes::DeviceInfo *behind = m_store->addFound(behindFound);
@@ -391,7 +393,8 @@ void tst_DeviceOperations::bridgeBusRateChangeMovesASerialLinkOnly()
     kestest::SimDevice *sim = m_bus->add("vantrel_e1.xml", 252);
     sim->setItemValue("Baud Rate (Bus)", 1);
     std::unique_ptr<kestest::SimBridgeServer> server;
-    kes::DeviceInfo found = foundDevice(connectionType, QString(), 57600, 252, vantrel, "2.0");
+    kes::DeviceInfo found =
+        foundDevice(connectionType, QString(), 57600, 252, vantrel, kes::Protocol::Version2);
     if (connectionType == 0) {
         m_bus->open();
         found.portName = m_bus->port();
@@ -444,16 +447,17 @@ void tst_DeviceOperations::writeByNameFollowsTheItemLength()
     QFETCH(QString, name);
     QFETCH(bool, group);
     QFETCH(QStringList, sent);
-    kes::DeviceInfo *first = fileFound(foundDevice(7, "none", 57600, 1, brisk, "2.0"));
-    fileFound(foundDevice(7, "none", 57600, 2, brisk, "2.0"));
+    kes::DeviceInfo *first =
+        fileFound(foundDevice(7, "none", 57600, 1, brisk, kes::Protocol::Version2));
+    fileFound(foundDevice(7, "none", 57600, 2, brisk, kes::Protocol::Version2));
     select(group ? DeviceStore::groupOf(first) : first);
     QStringList seen;
     connect(m_connection.get(), &DeviceConnection::write1ByteRequested, this,
-            [&](uchar id, ushort a, uchar d, QString) {
+            [&](uchar id, ushort a, uchar d, kes::Protocol) {
                 seen << QStringLiteral("1:%1:%2:%3").arg(id).arg(a).arg(d);
             });
     connect(m_connection.get(), &DeviceConnection::write4ByteRequested, this,
-            [&](uchar id, ushort a, uint d, QString) {
+            [&](uchar id, ushort a, uint d, kes::Protocol) {
                 seen << QStringLiteral("4:%1:%2:%3").arg(id).arg(a).arg(d);
             });
     QSignalSpy stopped(m_connection.get(), &DeviceConnection::stopUpdateRequested);
@@ -503,7 +507,8 @@ void tst_DeviceOperations::boardIsNeverRebootedAndRescansAfterReset()
     kestest::SimDevice *board = m_bus->add("nivero.xml", 200);
     m_bus->open();
     m_bus->line->setControllerBoard(board);
-    kes::DeviceInfo *device = fileFound(foundDevice(0, m_bus->port(), 57600, 200, 400, "2.0"));
+    kes::DeviceInfo *device =
+        fileFound(foundDevice(0, m_bus->port(), 57600, 200, 400, kes::Protocol::Version2));
     QVERIFY(connectTo(device));
     QSignalSpy reboots(m_connection.get(), &DeviceConnection::rebootRequested);
     QSignalSpy busy(m_ops.get(), &DeviceOperations::busyChanged);
@@ -527,7 +532,8 @@ void tst_DeviceOperations::restoreNeedsTorqueOff_data()
 void tst_DeviceOperations::restoreNeedsTorqueOff()
 {
     QFETCH(QString, item);
-    kes::DeviceInfo *device = fileFound(foundDevice(7, "none", 57600, 1, brisk, "2.0"));
+    kes::DeviceInfo *device =
+        fileFound(foundDevice(7, "none", 57600, 1, brisk, kes::Protocol::Version2));
     select(device);
     // A transport that would answer: a serial one that is not connected.
     kes::DeviceInfo reachable = *device;
@@ -566,7 +572,8 @@ void tst_DeviceOperations::backupAndRestoreReportTheirResult()
     m_bus = std::make_unique<kestest::PtyBus>();
     kestest::SimDevice *sim = m_bus->add("brisk_b20.xml", 1);
     m_bus->open();
-    QVERIFY(connectTo(fileFound(foundDevice(0, m_bus->port(), 57600, 1, brisk, "2.0"))));
+    QVERIFY(connectTo(
+        fileFound(foundDevice(0, m_bus->port(), 57600, 1, brisk, kes::Protocol::Version2))));
     m_bus->line->withBus([sim, fail](kestest::SimBus &) {
         sim->m_backup = sim->table(); // a backup made earlier
         if (fail)
@@ -603,7 +610,7 @@ void tst_DeviceOperations::backupAndRestoreOnModbusShowTheProtocolNotice()
     table[1] = char(corvan >> 8);
     line.addDevice(4, table);
     kes::DeviceInfo *device =
-        fileFound(foundDevice(2, line.portName(), 57600, 4, corvan, kes::protocolModbus));
+        fileFound(foundDevice(2, line.portName(), 57600, 4, corvan, kes::Protocol::Modbus));
     QVERIFY(connectTo(device));
     QVERIFY(m_connection->transport()->isModbus());
     QSignalSpy backups(m_connection.get(), &DeviceConnection::auxBackupRequested);
@@ -628,7 +635,7 @@ void tst_DeviceOperations::operationsWithoutACompletionAreNotStarted()
     QFETCH(bool, modbus);
     const int type = modbus ? 2 : 7;
     kes::DeviceInfo *device = fileFound(
-        foundDevice(type, "/dev/kes-no-such-port", 57600, 1, brisk, kes::protocolVersion2));
+        foundDevice(type, "/dev/kes-no-such-port", 57600, 1, brisk, kes::Protocol::Version2));
     select(device);
     m_connection->open(*device);
     QCOMPARE(m_connection->hasTransport(), modbus);
@@ -651,7 +658,7 @@ void tst_DeviceOperations::multiturnClearSendsClearOne()
 {
     QSignalSpy clears(m_connection.get(), &DeviceConnection::clearRequested);
     m_ops->clearMultiturn(); // no device
-    select(fileFound(foundDevice(7, "none", 57600, 9, brisk, "2.0")));
+    select(fileFound(foundDevice(7, "none", 57600, 9, brisk, kes::Protocol::Version2)));
     m_ops->clearMultiturn();
     QCOMPARE(clears.count(), 1);
     QCOMPARE(int(clears.at(0).at(0).value<uchar>()), 9);
@@ -683,7 +690,7 @@ void tst_DeviceOperations::failedRequestsAreReportedWithTheThreeDigitId()
     QFETCH(int, counted);
     kes::DeviceInfo device;
     device.id = 5;
-    device.protocolVersion = kes::protocolVersion2;
+    device.protocolVersion = kes::Protocol::Version2;
     m_ops->setDevice(&device);
     QSignalSpy reported(m_ops.get(), &DeviceOperations::requestFailed);
     QSignalSpy countedSpy(m_ops.get(), &DeviceOperations::errorCounted);

@@ -77,7 +77,7 @@ struct TableDevice
         device.id = 1;
         device.modelNumber = model->modelNumber;
         device.modelName = model->name;
-        device.protocolVersion = protocol;
+        device.protocolVersion = kes::protocolOf(protocol);
         device.firmwareVersion = quint8(firmware);
         device.connected = true;
         device.model = model;

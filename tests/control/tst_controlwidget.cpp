@@ -357,7 +357,7 @@ void tst_ControlWidget::groupWriteGoesToEveryMemberInRowOrder()
         found.id = id;
         found.modelNumber = p.model.modelNumber;
         found.firmwareVersion = 40;
-        found.protocolVersion = QStringLiteral("2.0");
+        found.protocolVersion = kes::Protocol::Version2;
         kes::DeviceInfo *record = store.addFound(found);
         QVERIFY(record);
         if (!first)

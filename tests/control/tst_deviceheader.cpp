@@ -141,7 +141,7 @@ void tst_DeviceHeader::groupWithAProtocol1MemberCannotBeResetOrRebooted()
         found.id = first ? 2 : 1;
         found.modelNumber = h.model.modelNumber;
         found.firmwareVersion = 40;
-        found.protocolVersion = protocol;
+        found.protocolVersion = kes::protocolOf(protocol);
         kes::DeviceInfo *record = store.addFound(found);
         if (!first)
             first = record;
@@ -154,8 +154,8 @@ void tst_DeviceHeader::groupWithAProtocol1MemberCannotBeResetOrRebooted()
     group->connected = true;
     h.page.updateEnabled();
     QVERIFY(h.enabled("rebootButton"));
-    DeviceStore::membersOf(group).last()->protocolVersion = QStringLiteral("1.0");
-    group->protocolVersion = QStringLiteral("2.0");
+    DeviceStore::membersOf(group).last()->protocolVersion = kes::Protocol::Version1;
+    group->protocolVersion = kes::Protocol::Version2;
     group->connected = true;
     h.page.setDevice(&h.model, group);
     QVERIFY(!h.enabled("factoryResetButton"));

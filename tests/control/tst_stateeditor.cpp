@@ -39,7 +39,7 @@ kes::DeviceInfo found(const QString &port, int baud, int id, quint16 model,
     d.id = id;
     d.modelNumber = model;
     d.firmwareVersion = 45;
-    d.protocolVersion = version;
+    d.protocolVersion = kes::protocolOf(version);
     return d;
 }
 

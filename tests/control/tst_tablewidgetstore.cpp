@@ -28,7 +28,7 @@ kes::DeviceInfo found(int id)
     d.id = id;
     d.modelNumber = brisk;
     d.firmwareVersion = 45;
-    d.protocolVersion = kes::protocolVersion2;
+    d.protocolVersion = kes::Protocol::Version2;
     return d;
 }
 

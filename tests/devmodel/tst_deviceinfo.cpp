@@ -49,7 +49,7 @@ kes::DeviceInfo populatedRecord(const kes::ModelInfo *model, QStandardItemModel 
     d.id = 7;
     d.modelNumber = 3130;
     d.firmwareVersion = 44;
-    d.protocolVersion = "MODBUS";
+    d.protocolVersion = kes::Protocol::Modbus;
     d.reserved = 3;
     d.baudInit = 1;
     d.baudAddress = 8;
@@ -135,7 +135,7 @@ void tst_DeviceInfo::newRecordStandsForNoDevice()
     QVERIFY(d.decimalCells.isEmpty() && d.actualCells.isEmpty());
     for (qint32 count : d.errorCounts)
         QCOMPARE(count, 0);
-    QVERIFY(d.protocolVersion.isEmpty() && d.modelName.isEmpty());
+    QVERIFY(d.protocolVersion == kes::Protocol::Unknown && d.modelName.isEmpty());
 
     const kes::GraphReadData g;
     QVERIFY(!g.item);

@@ -22,7 +22,7 @@ kes::DeviceInfo found(const QString &port, int baud, int id, int type = kes::Ser
     d.id = id;
     d.modelNumber = brisk;
     d.firmwareVersion = 40;
-    d.protocolVersion = kes::protocolVersion2;
+    d.protocolVersion = kes::Protocol::Version2;
     d.ipAddress = QStringLiteral("127.0.0.5");
     d.tcpPort = 5000;
     return d;

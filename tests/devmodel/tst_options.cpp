@@ -14,7 +14,7 @@ namespace {
 kes::Options populatedOptions()
 {
     kes::Options o;
-    o.scan.protocols = QStringList{"MODBUS"};
+    o.scan.protocols = QVector<kes::Protocol>{kes::Protocol::Modbus};
     o.scan.ports = QStringList{"/dev/ttyUSB0", "/dev/ttyUSB1"};
     o.scan.baudrates = {57600, 1000000};
     o.scan.idStart = 3;

@@ -28,7 +28,7 @@ struct SimServo
         info.modelNumber = model.modelNumber;
         info.modelName = model.name;
         info.firmwareVersion = 45;
-        info.protocolVersion = QStringLiteral("2.0");
+        info.protocolVersion = kes::Protocol::Version2;
     }
     ~SimServo() { pty.line.reset(); }
 

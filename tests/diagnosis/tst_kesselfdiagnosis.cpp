@@ -66,7 +66,7 @@ void tst_KesSelfDiagnosis::preparationDumpsTheTableBeforeTheFactoryReset()
     QCOMPARE(rig.item("Return Delay Time"), 125u); // the reset put the description's value back
     QCOMPARE(rig.info.id, 1);
     QCOMPARE(rig.info.baudRate, 57600);
-    QCOMPARE(rig.info.protocolVersion, QStringLiteral("2.0"));
+    QCOMPARE(rig.info.protocolVersion, kes::Protocol::Version2);
 }
 
 void tst_KesSelfDiagnosis::deviceOnProtocolType1IsSwitchedToPacketProtocol2()
@@ -76,7 +76,7 @@ void tst_KesSelfDiagnosis::deviceOnProtocolType1IsSwitchedToPacketProtocol2()
         d.setItemValue(QStringLiteral("Protocol Type"), 1);
         d.setProtocol(SimDevice::Protocol1);
     });
-    rig.info.protocolVersion = QStringLiteral("1.0");
+    rig.info.protocolVersion = kes::Protocol::Version1;
     rig.info.baudRate = 1000000; // baud code 1 on protocol 1.0
     rig.engine.prepareTest();
     // The protocol 1.0 write of 2 to "Protocol Type" (address 13), then packets of 2.0.
@@ -88,7 +88,7 @@ void tst_KesSelfDiagnosis::deviceOnProtocolType1IsSwitchedToPacketProtocol2()
         return false;
     });
     QVERIFY(written);
-    QCOMPARE(rig.info.protocolVersion, QStringLiteral("2.0"));
+    QCOMPARE(rig.info.protocolVersion, kes::Protocol::Version2);
     QCOMPARE(rig.sim([](SimDevice &d, SimMotion &) { return int(d.protocol()); }),
              int(SimDevice::Protocol2));
     QVERIFY(!rig.pty.requests2(0x02).isEmpty());
@@ -103,7 +103,7 @@ void tst_KesSelfDiagnosis::modbusDeviceSpeaksPacketsOnlyWhileEachRunLasts()
         d.setItemValue(QStringLiteral("Protocol Type"), SimDevice::ProtocolModbus);
         d.setProtocol(SimDevice::ProtocolModbus);
     });
-    rig.info.protocolVersion = kes::protocolModbus;
+    rig.info.protocolVersion = kes::Protocol::Modbus;
     rig.info.modbusProtocolTypeAddress = 13;
     auto protocol = [&rig] {
         return rig.sim([](SimDevice &d, SimMotion &) { return int(d.protocol()); });
@@ -118,14 +118,14 @@ void tst_KesSelfDiagnosis::modbusDeviceSpeaksPacketsOnlyWhileEachRunLasts()
         engine.setDurations(SimServo::fast());
         QVERIFY2(engine.prepareTest(), run);
         QCOMPARE(protocol(), int(SimDevice::Protocol2));
-        QCOMPARE(rig.info.protocolVersion, kes::protocolVersion2);
+        QCOMPARE(rig.info.protocolVersion, kes::Protocol::Version2);
         QCOMPARE(engine.dumpData().size(), 96);
         QSignalSpy finished(&engine, &KesSelfDiagnosis::finish_succeed);
         engine.finishTest(true);
         QCOMPARE(finished.count(), 1);
         QCOMPARE(protocol(), int(SimDevice::ProtocolModbus));
         QCOMPARE(rig.item("Protocol Type"), 10u);
-        QCOMPARE(rig.info.protocolVersion, kes::protocolModbus);
+        QCOMPARE(rig.info.protocolVersion, kes::Protocol::Modbus);
     }
 }
 
@@ -138,7 +138,7 @@ void tst_KesSelfDiagnosis::protocol1DeviceIsFoundAtId1AndItsDefaultRateAfterTheR
         d.protocol1ResetClearsLine = true;
         d.setItemValue(QStringLiteral("Baud Rate (Bus)"), 34); // 57600 bps
     });
-    rig.info.protocolVersion = kes::protocolVersion1;
+    rig.info.protocolVersion = kes::Protocol::Version1;
     rig.info.baudRate = 57600;
     rig.model.diagnosis.dumpLength = 24; // the description names no dump block
     const QByteArray before = rig.sim([](SimDevice &d, SimMotion &) { return d.table().left(24); });
@@ -146,7 +146,7 @@ void tst_KesSelfDiagnosis::protocol1DeviceIsFoundAtId1AndItsDefaultRateAfterTheR
     QCOMPARE(rig.engine.dumpData(), before);
     QCOMPARE(rig.info.id, 1);
     QCOMPARE(rig.info.baudRate, 1000000);
-    QCOMPARE(rig.info.protocolVersion, kes::protocolVersion1);
+    QCOMPARE(rig.info.protocolVersion, kes::Protocol::Version1);
     QCOMPARE(rig.sim([](SimDevice &d, SimMotion &) { return d.id(); }), 1);
     QCOMPARE(rig.sim([](SimDevice &d, SimMotion &) { return d.baudrate(); }), 1000000);
 

@@ -87,7 +87,7 @@ void tst_WheelPassCounting::wheelServoSpeedIsCountedOrRead()
     QFETCH(bool, counting);
     DiagnosisRig rig("arvo_a12.xml");
     rig.model.modelNumber = quint16(modelNumber);
-    rig.info.protocolVersion = QStringLiteral("1.0");
+    rig.info.protocolVersion = kes::Protocol::Version1;
     KesSelfDiagnosis::Durations durations = SimServo::fast();
     durations.velocityRunMs = 2000; // three turns or more each way
     rig.engine.setDurations(durations);

@@ -27,7 +27,7 @@ kes::DeviceInfo found(const QString &port, int baud, int id, quint16 model, quin
     d.id = id;
     d.modelNumber = model;
     d.firmwareVersion = firmware;
-    d.protocolVersion = version;
+    d.protocolVersion = kes::protocolOf(version);
     return d;
 }
 
@@ -172,7 +172,7 @@ void tst_DeviceListWidget::modbusDevicesGetTheirOwnUnselectableModelRow()
     selection->select(baud->child(1)->child(0)->index(),
                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     QCOMPARE(spy.count(), 2);
-    QCOMPARE(spy.last().at(1).value<kes::DeviceInfo *>()->protocolVersion, kes::protocolModbus);
+    QCOMPARE(spy.last().at(1).value<kes::DeviceInfo *>()->protocolVersion, kes::Protocol::Modbus);
 }
 
 void tst_DeviceListWidget::deviceRowTextShowsIdAndMarkers_data()
@@ -296,7 +296,7 @@ void tst_DeviceListWidget::bridgeRowTakesItsDevices()
     bridge.firmwareVersion = 5;
     bridge.ipAddress = "10.0.0.2";
     bridge.tcpPort = 4001;
-    bridge.protocolVersion = kes::protocolVersion2;
+    bridge.protocolVersion = kes::Protocol::Version2;
     m_tree->onVantrelFound(bridge);
     QStandardItem *row = m_tree->itemModel()->item(0);
     QCOMPARE(row->text(), QStringLiteral("Vantrel E1 (10.0.0.2:4001)"));
@@ -331,7 +331,7 @@ void tst_DeviceListWidget::selectingModelRowReportsGroupWithFirstMembersAddress(
     auto *group = spy.first().at(1).value<kes::DeviceInfo *>();
     QVERIFY(group->isGroup);
     QCOMPARE(group->id, 1);
-    QCOMPARE(group->protocolVersion, kes::protocolVersion1);
+    QCOMPARE(group->protocolVersion, kes::Protocol::Version1);
 }
 
 void tst_DeviceListWidget::selectingPortRowKeepsPreviousSelection()

@@ -1,6 +1,7 @@
 #include "devmodel/constants.h"
 #include "devmodel/metatypes.h"
 #include "discovery/scandialog.h"
+#include "support/protocollist.h"
 #include "support/simbus.h"
 #include "support/simptyendpoint.h"
 #include "support/temphome.h"
@@ -23,7 +24,7 @@ kes::ScanOption scanOption(const QString &port, const QVector<int> &baudrates, i
                            const QStringList &protocols = {"2.0"})
 {
     kes::ScanOption option;
-    option.protocols = protocols;
+    option.protocols = kestest::protocolsOf(protocols);
     option.ports = QStringList{port};
     option.baudrates = baudrates;
     option.idStart = quint8(first);
@@ -136,7 +137,7 @@ void tst_ScanDialog::foundAndFailedLinesReadAsListed()
     d.ipAddress = "10.0.0.2";
     d.tcpPort = 4001;
     d.id = 3;
-    d.protocolVersion = type == 2 ? kes::protocolModbus : kes::protocolVersion2;
+    d.protocolVersion = type == 2 ? kes::Protocol::Modbus : kes::Protocol::Version2;
     auto *list = dialog.findChild<QListWidget *>("msgList");
     QVERIFY(QMetaObject::invokeMethod(&dialog, "onDeviceFound", Q_ARG(kes::DeviceInfo, d)));
     QVERIFY(QMetaObject::invokeMethod(&dialog, "onOpenFailed", Q_ARG(QString, "COM8"),

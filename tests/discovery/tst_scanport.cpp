@@ -1,6 +1,7 @@
 #include "devmodel/constants.h"
 #include "devmodel/metatypes.h"
 #include "discovery/scanport.h"
+#include "support/protocollist.h"
 #include "support/ptybus.h"
 #include "support/simbus.h"
 #include "support/simmodbusserver.h"
@@ -20,7 +21,7 @@ kes::ScanOption scanOption(const QStringList &protocols, const QStringList &port
                            const QVector<int> &baudrates, int first, int last)
 {
     kes::ScanOption option;
-    option.protocols = protocols;
+    option.protocols = kestest::protocolsOf(protocols);
     option.ports = ports;
     option.baudrates = baudrates;
     option.idStart = quint8(first);
@@ -197,13 +198,13 @@ void tst_ScanPort::pingScanFindsDevicesOfBothProtocols()
     QCOMPARE(one.id, 2);
     QCOMPARE(one.modelNumber, quint16(1110));
     QCOMPARE(one.firmwareVersion, quint8(arvo->value(2, 1)));
-    QCOMPARE(one.protocolVersion, kes::protocolVersion1);
+    QCOMPARE(one.protocolVersion, kes::Protocol::Version1);
     QCOMPARE(one.bridgeModelNumber, 0);
     const kes::DeviceInfo &two = list.at(1);
     QCOMPARE(two.id, 4);
     QCOMPARE(two.modelNumber, quint16(2120));
     QCOMPARE(two.firmwareVersion, quint8(brisk->value(6, 1)));
-    QCOMPARE(two.protocolVersion, kes::protocolVersion2);
+    QCOMPARE(two.protocolVersion, kes::Protocol::Version2);
 }
 
 void tst_ScanPort::progressCountsEveryIdOfEveryStage()
@@ -307,7 +308,7 @@ void tst_ScanPort::controllerBoardIsListedAndScannedBehind()
         QCOMPARE(own.id, 200);
         QCOMPARE(own.baudRate, 57600);
         QCOMPARE(own.modelNumber, quint16(400));
-        QCOMPARE(own.protocolVersion, kes::protocolVersion2);
+        QCOMPARE(own.protocolVersion, kes::Protocol::Version2);
         QCOMPARE(own.bridgeModelNumber, 400);
     }
     // The board answers the broadcast ping too, but is not listed again.
@@ -315,7 +316,7 @@ void tst_ScanPort::controllerBoardIsListedAndScannedBehind()
     QCOMPARE(list.at(0).id, 5);
     QCOMPARE(list.at(0).baudRate, baudrate);
     QCOMPARE(list.at(0).modelNumber, quint16(2120));
-    QCOMPARE(list.at(0).protocolVersion, kes::protocolVersion2);
+    QCOMPARE(list.at(0).protocolVersion, kes::Protocol::Version2);
     QCOMPARE(list.at(0).bridgeModelNumber, model);
     // The 1.0 stage is skipped but counted; 2.0 runs as one broadcast ping.
     const QVector<Step> expected = {{"Protocol 2.0", baudrate, 0, 506 - 253},
@@ -364,7 +365,7 @@ void tst_ScanPort::broadcastModeSweepsEveryBaudrate()
     QCOMPARE(list.size(), 1);
     QCOMPARE(list.at(0).id, 9);
     QCOMPARE(list.at(0).baudRate, 57600);
-    QCOMPARE(list.at(0).protocolVersion, kes::protocolVersion2);
+    QCOMPARE(list.at(0).protocolVersion, kes::Protocol::Version2);
     QCOMPARE(list.at(0).bridgeModelNumber, 0);
 
     const QVector<Step> all = steps(progress);
@@ -454,7 +455,7 @@ void tst_ScanPort::modbusScanSkipsIdZeroAndDropsExceptions()
         QCOMPARE(d.id, 2);
         QCOMPARE(d.modelNumber, quint16(3130));
         QCOMPARE(d.firmwareVersion, quint8(11));
-        QCOMPARE(d.protocolVersion, kes::protocolModbus);
+        QCOMPARE(d.protocolVersion, kes::Protocol::Modbus);
     }
 }
 

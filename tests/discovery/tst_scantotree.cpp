@@ -101,7 +101,8 @@ void tst_ScanToTree::scanFillsTheTree()
     tree.resize(320, 520);
 
     kes::ScanOption option;
-    option.protocols = QStringList{"1.0", "2.0", "MODBUS"};
+    option.protocols = QVector<kes::Protocol>{kes::Protocol::Version1, kes::Protocol::Version2,
+                                              kes::Protocol::Modbus};
     option.ports =
         QStringList{m_servoLine->portName(), m_boardLine->portName(), m_modbusLine->portName()};
     option.baudrates = {57600};

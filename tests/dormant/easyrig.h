@@ -40,8 +40,8 @@ struct EasyRig
         found.modelNumber = modelNumber;
         found.firmwareVersion = 40;
         found.protocolVersion = fixture.model(modelNumber)->type == kes::deviceTypeProtocol1
-                                    ? kes::protocolVersion1
-                                    : kes::protocolVersion2;
+                                    ? kes::Protocol::Version1
+                                    : kes::Protocol::Version2;
         kes::DeviceInfo *device = store.addFound(found);
         if (!device)
             qFatal("device not filed");

@@ -137,11 +137,11 @@ void tst_EasyWidget::enablingFollowsTheDeviceState()
         device->connected = false;
         break;
     case Modbus:
-        device->protocolVersion = kes::protocolModbus;
+        device->protocolVersion = kes::Protocol::Modbus;
         break;
     case GroupWithProtocol1Member: {
         kes::DeviceInfo *second = rig.makeDevice(model, 2);
-        second->protocolVersion = kes::protocolVersion1;
+        second->protocolVersion = kes::Protocol::Version1;
         device = DeviceStore::groupOf(second);
         QVERIFY(device);
         device->connected = true;

@@ -320,7 +320,7 @@ void tst_KesPacketMonitor::exchangesWriteTheWatchedValuesAndEmitWhenComplete()
     for (int k = 0; k < script.size(); ++k) {
         KesProtocol::PacketItem item;
         item.tick = 1000 + k;
-        item.version = script[k].version;
+        item.version = kes::protocolOf(script[k].version);
         item.packet = script[k].bytes;
         item.note = script[k].note;
         monitor.outputPacket(item);
@@ -353,7 +353,7 @@ void tst_KesPacketMonitor::newWatchListMidExchangeZeroesValuesAndTheExchangeGoes
     QSignalSpy spy(&monitor, &KesPacketMonitor::outputMonitorData);
     const auto send = [&monitor](const Packet &p) {
         KesProtocol::PacketItem item;
-        item.version = p.version;
+        item.version = kes::protocolOf(p.version);
         item.packet = p.bytes;
         monitor.outputPacket(item);
     };

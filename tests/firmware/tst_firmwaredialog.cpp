@@ -792,7 +792,7 @@ void tst_FirmwareDialog::updateCancelledBeforeTheBootloaderEndsAfterTheAssistant
                  outcome->failure() == QStringLiteral("Bootloader Entry Failed") + left,
              qPrintable(outcome->failure()));
     // Told after the assistant, the failure names the device's new place, not where it was.
-    outcome->setDeviceFoundAt(1000000, QStringLiteral("2.0"));
+    outcome->setDeviceFoundAt(1000000, kes::Protocol::Version2);
     QCOMPARE(outcome->lateFailure(), outcome->failure());
 }
 

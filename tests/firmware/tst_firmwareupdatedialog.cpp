@@ -36,7 +36,7 @@ kes::DeviceInfo found(const QString &port, int baud, int id, quint16 model, int 
     d.id = id;
     d.modelNumber = model;
     d.firmwareVersion = quint8(firmware);
-    d.protocolVersion = protocol;
+    d.protocolVersion = kes::protocolOf(protocol);
     return d;
 }
 

@@ -552,7 +552,7 @@ void tst_KesFirmwareUpdate::recoveryLeavesEveryTextKindRunningTheNewImage()
     const int rate = rig.onDevice([](kestest::SimDevice &d) { return d.baudrate(); });
     const bool protocol1 = rig.onDevice(
         [](kestest::SimDevice &d) { return d.protocol() == kestest::SimDevice::Protocol1; });
-    rig.engine->setProtocolVersion(protocol1 ? kes::protocolVersion1 : kes::protocolVersion2);
+    rig.engine->setProtocolVersion(protocol1 ? kes::Protocol::Version1 : kes::Protocol::Version2);
     QVERIFY(rig.engine->open(rig.line->portName(), rate));
     ushort modelNumber = 0;
     uchar version = 0;

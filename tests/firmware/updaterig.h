@@ -100,7 +100,7 @@ struct UpdateRig
         p.portName = line ? line->portName() : QString();
         p.baudRate = baudRate;
         p.id = quint8(device->id());
-        p.protocolVersion = protocol;
+        p.protocolVersion = kes::protocolOf(protocol);
         p.modelName = modelName;
         p.deviceType = deviceType;
         p.latestFirmware = quint8(newVersion);
@@ -138,10 +138,11 @@ public:
                 [this] { events << QStringLiteral("openSucceed"); });
         connect(engine, &KesComm::openFailed, this,
                 [this] { events << QStringLiteral("openFailed"); });
-        connect(engine, &KesFirmware::firmware_deviceLeft, this,
-                [this](int rate, const QString &protocol) {
-                    events << QStringLiteral("left:%1 %2").arg(rate).arg(protocol);
-                });
+        connect(
+            engine, &KesFirmware::firmware_deviceLeft, this,
+            [this](int rate, kes::Protocol protocol) {
+                events << QStringLiteral("left:%1 %2").arg(rate).arg(kes::protocolText(protocol));
+            });
     }
     // The result signals only.
     QStringList results() const

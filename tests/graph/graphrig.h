@@ -38,7 +38,7 @@ struct Rig
         t.add(QStringLiteral("Present Position"), 132, 4, 0);
         device.id = 3;
         device.modelNumber = 2120;
-        device.protocolVersion = kes::protocolVersion2;
+        device.protocolVersion = kes::Protocol::Version2;
         options.graph.interval = 20;
         graph = std::make_unique<GraphWidget>(&registry, &options);
         graph->setDevice(&t.model, &device);

@@ -506,7 +506,7 @@ void tst_GraphWidget::packetErrorsAndOtherIdsAreIgnored()
     QFETCH(int, error);
     QFETCH(bool, sampled);
     Rig rig;
-    rig.device.protocolVersion = protocol;
+    rig.device.protocolVersion = kes::protocolOf(protocol);
     rig.t.model.type = type;
     rig.addItem("Present Position", 0);
     rig.graph->on_startButton_clicked();

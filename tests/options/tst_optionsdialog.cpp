@@ -206,7 +206,7 @@ void tst_OptionsDialog::escapeAndCancelRejectAndOkAccepts()
 void tst_OptionsDialog::pagesEditTheCopyAndEverythingElsePassesThrough()
 {
     kes::Options original;
-    original.scan.protocols = QStringList{"2.0"};
+    original.scan.protocols = QVector<kes::Protocol>{kes::Protocol::Version2};
     original.scan.ports = QStringList{"kesport1"};
     original.scan.baudrates = {57600};
     original.language = "ko";

@@ -133,7 +133,7 @@ void tst_OptionsInMainWindow::cancelKeepsEveryEditOutAndOkTakesThemAllIn()
     QFETCH(bool, ok);
     QVERIFY(saveOptions([](kes::Options &o) {
         o.scan.ports = QStringList{"kesport1"};
-        o.scan.protocols = QStringList{"2.0"};
+        o.scan.protocols = QVector<kes::Protocol>{kes::Protocol::Version2};
     }));
     const QByteArray fileBefore = configBytes();
     MainWindow w;
@@ -203,7 +203,7 @@ void tst_OptionsInMainWindow::scanUsesThePortAndIdRangeChosenInOptionsAndKeepsTh
     QVERIFY(line.isValid());
     m_ports = QStringList{"kesport1", line.portName()};
     QVERIFY(saveOptions([](kes::Options &o) {
-        o.scan.protocols = QStringList{"2.0"};
+        o.scan.protocols = QVector<kes::Protocol>{kes::Protocol::Version2};
         o.scan.ports = QStringList{"kesport1"};
         o.scan.baudrates = {57600};
         o.scan.idStart = 0;

@@ -5,6 +5,7 @@
 #include "comm/serialports.h"
 #include "devmodel/options.h"
 #include "options/scanoptionwidget.h"
+#include "support/protocollist.h"
 #include "widgets/rangeslider.h"
 
 #include <QApplication>
@@ -110,14 +111,14 @@ void tst_ScanOptionWidget::fillingKeepsOnlyWhatThePageOffers()
     QFETCH(QStringList, ports);
     QFETCH(QVector<qint32>, baudrates);
     kes::ScanOption scan;
-    scan.protocols = protocols;
+    scan.protocols = kestest::protocolsOf(protocols);
     scan.ports = ports;
     scan.baudrates = baudrates;
     scan.idStart = 3;
     scan.idEnd = 9;
     scan.bridges = {{QStringLiteral("10.0.0.2"), 1470}};
     QVERIFY(makePage(scan));
-    QTEST(m_scan.protocols, "keptProtocols");
+    QTEST(kestest::protocolTexts(m_scan.protocols), "keptProtocols");
     QTEST(m_scan.ports, "keptPorts");
     QTEST(m_scan.baudrates, "keptBaudrates");
     // what the page does not show stays as it was
@@ -129,7 +130,7 @@ void tst_ScanOptionWidget::fillingKeepsOnlyWhatThePageOffers()
 void tst_ScanOptionWidget::rowsShowTheFixedTextsAndCarryTheirValues()
 {
     kes::ScanOption scan;
-    scan.protocols = QStringList{"MODBUS"};
+    scan.protocols = QVector<kes::Protocol>{kes::Protocol::Modbus};
     scan.baudrates = {9600, 4500000};
     QVERIFY(makePage(scan));
     QListWidget *protocols = list("protocolListWidget");
@@ -243,7 +244,7 @@ void tst_ScanOptionWidget::eachClickTogglesARowOnce()
     QListWidgetItem *item = rows->item(row);
     auto recorded = [&] {
         if (listName == "protocolListWidget")
-            return m_scan.protocols.join(',');
+            return kestest::protocolTexts(m_scan.protocols).join(',');
         if (listName == "portListWidget")
             return m_scan.ports.join(',');
         QStringList rates;
@@ -273,11 +274,11 @@ void tst_ScanOptionWidget::aSpaceKeyToggleDoesNotSwallowTheNextClick()
     protocols->setCurrentRow(0);
     QTest::keyClick(protocols, Qt::Key_Space);
     QCOMPARE(checkMarks(protocols), QStringLiteral("x--"));
-    QCOMPARE(m_scan.protocols, QStringList{"1.0"});
+    QCOMPARE(kestest::protocolTexts(m_scan.protocols), QStringList{"1.0"});
     QCoreApplication::processEvents(); // the user's next gesture comes later
     clickRow(protocols, protocols->item(2), false);
     QCOMPARE(checkMarks(protocols), QStringLiteral("x-x"));
-    QCOMPARE(m_scan.protocols, (QStringList{"1.0", "MODBUS"}));
+    QCOMPARE(kestest::protocolTexts(m_scan.protocols), (QStringList{"1.0", "MODBUS"}));
 }
 
 void tst_ScanOptionWidget::typedIdsKeepTheRangeInOrder_data()

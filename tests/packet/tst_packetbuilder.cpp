@@ -158,7 +158,7 @@ void tst_PacketBuilder::packetsAreAssembledWithHeaderAndCheckBytes()
     QFETCH(ComposerFields, fields);
     QFETCH(QByteArray, packet);
     QFETCH(bool, appendCrc);
-    const auto built = kes::buildPacket(version, instruction, fields);
+    const auto built = kes::buildPacket(kes::protocolOf(version), instruction, fields);
     QVERIFY(built);
     QByteArray expected = packet;
     if (appendCrc && version == "MODBUS") {
@@ -172,8 +172,8 @@ void tst_PacketBuilder::packetsAreAssembledWithHeaderAndCheckBytes()
 
 void tst_PacketBuilder::unknownVersionGivesNoPacket()
 {
-    QVERIFY(!kes::buildPacket("3.0", "Ping", fields(1)));
-    QVERIFY(kes::packetInstructions("3.0").isEmpty());
+    QVERIFY(!kes::buildPacket(kes::Protocol::Unknown, "Ping", fields(1)));
+    QVERIFY(kes::packetInstructions(kes::Protocol::Unknown).isEmpty());
 }
 
 void tst_PacketBuilder::presetTextKeepsEmptyPartsAsZeroBytes_data()
@@ -210,7 +210,8 @@ void tst_PacketBuilder::presetTextKeepsEmptyPartsAsZeroBytes()
     QFETCH(QString, version);
     QFETCH(bool, autoCrc);
     QFETCH(QByteArray, bytes);
-    QCOMPARE(kes::presetBytes(text, version, autoCrc).toHex(' '), bytes.toHex(' '));
+    QCOMPARE(kes::presetBytes(text, kes::protocolOf(version), autoCrc).toHex(' '),
+             bytes.toHex(' '));
 }
 
 void tst_PacketBuilder::presetTextIsUpperCasePairs()
@@ -255,7 +256,7 @@ void tst_PacketBuilder::loggedPacketsImportBackIntoTheirFields()
     QFETCH(QString, instruction);
     QFETCH(QList<int>, idAddressLength);
     QFETCH(QByteArray, data);
-    const auto imported = kes::importPacket(version, packet);
+    const auto imported = kes::importPacket(kes::protocolOf(version), packet);
     QVERIFY(imported);
     QCOMPARE(imported->instruction, instruction);
     const ComposerFields &f = imported->fields;
@@ -292,14 +293,14 @@ void tst_PacketBuilder::packetsTooShortForWhatTheImportReadsAreNotImported()
 {
     QFETCH(QString, version);
     QFETCH(QByteArray, packet);
-    QVERIFY(!kes::importPacket(version, packet));
+    QVERIFY(!kes::importPacket(kes::protocolOf(version), packet));
 }
 
 void tst_PacketBuilder::builtPacketsImportAsTheSameInstruction_data()
 {
     QTest::addColumn<QString>("version");
     for (const char *v : {"1.0", "2.0", "MODBUS"})
-        for (const QString &i : kes::packetInstructions(v))
+        for (const QString &i : kes::packetInstructions(kes::protocolOf(v)))
             QTest::addRow("%s %s", v, qPrintable(i)) << QString(v);
 }
 
@@ -307,9 +308,10 @@ void tst_PacketBuilder::builtPacketsImportAsTheSameInstruction()
 {
     QFETCH(QString, version);
     const QString instruction = QString(QTest::currentDataTag()).section(' ', 1);
-    const auto built = kes::buildPacket(version, instruction, fields(3, 20, 2, hex("0102")));
+    const auto built =
+        kes::buildPacket(kes::protocolOf(version), instruction, fields(3, 20, 2, hex("0102")));
     QVERIFY(built);
-    const auto imported = kes::importPacket(version, *built);
+    const auto imported = kes::importPacket(kes::protocolOf(version), *built);
     QVERIFY(imported);
     QCOMPARE(imported->instruction, instruction);
 }

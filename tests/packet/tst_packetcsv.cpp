@@ -24,7 +24,7 @@ QString describe(const KesProtocol::PacketItem &i)
     return QStringLiteral("%1/%2/%3/%4/%5")
         .arg(i.tick)
         .arg(i.direction)
-        .arg(i.version, QString::fromLatin1(i.packet.toHex()), i.note);
+        .arg(kes::protocolText(i.version), QString::fromLatin1(i.packet.toHex()), i.note);
 }
 
 } // namespace
@@ -46,7 +46,7 @@ void tst_PacketCsv::entryLinesAreSixMarkedFieldsUnderTheVersion4Heading()
     KesProtocol::PacketItem item;
     item.tick = 1700000000123;
     item.direction = 1;
-    item.version = "2.0";
+    item.version = kes::Protocol::Version2;
     item.packet = QByteArray::fromHex("fffffd0001");
     item.note = "RX Corrupt";
     QCOMPARE(kes::packetFileLine(item),
@@ -83,6 +83,10 @@ void tst_PacketCsv::everyFormIsReadFromItsOwnFields_data()
     QTest::newRow("numbers that are none read as zero")
         << "Kestrix Packet,4\ntitles\n#x,#t,#y,#2.0,#zz 1FF  7,#\n"
         << QStringList{"0/0/2.0/00ff0007/"};
+    QTest::newRow("an entry of a version no window speaks is left out, one of none is kept")
+        << "Kestrix Packet,4\ntitles\n#5,#t,#0,#3.0,#01,#\n#6,#t,#0,#modbus,#02,#\n"
+           "#7,#t,#1,#,#03,#\n"
+        << QStringList{"7/1//03/"};
     QTest::newRow("an unknown first line reads nothing")
         << "Kestrix Packet,5\ntitles\n#5,#t,#0,#1.0,#01,#\n"
         << QStringList{};
@@ -112,7 +116,7 @@ void tst_PacketCsv::writtenEntriesReadBackTheSame()
         KesProtocol::PacketItem item;
         item.tick = 1700000000000 + i;
         item.direction = i % 2;
-        item.version = i == 2 ? QString() : "2.0";
+        item.version = i == 2 ? kes::Protocol::Unknown : kes::Protocol::Version2;
         item.packet = QByteArray::fromHex("fffffd0001030001") + char(i);
         item.note = i == 2 ? "RX Corrupt" : QString();
         text += kes::packetFileLine(item) + '\n';

@@ -117,7 +117,7 @@ void tst_PacketDataTablePages::dataBecomesBytesByLengthAndEncoding()
         page = std::make_unique<PacketFc16Widget>();
     } else {
         auto write = std::make_unique<PacketWriteWidget>();
-        write->setVersion(version);
+        write->setVersion(kes::protocolOf(version));
         page = std::move(write);
     }
     edit(*page, 0, 1, length);
@@ -130,7 +130,7 @@ void tst_PacketDataTablePages::modbusVersionOffersTwoLengthsAndStartsOver()
     PacketWriteWidget page;
     edit(page, 1, 1, QStringLiteral("4"));
     QSignalSpy changed(&page, &PacketWriteWidget::packetChanged);
-    page.setVersion(QStringLiteral("MODBUS"));
+    page.setVersion(kes::Protocol::Modbus);
     QCOMPARE(changed.count(), 1);
     QCOMPARE(rows(page), (QList<QStringList>{{"0", "1", "0"}, {"1", "", ""}}));
     auto *view = page.findChild<QTableView *>(QStringLiteral("tableView"));

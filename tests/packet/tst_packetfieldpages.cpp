@@ -91,8 +91,8 @@ void tst_PacketFieldPages::readPageIgnoresTheProtocolVersion()
 {
     PacketReadWidget page;
     page.setParameters(3, 9999, 9999);
-    for (const QString &version :
-         {QStringLiteral("1.0"), QStringLiteral("2.0"), QStringLiteral("MODBUS")}) {
+    for (const kes::Protocol version :
+         {kes::Protocol::Version1, kes::Protocol::Version2, kes::Protocol::Modbus}) {
         page.setVersion(version);
         QCOMPARE(page.length(), 9999);
         QCOMPARE(page.findChild<QSpinBox *>(QStringLiteral("lengthSpinBox"))->maximum(), 9999);

@@ -27,7 +27,7 @@ KesProtocol::PacketItem ping(int id, qint64 tick = 1000, const QString &note = Q
 {
     KesProtocol::PacketItem item;
     item.tick = tick;
-    item.version = "2.0";
+    item.version = kes::Protocol::Version2;
     item.packet = QByteArray::fromHex("fffffd00") + char(id) + QByteArray::fromHex("0300011940");
     item.note = note;
     return item;
@@ -111,7 +111,7 @@ void tst_PacketLog::burstBetweenDrainsKeepsTheLast200AndLogsEveryPacket()
         w.outputPacket(ping(i % 250, 1000 + i));
     w.outputPacket([] {
         auto other = ping(9);
-        other.version = "1.0"; // not the window's version: dropped on arrival
+        other.version = kes::Protocol::Version1; // not the window's version: dropped on arrival
         return other;
     }());
     QTRY_COMPARE(view->model()->index(199, 3).data().toString(), QStringLiteral("249"));
@@ -143,7 +143,7 @@ void tst_PacketLog::drainKeepsTheNewestRowsUpToTheLimit()
     QFETCH(int, pending);
     QFETCH(int, firstId);
     PacketLog log(&m_options);
-    log.setVersion("2.0");
+    log.setVersion(kes::Protocol::Version2);
     for (int i = 0; i < before; ++i)
         log.take(ping(i));
     QVERIFY(log.drain(true));
@@ -162,11 +162,11 @@ void tst_PacketLog::hiddenLogDropsItsQueueButTheFileGetsEveryPacket()
 {
     m_options.logging.packetUse = true;
     PacketLog log(&m_options);
-    log.setVersion("2.0");
+    log.setVersion(kes::Protocol::Version2);
     QSignalSpy lines(&log, &PacketLog::log_log);
     log.take(ping(1));
     auto other = ping(2);
-    other.version = "1.0"; // not the log's version: never queued
+    other.version = kes::Protocol::Version1; // not the log's version: never queued
     log.take(other);
     log.take(ping(3));
     QVERIFY(!log.drain(false));
@@ -377,7 +377,7 @@ void tst_PacketLog::mixedTrafficShowsOneRowPerPacketAndDecodesTheSelection()
     for (int n = 0; n < 30; ++n) {
         KesProtocol::PacketItem item;
         item.tick = 1700000000000 + n * 37;
-        item.version = "2.0";
+        item.version = kes::Protocol::Version2;
         item.packet = QByteArray::fromHex(packets.at(n % packets.size()));
         item.direction = uchar(item.packet.at(7)) == 0x55 ? 1 : 0;
         if (n == 17) {

@@ -17,7 +17,7 @@ KesProtocol::PacketItem entry(const QString &version, int direction, const QByte
     KesProtocol::PacketItem item;
     item.tick = 1000;
     item.direction = direction;
-    item.version = version;
+    item.version = kes::protocolOf(version);
     item.packet = QByteArray::fromHex(hex);
     item.note = note;
     return item;

@@ -229,7 +229,7 @@ void tst_PacketPlayDialog::loadDuringAReplayStopsItFirstThenReplacesTheList()
         QCOMPARE(stopped.count(), 1);
         QVERIFY(!port->isPlaying());
         QCOMPARE(port->playList().first().packet, QByteArray::fromHex("ffff070200f6"));
-        QCOMPARE(dialog.protocolVersion(), QStringLiteral("1.0"));
+        QCOMPARE(dialog.protocolVersion(), kes::Protocol::Version1);
         QCOMPARE(dialog.findChild<QPushButton *>("startButton")->text(), QStringLiteral("Start"));
     }
 }

@@ -51,7 +51,7 @@ void tst_PacketReadLists::freshBulkReadBlockPerVersion()
     QFETCH(QString, version);
     QFETCH(QByteArray, block);
     PacketBulkReadWidget page;
-    QCOMPARE(page.parameters(version), block);
+    QCOMPARE(page.parameters(kes::protocolOf(version)), block);
 }
 
 void tst_PacketReadLists::bulkReadRowJoinsThePacketOnlyWhenComplete()
@@ -61,10 +61,10 @@ void tst_PacketReadLists::bulkReadRowJoinsThePacketOnlyWhenComplete()
     edit(page, 1, 0, QStringLiteral("2"));
     edit(page, 1, 1, QStringLiteral("132"));
     QCOMPARE(modelOf(page)->rowCount(), 2);
-    QCOMPARE(page.parameters(QStringLiteral("2.0")), QByteArray::fromHex("0101000000"));
+    QCOMPARE(page.parameters(kes::Protocol::Version2), QByteArray::fromHex("0101000000"));
     edit(page, 1, 2, QStringLiteral("70000"));
     QCOMPARE(modelOf(page)->rowCount(), 3);
-    QCOMPARE(page.parameters(QStringLiteral("2.0")), QByteArray::fromHex("01010000000284000000"));
+    QCOMPARE(page.parameters(kes::Protocol::Version2), QByteArray::fromHex("01010000000284000000"));
     QCOMPARE(changed.count(), 3);
 }
 
@@ -89,9 +89,9 @@ void tst_PacketReadLists::bulkReadImportGivesTheSameBlockBack()
     QFETCH(QString, firstId);
     PacketBulkReadWidget page;
     QSignalSpy changed(&page, &PacketBulkReadWidget::packetChanged);
-    page.setParameters(version, block);
+    page.setParameters(kes::protocolOf(version), block);
     QCOMPARE(changed.count(), 0);
-    QCOMPARE(page.parameters(version), back);
+    QCOMPARE(page.parameters(kes::protocolOf(version)), back);
     QCOMPARE(modelOf(page)->index(0, 0).data().toString(), firstId);
 }
 
@@ -111,9 +111,9 @@ void tst_PacketReadLists::syncReadLengthLimitFollowsTheVersion()
 {
     PacketSyncReadWidget page;
     auto *length = page.findChild<QSpinBox *>(QStringLiteral("lengthSpinBox"));
-    page.setVersion(QStringLiteral("1.0"));
+    page.setVersion(kes::Protocol::Version1);
     QCOMPARE(length->maximum(), 248);
-    page.setVersion(QStringLiteral("2.0"));
+    page.setVersion(kes::Protocol::Version2);
     QCOMPARE(length->maximum(), 1024);
 }
 
@@ -162,7 +162,7 @@ void tst_PacketReadLists::deleteRemovesSelectedRowsButNeverBelowTwo()
     auto *bulkView = bulk.findChild<QTableView *>(QStringLiteral("tableView"));
     bulkView->selectionModel()->select(modelOf(bulk)->index(0, 1), QItemSelectionModel::Select);
     QTest::keyClick(&bulk, Qt::Key_Delete);
-    QCOMPARE(bulk.parameters(QStringLiteral("2.0")), QByteArray::fromHex("0203000400"));
+    QCOMPARE(bulk.parameters(kes::Protocol::Version2), QByteArray::fromHex("0203000400"));
 }
 
 QTEST_MAIN(tst_PacketReadLists)

@@ -75,7 +75,7 @@ KesProtocol::PacketItem logged(const QString &version, const QByteArray &bytes,
 {
     KesProtocol::PacketItem item;
     item.tick = 1000;
-    item.version = version;
+    item.version = kes::protocolOf(version);
     item.packet = bytes;
     item.note = note;
     return item;
@@ -171,10 +171,10 @@ void tst_PacketWidget::versionChoiceSetsInstructionsLabelAndLogHeaders()
     QFETCH(QByteArray, packet);
     kes::Options options;
     PacketWidget w(&options);
-    QCOMPARE(w.version(), QStringLiteral("2.0"));
+    QCOMPARE(w.version(), kes::Protocol::Version2);
     child<QComboBox>(&w, "versionComboBox")->setCurrentText(version);
     auto *instructions = child<QComboBox>(&w, "instructionComboBox");
-    QCOMPARE(comboTexts(instructions), kes::packetInstructions(version));
+    QCOMPARE(comboTexts(instructions), kes::packetInstructions(kes::protocolOf(version)));
     QCOMPARE(w.instruction(), instructions->itemText(0));
     QCOMPARE(child<QLabel>(&w, "instLabel")->text(), label);
     QCOMPARE(headers(child<QTreeView>(&w, "treeView")), header);
@@ -285,13 +285,13 @@ void tst_PacketWidget::importOfALoggedSyncWriteSelectsItAndFillsThePage()
     f.address = 116;
     f.dataLength = 4;
     f.data = QByteArray::fromHex("01 00020000 02 00040000");
-    const QByteArray bytes = *kes::buildPacket("2.0", "Sync Write", f);
+    const QByteArray bytes = *kes::buildPacket(kes::Protocol::Version2, "Sync Write", f);
     w.outputPacket(logged("2.0", bytes));
     auto *view = child<QTreeView>(&w, "treeView");
     QTRY_COMPARE(view->model()->rowCount(), 1);
     view->setCurrentIndex(view->model()->index(0, 0));
     child<QPushButton>(&w, "importButton")->click();
-    QCOMPARE(w.version(), QStringLiteral("2.0"));
+    QCOMPARE(w.version(), kes::Protocol::Version2);
     QCOMPARE(w.instruction(), QStringLiteral("Sync Write"));
     QCOMPARE(child<QComboBox>(&w, "instructionComboBox")->currentText(),
              QStringLiteral("Sync Write"));
@@ -356,12 +356,12 @@ void tst_PacketWidget::filterApplyHidesRowsOfOtherIds()
 {
     kes::Options options;
     PacketWidget w(&options);
-    w.outputPacket(logged("2.0", *kes::buildPacket("2.0", "Ping", [] {
+    w.outputPacket(logged("2.0", *kes::buildPacket(kes::Protocol::Version2, "Ping", [] {
                               kes::ComposerFields f;
                               f.id = 1;
                               return f;
                           }())));
-    w.outputPacket(logged("2.0", *kes::buildPacket("2.0", "Ping", [] {
+    w.outputPacket(logged("2.0", *kes::buildPacket(kes::Protocol::Version2, "Ping", [] {
                               kes::ComposerFields f;
                               f.id = 2;
                               return f;

@@ -9,7 +9,7 @@ namespace kestest {
 // A found device as the scan reports it (a firmware version, since the store lists no
 // device without one).
 inline kes::DeviceInfo foundDevice(int connectionType, const QString &port, int baudrate, int id,
-                                   quint16 modelNumber, const QString &protocol)
+                                   quint16 modelNumber, kes::Protocol protocol)
 {
     kes::DeviceInfo d;
     d.connectionType = connectionType;
