@@ -50,7 +50,8 @@ private:
     };
 
     static QByteArray hex(const char *text) { return QByteArray::fromHex(text); }
-    QByteArray exchange(QSerialPort &port, const QByteArray &request, int waitMs = 300);
+    // Waits up to waitMs for the first byte: long where a reply is due, short where none is.
+    QByteArray exchange(QSerialPort &port, const QByteArray &request, int waitMs = 10000);
     bool openPort(QSerialPort &port, const Line &line);
 
     // In-process requests and the data of their replies.
@@ -180,7 +181,7 @@ void tst_SimBusModbus::faultsReplaceTheNormalReply()
     line.device->faults().modbus.append(fault);
     QSerialPort port;
     QVERIFY(openPort(port, line));
-    QCOMPARE(exchange(port, hex("010300000002"), 150), reply);
+    QCOMPARE(exchange(port, hex("010300000002"), reply.isEmpty() ? 150 : 10000), reply);
     // one request only: the next one is answered normally
     QCOMPARE(exchange(port, hex("010300000002")), kestest::simModbusWithCrc(hex("01030400010002")));
 }
