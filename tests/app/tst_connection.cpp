@@ -12,7 +12,6 @@
 #include "freshhome.h"
 #include "graph/graphwidget.h"
 #include "support/simbridgeserver.h"
-#include "support/simmodbusserver.h"
 
 #include <QAction>
 #include <QLabel>
@@ -178,7 +177,6 @@ void tst_Connection::connectionTypeCreatesItsTransportAndPolls()
     QFETCH(int, visibleErrorButtons);
     PtyBus bus;
     std::unique_ptr<kestest::SimBridgeServer> bridge;
-    std::unique_ptr<kestest::SimModbusServer> modbus;
     kes::DeviceInfo found;
     if (type == 0) {
         bus.add("brisk_b20.xml", 5);
@@ -193,16 +191,16 @@ void tst_Connection::connectionTypeCreatesItsTransportAndPolls()
         found.ipAddress = bridge->address();
         found.tcpPort = bridge->port();
     } else {
-        modbus = std::make_unique<kestest::SimModbusServer>();
-        found = foundDevice(2, modbus->portName(), 57600, 4, 3130, kes::Protocol::Modbus);
+        bus.open();
+        found = foundDevice(2, bus.port(), 57600, 4, 3130, kes::Protocol::Modbus);
     }
     MainWindow w;
     DeviceTreeRig tree(*w.deviceStore());
-    if (modbus) {
+    if (type == 2) {
         QByteArray table(w.registry().value(3130).tableSize + 2, '\0');
         table[0] = char(3130 & 0xFF);
         table[1] = char(3130 >> 8);
-        modbus->addDevice(4, table);
+        bus.line->withBus([&table](kestest::SimBus &b) { b.addRegisterDevice(table, 4); });
     }
     kes::DeviceInfo *device = tree.add(found);
     QSignalSpy refresh(w.connection(), &DeviceConnection::startUpdateRequested);

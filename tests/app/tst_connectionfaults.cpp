@@ -6,7 +6,6 @@
 #include "connectionrig.h"
 #include "freshhome.h"
 #include "support/simbridgeserver.h"
-#include "support/simmodbusserver.h"
 
 #include <QAction>
 #include <QtTest>
@@ -102,15 +101,16 @@ void tst_ConnectionFaults::serialRefreshSurvivesFaults()
 
 void tst_ConnectionFaults::modbusRefreshRecoversAfterSilence()
 {
-    kestest::SimModbusServer line;
+    PtyBus line;
     MainWindow w;
     QByteArray table(w.registry().value(3130).tableSize + 2, '\0');
     table[0] = char(3130 & 0xFF);
     table[1] = char(3130 >> 8);
-    line.addDevice(4, table);
+    kestest::SimDevice *drive = line.addRegisters(table, 4);
+    line.open();
     DeviceTreeRig tree(*w.deviceStore());
     kes::DeviceInfo *device =
-        tree.add(foundDevice(2, line.portName(), 57600, 4, 3130, kes::Protocol::Modbus));
+        tree.add(foundDevice(2, line.port(), 57600, 4, 3130, kes::Protocol::Modbus));
     w.onDeviceSelectionChanged(3130, device);
     QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), waitMs);
     RefreshResults refresh;
@@ -120,12 +120,12 @@ void tst_ConnectionFaults::modbusRefreshRecoversAfterSilence()
     kestest::SimModbusFault silence;
     silence.kind = kestest::SimModbusFault::NoReply;
     silence.count = -1;
-    line.addFault(silence);
+    line.addModbusFault(drive, silence);
     QTRY_VERIFY_WITH_TIMEOUT(refresh.results.count(-3001) >= failedRefreshes, waitMs);
-    line.clearFaults();
+    line.clearModbusFaults(drive);
     refresh.results.clear();
     QTRY_VERIFY_WITH_TIMEOUT(refresh.recovered(), waitMs);
-    for (const kestest::SimModbusRequest &request : line.requests())
+    for (const kestest::SimModbusRequest &request : line.modbusRequests())
         QCOMPARE(int(request.function), 3); // reads only
 }
 

@@ -9,7 +9,6 @@
 #include "freshhome.h"
 #include "roadrig.h"
 #include "support/simbus.h"
-#include "support/simmodbusserver.h"
 #include "support/simptyendpoint.h"
 
 #include <QAction>
@@ -101,7 +100,8 @@ private:
     std::unique_ptr<SimBus> m_boardBus;
     std::unique_ptr<SimPtyEndpoint> m_boardLine;
     // a Modbus drive at ID 4
-    std::unique_ptr<kestest::SimModbusServer> m_modbusLine;
+    std::unique_ptr<SimBus> m_modbusBus;
+    std::unique_ptr<SimPtyEndpoint> m_modbusLine;
 };
 
 void tst_EndToEnd::initTestCase()
@@ -118,12 +118,14 @@ void tst_EndToEnd::initTestCase()
     m_boardLine = std::make_unique<SimPtyEndpoint>(m_boardBus.get());
     m_boardLine->setControllerBoard(board);
 
-    // The drive's table as its description starts it: model number and current firmware.
-    m_modbusLine = std::make_unique<kestest::SimModbusServer>();
-    const SimDevice drive(
-        kestest::SimDescription::fromFile(kestest::deviceDescription("corvan_d30.xml")), 4);
-    QVERIFY(drive.description().isValid());
-    m_modbusLine->addDevice(4, drive.table());
+    // The drive as its description starts it (model number and current firmware), switched to
+    // Modbus at 57600.
+    m_modbusBus = std::make_unique<SimBus>();
+    SimDevice *drive = m_modbusBus->addDevice(kestest::deviceDescription("corvan_d30.xml"), 4);
+    QVERIFY(drive);
+    drive->setProtocol(SimDevice::ProtocolModbus);
+    drive->setItemValue("Baud Rate (Bus)", 1);
+    m_modbusLine = std::make_unique<SimPtyEndpoint>(m_modbusBus.get());
     QVERIFY(m_servoLine->isValid() && m_boardLine->isValid() && m_modbusLine->isValid());
 
     writeScanOptions();

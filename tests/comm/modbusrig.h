@@ -1,21 +1,23 @@
 #pragma once
 
 #include "comm/kesmodbus.h"
-#include "support/simmodbusserver.h"
+#include "support/ptybus.h"
 #include "support/temphome.h"
 
 #include <QtTest>
 
-// A KesModbus connected to device 1 of a simulated Modbus server on a pseudo-terminal of its own.
-// Register r of the device holds 0x0100 * (2r + 1) + 2r (table byte n = n) unless a test sets it;
-// register 0 is the model number 0x0406 and register 3 the firmware version in its low byte.
+// A KesModbus connected to device 1, a Modbus register table on a simulated bus behind a
+// pseudo-terminal of its own. Register r of the device holds 0x0100 * (2r + 1) + 2r (table
+// byte n = n) unless a test sets it; register 0 is the model number 0x0406 and register 3 the
+// firmware version in its low byte.
 struct ModbusRig
 {
     static constexpr quint8 id = 1;
     static constexpr int tableSize = 700;
 
     kestest::TempHome home;
-    kestest::SimModbusServer server;
+    kestest::PtyBus line;
+    kestest::SimDevice *device = nullptr;
     KesModbus modbus;
 
     ModbusRig()
@@ -23,24 +25,40 @@ struct ModbusRig
         QByteArray table;
         for (int i = 0; i < tableSize; ++i)
             table.append(char(i & 0xFF));
-        server.addDevice(id, table);
-        modbus.setParameter(KesComm::PortName, server.portName());
+        device = line.bus->addRegisterDevice(table, id);
+        line.open();
+        modbus.setParameter(KesComm::PortName, line.port());
         modbus.setParameter(KesComm::BaudRate, 115200);
     }
 
     bool connect() { return modbus.connectDevice(id); }
 
-    // Requests of one function code seen since the last clear.
-    QVector<kestest::SimModbusRequest> requests(quint8 function) const
+    // the device's registers, reached while the line's thread keeps off the bus
+    quint16 holdingRegister(int reg)
+    {
+        return line.line->withBus(
+            [this, reg](kestest::SimBus &) { return quint16(device->value(2 * reg, 2)); });
+    }
+    void setHoldingRegister(int reg, quint16 value)
+    {
+        line.line->withBus(
+            [this, reg, value](kestest::SimBus &) { device->setValue(2 * reg, 2, value); });
+    }
+
+    // Requests seen since the last clear: all, or those of one function code.
+    QVector<kestest::SimModbusRequest> requests() { return line.modbusRequests(); }
+    QVector<kestest::SimModbusRequest> requests(quint8 function)
     {
         QVector<kestest::SimModbusRequest> out;
-        for (const auto &request : server.requests()) {
+        for (const auto &request : requests()) {
             if (request.function == function)
                 out << request;
         }
         return out;
     }
+    void clearRequests() { line.clearRequests(); }
 
+    void addFault(const kestest::SimModbusFault &fault) { line.addModbusFault(device, fault); }
     void fault(kestest::SimModbusFault::Kind kind, quint8 function = 0, int delayMs = 0,
                quint8 code = 0)
     {
@@ -49,8 +67,11 @@ struct ModbusRig
         f.function = function;
         f.delayMs = delayMs;
         f.exceptionCode = code;
-        server.addFault(f);
+        addFault(f);
     }
+
+    // The far end goes away, as an unplugged adapter.
+    void hangUp() { line.line->closeMaster(); }
 
     // Lets a reply that came too late drain, so it cannot meet the next request.
     static void settle(int ms = 120) { QTest::qWait(ms); }

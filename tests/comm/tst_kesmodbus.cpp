@@ -7,7 +7,7 @@
 using kestest::SimModbusFault;
 
 // Register mapping, block reads, time-outs and reply classification of the Modbus transport,
-// against the simulated server.
+// against the Modbus side of the simulated bus.
 class tst_KesModbus : public QObject
 {
     Q_OBJECT
@@ -63,8 +63,8 @@ void tst_KesModbus::writesMapBytesOntoRegisters()
     QFETCH(QVector<int>, registers);
     ModbusRig rig;
     QVERIFY(rig.connect());
-    rig.server.setHoldingRegister(rig.id, 3, 0x1234);
-    rig.server.clearRequests();
+    rig.setHoldingRegister(3, 0x1234);
+    rig.clearRequests();
     QSignalSpy one(&rig.modbus, &KesComm::write1ByteCompleted);
     QSignalSpy two(&rig.modbus, &KesComm::write2ByteCompleted);
     QSignalSpy four(&rig.modbus, &KesComm::write4ByteCompleted);
@@ -91,7 +91,7 @@ void tst_KesModbus::writesMapBytesOntoRegisters()
     QCOMPARE(result, 0);
     QCOMPARE(error, uchar(0));
     for (int i = 0; i < registers.size(); i += 2)
-        QCOMPARE(rig.server.holdingRegister(rig.id, registers.at(i)), quint16(registers.at(i + 1)));
+        QCOMPARE(rig.holdingRegister(registers.at(i)), quint16(registers.at(i + 1)));
     // a 1-byte write reads its register first; wider writes only write
     QCOMPARE(rig.requests(0x03).size(), size == 1 ? 1 : 0);
 }
@@ -115,7 +115,7 @@ void tst_KesModbus::readsMapRegistersOntoBytes()
     QFETCH(uint, value);
     ModbusRig rig;
     QVERIFY(rig.connect());
-    rig.server.setHoldingRegister(rig.id, 3, 0x1234);
+    rig.setHoldingRegister(3, 0x1234);
 
     int data = -1;
     uchar error = 0;
@@ -139,7 +139,7 @@ void tst_KesModbus::readsMapRegistersOntoBytes()
     QCOMPARE(spy.count(), 1);
     QCOMPARE(spy.at(0).at(0).toInt(), 0);
     QCOMPARE(spy.at(0).at(3).toUInt(), value);
-    const auto last = rig.server.requests().last();
+    const auto last = rig.requests().last();
     QCOMPARE(int(last.start), address / 2);
     QCOMPARE(int(last.count), size == 4 ? 2 : 1);
 }
@@ -170,7 +170,7 @@ void tst_KesModbus::blockReadsGoInPiecesOfAtMost125Registers()
     QFETCH(int, reported);
     ModbusRig rig;
     QVERIFY(rig.connect());
-    rig.server.clearRequests();
+    rig.clearRequests();
     rig.modbus.setClock([] { return qint64(4242); }); // the graph's monotonic time
     QSignalSpy updates(&rig.modbus, &KesComm::updateCompleted);
     QSignalSpy graphs(&rig.modbus, &KesComm::graphReadCompleted);
@@ -298,7 +298,7 @@ void tst_KesModbus::readAnsweredWithFewerRegistersFails()
     shortRead.kind = SimModbusFault::ShortRead;
     shortRead.function = 0x03;
     shortRead.registers = registers;
-    rig.server.addFault(shortRead);
+    rig.addFault(shortRead);
     const int shortReply = kes::ResultShortReply;
     if (read == QLatin1String("4-byte")) {
         QSignalSpy reads(&rig.modbus, &KesComm::read4ByteCompleted);
@@ -333,8 +333,8 @@ void tst_KesModbus::lateReplyIsNeverTakenForTheNextRead()
     QFETCH(int, nextSize);
     ModbusRig rig;
     QVERIFY(rig.connect());
-    rig.server.setHoldingRegister(rig.id, 10, 0x0ABC);
-    rig.server.setHoldingRegister(rig.id, 11, 0x0DEF);
+    rig.setHoldingRegister(10, 0x0ABC);
+    rig.setHoldingRegister(11, 0x0DEF);
     rig.fault(SimModbusFault::Delay, 0x03, 90);
     // A settling time far above the lateness, so that a loaded machine cannot outrun it.
     rig.modbus.setLateReplyGraceMs(3000);
@@ -375,11 +375,11 @@ void tst_KesModbus::exceptionInAnUpdateReportsGatheredBytes()
 {
     ModbusRig rig;
     QVERIFY(rig.connect());
-    rig.server.clearRequests();
+    rig.clearRequests();
     SimModbusFault pass;
     pass.kind = SimModbusFault::Delay; // the first piece goes through untouched
     pass.function = 0x03;
-    rig.server.addFault(pass);
+    rig.addFault(pass);
     rig.fault(SimModbusFault::Exception, 0x03, 0, 2);
     QSignalSpy updates(&rig.modbus, &KesComm::updateCompleted);
     QCOMPARE(rig.modbus.updateRead(rig.id, 600), 0);
@@ -395,7 +395,7 @@ void tst_KesModbus::byteWriteFailsWithoutWritingWhenItsReadStepTimesOut()
 {
     ModbusRig rig;
     QVERIFY(rig.connect());
-    rig.server.clearRequests();
+    rig.clearRequests();
     rig.fault(SimModbusFault::NoReply, 0x03);
     QSignalSpy writes(&rig.modbus, &KesComm::write1ByteCompleted);
     QCOMPARE(rig.modbus.write1ByteTxRx(rig.id, 7, 0x5A), int(kes::ResultRxFailed));
@@ -426,8 +426,8 @@ void tst_KesModbus::byteWriteStepTimeOutIsATimeOut()
 void tst_KesModbus::pingReadsModelAndFirmware()
 {
     ModbusRig rig;
-    rig.server.setHoldingRegister(rig.id, 0, 1030);
-    rig.server.setHoldingRegister(rig.id, 3, 0x2A2B);
+    rig.setHoldingRegister(0, 1030);
+    rig.setHoldingRegister(3, 0x2A2B);
     QVERIFY(rig.connect());
     ushort model = 0;
     uchar firmware = 0;
@@ -436,14 +436,14 @@ void tst_KesModbus::pingReadsModelAndFirmware()
     QCOMPARE(model, ushort(1030));
     QCOMPARE(firmware, uchar(0x2B));
     QCOMPARE(error, uchar(0));
-    const auto last = rig.server.requests().last();
+    const auto last = rig.requests().last();
     QCOMPARE(int(last.start), 0);
     QCOMPARE(int(last.count), 4);
 
     kestest::SimModbusFault shortRead;
     shortRead.kind = SimModbusFault::ShortRead;
     shortRead.registers = 2;
-    rig.server.addFault(shortRead);
+    rig.addFault(shortRead);
     QCOMPARE(rig.modbus.ping(rig.id, model, firmware, error), 0);
     QCOMPARE(model, ushort(1030));
     QCOMPARE(firmware, uchar(0));
@@ -453,7 +453,7 @@ void tst_KesModbus::operationsWithoutModbusCounterpartSendNothing()
 {
     ModbusRig rig;
     QVERIFY(rig.connect());
-    rig.server.clearRequests();
+    rig.clearRequests();
     QSignalSpy completions(&rig.modbus, &KesComm::resetCompleted);
     QSignalSpy reboots(&rig.modbus, &KesComm::rebootCompleted);
     QSignalSpy clears(&rig.modbus, &KesComm::clearCompleted);
@@ -477,7 +477,7 @@ void tst_KesModbus::operationsWithoutModbusCounterpartSendNothing()
                  backups.count(),
              0);
     QTest::qWait(20);
-    QVERIFY(rig.server.requests().isEmpty());
+    QVERIFY(rig.requests().isEmpty());
 
     rig.modbus.setProtocolVersion(kes::Protocol::Version2);
     QCOMPARE(rig.modbus.protocolVersion(), kes::Protocol::Modbus);

@@ -30,7 +30,7 @@ void tst_KesModbusConnection::connectOpensPingsAndReportsConnected()
     QVERIFY(rig.modbus.connectKes(rig.id));
     QVERIFY(rig.modbus.isOpen());
     QCOMPARE(opened.count(), 1);
-    QCOMPARE(opened.at(0).at(0).toString(), rig.server.portName());
+    QCOMPARE(opened.at(0).at(0).toString(), rig.line.port());
     QCOMPARE(opened.at(0).at(1).toInt(), 115200);
     QCOMPARE(states.count(), 1);
     QCOMPARE(states.at(0).at(0).value<KesComm::State>(), KesComm::Connected);
@@ -50,7 +50,7 @@ void tst_KesModbusConnection::pingAnsweredWithExceptionRetriesOnceThenCloses()
     fault.kind = SimModbusFault::Exception;
     fault.exceptionCode = 4;
     fault.count = 2;
-    rig.server.addFault(fault);
+    rig.addFault(fault);
     QSignalSpy closed(&rig.modbus, &KesComm::closed);
     QSignalSpy states(&rig.modbus, &KesComm::stateChanged);
     QList<QPair<int, int>> pauses; // length, pings sent before it
@@ -65,7 +65,7 @@ void tst_KesModbusConnection::pingAnsweredWithExceptionRetriesOnceThenCloses()
 
     // one failed ping is forgiven
     fault.count = 1;
-    rig.server.addFault(fault);
+    rig.addFault(fault);
     QVERIFY(rig.modbus.connectKes(rig.id));
 }
 
@@ -113,7 +113,7 @@ void tst_KesModbusConnection::lostPortReportsDisconnectedOnceWithoutClosed()
     QSignalSpy states(&rig.modbus, &KesComm::stateChanged);
     QSignalSpy updates(&rig.modbus, &KesComm::updateCompleted);
     QTRY_VERIFY(updates.count() > 0);
-    rig.server.hangUp();
+    rig.hangUp();
     QTRY_COMPARE(states.count(), 1);
     QCOMPARE(states.at(0).at(0).value<KesComm::State>(), KesComm::Disconnected);
     QVERIFY(!rig.modbus.isOpen());
@@ -146,13 +146,13 @@ void tst_KesModbusConnection::halfRegisterWritesArrivingTogetherKeepBothBytes()
 {
     ModbusRig rig;
     QVERIFY(rig.connect());
-    rig.server.setHoldingRegister(rig.id, 3, 0x1234);
+    rig.setHoldingRegister(3, 0x1234);
     SimModbusFault slowRead;
     slowRead.kind = SimModbusFault::Delay;
     slowRead.function = 0x03;
     slowRead.delayMs = 20;
     slowRead.count = -1;
-    rig.server.addFault(slowRead);
+    rig.addFault(slowRead);
     QSignalSpy writes(&rig.modbus, &KesComm::write1ByteCompleted);
     QMetaObject::invokeMethod(&rig.modbus, "write1ByteTxRx", Qt::QueuedConnection,
                               Q_ARG(uchar, rig.id), Q_ARG(ushort, 6), Q_ARG(uchar, 0xAA),
@@ -165,14 +165,14 @@ void tst_KesModbusConnection::halfRegisterWritesArrivingTogetherKeepBothBytes()
     QCOMPARE(writes.at(0).at(2).value<ushort>(), ushort(6));
     QCOMPARE(writes.at(1).at(0).toInt(), 0);
     QCOMPARE(writes.at(1).at(2).value<ushort>(), ushort(7));
-    QCOMPARE(rig.server.holdingRegister(rig.id, 3), quint16(0xBBAA));
+    QCOMPARE(rig.holdingRegister(3), quint16(0xBBAA));
 }
 
 void tst_KesModbusConnection::writeArrivingDuringUpdateRunsAfterIt()
 {
     ModbusRig rig;
     QVERIFY(rig.connect());
-    rig.server.clearRequests();
+    rig.clearRequests();
     rig.fault(SimModbusFault::Delay, 0x03, 20);
     QStringList order;
     connect(&rig.modbus, &KesComm::updateCompleted, this,

@@ -5,7 +5,6 @@
 #include "support/simbridgeserver.h"
 #include "support/simbus.h"
 #include "support/simdevice.h"
-#include "support/simmodbusserver.h"
 #include "support/simptyendpoint.h"
 #include "support/simrelaydevices.h"
 #include "support/temphome.h"
@@ -34,7 +33,6 @@ struct PollingLine
     std::unique_ptr<SimBus> bus = std::make_unique<SimBus>();
     std::unique_ptr<kestest::SimPtyEndpoint> pty;
     std::unique_ptr<kestest::SimBridgeServer> bridge;
-    std::unique_ptr<kestest::SimModbusServer> modbus;
     KesComm *transport = nullptr; // deleted by its thread
     uchar polledId = kSilentId;
     bool connectFirst = false;
@@ -73,15 +71,17 @@ struct PollingLine
         }
         default: {
             // Modbus waits in event loops of the worker thread, which the stop quits.
-            modbus = std::make_unique<kestest::SimModbusServer>();
-            modbus->addDevice(1, QByteArray(64, '\x11'));
+            bus->addRegisterDevice(QByteArray(64, '\x11'), 1);
+            pty = std::make_unique<kestest::SimPtyEndpoint>(bus.get());
             auto *client = new KesModbus;
-            client->setParameter(KesComm::PortName, modbus->portName());
+            client->setParameter(KesComm::PortName, pty->portName());
             client->setParameter(KesComm::BaudRate, 115200);
             transport = client;
             polledId = 1;
             connectFirst = true;
-            requestsSeen = [this] { return modbus->requests().size(); };
+            requestsSeen = [this] {
+                return pty->withBus([](SimBus &b) { return b.modbusRequests().size(); });
+            };
             break;
         }
         }

@@ -11,7 +11,6 @@
 #include "support/founddevice.h"
 #include "support/ptybus.h"
 #include "support/simbridgeserver.h"
-#include "support/simmodbusserver.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -604,13 +603,14 @@ void tst_DeviceOperations::backupAndRestoreOnModbusShowTheProtocolNotice_data()
 void tst_DeviceOperations::backupAndRestoreOnModbusShowTheProtocolNotice()
 {
     QFETCH(bool, restore);
-    kestest::SimModbusServer line;
+    kestest::PtyBus line;
     QByteArray table(m_registry.value(corvan).tableSize + 2, '\0');
     table[0] = char(corvan & 0xFF);
     table[1] = char(corvan >> 8);
-    line.addDevice(4, table);
+    line.addRegisters(table, 4);
+    line.open();
     kes::DeviceInfo *device =
-        fileFound(foundDevice(2, line.portName(), 57600, 4, corvan, kes::Protocol::Modbus));
+        fileFound(foundDevice(2, line.port(), 57600, 4, corvan, kes::Protocol::Modbus));
     QVERIFY(connectTo(device));
     QVERIFY(m_connection->transport()->isModbus());
     QSignalSpy backups(m_connection.get(), &DeviceConnection::auxBackupRequested);

@@ -4,7 +4,6 @@
 #include "support/protocollist.h"
 #include "support/ptybus.h"
 #include "support/simbus.h"
-#include "support/simmodbusserver.h"
 #include "support/simptyendpoint.h"
 #include "support/temphome.h"
 
@@ -387,13 +386,14 @@ void tst_ScanPort::broadcastModeSweepsEveryBaudrate()
 
 void tst_ScanPort::progressExampleOfProtocolOneAndModbus()
 {
-    kestest::SimModbusServer line; // a Modbus line with no device on it
-    QVERIFY(line.isValid());
+    kestest::PtyBus line; // a line with no device on it
+    line.open();
+    QVERIFY(line.line->isValid());
     ScanPort worker;
     QSignalSpy progress(&worker, &ScanPort::progress);
     QSignalSpy failed(&worker, &ScanPort::openFailed);
     const kes::ScanOption option =
-        scanOption({"1.0", "MODBUS"}, {line.portName()}, {57600, 1000000}, 1, 3);
+        scanOption({"1.0", "MODBUS"}, {line.port()}, {57600, 1000000}, 1, 3);
     worker.start(option, 0, false);
     QVERIFY(failed.isEmpty());
     const QString v1 = "Protocol 1.0", mb = "MODBUS";
@@ -415,24 +415,25 @@ void tst_ScanPort::modbusScanSkipsIdZeroAndDropsExceptions_data()
 void tst_ScanPort::modbusScanSkipsIdZeroAndDropsExceptions()
 {
     QFETCH(bool, exception);
-    kestest::SimModbusServer line;
-    QVERIFY(line.isValid());
+    kestest::PtyBus line;
     QByteArray table(147, '\0');
     table[0] = char(3130 & 0xFF); // model number, low-order byte first
     table[1] = char(3130 >> 8);
     table[6] = char(11); // firmware version
-    line.addDevice(2, table);
+    SimDevice *drive = line.addRegisters(table, 2);
     if (exception) {
         kestest::SimModbusFault fault;
         fault.kind = kestest::SimModbusFault::Exception;
         fault.exceptionCode = 4;
         fault.count = -1;
-        line.addFault(fault);
+        drive->faults().modbus.append(fault);
     }
+    line.open();
+    QVERIFY(line.line->isValid());
     ScanPort worker;
     QSignalSpy progress(&worker, &ScanPort::progress);
     QSignalSpy found(&worker, &ScanPort::deviceFound);
-    worker.start(scanOption({"MODBUS"}, {line.portName()}, {57600}, 0, 3), 0, false);
+    worker.start(scanOption({"MODBUS"}, {line.port()}, {57600}, 0, 3), 0, false);
 
     const QVector<Step> expected = {{"MODBUS", 57600, 0, 1},
                                     {"MODBUS", 57600, 1, 2},
@@ -440,7 +441,7 @@ void tst_ScanPort::modbusScanSkipsIdZeroAndDropsExceptions()
                                     {"MODBUS", 57600, 3, 4}};
     QCOMPARE(steps(progress), expected);
     QSet<int> servers;
-    for (const kestest::SimModbusRequest &request : line.requests())
+    for (const kestest::SimModbusRequest &request : line.modbusRequests())
         servers.insert(request.server);
     QVERIFY(!servers.contains(0));
     QVERIFY(servers.contains(1) && servers.contains(2) && servers.contains(3));
@@ -450,7 +451,7 @@ void tst_ScanPort::modbusScanSkipsIdZeroAndDropsExceptions()
     if (!exception) {
         const kes::DeviceInfo &d = list.at(0);
         QCOMPARE(d.connectionType, 2);
-        QCOMPARE(d.portName, line.portName());
+        QCOMPARE(d.portName, line.port());
         QCOMPARE(d.baudRate, 57600);
         QCOMPARE(d.id, 2);
         QCOMPARE(d.modelNumber, quint16(3130));

@@ -8,7 +8,6 @@
 #include "resources/kesresources.h"
 #include "support/ptybus.h"
 #include "support/simbus.h"
-#include "support/simmodbusserver.h"
 #include "support/simptyendpoint.h"
 #include "support/temphome.h"
 
@@ -56,7 +55,8 @@ private:
     std::unique_ptr<SimBus> m_boardBus;
     std::unique_ptr<SimPtyEndpoint> m_boardLine;
     // a Modbus drive
-    std::unique_ptr<kestest::SimModbusServer> m_modbusLine;
+    std::unique_ptr<SimBus> m_modbusBus;
+    std::unique_ptr<SimPtyEndpoint> m_modbusLine;
 };
 
 void tst_ScanToTree::initTestCase()
@@ -78,12 +78,13 @@ void tst_ScanToTree::initTestCase()
     m_boardLine = std::make_unique<SimPtyEndpoint>(m_boardBus.get());
     m_boardLine->setControllerBoard(board);
 
-    m_modbusLine = std::make_unique<kestest::SimModbusServer>();
+    m_modbusBus = std::make_unique<SimBus>();
     QByteArray table(147, '\0');
     table[0] = char(3130 & 0xFF);
     table[1] = char(3130 >> 8);
     table[6] = char(m_registry.value(3130).latestFirmware);
-    m_modbusLine->addDevice(4, table);
+    m_modbusBus->addRegisterDevice(table, 4);
+    m_modbusLine = std::make_unique<SimPtyEndpoint>(m_modbusBus.get());
     QVERIFY(m_servoLine->isValid() && m_boardLine->isValid() && m_modbusLine->isValid());
 }
 

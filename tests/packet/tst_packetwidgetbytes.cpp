@@ -7,7 +7,6 @@
 #include "packet/packetwidget.h"
 #include "resources/kesresources.h"
 #include "support/ptybus.h"
-#include "support/simmodbusserver.h"
 #include "support/temphome.h"
 
 #include <QCheckBox>
@@ -173,28 +172,17 @@ void tst_PacketWidgetBytes::eachPageSendsItsPacketOnTheLine()
     QFETCH(QStringList, steps);
     QFETCH(QByteArray, line);
 
-    // the far end of the line: a simulated bus, or a Modbus server
+    // the far end of the line: a simulated bus with a device of that protocol
     const bool modbus = version == QLatin1String("MODBUS");
     kestest::PtyBus bus;
-    std::unique_ptr<kestest::SimModbusServer> server;
-    QString port;
-    if (modbus) {
-        server = std::make_unique<kestest::SimModbusServer>();
-        QVERIFY(server->isValid());
-        server->addDevice(1, QByteArray(128, '\0'));
-        port = server->portName();
-    } else {
+    if (modbus)
+        bus.addRegisters(QByteArray(128, '\0'), 1);
+    else
         bus.add(version == QLatin1String("1.0") ? "arvo_a10.xml" : "brisk_b20.xml", 1);
-        bus.open();
-        port = bus.port();
-    }
+    bus.open();
+    QVERIFY(bus.line->isValid());
+    const QString port = bus.port();
     const auto seen = [&]() -> QVector<QByteArray> {
-        if (server) {
-            QVector<QByteArray> frames;
-            for (const auto &request : server->requests())
-                frames << request.frame;
-            return frames;
-        }
         return bus.line->withBus([](kestest::SimBus &b) { return b.requests(); });
     };
 

@@ -31,6 +31,11 @@ struct PtyBus
     {
         return bus->addDevice(deviceDescription(description), id);
     }
+    // A Modbus RTU device that is only a register table (see SimBus::addRegisterDevice).
+    SimDevice *addRegisters(const QByteArray &table, int id)
+    {
+        return bus->addRegisterDevice(table, id);
+    }
     void open() { line = std::make_unique<SimPtyEndpoint>(bus.get()); }
     QString port() const { return line->portName(); }
     // Instruction bytes of the protocol 2.0 packets the bus has seen, in order.
@@ -59,6 +64,20 @@ struct PtyBus
             }
             return out;
         });
+    }
+    // The Modbus RTU requests the bus has seen, decoded, in order.
+    QVector<SimModbusRequest> modbusRequests()
+    {
+        return line->withBus([](SimBus &b) { return b.modbusRequests(); });
+    }
+    // Faults reach a device, and leave it, only while the line's thread keeps off the bus.
+    void addModbusFault(SimDevice *device, const SimModbusFault &fault)
+    {
+        line->withBus([device, fault](SimBus &) { device->faults().modbus.append(fault); });
+    }
+    void clearModbusFaults(SimDevice *device)
+    {
+        line->withBus([device](SimBus &) { device->faults().modbus.clear(); });
     }
     void clearRequests()
     {

@@ -18,9 +18,7 @@ public:
     static QVector<SimReply> broadcast2(SimBus &bus, const Frame &frame);
     static QByteArray finish(SimReply &reply);
     static bool hears(const SimBus &bus, const SimDevice &d, Frame::Kind kind);
-    enum class Take { Answered, NeedMore, NotModbus };
-    static Take takeModbus(SimBus &bus, QVector<SimChunk> &out);
-    static QByteArray answerModbus(SimDevice &d, const SimModbusRequest &request);
+    static bool modbusSpoken(const SimBus &bus);
 };
 
 SimBus::SimBus(QObject *parent)
@@ -34,6 +32,28 @@ SimDevice *SimBus::addDevice(const QString &descriptionPath, int id)
 {
     const SimDescription d = SimDescription::fromFile(descriptionPath);
     return d.isValid() ? addDevice(d, id) : nullptr;
+}
+
+SimDevice *SimBus::addRegisterDevice(const QByteArray &table, int id)
+{
+    SimDescription bare;
+    bare.name = QStringLiteral("SIM-REGISTERS");
+    SimDevice *d = addDevice(bare, id);
+    d->table() = table;
+    if (table.size() % 2)
+        d->table().append('\0');
+    d->setProtocol(SimDevice::ProtocolModbus);
+    return d;
+}
+
+QVector<SimModbusRequest> SimBus::modbusRequests() const
+{
+    QVector<SimModbusRequest> out;
+    for (const QByteArray &r : m_requests)
+        if (!r.startsWith(char(0xFF)) && simModbusRequestLength(r) == r.size() &&
+            simModbusCrcMatches(r))
+            out.append(simModbusDecodeRequest(r));
+    return out;
 }
 
 SimDevice *SimBus::addDevice(const SimDescription &description, int id)
@@ -96,12 +116,7 @@ QVector<SimChunk> SimBus::feed(const QByteArray &bytes)
     }
     m_input.append(bytes);
     for (;;) {
-        const SimBusPrivate::Take modbus = SimBusPrivate::takeModbus(*this, out);
-        if (modbus == SimBusPrivate::Take::Answered)
-            continue;
-        if (modbus == SimBusPrivate::Take::NeedMore)
-            break;
-        const Frame f = simwire::takeFrame(m_input);
+        const Frame f = simwire::takeFrame(m_input, SimBusPrivate::modbusSpoken(*this));
         if (f.kind == Frame::None)
             break;
         m_requests.append(f.raw);
@@ -116,99 +131,28 @@ QVector<SimChunk> SimBus::feed(const QByteArray &bytes)
 
 bool SimBusPrivate::hears(const SimBus &bus, const SimDevice &d, Frame::Kind kind)
 {
-    if (bus.m_lineBaudrate != 0 && d.baudrate() != bus.m_lineBaudrate)
+    if (!d.hearsRate(bus.m_lineBaudrate))
         return false;
     if (kind == Frame::Boot)
         return d.inBootloader();
     if (d.inBootloader())
         return false;
-    return kind == Frame::Protocol1 ? d.protocol() == SimDevice::Protocol1
-                                    : d.protocol() == SimDevice::Protocol2;
-}
-
-// A Modbus RTU request at the front of the input, while a device on the bus speaks Modbus. A
-// front that is no whole request with a good CRC is left to the packet framing, which drops
-// it as noise.
-SimBusPrivate::Take SimBusPrivate::takeModbus(SimBus &bus, QVector<SimChunk> &out)
-{
-    QByteArray &input = bus.m_input;
-    if (input.isEmpty() || quint8(input.at(0)) == 0xFF)
-        return Take::NotModbus;
-    const bool spoken = std::any_of(bus.m_devices.begin(), bus.m_devices.end(), [](const auto &d) {
-        return d->protocol() == SimDevice::ProtocolModbus;
-    });
-    if (!spoken)
-        return Take::NotModbus;
-    const int length = simModbusRequestLength(input);
-    if (length == 0 || input.size() < length)
-        return Take::NeedMore;
-    if (length < 0 || !simModbusCrcMatches(input.left(length)))
-        return Take::NotModbus;
-    const QByteArray frame = input.left(length);
-    input.remove(0, length);
-    bus.m_requests.append(frame);
-    if (bus.m_requests.size() > SimBus::requestLogLimit)
-        bus.m_requests.remove(0, bus.m_requests.size() - SimBus::requestLogLimit);
-    if (bus.m_echo)
-        out.append({frame, 0});
-    const SimModbusRequest request = simModbusDecodeRequest(frame);
-    for (const auto &d : bus.m_devices) {
-        if (d->protocol() != SimDevice::ProtocolModbus || d->id() != request.server ||
-            (bus.m_lineBaudrate != 0 && d->baudrate() != bus.m_lineBaudrate))
-            continue;
-        if (d->beforeRequest)
-            d->beforeRequest(*d);
-        SimReply r;
-        r.device = d.get();
-        r.prebuilt = simModbusWithCrc(answerModbus(*d, request));
-        const QByteArray bytes = finish(r);
-        d->applyPending();
-        if (!bytes.isEmpty())
-            out.append({bytes, d->returnDelayUs() + d->faults().extraDelayUs});
-        break;
-    }
-    return Take::Answered;
-}
-
-// Functions 03, 06 and 16 on the holding registers over the control table; a write goes
-// through the device like a packet write, so a new protocol type takes effect after the reply.
-QByteArray SimBusPrivate::answerModbus(SimDevice &d, const SimModbusRequest &request)
-{
-    const int registers = d.table().size() / 2;
-    auto exception = [&request](quint8 code) {
-        QByteArray reply;
-        reply.append(char(request.server)).append(char(request.function | 0x80)).append(char(code));
-        return reply;
-    };
-    switch (request.function) {
-    case 0x03: {
-        if (request.count == 0 || request.count > 125)
-            return exception(3);
-        if (request.start + request.count > registers)
-            return exception(2);
-        QByteArray reply;
-        reply.append(char(request.server)).append(char(0x03)).append(char(2 * request.count));
-        for (int reg = request.start; reg < request.start + request.count; ++reg) {
-            const quint32 value = d.value(2 * reg, 2);
-            reply.append(char(value >> 8)).append(char(value & 0xFF));
-        }
-        return reply;
-    }
-    case 0x06:
-    case 0x10: {
-        if (request.values.isEmpty() || request.values.size() != request.count)
-            return exception(3);
-        if (request.start + request.count > registers)
-            return exception(2);
-        QByteArray data;
-        for (quint16 value : request.values)
-            data.append(char(value & 0xFF)).append(char(value >> 8));
-        d.applyWrite(2 * request.start, data);
-        return request.frame.left(6);
-    }
+    switch (kind) {
+    case Frame::Protocol1:
+        return d.protocol() == SimDevice::Protocol1;
+    case Frame::Modbus:
+        return d.protocol() == SimDevice::ProtocolModbus;
     default:
-        return exception(1);
+        return d.protocol() == SimDevice::Protocol2;
     }
+}
+
+// Modbus frames are looked for only while a device speaks Modbus, so that noise on a packet
+// line never passes for a request.
+bool SimBusPrivate::modbusSpoken(const SimBus &bus)
+{
+    return std::any_of(bus.m_devices.begin(), bus.m_devices.end(),
+                       [](const auto &d) { return d->protocol() == SimDevice::ProtocolModbus; });
 }
 
 QByteArray SimBusPrivate::finish(SimReply &r)
@@ -261,6 +205,8 @@ void SimBusPrivate::process(SimBus &bus, const Frame &frame, QVector<SimChunk> &
                 answer = handle1(*d, frame, r);
             else if (frame.kind == Frame::Protocol2)
                 answer = handle2(*d, frame, bus.m_constants, r);
+            else if (frame.kind == Frame::Modbus)
+                answer = handleModbus(*d, frame, r);
             else
                 answer = handleBoot(*d, frame, r);
             if (answer)

@@ -3,6 +3,7 @@
 #include "comm/deviceconstants.h"
 #include "support/simdevice.h"
 #include "support/simlinelistener.h"
+#include "support/simmodbusframe.h"
 
 #include <QByteArray>
 #include <QList>
@@ -25,8 +26,10 @@ struct SimChunk
 
 // A simulated multi-drop bus of Kestrix devices, at byte level. Endpoints (the in-process
 // SimPipe, a pseudo-terminal, a TCP bridge) pass the host's bytes to feed() and deliver the
-// returned chunks at their due time. Requests may arrive split over several feeds. It frames
-// and checks packets with its own code, independent of the program's protocol classes.
+// returned chunks at their due time. Requests may arrive split over several feeds. Each device
+// answers in the protocol its control table says (1.0, 2.0 or Modbus RTU), so one device can
+// switch between them. It frames and checks packets with its own code, independent of the
+// program's protocol classes.
 // Not thread-safe: an endpoint calls it from one thread.
 class SimBus : public QObject
 {
@@ -39,6 +42,9 @@ public:
     // Plays the description at path (a file or a ":/" resource); nullptr when unreadable.
     SimDevice *addDevice(const QString &descriptionPath, int id);
     SimDevice *addDevice(const SimDescription &description, int id);
+    // A Modbus RTU device that is no more than a table of holding registers (register r holds
+    // table bytes 2r, low-order, and 2r+1): no description, any line rate.
+    SimDevice *addRegisterDevice(const QByteArray &table, int id);
     void removeDevice(SimDevice *device);
     QList<SimDevice *> devices() const;
     SimDevice *device(int id) const; // the first device with this ID
@@ -70,6 +76,8 @@ public:
     static constexpr int requestLogLimit = 10000;
     const QVector<QByteArray> &requests() const { return m_requests; }
     void clearRequests() { m_requests.clear(); }
+    // The Modbus RTU requests among them, decoded, whatever server they address.
+    QVector<SimModbusRequest> modbusRequests() const;
 
     // The shuffle scrambler of the device firmware (the inverse of the host's unscrambler).
     static QByteArray scramble(const kes::DeviceConstants &c, uchar seed, const QByteArray &plain);

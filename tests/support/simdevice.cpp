@@ -51,16 +51,38 @@ void SimDevice::setId(int id)
         setItemValue(QStringLiteral("ID"), quint32(id));
 }
 
+SimDevice::Protocol SimDevice::protocol() const
+{
+    if (!m_description.item(QStringLiteral("Protocol Type")))
+        return m_protocol;
+    switch (itemValue(QStringLiteral("Protocol Type"))) {
+    case Protocol1:
+        return Protocol1;
+    case Protocol2:
+        return Protocol2;
+    case ProtocolModbus:
+        return ProtocolModbus;
+    default:
+        return m_protocol;
+    }
+}
+
 void SimDevice::setProtocol(Protocol protocol)
 {
     m_protocol = protocol;
+    setItemValue(QStringLiteral("Protocol Type"), quint32(protocol));
+}
+
+bool SimDevice::hearsRate(int lineBaudrate) const
+{
+    return lineBaudrate == 0 || m_description.items.isEmpty() || baudrate() == lineBaudrate;
 }
 
 int SimDevice::baudrate() const
 {
     if (!m_description.item(QStringLiteral("Baud Rate (Bus)")))
         return 0;
-    return rateOfCode(m_protocol, itemValue(QStringLiteral("Baud Rate (Bus)")));
+    return rateOfCode(protocol(), itemValue(QStringLiteral("Baud Rate (Bus)")));
 }
 
 quint32 SimDevice::value(int address, int length) const
@@ -93,10 +115,13 @@ void SimDevice::setItemValue(const QString &name, quint32 v)
 
 void SimDevice::factoryReset()
 {
+    // The device goes on speaking what it spoke: the reset reaches it in that protocol.
+    const Protocol spoken = protocol();
     const quint32 baud = itemValue(QStringLiteral("Baud Rate (Bus)"));
     for (const SimItem &item : m_description.items)
         setValue(item.address, item.length, quint32(item.init));
     setItemValue(QStringLiteral("Baud Rate (Bus)"), baud);
+    setProtocol(spoken);
     setId(m_id);
 }
 
@@ -158,6 +183,19 @@ void SimDevice::applyPending()
             m_protocol = ProtocolModbus;
     }
     m_pendingId = m_pendingBaudItem = m_pendingProtocol = -1;
+}
+
+bool SimFaults::takeModbusFault(quint8 function, SimModbusFault &fault)
+{
+    for (int i = 0; i < modbus.size(); ++i) {
+        if (modbus[i].function != 0 && modbus[i].function != function)
+            continue;
+        fault = modbus[i];
+        if (modbus[i].count > 0 && --modbus[i].count == 0)
+            modbus.remove(i);
+        return true;
+    }
+    return false;
 }
 
 int SimDevice::pickShuffleId(const QByteArray &listed)

@@ -2,6 +2,7 @@
 
 #include "support/simclearanswer.h"
 #include "support/simdescription.h"
+#include "support/simmodbusframe.h"
 
 #include <QByteArray>
 #include <QVector>
@@ -24,11 +25,18 @@ struct SimFaults
     SimClearAnswer clear;          // the answer to the Clear instruction
     int lateReplyUs = 0;           // > 0: the next reply only, this much after it is due
     int shortReplyData = -1;       // >= 0: replies carry at most this many data bytes
+    // Modbus RTU misbehaviours, played in the order added on the requests they wait for.
+    QVector<SimModbusFault> modbus;
+
+    // Takes the first Modbus fault that waits for this function code, counting it down.
+    bool takeModbusFault(quint8 function, SimModbusFault &fault);
 };
 
 // One device on the simulated bus, played from a description: a control table filled with the
 // items' initial values, a backup area, its ID, bus rate and protocol taken from the table. An
 // ID, baud-rate or protocol write is acknowledged under the old settings and takes effect after.
+// All live values (present position and the like) are the device's own table: two devices of
+// one model move apart.
 class SimDevice
 {
 public:
@@ -41,10 +49,15 @@ public:
     const SimDescription &description() const { return m_description; }
     int id() const { return m_id; }
     void setId(int id); // also writes the ID item
-    Protocol protocol() const { return m_protocol; }
-    void setProtocol(Protocol protocol);
+    // What the device speaks: its "Protocol Type" item when it has one with a known value,
+    // otherwise the protocol of its description (or the last one set).
+    Protocol protocol() const;
+    void setProtocol(Protocol protocol); // also writes the protocol-type item
     // The device's bus rate from its baud-rate item; 0 when the code is unknown.
     int baudrate() const;
+    // Whether the device hears a line at this rate (0: any rate). A bare register table, with
+    // no description items, hears every rate.
+    bool hearsRate(int lineBaudrate) const;
     int modelNumber() const { return int(value(0, 2)); }
 
     // control table (little-endian values; addresses beyond the table read 0)

@@ -13,9 +13,7 @@ constexpr int kBootRate = 57600;
 constexpr int kBoardKind = 5;
 constexpr int kBoardRebootAddress = 21;
 constexpr int kBoardRebootToLoader = 4;
-constexpr int kModbusType = 10;
 const QString kBaudItem = QStringLiteral("Baud Rate (Bus)");
-const QString kTypeItem = QStringLiteral("Protocol Type");
 const QString kVersionItem = QStringLiteral("Firmware Version");
 
 int word(const QByteArray &p, int at)
@@ -37,8 +35,24 @@ int codeOfRate(SimDevice::Protocol protocol, int rate)
     return -1;
 }
 
+QString describeModbus(const simwire::Frame &f)
+{
+    const SimModbusRequest request = simModbusDecodeRequest(f.raw);
+    switch (request.function) {
+    case 0x03:
+        return QStringLiteral("modbus read %1").arg(request.start);
+    case 0x06:
+    case 0x10:
+        return QStringLiteral("modbus write %1=%2").arg(request.start).arg(request.values.value(0));
+    default:
+        return QStringLiteral("modbus function %1").arg(request.function);
+    }
+}
+
 QString describe(const simwire::Frame &f)
 {
+    if (f.kind == simwire::Frame::Modbus)
+        return describeModbus(f);
     const QByteArray &p = f.params;
     const bool v1 = f.kind == simwire::Frame::Protocol1;
     if (f.kind == simwire::Frame::Boot) {
@@ -135,8 +149,9 @@ bool SimFirmwareDevice::answerLost(const QString &request)
 bool SimFirmwareDevice::passToBus(const QByteArray &bytes)
 {
     m_shadow.append(bytes);
+    const bool modbus = m_device->protocol() == SimDevice::ProtocolModbus;
     for (;;) {
-        const simwire::Frame f = simwire::takeFrame(m_shadow);
+        const simwire::Frame f = simwire::takeFrame(m_shadow, modbus);
         if (f.kind == simwire::Frame::None)
             break;
         const bool mine =
@@ -157,17 +172,6 @@ void SimFirmwareDevice::clearLog()
 {
     flush();
     m_log.clear();
-}
-
-int SimFirmwareDevice::deviceRate() const
-{
-    return m_device->baudrate();
-}
-
-bool SimFirmwareDevice::modbusMode() const
-{
-    return m_device->description().item(kTypeItem) &&
-           int(m_device->itemValue(kTypeItem)) == kModbusType;
 }
 
 void SimFirmwareDevice::enterWindow()
@@ -198,8 +202,9 @@ void SimFirmwareDevice::applicationStarts(bool imageOk)
 
 void SimFirmwareDevice::logPacket(int id, const QByteArray &raw, int rate)
 {
+    // what a device took is one whole frame, a packet or a Modbus request
     QByteArray copy = raw;
-    const simwire::Frame f = simwire::takeFrame(copy);
+    const simwire::Frame f = simwire::takeFrame(copy, true);
     m_log << QStringLiteral("%1 %2").arg(rate).arg(describe(f)) +
                  (id == m_device->id() ? QString() : QStringLiteral(" @%1").arg(id));
 }
@@ -214,7 +219,7 @@ void SimFirmwareDevice::flush()
             if (d != m_device)
                 continue;
             QByteArray copy = received.at(i);
-            const simwire::Frame f = simwire::takeFrame(copy);
+            const simwire::Frame f = simwire::takeFrame(copy, true);
             const bool toDevice = f.kind != simwire::Frame::Boot;
             if (toDevice && f.kind == simwire::Frame::Protocol2 && f.instruction == 0x08)
                 enterWindow();
@@ -259,15 +264,13 @@ bool SimFirmwareDevice::take(const QByteArray &bytes, int lineBaudrate, QVector<
             enterWindow();
             return take(bytes, lineBaudrate, out);
         }
-        if (modbusMode())
-            return takeModbus(bytes, lineBaudrate, out);
         return passToBus(bytes);
     case State::Window: {
         const char wake = m_kind == kBoardKind ? '\r' : '#';
         if (!bootRate || bytes.isEmpty() || bytes.at(0) != wake) {
             // Too late for the bootloader: the application runs and hears this.
             applicationStarts(false);
-            return modbusMode() ? takeModbus(bytes, lineBaudrate, out) : passToBus(bytes);
+            return passToBus(bytes);
         }
         m_log << QStringLiteral("%1 catch").arg(lineBaudrate);
         if (m_packet) {
@@ -311,55 +314,6 @@ bool SimFirmwareDevice::take(const QByteArray &bytes, int lineBaudrate, QVector<
         applicationStarts(m_text->imageAccepted());
     }
     return true;
-}
-
-bool SimFirmwareDevice::takeModbus(const QByteArray &bytes, int lineBaudrate,
-                                   QVector<SimChunk> &out)
-{
-    if (lineBaudrate != 0 && lineBaudrate != deviceRate())
-        return true; // garbled at this rate
-    m_modbusInput.append(bytes);
-    for (;;) {
-        const int length = simModbusRequestLength(m_modbusInput);
-        if (length < 0) {
-            m_modbusInput.clear();
-            return true;
-        }
-        if (length == 0 || m_modbusInput.size() < length)
-            return true;
-        const QByteArray frame = m_modbusInput.left(length);
-        m_modbusInput.remove(0, length);
-        if (!simModbusCrcMatches(frame))
-            continue;
-        const SimModbusRequest request = simModbusDecodeRequest(frame);
-        if (request.server != m_device->id())
-            continue;
-        QByteArray reply;
-        if (request.function == 0x03) {
-            reply.append(char(request.server)).append(char(0x03)).append(char(request.count * 2));
-            for (int r = request.start; r < request.start + request.count; ++r) {
-                const quint32 v = m_device->value(2 * r, 2);
-                reply.append(char(v >> 8)).append(char(v & 0xFF));
-            }
-            m_log << QStringLiteral("%1 modbus read %2").arg(lineBaudrate).arg(request.start);
-        } else if (request.function == 0x06 && !request.values.isEmpty()) {
-            const quint16 v = request.values.first();
-            QByteArray data;
-            data.append(char(v & 0xFF)).append(char(v >> 8));
-            m_device->applyWrite(2 * request.start, data);
-            m_device->applyPending();
-            reply = frame.left(frame.size() - 2);
-            const QString what = QStringLiteral("modbus write %1=%2").arg(request.start).arg(v);
-            m_log << QStringLiteral("%1 %2").arg(lineBaudrate).arg(what);
-            if (answerLost(what))
-                continue;
-        } else {
-            reply.append(char(request.server))
-                .append(char(request.function | 0x80))
-                .append(char(1));
-        }
-        out.append({simModbusWithCrc(reply), 300});
-    }
 }
 
 } // namespace kestest

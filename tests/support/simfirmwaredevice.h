@@ -28,8 +28,8 @@ class SimDevice;
 // - After a complete image the application reports the new firmware version, also after a
 //   factory reset. A protocol 1.0 application starts at its default rate (the Initial value of
 //   its baud item), keeping its ID; so does every protocol 1.0 restart.
-// - A device whose "Protocol Type" is 10 answers Modbus RTU (functions 03 and 06) instead of
-//   packets. Switching the protocol keeps the device's bus rate.
+// - A device whose "Protocol Type" is 10 answers Modbus RTU on the bus instead of packets.
+//   Switching the protocol keeps the device's bus rate.
 //
 // The transaction log lists what the device and the controller board took, one line each:
 // "<line rate> <what>", e.g. "1000000 1.0 write 24=0", "57600 2.0 reboot", "57600 catch",
@@ -72,12 +72,9 @@ private:
     void logPacket(int id, const QByteArray &raw, int rate);
     void applicationStarts(bool imageOk);
     void enterWindow();
-    bool takeModbus(const QByteArray &bytes, int lineBaudrate, QVector<SimChunk> &out);
     // Leaves the bytes to the bus, losing the answers the rules ask for.
     bool passToBus(const QByteArray &bytes);
     bool answerLost(const QString &request);
-    bool modbusMode() const;
-    int deviceRate() const;
 
     SimBus *m_bus;
     SimDevice *m_device;
@@ -98,8 +95,7 @@ private:
     int m_installed = -1;
     int m_lastRate = 0;
     int m_lastProtocol = 0;
-    int m_savedBaudCode = -1; // the application's rate code while the packet bootloader runs
-    QByteArray m_modbusInput;
+    int m_savedBaudCode = -1;       // the application's rate code while the packet bootloader runs
     QHash<SimDevice *, int> m_seen; // packets of each device already in the log
     QStringList m_log;
 };

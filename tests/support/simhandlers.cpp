@@ -1,6 +1,9 @@
 #include "support/simhandlers.h"
 
 #include "support/simbus.h"
+#include "support/simmodbusframe.h"
+
+#include <algorithm>
 
 namespace kestest {
 
@@ -354,6 +357,106 @@ bool handleBoot(SimDevice &d, const Frame &f, SimReply &r)
     default:
         r.error = error2Instruction;
     }
+    return true;
+}
+
+} // namespace kestest
+
+namespace kestest {
+
+namespace {
+
+constexpr int maxReadRegisters = 125;
+constexpr int maxWriteRegisters = 123;
+
+QByteArray modbusException(const SimModbusRequest &request, quint8 code)
+{
+    QByteArray reply;
+    reply.append(char(request.server)).append(char(request.function | 0x80)).append(char(code));
+    return reply;
+}
+
+QByteArray readRegisters(SimDevice &d, const SimModbusRequest &request, int count)
+{
+    QByteArray reply;
+    reply.append(char(request.server)).append(char(0x03)).append(char(2 * count));
+    for (int reg = request.start; reg < request.start + count; ++reg) {
+        const quint32 value = d.value(2 * reg, 2);
+        reply.append(char(value >> 8)).append(char(value & 0xFF));
+    }
+    return reply;
+}
+
+// The normal answer; a write goes through the device like a packet write, so a new ID, rate
+// or protocol type takes effect after the reply.
+QByteArray answerModbus(SimDevice &d, const SimModbusRequest &request)
+{
+    const int registers = d.table().size() / 2;
+    switch (request.function) {
+    case 0x03:
+        if (request.count == 0 || request.count > maxReadRegisters)
+            return modbusException(request, 3);
+        if (request.start + request.count > registers)
+            return modbusException(request, 2);
+        if (d.beforeRead)
+            d.beforeRead(d);
+        return readRegisters(d, request, request.count);
+    case 0x06:
+    case 0x10: {
+        if (request.count == 0 || request.count > maxWriteRegisters ||
+            request.values.size() != request.count)
+            return modbusException(request, 3);
+        if (request.start + request.count > registers)
+            return modbusException(request, 2);
+        QByteArray data;
+        for (quint16 value : request.values)
+            data.append(char(value & 0xFF)).append(char(value >> 8));
+        d.applyWrite(2 * request.start, data);
+        return request.frame.left(6);
+    }
+    default:
+        return modbusException(request, 1);
+    }
+}
+
+} // namespace
+
+bool handleModbus(SimDevice &d, const Frame &f, SimReply &r)
+{
+    const SimModbusRequest request = simModbusDecodeRequest(f.raw);
+    const bool broadcast = request.server == 0;
+    if (!broadcast && request.server != d.id())
+        return false;
+    r.kind = Frame::Modbus;
+    r.id = d.id();
+    SimModbusFault fault;
+    const bool faulted = !broadcast && d.faults().takeModbusFault(request.function, fault);
+    if (faulted && fault.kind == SimModbusFault::NoReply)
+        return false;
+    if (faulted && fault.kind == SimModbusFault::Exception) {
+        r.prebuilt = simModbusWithCrc(modbusException(request, fault.exceptionCode));
+        return true;
+    }
+    if (faulted && fault.kind == SimModbusFault::ExceptionWithoutCode) {
+        r.prebuilt = simModbusWithCrc(modbusException(request, 0).left(2));
+        return true;
+    }
+    d.m_received.append(f.raw);
+    QByteArray reply = answerModbus(d, request);
+    if (broadcast)
+        return false;
+    const bool read = request.function == 0x03 && quint8(reply.at(1)) == 0x03;
+    if (faulted && read && fault.kind == SimModbusFault::ShortRead)
+        reply = readRegisters(d, request, std::min<int>(fault.registers, request.count));
+    if (faulted && read && fault.kind == SimModbusFault::OddByteCount) {
+        reply.chop(1);
+        reply[2] = char(reply.size() - 3);
+    }
+    if (faulted && fault.kind == SimModbusFault::WrongCrc)
+        ++d.faults().corruptReplies;
+    if (faulted && fault.kind == SimModbusFault::Delay)
+        d.faults().lateReplyUs += fault.delayMs * 1000;
+    r.prebuilt = simModbusWithCrc(reply);
     return true;
 }
 

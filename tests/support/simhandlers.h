@@ -22,6 +22,11 @@ struct SimReply
 bool handle1(SimDevice &d, const simwire::Frame &f, SimReply &reply);
 bool handle2(SimDevice &d, const simwire::Frame &f, const kes::DeviceConstants &c, SimReply &reply);
 bool handleBoot(SimDevice &d, const simwire::Frame &f, SimReply &reply);
+// Modbus RTU functions 03, 06 and 16 on the holding registers over the control table (register
+// r carries table bytes 2r, low-order, and 2r+1); other functions are refused with exception
+// 1, registers outside the table with 2, a count of 0 or above 125 (123 for writes) with 3.
+// Server 0 is a broadcast: every device acts, none answers. The reply comes in `prebuilt`.
+bool handleModbus(SimDevice &d, const simwire::Frame &f, SimReply &reply);
 // A protocol 2.0 read reply (control table or, with address bit 15, a dump block).
 void readReply2(SimDevice &d, int address, int length, SimReply &reply, int dumpType = -1);
 

@@ -45,9 +45,14 @@ int simModbusRequestLength(const QByteArray &buffer)
     if (buffer.size() < 2)
         return 0;
     switch (quint8(buffer.at(1))) {
+    case 0x01:
+    case 0x02:
     case 0x03:
+    case 0x04:
+    case 0x05:
     case 0x06:
         return 8;
+    case 0x0F:
     case 0x10:
         // server, function, start (2), count (2), byte count, data, CRC (2)
         if (buffer.size() < 7)

@@ -1,5 +1,7 @@
 #include "support/simwire.h"
 
+#include "support/simmodbusframe.h"
+
 namespace kestest::simwire {
 
 QByteArray header2()
@@ -144,10 +146,36 @@ Frame take1(QByteArray &input)
     return f;
 }
 
+// 1: a Modbus frame taken into f; 0: more bytes needed; -1: the front is no Modbus request.
+int takeModbus(QByteArray &input, Frame &f)
+{
+    if (input.isEmpty() || quint8(input.at(0)) == 0xFF)
+        return -1;
+    const int length = simModbusRequestLength(input);
+    if (length == 0 || input.size() < length)
+        return 0;
+    if (length < 0 || !simModbusCrcMatches(input.left(length)))
+        return -1;
+    f.raw = input.left(length);
+    input.remove(0, length);
+    f.kind = Frame::Modbus;
+    f.valid = true;
+    f.id = quint8(f.raw[0]);
+    f.instruction = quint8(f.raw[1]);
+    f.params = f.raw.mid(2, length - 4);
+    return 1;
+}
+
 } // namespace
 
-Frame takeFrame(QByteArray &input)
+Frame takeFrame(QByteArray &input, bool modbus)
 {
+    if (modbus) {
+        Frame f;
+        const int taken = takeModbus(input, f);
+        if (taken >= 0)
+            return f;
+    }
     const int k = input.indexOf(QByteArray::fromHex("ffff"));
     if (k < 0) {
         // Keep a last FF: it may start the next header.

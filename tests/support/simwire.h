@@ -25,16 +25,19 @@ QByteArray packet1(int id, quint8 instructionOrError, const QByteArray &params);
 // One request taken from the front of a byte stream.
 struct Frame
 {
-    enum Kind { None, Protocol1, Protocol2, Boot };
+    enum Kind { None, Protocol1, Protocol2, Boot, Modbus };
     Kind kind = None;
-    bool valid = false; // checksum / CRC right
-    int id = 0;
-    quint8 instruction = 0;
-    QByteArray params; // unstuffed
-    QByteArray raw;    // as on the line
+    bool valid = false;     // checksum / CRC right
+    int id = 0;             // Modbus: the server address
+    quint8 instruction = 0; // Modbus: the function code
+    QByteArray params;      // unstuffed; Modbus: the bytes between function code and CRC
+    QByteArray raw;         // as on the line
 };
 // Takes the first whole packet out of input; noise in front of it is dropped. Returns a frame of
-// kind None when no whole packet is buffered yet (input keeps the partial packet).
-Frame takeFrame(QByteArray &input);
+// kind None when no whole packet is buffered yet (input keeps the partial packet). While a
+// device on the line speaks Modbus RTU (`modbus`), a request with a good CRC at the front is
+// taken as a Modbus frame; a front that is none is left to the packet framing, which drops it
+// as noise.
+Frame takeFrame(QByteArray &input, bool modbus = false);
 
 } // namespace kestest::simwire

@@ -1,6 +1,6 @@
 // Refresh cycles of the Modbus transport: whole-table update reads of 300 bytes (two requests,
-// 125 and 25 registers) over a pseudo-terminal to the simulated Modbus server, in two phases
-// reported apart.
+// 125 and 25 registers) over a pseudo-terminal to a Modbus device of the simulated bus, in two
+// phases reported apart.
 // - Back to back: as fast as the transport goes. The simulated line is not paced, so the
 //   figure is host time; its ratio to the wire time of the same frames at 115200 bps says how
 //   far the transport stays below what a real line needs (below 1: it keeps up).
@@ -9,7 +9,8 @@
 
 #include "bench/ratioline.h"
 #include "comm/kesmodbus.h"
-#include "support/simmodbusserver.h"
+#include "support/simbus.h"
+#include "support/simptyendpoint.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -49,14 +50,15 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     KesComm::registerMetaTypes();
-    kestest::SimModbusServer server;
-    server.addDevice(1, QByteArray(kTableBytes, '\x11'));
+    kestest::SimBus bus;
+    bus.addRegisterDevice(QByteArray(kTableBytes, '\x11'), 1);
+    kestest::SimPtyEndpoint line(&bus);
     KesModbus modbus;
-    modbus.setParameter(KesComm::PortName, server.portName());
+    modbus.setParameter(KesComm::PortName, line.portName());
     modbus.setParameter(KesComm::BaudRate, kBaudrate);
     if (!modbus.connectDevice(1)) {
-        std::fprintf(stderr, "cannot connect to the simulated server on %s\n",
-                     qPrintable(server.portName()));
+        std::fprintf(stderr, "cannot connect to the simulated device on %s\n",
+                     qPrintable(line.portName()));
         return 1;
     }
 
