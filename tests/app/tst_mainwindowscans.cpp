@@ -6,6 +6,7 @@
 #include "connectionrig.h"
 #include "freshhome.h"
 #include "options/optionsdialog.h"
+#include "shortwaits.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -132,6 +133,7 @@ void tst_MainWindowScans::scanAllSweepsEveryRateWithBroadcastPings()
     bus.open();
     QVERIFY(saveScanOptions(scanOption({"2.0"}, {bus.port()}, {1000000}, 1, 3)));
     MainWindow w;
+    kestest::shortenWaits(w);
     QSignalSpy foundSpy(&w, &MainWindow::deviceFound);
     QStringList boxes;
     // Scan All goes on through every rate; once the servo is found that is enough here.
