@@ -4,7 +4,10 @@
 #include "support/simmodbusserver.h"
 #include "support/temphome.h"
 
+#include <QSerialPort>
 #include <QtTest>
+
+#include <sys/ioctl.h>
 
 // A KesModbus connected to device 1 of a simulated Modbus server on a pseudo-terminal of its own.
 // Register r of the device holds 0x0100 * (2r + 1) + 2r (table byte n = n) unless a test sets it;
@@ -52,6 +55,22 @@ struct ModbusRig
         server.addFault(f);
     }
 
-    // Lets a reply that came too late drain, so it cannot meet the next request.
-    static void settle(int ms = 120) { QTest::qWait(ms); }
+    // Waits until the server has sent `replies` replies in all and the client's line holds none
+    // of their bytes unread, so that a reply that came too late cannot meet the next request.
+    bool repliesDrained(int replies)
+    {
+        if (!QTest::qWaitFor([&] { return server.repliesSent() >= replies; }, drainCeilingMs))
+            return false;
+        auto *line = modbus.findChild<QSerialPort *>();
+        return QTest::qWaitFor(
+            [line] {
+                int queued = 0;
+                if (line && line->isOpen() && ::ioctl(int(line->handle()), FIONREAD, &queued) != 0)
+                    return false;
+                return queued == 0 && (!line || line->bytesAvailable() == 0);
+            },
+            drainCeilingMs);
+    }
+
+    static constexpr int drainCeilingMs = 10000;
 };
