@@ -76,6 +76,8 @@ void ScanFlow::run(bool broadcast)
     {
         ScanDialog dialog(m_options->scan, m_options->develop.networkDelay, broadcast, m_window);
         connect(&dialog, &ScanDialog::deviceFound, this, &ScanFlow::deviceFound);
+        dialog.setCountdownTickMs(m_countdownTickMs);
+        dialog.setBroadcastCollectMs(m_broadcastCollectMs);
         dialog.exec();
     }
     m_list->setEnabled(false);

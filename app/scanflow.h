@@ -2,6 +2,7 @@
 
 #include "devmodel/deviceinfo.h"
 #include "devmodel/options.h"
+#include "discovery/scandialog.h"
 
 #include <QObject>
 
@@ -30,6 +31,11 @@ public:
     // How long the tree settles after the scan before its first device is selected; tests
     // shorten it.
     void setSettleMs(int ms) { m_settleMs = ms; }
+    // The pace of the scan dialog's countdown before it closes; tests shorten it.
+    void setCountdownTickMs(int ms) { m_countdownTickMs = ms; }
+    // How long each broadcast ping of a scan collects replies (0: by the bus rate); tests
+    // shorten it.
+    void setBroadcastCollectMs(int ms) { m_broadcastCollectMs = ms; }
 
     // The missing scan settings, one line each, appended to `message`; true when none is.
     static bool checkScanOptions(const kes::ScanOption &scan, QString &message);
@@ -52,5 +58,7 @@ private:
     QWidget *m_window;
     std::function<bool()> m_editOptions;
     int m_settleMs = 500;
+    int m_countdownTickMs = ScanDialog::defaultCountdownTickMs;
+    int m_broadcastCollectMs = 0;
     bool m_running = false; // keeps a second scan from starting inside the first
 };

@@ -36,8 +36,6 @@
 // catalogues have them.
 
 namespace {
-// The port that an assistant has closed settles before the connection opens it again.
-constexpr int reopenDelayMs = 500;
 // A transport that has not let go of its port by then is not waited for any longer.
 constexpr int releaseCeilingMs = 2000;
 } // namespace
@@ -113,7 +111,9 @@ void ToolLauncher::idRecovery()
     emit releaseRequested();
     const kes::PortOption &port = m_options->scan.port;
     IdRecoveryDialog dialog(m_registry, port.dataBits, port.parity, port.stopBits, port.flowControl,
-                            m_parent);
+                            m_parent, m_idRecoveryPassMs);
+    if (m_idRecoverySettleMs >= 0)
+        dialog.setRebootSettleMs(m_idRecoverySettleMs);
     dialog.exec();
     if (!wasOpen)
         return;
@@ -232,7 +232,7 @@ void ToolLauncher::calibrateThroughPort()
         emit busyChanged(false);
         return;
     }
-    QTimer::singleShot(reopenDelayMs, this, [this] {
+    QTimer::singleShot(m_reopenDelayMs, this, [this] {
         emit reconnectRequested();
         emit busyChanged(false);
     });

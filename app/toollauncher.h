@@ -46,6 +46,17 @@ public:
     // After ID recovery the renumbered devices come back from their reboots before the scan
     // looks for them; tests shorten the wait.
     void setRescanDelayMs(int ms) { m_rescanDelayMs = ms; }
+    // After the calibration assistant has closed its port, the port settles before the
+    // connection opens it again; tests shorten the wait.
+    void setReopenDelayMs(int ms) { m_reopenDelayMs = ms; }
+    // ID recovery's collection time of one pass (0: chosen by the baud rate) and the devices'
+    // settle after a reboot (below 0: the worker's own); tests whose devices answer at once
+    // shorten them.
+    void setIdRecoveryTiming(int passMs, int rebootSettleMs)
+    {
+        m_idRecoveryPassMs = passMs;
+        m_idRecoverySettleMs = rebootSettleMs;
+    }
 
     // the folders last used, kept with the window state
     QString datDir() const { return m_datDir; }
@@ -89,4 +100,7 @@ private:
     QString m_datDir;
     QString m_ctdDir;
     int m_rescanDelayMs = 1000;
+    int m_reopenDelayMs = 500;
+    int m_idRecoveryPassMs = 0;
+    int m_idRecoverySettleMs = -1;
 };

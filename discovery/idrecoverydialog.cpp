@@ -24,8 +24,6 @@ constexpr int progressTickMs = 200;
 // Progress ticks that cover the worker's five passes (17000 ms at 9600 bps, else 4000 ms).
 constexpr int slowProgressTicks = 425;
 constexpr int progressTicks = 100;
-// Leaves the reboot time to reach the bus before the worker is told to stop.
-constexpr int cancelRebootMs = 500;
 constexpr int defaultLedAddress = 65;
 const QString greyChip = QStringLiteral(
     "QLabel { font: bold 12px; border-radius: 2px; background-color: #9ea7aa; color: black; }");
@@ -447,6 +445,12 @@ void IdRecoveryDialog::warn(const QString &text)
     box.exec();
 }
 
+void IdRecoveryDialog::setRebootSettleMs(int ms)
+{
+    // The worker is idle until the first request, which the queued signal hands over after this.
+    m_worker->setRebootSettleMs(ms);
+}
+
 void IdRecoveryDialog::reject()
 {
     // While the spinner runs the dialog is disabled; a second cancel waits for the first.
@@ -462,7 +466,7 @@ void IdRecoveryDialog::reject()
     emit rebootAll();
     m_progressTimer->stop();
     m_spinner->start();
-    QTimer::singleShot(cancelRebootMs, this, [this] {
+    QTimer::singleShot(m_cancelRebootMs, this, [this] {
         m_worker->stopRequested = true;
         finishWith(QDialog::Rejected);
     });

@@ -40,6 +40,12 @@ public:
                      int flowControl, QWidget *parent = nullptr, int passTimeMs = 0);
     ~IdRecoveryDialog() override;
 
+    // How long a cancel leaves the reboot of every device to reach the bus before the worker is
+    // told to stop, and how long the worker lets the devices settle after a reboot; tests
+    // shorten them, before the first step.
+    void setCancelRebootMs(int ms) { m_cancelRebootMs = ms; }
+    void setRebootSettleMs(int ms);
+
 public slots:
     void accept() override;
     void reject() override;
@@ -90,6 +96,7 @@ private:
     QStandardItemModel *m_deviceModel = nullptr;
     QStandardItemModel *m_idModel = nullptr;
     QTimer *m_progressTimer = nullptr;
+    int m_cancelRebootMs = 500;
     const kes::ModelRegistry *m_registry;
     int m_dataBits;
     int m_parity;

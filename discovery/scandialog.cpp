@@ -12,7 +12,6 @@
 
 namespace {
 constexpr int countdownStart = 3;
-constexpr int countdownTickMs = 1000;
 // How long Skip and the end of the countdown block for the worker before closing anyway.
 constexpr int stopWaitMs = 5000;
 } // namespace
@@ -42,7 +41,7 @@ ScanDialog::ScanDialog(const kes::ScanOption &option, int network_delay, bool br
     connect(this, &ScanDialog::startScan, m_worker.get(), &ScanPort::start);
 
     m_finishTimer->setObjectName(QStringLiteral("countdownTimer"));
-    m_finishTimer->setInterval(countdownTickMs);
+    m_finishTimer->setInterval(defaultCountdownTickMs);
     connect(m_finishTimer, &QTimer::timeout, this, &ScanDialog::onFinishTimer);
 
     ui->progressBar->setMaximum(ScanPort::progressTotal(option, broadcast));
@@ -55,6 +54,16 @@ ScanDialog::~ScanDialog()
     m_worker->stop();
     m_thread->quit();
     m_thread->wait();
+}
+
+void ScanDialog::setCountdownTickMs(int ms)
+{
+    m_finishTimer->setInterval(ms);
+}
+
+void ScanDialog::setBroadcastCollectMs(int ms)
+{
+    m_worker->setBroadcastCollectMs(ms);
 }
 
 void ScanDialog::keyPressEvent(QKeyEvent *event)

@@ -32,6 +32,14 @@ public:
                QWidget *parent = nullptr);
     ~ScanDialog() override;
 
+    // The pace of the countdown after the scan, one tick a second; tests shorten it. Set it
+    // before the scan ends.
+    static constexpr int defaultCountdownTickMs = 1000;
+    void setCountdownTickMs(int ms);
+    // How long each broadcast ping of the scan collects replies (0: by the bus rate); tests
+    // whose devices answer at once shorten it, right after building the dialog.
+    void setBroadcastCollectMs(int ms);
+
 signals:
     // connected to the worker (queued: it runs in the worker's thread)
     void startScan(kes::ScanOption option, int network_delay, bool broadcast);

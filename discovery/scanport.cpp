@@ -140,7 +140,8 @@ void ScanPort::scanStage(Run &run, KesComm &transport, const QString &port, int 
         m_protocolVersion = transport.protocolVersion();
         m_bridgeModel = board;
         emit progress(run.version, port, baud, run.broadcast ? 0 : first, run.count);
-        transport.broadcastPing(broadcastTimeout(baud));
+        const int collectMs = m_broadcastCollectMs.load();
+        transport.broadcastPing(collectMs > 0 ? collectMs : broadcastTimeout(baud));
         run.count += run.ids;
         emit progress(run.version, port, baud, run.broadcast ? broadcastIds : last, run.count);
         return;

@@ -35,6 +35,10 @@ public:
 
     // How long a broadcast ping collects replies at a bus rate, in ms.
     static int broadcastTimeout(int baudrate);
+    // Every broadcast ping collects this long instead, when above 0; tests whose devices
+    // answer at once shorten the collection. Thread-safe; a ping already collecting keeps its
+    // time.
+    void setBroadcastCollectMs(int ms) { m_broadcastCollectMs.store(ms); }
     // The number of progress steps of a whole scan.
     static int progressTotal(const kes::ScanOption &option, bool broadcast);
 
@@ -70,6 +74,7 @@ private:
                 quint8 firmware, kes::Protocol version, int board);
 
     std::atomic<bool> m_stop{false};
+    std::atomic<int> m_broadcastCollectMs{0};
     // what the replies of a broadcast ping belong to (worker thread only)
     QString m_portName;
     int m_baudrate = 0;

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int stepTimeoutMs = 1000;
-
 // "Protocol Type" values
 constexpr int protocolSbus = 20;
 constexpr int protocolIbus = 21;
@@ -101,7 +99,7 @@ void EasySaveSequence::awaitConfirmation(Step step, const QString &stepName, Ste
         runFrom(next);
         return;
     }
-    m_timer->start(stepTimeoutMs);
+    m_timer->start(m_stepTimeoutMs);
 }
 
 void EasySaveSequence::confirm(Step step)
@@ -224,7 +222,7 @@ void EasySaveSequence::runFrom(Step step)
     case Step::Done:
         // the device settles before the owner polls it again
         m_next = Step::Done;
-        m_timer->start(stepTimeoutMs);
+        m_timer->start(m_stepTimeoutMs);
         return;
     }
 }

@@ -49,6 +49,10 @@ public:
     // where the sequence reads the form, and asks whether an experimental protocol may be set
     void setForm(std::function<Form()> form);
     void setAskExperimental(std::function<bool(int protocol)> ask);
+    // How long a change waits for the device's confirmation, and the device settles after the
+    // last one, in ms; tests whose owner confirms at once shorten it.
+    static constexpr int defaultStepTimeoutMs = 1000;
+    void setStepTimeoutMs(int ms) { m_stepTimeoutMs = ms; }
 
     // running
     // Starts a sequence for the device; false, and nothing emitted, when one runs or the device
@@ -94,4 +98,5 @@ private:
     bool m_confirmed = false;
     bool m_starting = false; // the change is being emitted
     QTimer *m_timer = nullptr;
+    int m_stepTimeoutMs = defaultStepTimeoutMs;
 };

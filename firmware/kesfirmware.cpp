@@ -264,7 +264,7 @@ int KesFirmware::probeBridge(const QString &portName)
     port->setBaudRate(kes::hostBaudRate, QSerialPort::AllDirections);
     KesProtocol2 *protocol = protocol2();
     protocol->setBaudrate(kes::hostBaudRate);
-    protocol->setLatency(std::max(networkDelay(), kes::boardMinLatencyMs));
+    protocol->setLatency(std::max(networkDelay(), m_timing.probeLatencyMs));
 
     int answer = 0;
     if (port->open(QIODevice::ReadWrite)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "comm/kesport.h"
+#include "devmodel/constants.h"
 
 #include <QByteArray>
 #include <QMap>
@@ -76,6 +77,7 @@ public:
         int blockGapMs = 100;        // before the next block
         int resetWriteMs = 50;       // the controller board's reset command must be written within
         int probeRetryMs = 50;       // between the two pings of the board probe
+        int probeLatencyMs = kes::boardMinLatencyMs; // packet latency of the probe's pings, least
     };
 
     // The fixed waits and the packet latency of the update and recovery sequences, in ms. The

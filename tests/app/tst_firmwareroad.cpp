@@ -70,8 +70,15 @@ struct AssistantUser
         auto *stack = dialog->findChild<QStackedWidget *>("firmwareStack");
         auto *next = dialog->findChild<QPushButton *>("nextButton");
         const int page = stack->currentIndex();
-        if (page == FirmwareDialog::Start)
-            kestest::makeFirmwareFast(dialog->findChild<FirmwareProgressWidget *>()->engine());
+        if (page == FirmwareDialog::Start) {
+            KesFirmware *engine = dialog->findChild<FirmwareProgressWidget *>()->engine();
+            kestest::makeFirmwareFast(engine);
+            if (lostAnswerLatencyMs > 0) {
+                KesFirmware::SequenceTiming timing = engine->sequenceTiming();
+                timing.networkDelayMs = lostAnswerLatencyMs;
+                engine->setSequenceTiming(timing);
+            }
+        }
         if (page == FirmwareDialog::Select) {
             auto *tree = stack->currentWidget()->findChild<QTreeWidget *>("treeWidget");
             const auto found =
@@ -96,6 +103,9 @@ struct AssistantUser
     }
 
     QString road;
+    // Where the servo loses answers on purpose, they are waited for this long (0: the
+    // product's latency).
+    int lostAnswerLatencyMs = 0;
     QStringList boxes;
     QStringList pages;
     QString title;
@@ -362,6 +372,7 @@ void tst_FirmwareRoad::failedUpdateThatMovedTheServoLeavesTheWindowDisconnected(
 
     QString shown;
     AssistantUser user(QStringLiteral("moved"));
+    user.lostAnswerLatencyMs = 500;
     kestest::ModalAnswerer answerer(
         [&](QWidget *modal) {
             if (auto *progress = modal->findChild<FirmwareProgressWidget *>())

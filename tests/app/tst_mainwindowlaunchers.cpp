@@ -6,6 +6,7 @@
 #include "discovery/devicelistwidget.h"
 #include "fakecomm.h"
 #include "freshhome.h"
+#include "shortwaits.h"
 #include "testmodel.h"
 #include "widgets/waitingspinnerwidget.h"
 
@@ -78,6 +79,7 @@ void tst_MainWindowLaunchers::cleanup()
 void tst_MainWindowLaunchers::setUpWindow(bool portOpen, bool answers)
 {
     m_window = std::make_unique<MainWindow>();
+    kestest::shortenWaits(*m_window);
     m_made = 0;
     // Every transport the window makes is a stand-in; it never reaches a device.
     m_window->connection()->setTransportFactory([=](const kes::DeviceInfo &) {

@@ -7,6 +7,7 @@
 #include "freshhome.h"
 #include "options/optionsdialog.h"
 #include "support/protocollist.h"
+#include "shortwaits.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -133,6 +134,7 @@ void tst_MainWindowScans::scanAllSweepsEveryRateWithBroadcastPings()
     bus.open();
     QVERIFY(saveScanOptions(scanOption({"2.0"}, {bus.port()}, {1000000}, 1, 3)));
     MainWindow w;
+    kestest::shortenWaits(w);
     QSignalSpy foundSpy(&w, &MainWindow::deviceFound);
     QStringList boxes;
     // Scan All goes on through every rate; once the servo is found that is enough here.

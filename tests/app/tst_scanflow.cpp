@@ -136,6 +136,7 @@ void tst_ScanFlow::scanAllFilesTheFoundDeviceAndSelectsIt()
     QWidget window;
     DeviceListWidget list(&store, &window);
     ScanFlow flow(&options, &connection, &list, &window);
+    flow.setBroadcastCollectMs(500); // the servo answers at once
     connect(&flow, &ScanFlow::deviceFound, &list, &DeviceListWidget::onDeviceFound);
     connect(&flow, &ScanFlow::devicesCleared, &store, &DeviceStore::clear);
     QSignalSpy found(&flow, &ScanFlow::deviceFound);

@@ -4,7 +4,10 @@
 #include "support/ptybus.h"
 #include "support/temphome.h"
 
+#include <QSerialPort>
 #include <QtTest>
+
+#include <sys/ioctl.h>
 
 // A KesModbus connected to device 1, a Modbus register table on a simulated bus behind a
 // pseudo-terminal of its own. Register r of the device holds 0x0100 * (2r + 1) + 2r (table
@@ -73,6 +76,25 @@ struct ModbusRig
     // The far end goes away, as an unplugged adapter.
     void hangUp() { line.line->closeMaster(); }
 
-    // Lets a reply that came too late drain, so it cannot meet the next request.
-    static void settle(int ms = 120) { QTest::qWait(ms); }
+    // replies the device has sent so far
+    int repliesSent() const { return line.line->repliesSent(); }
+
+    // Waits until the device has sent `replies` replies in all and the client's line holds none
+    // of their bytes unread, so that a reply that came too late cannot meet the next request.
+    bool repliesDrained(int replies)
+    {
+        if (!QTest::qWaitFor([&] { return line.line->repliesSent() >= replies; }, drainCeilingMs))
+            return false;
+        auto *port = modbus.findChild<QSerialPort *>();
+        return QTest::qWaitFor(
+            [port] {
+                int queued = 0;
+                if (port && port->isOpen() && ::ioctl(int(port->handle()), FIONREAD, &queued) != 0)
+                    return false;
+                return queued == 0 && (!port || port->bytesAvailable() == 0);
+            },
+            drainCeilingMs);
+    }
+
+    static constexpr int drainCeilingMs = 10000;
 };

@@ -257,13 +257,14 @@ void tst_KesModbus::failedRepliesBecomeResultCodes()
     QSignalSpy reads(&rig.modbus, &KesComm::read2ByteCompleted);
     QSignalSpy writes(&rig.modbus, &KesComm::write2ByteCompleted);
 
+    const int answered = rig.repliesSent();
     rig.fault(SimModbusFault::Kind(kind), 0x03, 0, quint8(code));
     QCOMPARE(rig.modbus.read2ByteTxRx(rig.id, 6), result);
     QCOMPARE(reads.count(), 1);
     QCOMPARE(reads.at(0).at(0).toInt(), result);
     QCOMPARE(reads.at(0).at(3).value<ushort>(), ushort(0));
     QCOMPARE(int(reads.at(0).at(4).value<uchar>()), error);
-    ModbusRig::settle();
+    QVERIFY(rig.repliesDrained(answered + (kind == SimModbusFault::NoReply ? 0 : 1)));
 
     if (kind == SimModbusFault::Exception) {
         rig.fault(SimModbusFault::Exception, 0x06, 0, quint8(code));
@@ -396,6 +397,7 @@ void tst_KesModbus::byteWriteFailsWithoutWritingWhenItsReadStepTimesOut()
     ModbusRig rig;
     QVERIFY(rig.connect());
     rig.clearRequests();
+    const int answered = rig.repliesSent();
     rig.fault(SimModbusFault::NoReply, 0x03);
     QSignalSpy writes(&rig.modbus, &KesComm::write1ByteCompleted);
     QCOMPARE(rig.modbus.write1ByteTxRx(rig.id, 7, 0x5A), int(kes::ResultRxFailed));
@@ -404,7 +406,10 @@ void tst_KesModbus::byteWriteFailsWithoutWritingWhenItsReadStepTimesOut()
     QCOMPARE(writes.at(0).at(4).value<uchar>(), uchar(0));
     QVERIFY(rig.requests(0x06).isEmpty());
 
-    ModbusRig::settle();
+    // The swallowed read has reached the server, and nothing else is on its way.
+    QVERIFY(
+        QTest::qWaitFor([&rig] { return !rig.requests().isEmpty(); }, ModbusRig::drainCeilingMs));
+    QVERIFY(rig.repliesDrained(answered));
     rig.fault(SimModbusFault::Exception, 0x03, 0, 4);
     uchar error = 0;
     QCOMPARE(rig.modbus.write1Byte(rig.id, 7, 0x5A, error), int(kes::ResultRxFailed));

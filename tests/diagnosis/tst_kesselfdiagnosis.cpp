@@ -43,6 +43,8 @@ private slots:
 
 namespace {
 
+constexpr int missedMoveMs = 100;
+
 QList<int> ints(const QSignalSpy &spy)
 {
     QList<int> out;
@@ -249,6 +251,12 @@ void tst_KesSelfDiagnosis::positionTestCountsMovesAgainstTheThreshold()
     QFETCH(double, speed);
     QFETCH(bool, ok);
     DiagnosisRig rig;
+    if (!ok) {
+        // Every move runs out its budget: a short one misses as surely.
+        KesSelfDiagnosis::Durations durations = SimServo::fast();
+        durations.moveMs = missedMoveMs;
+        rig.engine.setDurations(durations);
+    }
     rig.sim([speed](SimDevice &, SimMotion &m) { m.setPositionSpeed(std::max(speed, 0.0)); });
     QVERIFY(rig.engine.prepareTest());
     if (speed < 0)

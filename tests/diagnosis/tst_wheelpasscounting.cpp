@@ -89,7 +89,9 @@ void tst_WheelPassCounting::wheelServoSpeedIsCountedOrRead()
     rig.model.modelNumber = quint16(modelNumber);
     rig.info.protocolVersion = kes::Protocol::Version1;
     KesSelfDiagnosis::Durations durations = SimServo::fast();
-    durations.velocityRunMs = 2000; // three turns or more each way
+    // Counting needs three turns or more each way; a reported speed is read at every cycle.
+    if (counting)
+        durations.velocityRunMs = 2000;
     rig.engine.setDurations(durations);
     rig.sim([](SimDevice &d, SimMotion &) { turnWheel(d); });
     QVERIFY(rig.engine.prepareTest());

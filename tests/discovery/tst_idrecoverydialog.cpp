@@ -27,6 +27,8 @@ namespace {
 
 constexpr int passMs = 300;
 constexpr int scanWaitMs = 20000; // five passes and the reboot, with room for a busy machine
+// The simulated devices take their own or new IDs at once after a reboot.
+constexpr int settleMs = 20;
 
 template <typename T> T *child(QWidget *dialog, const char *name)
 {
@@ -126,6 +128,7 @@ std::unique_ptr<IdRecoveryDialog> tst_IdRecoveryDialog::makeDialog(const QString
     // The system's list leaves pseudo-terminals out; the assistant takes this one.
     kes::setSerialPortLister([port] { return QStringList{QStringLiteral("ttyS"), port}; });
     auto dialog = std::make_unique<IdRecoveryDialog>(&m_registry, 8, 0, 1, 0, nullptr, pass);
+    dialog->setRebootSettleMs(settleMs);
     dialog->show();
     return dialog;
 }
@@ -372,6 +375,8 @@ void tst_IdRecoveryDialog::cancelDuringALongPassClosesOnlyAfterTheWorkerReturns(
     rig.add("brisk_b20.xml", 2);
     rig.start();
     auto dialog = makeDialog(rig.port(), 3000);
+    // The close waits for the pass, not for the reboot's head start (which the Yes case keeps).
+    dialog->setCancelRebootMs(settleMs);
     child<QPushButton>(dialog.get(), "scanButton")->click();
     QTRY_VERIFY(rig.count(0xC4) == 1); // the first pass is running
     kestest::ModalAnswerer answerer([](QWidget *modal) {

@@ -16,6 +16,8 @@ namespace {
 
 // Short passes keep a five-pass scan near three seconds.
 constexpr int passMs = 300;
+// The simulated devices take their own or new IDs at once after a reboot.
+constexpr int settleMs = 20;
 constexpr int rebootInstruction = 0x08;
 constexpr int writeInstruction = 0x03;
 constexpr int syncWriteInstruction = 0x83;
@@ -137,6 +139,7 @@ void tst_IdRecoveryPort::scanCountsTheBusiestPassPerIdAndLogsEachNewClash()
         rig.add("brisk_b20.xml", deviceIds[i])->faults().dropReplies = dropFirst[i];
     rig.start();
     IdRecoveryPort port(8, 0, 1, 0, nullptr, passMs);
+    port.setRebootSettleMs(settleMs);
     QSignalSpy state(&port, &IdRecoveryPort::updateScanState);
     QSignalSpy finished(&port, &IdRecoveryPort::scanFinished);
     QSignalSpy log(&port, &IdRecoveryPort::log);
@@ -179,6 +182,7 @@ void tst_IdRecoveryPort::stopEndsTheScanAfterTheRunningPassWithoutFinishing()
     rig.add("brisk_b20.xml", 1);
     rig.start();
     IdRecoveryPort port(8, 0, 1, 0, nullptr, passMs);
+    port.setRebootSettleMs(settleMs);
     QSignalSpy state(&port, &IdRecoveryPort::updateScanState);
     QSignalSpy finished(&port, &IdRecoveryPort::scanFinished);
     connect(&port, &IdRecoveryPort::updateScanState, this, [&port] { port.stopRequested = true; });
@@ -191,6 +195,7 @@ void tst_IdRecoveryPort::stopEndsTheScanAfterTheRunningPassWithoutFinishing()
 void tst_IdRecoveryPort::unopenablePortReportsOnlyOpenFailed()
 {
     IdRecoveryPort port(8, 0, 1, 0, nullptr, passMs);
+    port.setRebootSettleMs(settleMs);
     QSignalSpy failed(&port, &IdRecoveryPort::openFailed);
     QSignalSpy state(&port, &IdRecoveryPort::updateScanState);
     QSignalSpy scanned(&port, &IdRecoveryPort::scanFinished);
@@ -212,6 +217,7 @@ void tst_IdRecoveryPort::shuffleGivesEveryDeviceAUniqueTemporaryIdSortedByOwnId(
         rig.add("brisk_b20.xml", 1);
     rig.start();
     IdRecoveryPort port(8, 0, 1, 0, nullptr, passMs);
+    port.setRebootSettleMs(settleMs);
     QSignalSpy shuffled(&port, &IdRecoveryPort::shuffleFinished);
     port.scan(rig.port(), 57600);
     QCOMPARE(port.deviceCount.load(), 4);
@@ -243,6 +249,7 @@ void tst_IdRecoveryPort::duplicateTemporaryIdIsDroppedForTheRestOfTheExchange()
         devices << rig.add("brisk_b20.xml", 1);
     rig.start();
     IdRecoveryPort port(8, 0, 1, 0, nullptr, passMs);
+    port.setRebootSettleMs(settleMs);
     port.scan(rig.port(), 57600);
     QCOMPARE(port.deviceCount.load(), 4);
     rig.withBus([&](SimBus &) {
@@ -266,6 +273,7 @@ void tst_IdRecoveryPort::shuffleAfterAnEmptyScanWaitsOneExchangeAndFinishesEmpty
     RecoveryRig rig;
     rig.start();
     IdRecoveryPort port(8, 0, 1, 0, nullptr, passMs);
+    port.setRebootSettleMs(settleMs);
     port.scan(rig.port(), 57600);
     QSignalSpy shuffled(&port, &IdRecoveryPort::shuffleFinished);
     port.shuffle(rig.port(), 57600);
@@ -282,6 +290,7 @@ void tst_IdRecoveryPort::shuffleGivesUpAfterFiveAttemptsOfThreeExchanges()
     SimDevice *silent = rig.add("brisk_b20.xml", 1);
     rig.start();
     IdRecoveryPort port(8, 0, 1, 0, nullptr, passMs);
+    port.setRebootSettleMs(settleMs);
     port.scan(rig.port(), 57600);
     QCOMPARE(port.deviceCount.load(), 2);
     // one of the two counted devices no longer answers, so no exchange completes
@@ -305,7 +314,7 @@ void tst_IdRecoveryPort::stopDuringShuffleRebootsAndFinishesNothing()
     // The worker runs in a thread of its own, as in the assistant; the flag comes from here.
     kestest::TestThread thread;
     auto *port = new IdRecoveryPort(8, 0, 1, 0, nullptr, passMs);
-    port->setRebootSettleMs(20);
+    port->setRebootSettleMs(settleMs);
     port->moveToThread(&thread);
     connect(&thread, &QThread::finished, port, &QObject::deleteLater);
     int scans = 0, shuffles = 0;
@@ -337,6 +346,7 @@ void tst_IdRecoveryPort::blinkTogglesTheChosenLedAndSwitchesThePreviousOneOff()
     SimDevice *b = rig.add("brisk_b20.xml", 1);
     rig.start();
     IdRecoveryPort port(8, 0, 1, 0, nullptr, passMs);
+    port.setRebootSettleMs(settleMs);
     port.scan(rig.port(), 57600);
     port.shuffle(rig.port(), 57600);
     QCOMPARE(port.shuffledDevices.size(), 2);
@@ -366,7 +376,7 @@ void tst_IdRecoveryPort::changeIdsTurnsTorqueOffWritesIdsAndRebootsIntoThem()
     rig.add("brisk_b20.xml", 1);
     rig.start();
     IdRecoveryPort port(8, 0, 1, 0, nullptr, passMs);
-    port.setRebootSettleMs(20); // the simulated devices take their new IDs at once
+    port.setRebootSettleMs(settleMs);
     QSignalSpy completed(&port, &IdRecoveryPort::changeIdsCompleted);
     port.scan(rig.port(), 57600);
     QCOMPARE(port.deviceCount.load(), 3);
@@ -417,6 +427,7 @@ void tst_IdRecoveryPort::changeIdsTurnsTorqueOffWritesIdsAndRebootsIntoThem()
 void tst_IdRecoveryPort::closedTransportIgnoresBlinkChangeAndReboot()
 {
     IdRecoveryPort port(8, 0, 1, 0, nullptr, passMs);
+    port.setRebootSettleMs(settleMs);
     QSignalSpy completed(&port, &IdRecoveryPort::changeIdsCompleted);
     port.blink(-1, 3, 65, 1);
     port.changeIds(bytes({3, 4}));

@@ -16,6 +16,9 @@ using kestest::SimPtyEndpoint;
 
 namespace {
 
+// A broadcast ping's collection where the simulated devices answer at once.
+constexpr int shortBroadcastMs = 500;
+
 kes::ScanOption scanOption(const QStringList &protocols, const QStringList &ports,
                            const QVector<int> &baudrates, int first, int last)
 {
@@ -271,13 +274,16 @@ void tst_ScanPort::controllerBoardIsListedAndScannedBehind_data()
     QTest::addColumn<QString>("board");
     QTest::addColumn<int>("model");
     QTest::addColumn<int>("baudrate");
-    QTest::addColumn<int>("baudCode"); // of the device behind
-    QTest::newRow("board 400") << kestest::deviceDescription("nivero.xml") << 400 << 1000000 << 3;
+    QTest::addColumn<int>("baudCode");  // of the device behind
+    QTest::addColumn<int>("collectMs"); // of the broadcast ping; 0: the product's by rate
+    const int brief = shortBroadcastMs;
+    QTest::newRow("board 400") << kestest::deviceDescription("nivero.xml") << 400 << 1000000 << 3
+                               << 0;
     QTest::newRow("board 450") << kestest::deviceDescription("nivero_mini.xml") << 450 << 1000000
-                               << 3;
+                               << 3 << brief;
     // the probe's port is open at the host rate, and the pass through the board opens its own
     QTest::newRow("board 400 at the host rate")
-        << kestest::deviceDescription("nivero.xml") << 400 << 57600 << 1;
+        << kestest::deviceDescription("nivero.xml") << 400 << 57600 << 1 << brief;
 }
 
 void tst_ScanPort::controllerBoardIsListedAndScannedBehind()
@@ -286,6 +292,7 @@ void tst_ScanPort::controllerBoardIsListedAndScannedBehind()
     QFETCH(int, model);
     QFETCH(int, baudrate);
     QFETCH(int, baudCode);
+    QFETCH(int, collectMs);
     SimDevice *boardDevice = m_bus->addDevice(board, 200);
     QVERIFY(boardDevice);
     SimDevice *behind = m_bus->addDevice(kestest::deviceDescription("brisk_b20.xml"), 5);
@@ -297,6 +304,7 @@ void tst_ScanPort::controllerBoardIsListedAndScannedBehind()
     QSignalSpy found(&worker, &ScanPort::deviceFound);
     QSignalSpy progress(&worker, &ScanPort::progress);
     QSignalSpy failed(&worker, &ScanPort::openFailed);
+    worker.setBroadcastCollectMs(collectMs);
     worker.start(scanOption({"1.0", "2.0"}, {port()}, {baudrate}, 0, 252), 0, false);
     QVERIFY(failed.isEmpty());
 
@@ -358,6 +366,9 @@ void tst_ScanPort::broadcastModeSweepsEveryBaudrate()
     ScanPort worker;
     QSignalSpy found(&worker, &ScanPort::deviceFound);
     QSignalSpy progress(&worker, &ScanPort::progress);
+    // Eight rates of collecting at the product's three to five seconds each: the device answers
+    // at once, so a short collection finds it.
+    worker.setBroadcastCollectMs(shortBroadcastMs);
     worker.start(scanOption({"1.0", "2.0"}, {port()}, {57600}, 1, 3), 0, true);
 
     const QVector<kes::DeviceInfo> list = devices(found);
@@ -440,11 +451,17 @@ void tst_ScanPort::modbusScanSkipsIdZeroAndDropsExceptions()
                                     {"MODBUS", 57600, 2, 3},
                                     {"MODBUS", 57600, 3, 4}};
     QCOMPARE(steps(progress), expected);
-    QSet<int> servers;
-    for (const kestest::SimModbusRequest &request : line.modbusRequests())
-        servers.insert(request.server);
-    QVERIFY(!servers.contains(0));
-    QVERIFY(servers.contains(1) && servers.contains(2) && servers.contains(3));
+    const auto servers = [&line] {
+        QSet<int> out;
+        for (const kestest::SimModbusRequest &request : line.modbusRequests())
+            out.insert(request.server);
+        return out;
+    };
+    // The scan gives up on a silent ID after its time-out; the server's thread may take that
+    // last request in only afterwards on a busy machine.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        servers().contains(1) && servers().contains(2) && servers().contains(3), 10000);
+    QVERIFY(!servers().contains(0));
 
     const QVector<kes::DeviceInfo> list = devices(found);
     QCOMPARE(list.size(), exception ? 0 : 1);

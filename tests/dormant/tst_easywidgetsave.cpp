@@ -1,5 +1,6 @@
 // The simplified panel's settings page and Save sequence, driven by a scripted owner that
 // confirms each change the way a real one does: later, through the panel's public slots.
+#include "dormant/easysavesequence.h"
 #include "easyrig.h"
 #include "support/modalanswerer.h"
 
@@ -14,6 +15,8 @@
 #include <functional>
 
 namespace {
+
+constexpr int stepTimeoutMs = 250;
 
 // What a message box said and how it looked.
 struct Box
@@ -125,6 +128,9 @@ void setLabels(kes::Item *item, const QString &min, const QString &max, const QS
 // clicks Save and, when a sequence started, lets it run to its end (and its message)
 void save(EasyRig &rig)
 {
+    // The owner confirms at the next turn of the event loop; the device settles at once.
+    if (auto *sequence = rig.panel->findChild<EasySaveSequence *>())
+        sequence->setStepTimeoutMs(stepTimeoutMs);
     QSignalSpy started(rig.panel.get(), &EasyWidget::startSpinner);
     QTest::mouseClick(rig.child<QPushButton>("saveButton"), Qt::LeftButton);
     if (!started.isEmpty())

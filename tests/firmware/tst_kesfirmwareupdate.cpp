@@ -11,6 +11,7 @@
 namespace {
 
 constexpr int kImageSize = 300;
+constexpr int noBoardProbeLatencyMs = 20;
 
 // The devices the update is tried on.
 enum class Setup {
@@ -100,6 +101,12 @@ Case makeCase(Setup setup)
         rig.firmware->textBootloader().setPrompt('$');
     if (!rig.open())
         return c;
+    if (!rig.board) {
+        // No board answers the probe: its time-out is provoked, and kept short.
+        KesFirmware::Timing timing = rig.engine->timing();
+        timing.probeLatencyMs = noBoardProbeLatencyMs;
+        rig.engine->setTiming(timing);
+    }
 
     if (protocol1) {
         c.param = rig.param(kes::deviceTypeProtocol1, "Arvo A10", baudRate, protocol);
@@ -178,6 +185,17 @@ bool portClosed(const UpdateRig &rig)
     return !rig.engine->serialPort()->isOpen() && !rig.engine->isBootloaderMode();
 }
 
+// Answers lost on purpose are waited for with a short packet latency instead of the product's
+// five seconds; the simulated devices give the others well within it.
+constexpr int lostAnswerLatencyMs = 500;
+
+void waitShortlyForLostAnswers(KesFirmware *engine)
+{
+    KesFirmware::SequenceTiming timing = engine->sequenceTiming();
+    timing.networkDelayMs = lostAnswerLatencyMs;
+    engine->setSequenceTiming(timing);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Setup)
@@ -189,8 +207,8 @@ class tst_KesFirmwareUpdate : public QObject
 private slots:
     void updateLeavesTheDeviceOnTheNewImageAtItsRateAndProtocol_data();
     void updateLeavesTheDeviceOnTheNewImageAtItsRateAndProtocol();
-    void everyFailedStepGivesItsMessageWithThePortClosed_data();
-    void everyFailedStepGivesItsMessageWithThePortClosed();
+    void everyFailedStepSaysWhatFailedAndWhereItLeftTheDevice_data();
+    void everyFailedStepSaysWhatFailedAndWhereItLeftTheDevice();
     void unknownDeviceTypeSendsNothingAfterTheProbe_data();
     void unknownDeviceTypeSendsNothingAfterTheProbe();
     void baudCodesFollowTheProtocolTables_data();
@@ -207,8 +225,6 @@ private slots:
     void noImageByteBeforeTheKindsAcknowledgement_data();
     void noImageByteBeforeTheKindsAcknowledgement();
 
-    void failedUpdateSaysWhereItLeftTheDevice_data();
-    void failedUpdateSaysWhereItLeftTheDevice();
     void imageBeyondWhatABootloaderCanTakeIsRefusedBeforeAnythingIsSent_data();
     void imageBeyondWhatABootloaderCanTakeIsRefusedBeforeAnythingIsSent();
 };
@@ -288,7 +304,7 @@ void tst_KesFirmwareUpdate::updateLeavesTheDeviceOnTheNewImageAtItsRateAndProtoc
             protocolType);
 }
 
-void tst_KesFirmwareUpdate::everyFailedStepGivesItsMessageWithThePortClosed_data()
+void tst_KesFirmwareUpdate::everyFailedStepSaysWhatFailedAndWhereItLeftTheDevice_data()
 {
     QTest::addColumn<Setup>("setup");
     QTest::addColumn<QString>("lost");  // a request whose answer is lost
@@ -296,68 +312,84 @@ void tst_KesFirmwareUpdate::everyFailedStepGivesItsMessageWithThePortClosed_data
     QTest::addColumn<int>("skip");      // earlier such requests answered
     QTest::addColumn<QString>("fault"); // another fault instead
     QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("left"); // where the device was said to be left
 
     using S = Setup;
+    const QStringList there;                                    // still where it was found
+    const QStringList at57600{"left:57600 2.0"};                // the bootloader's rate
+    const QStringList at1M{"left:1000000 2.0"};                 // its rate, in protocol 2.0
+    const QString silent = QStringLiteral("silent bootloader"); // the user cancels there
     QTest::newRow("port does not open") << S::TextBootloader << "" << 0 << 0 << "no port"
-                                        << "Port Open Failed";
-    QTest::newRow("torque off") << S::TextBootloader << "2.0 write 64=0" << 1 << 0 << ""
-                                << "Kestrix Init Failed";
+                                        << "Port Open Failed" << there;
+    QTest::newRow("torque off: still where it was")
+        << S::TextBootloader << "2.0 write 64=0" << 1 << 0 << ""
+        << "Kestrix Init Failed" << there;
     QTest::newRow("protocol type read") << S::TextBootloader << "2.0 read 13" << 1 << 0 << ""
-                                        << "Port Open Failed";
+                                        << "Port Open Failed" << there;
     QTest::newRow("protocol type write") << S::TextBootloader << "2.0 write 13=2" << 1 << 0 << ""
-                                         << "Port Open Failed";
-    QTest::newRow("57600 written, and again")
+                                         << "Port Open Failed" << there;
+    QTest::newRow("57600 written, and again: may have taken it")
         << S::TextBootloader << "2.0 write 8=1" << 2 << 0 << ""
-        << "Kestrix Reboot Failed";
+        << "Kestrix Reboot Failed" << at57600;
     QTest::newRow("reboot") << S::TextBootloader << "2.0 reboot" << 1 << 0 << ""
-                            << "Kestrix Reboot Failed";
+                            << "Kestrix Reboot Failed" << at57600;
     QTest::newRow("bootloader silent, cancelled")
-        << S::TextBootloader << "" << 0 << 0 << "silent bootloader"
-        << "Bootloader Entry Failed";
+        << S::TextBootloader << "" << 0 << 0 << silent << "Bootloader Entry Failed" << at57600;
+    QTest::newRow("protocol 1.0 speaker cancelled in the bootloader")
+        << S::Speaks10 << "" << 0 << 0 << silent << "Bootloader Entry Failed" << at57600;
+    QTest::newRow("protocol 1.0 servo cancelled in the bootloader")
+        << S::Protocol1 << "" << 0 << 0 << silent << "Bootloader Entry Failed"
+        << QStringList{"left:57600 1.0"};
     QTest::newRow("load refused") << S::TextBootloader << "" << 0 << 0 << "load error"
-                                  << "Bootloader Error";
+                                  << "Bootloader Error" << at57600;
     QTest::newRow("image refused") << S::TextBootloader << "" << 0 << 0 << "image refused"
-                                   << "Firmware Transfer Failed";
+                                   << "Firmware Transfer Failed" << at57600;
     QTest::newRow("packet transfer refused")
         << S::PacketBootloader << "" << 0 << 0 << "start refused"
-        << "Firmware Transfer Failed";
+        << "Firmware Transfer Failed" << at57600;
     QTest::newRow("packet restart") << S::PacketBootloader << "boot restart" << 1 << 0 << ""
-                                    << "Bootloader Restart Failed";
+                                    << "Bootloader Restart Failed" << at57600;
     QTest::newRow("torque off on the new image")
         << S::TextBootloader << "2.0 write 64=0" << 1 << 1 << ""
-        << "Kestrix Torque Off Failed";
-    QTest::newRow("rate back, and again") << S::TextBootloader << "2.0 write 8=3" << 2 << 0 << ""
-                                          << "Bootloader Restart Failed";
+        << "Kestrix Torque Off Failed" << at57600;
+    QTest::newRow("rate not back on the new image, and again")
+        << S::TextBootloader << "2.0 write 8=3" << 2 << 0 << ""
+        << "Bootloader Restart Failed" << at57600;
     QTest::newRow("ping at the old rate") << S::TextBootloader << "2.0 ping" << 1 << 0 << ""
-                                          << "Bootloader Restart Failed";
-    QTest::newRow("factory reset") << S::TextBootloader << "2.0 reset 2" << 1 << 0 << ""
-                                   << "Bootloader Restart Failed";
+                                          << "Bootloader Restart Failed" << there;
+    QTest::newRow("factory reset: back at its rate")
+        << S::TextBootloader << "2.0 reset 2" << 1 << 0 << ""
+        << "Bootloader Restart Failed" << there;
     QTest::newRow("torque off after the reset")
         << S::TextBootloader << "2.0 write 64=0" << 1 << 2 << ""
-        << "Kestrix Torque Off Failed";
+        << "Kestrix Torque Off Failed" << there;
     QTest::newRow("saved protocol type not back still succeeds")
         << S::TextBootloader << "2.0 write 13=2" << 1 << 1 << ""
-        << "";
+        << "" << there;
     QTest::newRow("protocol 1.0 type back, and again")
         << S::Speaks10 << "2.0 write 13=1" << 2 << 0 << ""
-        << "Bootloader Restart Failed";
+        << "Bootloader Restart Failed" << at1M;
     QTest::newRow("Modbus torque off") << S::SpeaksModbus << "modbus write 32=0" << 1 << 0 << ""
-                                       << "Kestrix Init Failed";
-    QTest::newRow("Modbus protocol switch")
+                                       << "Kestrix Init Failed" << there;
+    QTest::newRow("Modbus protocol switch unanswered")
         << S::SpeaksModbus << "modbus write 6=512" << 1 << 0 << ""
-        << "Port Open Failed";
-    QTest::newRow("protocol 1.0 restart") << S::Protocol1 << "1.0 restart" << 1 << 0 << ""
-                                          << "Kestrix Reboot Failed";
+        << "Port Open Failed" << at1M;
+    QTest::newRow("Modbus device switched, rate write unanswered: may have taken it")
+        << S::SpeaksModbus << "2.0 write 8=1" << 2 << 0 << ""
+        << "Kestrix Reboot Failed" << at57600;
+    QTest::newRow("protocol 1.0 restart")
+        << S::Protocol1 << "1.0 restart" << 1 << 0 << ""
+        << "Kestrix Reboot Failed" << QStringList{"left:57600 1.0"};
     QTest::newRow("protocol 1.0 torque off on the new image")
         << S::Protocol1 << "1.0 write 24=0" << 1 << 1 << ""
-        << "Kestrix Torque Off Failed";
+        << "Kestrix Torque Off Failed" << QStringList{"left:1000000 1.0"};
     QTest::newRow("protocol 1.0 ping") << S::Protocol1 << "1.0 ping" << 1 << 0 << ""
-                                       << "Kestrix Restart Failed";
+                                       << "Kestrix Restart Failed" << there;
     QTest::newRow("board reboot request") << S::Board << "2.0 write 21=4" << 1 << 0 << ""
-                                          << "Kestrix Reboot Failed";
+                                          << "Kestrix Reboot Failed" << there;
 }
 
-void tst_KesFirmwareUpdate::everyFailedStepGivesItsMessageWithThePortClosed()
+void tst_KesFirmwareUpdate::everyFailedStepSaysWhatFailedAndWhereItLeftTheDevice()
 {
     QFETCH(Setup, setup);
     QFETCH(QString, lost);
@@ -365,9 +397,11 @@ void tst_KesFirmwareUpdate::everyFailedStepGivesItsMessageWithThePortClosed()
     QFETCH(int, skip);
     QFETCH(QString, fault);
     QFETCH(QString, message);
+    QFETCH(QStringList, left);
     Case c = makeCase(setup);
     UpdateRig &rig = *c.rig;
     QVERIFY(rig.engine);
+    KesFirmware *engine = rig.engine.get();
     rig.sim([&](kestest::SimFirmwareDevice &d) {
         if (!lost.isEmpty())
             d.loseAnswers(lost, count, skip);
@@ -381,19 +415,20 @@ void tst_KesFirmwareUpdate::everyFailedStepGivesItsMessageWithThePortClosed()
             d.setStartReply(QByteArray::fromHex("000001000000"));
         return 0;
     });
+    if (!lost.isEmpty())
+        waitShortlyForLostAnswers(engine);
     if (fault == QLatin1String("no port"))
         c.param.portName = rig.folder.path() + "/no-such-port";
     if (fault == QLatin1String("silent bootloader")) {
         // The owner cancels once the device sits silently in its bootloader.
-        KesFirmware *engine = rig.engine.get();
         engine->setPause([&rig, engine](int) {
             if (rig.sim([](kestest::SimFirmwareDevice &d) { return d.inBootloader(); }))
                 engine->requestCancel();
         });
     }
-    SignalLog signals_(rig.engine.get());
+    SignalLog signals_(engine);
 
-    const bool ok = rig.engine->firmware_update(c.param);
+    const bool ok = engine->firmware_update(c.param);
 
     QCOMPARE(ok, message.isEmpty());
     QCOMPARE(signals_.results(),
@@ -405,6 +440,11 @@ void tst_KesFirmwareUpdate::everyFailedStepGivesItsMessageWithThePortClosed()
         QVERIFY2(log.last().endsWith(lost), qPrintable(log.join(" | ")));
     if (fault == QLatin1String("silent bootloader"))
         QCOMPARE(log.last(), QStringLiteral("57600 catch"));
+    QCOMPARE(signals_.left(), left);
+    // Told before the failure, so that the failure can say it.
+    if (!left.isEmpty())
+        QCOMPARE(signals_.events.indexOf(left.first()) + 1,
+                 signals_.events.indexOf("failed:" + message));
 }
 
 void tst_KesFirmwareUpdate::unknownDeviceTypeSendsNothingAfterTheProbe_data()
@@ -707,81 +747,6 @@ void tst_KesFirmwareUpdate::noImageByteBeforeTheKindsAcknowledgement()
     const QByteArray heard =
         rig.sim([](kestest::SimFirmwareDevice &d) { return d.textBootloader().received(); });
     QCOMPARE(heard.contains(head), sent);
-}
-
-void tst_KesFirmwareUpdate::failedUpdateSaysWhereItLeftTheDevice_data()
-{
-    QTest::addColumn<Setup>("setup");
-    QTest::addColumn<QString>("lost"); // a request whose answers are lost, the others answered
-    QTest::addColumn<int>("count");
-    QTest::addColumn<int>("skip");
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<QStringList>("left");
-
-    using S = Setup;
-    const QString cancelled; // no lost answer: the user cancels in the silent bootloader
-    QTest::newRow("torque off: still where it was") << S::TextBootloader << "2.0 write 64=0" << 1
-                                                    << 0 << "Kestrix Init Failed" << QStringList{};
-    QTest::newRow("Modbus device switched, rate write unanswered: may have taken it")
-        << S::SpeaksModbus << "2.0 write 8=1" << 2 << 0 << "Kestrix Reboot Failed"
-        << QStringList{"left:57600 2.0"};
-    QTest::newRow("Modbus device, protocol switch unanswered")
-        << S::SpeaksModbus << "modbus write 6=512" << 1 << 0 << "Port Open Failed"
-        << QStringList{"left:1000000 2.0"};
-    QTest::newRow("cancelled in the bootloader")
-        << S::TextBootloader << cancelled << 0 << 0 << "Bootloader Entry Failed"
-        << QStringList{"left:57600 2.0"};
-    QTest::newRow("protocol 1.0 speaker cancelled in the bootloader")
-        << S::Speaks10 << cancelled << 0 << 0 << "Bootloader Entry Failed"
-        << QStringList{"left:57600 2.0"};
-    QTest::newRow("protocol 1.0 servo cancelled in the bootloader")
-        << S::Protocol1 << cancelled << 0 << 0 << "Bootloader Entry Failed"
-        << QStringList{"left:57600 1.0"};
-    QTest::newRow("rate not back on the new image")
-        << S::TextBootloader << "2.0 write 8=3" << 2 << 0 << "Bootloader Restart Failed"
-        << QStringList{"left:57600 2.0"};
-    QTest::newRow("factory reset: back at its rate")
-        << S::TextBootloader << "2.0 reset 2" << 1 << 0 << "Bootloader Restart Failed"
-        << QStringList{};
-}
-
-void tst_KesFirmwareUpdate::failedUpdateSaysWhereItLeftTheDevice()
-{
-    QFETCH(Setup, setup);
-    QFETCH(QString, lost);
-    QFETCH(int, count);
-    QFETCH(int, skip);
-    QFETCH(QString, message);
-    QFETCH(QStringList, left);
-    Case c = makeCase(setup);
-    UpdateRig &rig = *c.rig;
-    QVERIFY(rig.engine);
-    KesFirmware *engine = rig.engine.get();
-    if (lost.isEmpty()) {
-        rig.sim([](kestest::SimFirmwareDevice &d) {
-            d.textBootloader().setSilent(true);
-            return 0;
-        });
-        engine->setPause([&rig, engine](int) {
-            if (rig.sim([](kestest::SimFirmwareDevice &d) { return d.inBootloader(); }))
-                engine->requestCancel();
-        });
-    } else {
-        rig.sim([&](kestest::SimFirmwareDevice &d) {
-            d.loseAnswers(lost, count, skip);
-            return 0;
-        });
-    }
-    SignalLog signals_(engine);
-
-    QVERIFY(!engine->firmware_update(c.param));
-
-    QCOMPARE(signals_.results(), QStringList{"failed:" + message});
-    QCOMPARE(signals_.left(), left);
-    // Told before the failure, so that the failure can say it.
-    if (!left.isEmpty())
-        QCOMPARE(signals_.events.indexOf(left.first()) + 1,
-                 signals_.events.indexOf("failed:" + message));
 }
 
 void tst_KesFirmwareUpdate::imageBeyondWhatABootloaderCanTakeIsRefusedBeforeAnythingIsSent_data()

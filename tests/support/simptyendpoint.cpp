@@ -183,6 +183,7 @@ void SimPtyEndpoint::deliverDue(qint64 nowUs)
     while (!m_pending.empty() && m_pending.front().dueUs <= nowUs) {
         writeAll(m_master, m_pending.front().bytes);
         m_pending.erase(m_pending.begin());
+        m_delivered.fetch_add(1);
     }
 }
 

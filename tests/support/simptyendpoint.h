@@ -45,6 +45,8 @@ public:
     void setHostPacing(bool on) { m_hostPacing.store(on); }
     // The host's rate as last seen on the terminal, in bps (0 before the first request).
     int hostBaudrate() const { return m_hostBaudrate.load(); }
+    // Replies (and echoes) written to the host so far.
+    int repliesSent() const { return m_delivered.load(); }
     // Host bytes that arrived at a rate nobody listens at.
     int ignoredBytes() const { return m_ignoredBytes.load(); }
 
@@ -88,6 +90,7 @@ private:
     std::atomic<bool> m_hostPacing{false};
     std::atomic<int> m_hostBaudrate{0};
     std::atomic<int> m_ignoredBytes{0};
+    std::atomic<int> m_delivered{0};
     std::thread m_thread;
 };
 
