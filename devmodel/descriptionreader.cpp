@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <unordered_map>
 #include <utility>
 
@@ -129,8 +130,9 @@ void setItemAttribute(ItemElement &element, const QStringRef &name, const QStrin
             item.minMaxCondition = pool.text(text);
         break;
     case 'N':
+        // names differ from item to item: pooling them would only cost a lookup each
         if (is("Name"))
-            item.name = pool.text(text);
+            item.name = text.isNull() ? QString() : text.toString();
         break;
     case 'R':
         if (is("RW"))
@@ -173,6 +175,28 @@ Item layoutOnly(const Item &from)
     item.ui = from.ui;
     item.label = from.label;
     return item;
+}
+
+// The name of item n of a Continue range: the prefix, a space and the element's name with every
+// "{0}" replaced by n; built in one piece, as a range makes many of them.
+QString rangeItemName(const QString &prefix, const QString &name, qint64 n)
+{
+    const QLatin1String mark("{0}");
+    const int marks = name.count(mark);
+    if (marks == 0 && prefix.isEmpty())
+        return name;
+    const QString number = QString::number(n);
+    QString text;
+    text.reserve((prefix.isEmpty() ? 0 : prefix.size() + 1) + name.size() +
+                 marks * (number.size() - mark.size()));
+    if (!prefix.isEmpty())
+        text.append(prefix).append(QLatin1Char(' '));
+    int from = 0;
+    for (int at = name.indexOf(mark); at >= 0; at = name.indexOf(mark, from)) {
+        text.append(name.constData() + from, at - from).append(number);
+        from = at + mark.size();
+    }
+    return text.append(name.constData() + from, name.size() - from);
 }
 
 // The records of the other sections, each from the attributes of one element. The reader
@@ -295,15 +319,20 @@ private:
 
     // items
     bool makeRoom(qint64 items, qint64 labelEntriesEach);
-    Item *store(Item &&item);
-    void addVisibleName(const Item *item);
+    int store(Item &&item);
+    void addVisibleName(const Item &item);
+    void placeItems();
     void indexItems();
 
     QXmlStreamReader m_xml;
     int m_depth = 0;
     bool m_refused = false;
     DescriptionRead m_read;
-    QVector<Item *> m_created; // in creation order, for the indexes
+    // Items by creation index while the file is read; they move into one block at the end,
+    // and only then do the lists below become pointers.
+    std::vector<Item> m_items;
+    QVector<int> m_topItems;
+    QVector<QVector<int>> m_categoryItems; // one list per category of the model
     qint64 m_labelEntries = 0;
     QSet<QString> m_visible;
     TextPool m_pool;
@@ -315,6 +344,8 @@ Reader::Reader(const QByteArray &text, bool external)
     // tag names are matched as written, prefix and all
     m_xml.setNamespaceProcessing(false);
     m_read.model.external = external;
+    // A guess that spares most regrowing: ranges add more, other tags may count too.
+    m_items.reserve(size_t(std::min<qint64>(text.count("<Item"), 1024)));
 }
 
 // Moves to the next child element of the current one; false when the current element ends or
@@ -365,6 +396,7 @@ DescriptionRead Reader::read()
     while (!m_xml.atEnd())
         m_xml.readNext();
     if (!m_refused && !m_xml.hasError() && m_read.result == DescriptionResult::Loaded) {
+        placeItems();
         indexItems();
         return std::move(m_read);
     }
@@ -423,7 +455,7 @@ ItemElement Reader::readItemElement()
 // never gets to build them.
 bool Reader::makeRoom(qint64 items, qint64 labelEntriesEach)
 {
-    if (m_created.size() + items > maxDescriptionItems) {
+    if (qint64(m_items.size()) + items > maxDescriptionItems) {
         refuse(QStringLiteral("more than %1 items").arg(maxDescriptionItems));
         return false;
     }
@@ -435,20 +467,18 @@ bool Reader::makeRoom(qint64 items, qint64 labelEntriesEach)
     return true;
 }
 
-Item *Reader::store(Item &&item)
+int Reader::store(Item &&item)
 {
-    const auto stored = QSharedPointer<Item>::create(std::move(item));
-    m_read.model.itemStore.append(stored);
-    m_created.append(stored.data());
-    return stored.data();
+    m_items.push_back(std::move(item));
+    return int(m_items.size()) - 1;
 }
 
-void Reader::addVisibleName(const Item *item)
+void Reader::addVisibleName(const Item &item)
 {
-    if (item->hidden || m_visible.contains(item->name))
+    if (item.hidden || m_visible.contains(item.name))
         return;
-    m_visible.insert(item->name);
-    m_read.visibleNames.append(item->name);
+    m_visible.insert(item.name);
+    m_read.visibleNames.append(item.name);
 }
 
 // The lists a plain item derives from its attributes.
@@ -470,9 +500,8 @@ void Reader::readControlItems()
             if (!makeRoom(1, labelEntryCount(element.item)))
                 return;
             deriveLists(element.item, m_pool);
-            Item *item = store(std::move(element.item));
-            m_read.model.items.append(item);
-            addVisibleName(item);
+            addVisibleName(element.item);
+            m_topItems.append(store(std::move(element.item)));
         } else if (m_xml.qualifiedName() == QLatin1String("Category")) {
             readCategory();
         } else {
@@ -484,6 +513,7 @@ void Reader::readControlItems()
 void Reader::readCategory()
 {
     Category category = categoryOf(m_xml.attributes());
+    QVector<int> items;
     // expanded items take the name as written, before any range is appended to it
     const QString prefix = category.hidePrefix ? QString() : category.name;
     while (nextChild()) {
@@ -499,9 +529,8 @@ void Reader::readCategory()
             deriveLists(item, m_pool);
             if (!category.hidePrefix)
                 item.name = category.name + QLatin1Char(' ') + item.name;
-            Item *stored = store(std::move(item));
-            category.items.append(stored);
-            addVisibleName(stored);
+            addVisibleName(item);
+            items.append(store(std::move(item)));
             continue;
         }
         // Items a .. b of a Continue range, each Length bytes after the one before; b < a
@@ -515,16 +544,16 @@ void Reader::readCategory()
         const Item layout = layoutOnly(element.item);
         if (!makeRoom(count + 1, labelEntryCount(layout)))
             return;
+        items.reserve(items.size() + int(count) + 1);
         for (qint64 j = 0; j <= count; ++j) {
             Item item = layout;
             item.address = quint16(layout.address + quint32(layout.length) * quint32(j));
-            item.name.replace(QLatin1String("{0}"), QString::number(from + j));
-            if (!prefix.isEmpty())
-                item.name = prefix + QLatin1Char(' ') + item.name;
-            category.items.append(store(std::move(item)));
+            item.name = rangeItemName(prefix, layout.name, from + j);
+            items.append(store(std::move(item)));
         }
     }
     m_read.model.categories.append(category);
+    m_categoryItems.append(items);
 }
 
 void Reader::readModes()
@@ -574,13 +603,37 @@ void Reader::readReleases()
     }
 }
 
+// The items move into one block of their exact size, and the lists get their pointers. A
+// description is kept for the whole run, so no list keeps room for more.
+void Reader::placeItems()
+{
+    ModelInfo &model = m_read.model;
+    m_items.shrink_to_fit();
+    model.itemStore.adopt(std::move(m_items));
+    const auto item = model.itemStore.begin();
+    const auto pointers = [&item](const QVector<int> &indexes) {
+        QVector<Item *> list;
+        list.reserve(indexes.size());
+        for (int index : indexes)
+            list.append(item[index]);
+        return list;
+    };
+    model.items = pointers(m_topItems);
+    for (int c = 0; c < model.categories.size(); ++c)
+        model.categories[c].items = pointers(m_categoryItems.at(c));
+    model.categories.squeeze();
+    model.modes.squeeze();
+    model.errorCodes.squeeze();
+    model.releases.squeeze();
+}
+
 // Indexes, the gear-ratio resolution and the table size, in creation order.
 void Reader::indexItems()
 {
     ModelInfo &model = m_read.model;
     quint16 highest = 0;
     quint16 highestLength = 0;
-    for (Item *item : qAsConst(m_created)) {
+    for (Item *item : model.itemStore) {
         model.itemsByAddress.insert(item->address, item);
         model.itemsByName.insert(item->name, item);
         // wraps like the 32-bit field it is stored in rather than overflowing
