@@ -1,12 +1,15 @@
-// How close a scan comes to the floor its time-outs set: an empty bus over a pseudo-terminal,
-// IDs 0 to 252, one baud rate and protocol 2.0, so every ID costs one ping time-out. Prints the
-// wall time and CPU time of each run, the floor (253 ping time-outs) and what the scan adds on
-// top of it (the controller-board probe with its two pings and pause, the settling of the
-// opened port, per-ping work), and the ratio of the median run to the floor.
+// How close a scan comes to the floor its waits set: an empty bus over a pseudo-terminal, IDs 0
+// to 252, one baud rate and protocol 2.0, so every ID costs one ping time-out. The floor is
+// every wait the scan's steps prescribe: the 253 ping time-outs, the controller-board probe's
+// two ping time-outs and the pause between them, and the settling of the two ports it opens
+// (the probe's and the scan's). Prints the wall time and CPU time of each run, the floor and
+// what the scan adds on top of it (opening and closing ports, per-ping work and wake-ups), and
+// the ratio of the median run to the floor; also the ratio to the 253 ping time-outs alone.
 //   bench_scan [runs] [baudrate]        (defaults: 3 runs, 57600 bps)
 #include "bench/ratioline.h"
 #include "comm/kesport.h"
 #include "comm/kesprotocol.h"
+#include "devmodel/constants.h"
 #include "devmodel/metatypes.h"
 #include "discovery/scanport.h"
 #include "support/simbus.h"
@@ -26,6 +29,11 @@ namespace {
 // The bytes of a protocol 2.0 ping reply that the time-out waits for.
 constexpr int pingReplyBytes = 11;
 constexpr int ids = 253;
+// what the scan's steps wait besides the ping time-outs
+constexpr int probePings = 2;
+constexpr int probePauseMs = 50; // before the probe's second ping
+constexpr int settleMs = 100;    // after every opening of a port
+constexpr int openedPorts = 2;   // the probe's and the scan's
 
 double processCpuMs()
 {
@@ -62,7 +70,11 @@ int main(int argc, char **argv)
         return 1;
     }
     const int timeout = pingTimeoutMs(line.portName(), baudrate);
-    const double floorMs = double(ids) * timeout;
+    // the probe pings at the host rate
+    const int probeTimeout = pingTimeoutMs(line.portName(), kes::hostBaudRate);
+    const double pingsMs = double(ids) * timeout;
+    const double floorMs =
+        pingsMs + probePings * probeTimeout + probePauseMs + openedPorts * settleMs;
 
     kes::ScanOption option;
     option.protocols = QStringList{QStringLiteral("2.0")};
@@ -72,7 +84,10 @@ int main(int argc, char **argv)
     option.idEnd = 252;
 
     out << "empty-bus scan, IDs 0..252, " << baudrate << " bps, protocol 2.0, pseudo-terminal\n";
-    out << "ping time-out " << timeout << " ms, floor " << floorMs << " ms\n";
+    out << "ping time-out " << timeout << " ms, 253 of them " << pingsMs << " ms; floor with the "
+        << "probe (" << probePings << " x " << probeTimeout << " ms, " << probePauseMs
+        << " ms pause) and " << openedPorts << " settles of " << settleMs << " ms: " << floorMs
+        << " ms\n";
     std::vector<double> times;
     for (int run = 0; run < runs; ++run) {
         ScanPort worker;
@@ -99,6 +114,9 @@ int main(int argc, char **argv)
     out << "median " << QString::number(median, 'f', 0) << " ms, overhead above the floor "
         << QString::number(median - floorMs, 'f', 0) << " ms ("
         << QString::number(100.0 * (median - floorMs) / floorMs, 'f', 1) << " %)\n";
+    out.flush();
+    out << "median against the 253 ping time-outs alone: "
+        << QString::number(median / pingsMs, 'f', 3) << "\n";
     out.flush();
     kes::bench::ratio("ratio: empty-bus scan / time-out floor = %.3f (median of %d runs; goal: at "
                       "most 1.05)",
