@@ -76,6 +76,9 @@ int main(int argc, char **argv)
     const double floorMs =
         pingsMs + probePings * probeTimeout + probePauseMs + openedPorts * settleMs;
 
+    // up to the first ID: the probe, both settles and one ping time-out
+    const double firstStepFloorMs = floorMs - pingsMs + timeout;
+
     kes::ScanOption option;
     option.protocols = QStringList{QStringLiteral("2.0")};
     option.ports = QStringList{line.portName()};
@@ -92,9 +95,14 @@ int main(int argc, char **argv)
     for (int run = 0; run < runs; ++run) {
         ScanPort worker;
         int last = 0;
-        QObject::connect(&worker, &ScanPort::progress,
-                         [&](QString, QString, int, uchar, int count) { last = count; });
+        double firstStepMs = 0.0;
         QElapsedTimer clock;
+        QObject::connect(&worker, &ScanPort::progress,
+                         [&](QString, QString, int, uchar, int count) {
+                             if (last == 0)
+                                 firstStepMs = clock.nsecsElapsed() / 1.0e6;
+                             last = count;
+                         });
         clock.start();
         const double cpuStart = processCpuMs();
         worker.start(option, 0, false);
@@ -106,7 +114,8 @@ int main(int argc, char **argv)
             << " steps), overhead " << QString::number(ms - floorMs, 'f', 0) << " ms, "
             << QString::number((ms - floorMs) / ids, 'f', 2) << " ms per ID; CPU "
             << QString::number(cpu, 'f', 1) << " ms (" << QString::number(cpu / ids, 'f', 3)
-            << " ms per ID)\n";
+            << " ms per ID); first ID done after " << QString::number(firstStepMs, 'f', 0)
+            << " ms (floor " << firstStepFloorMs << " ms)\n";
         out.flush();
     }
     std::sort(times.begin(), times.end());
