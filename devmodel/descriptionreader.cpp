@@ -11,56 +11,85 @@
 #include <utility>
 
 namespace kes {
-namespace {
 
-// The texts of one description. Items repeat the same few minimums, maximums, units and
-// scales over and over; each distinct text is kept once and shared by every item that has it,
-// and so is each list made from one (a description is read once and kept for the whole run).
-class TextPool
+struct DescriptionTexts::Data
 {
-public:
-    // An absent attribute gives a null text, as it always did.
-    QString text(const QStringRef &ref)
-    {
-        if (ref.isNull())
-            return QString();
-        const QStringView view(ref.unicode(), ref.size());
-        const auto it = m_texts.find(view);
-        if (it != m_texts.end())
-            return it->second;
-        const QString text = ref.toString();
-        m_texts.emplace(QStringView(text), text);
-        return text;
-    }
-    // The text split on ":" with empty parts kept, for a text of this pool.
-    QStringList parts(const QString &text)
-    {
-        static const QStringList oneEmpty{QString()};
-        if (text.isEmpty())
-            return oneEmpty;
-        const auto it = m_lists.find(text.constData());
-        if (it != m_lists.end())
-            return it->second;
-        QStringList list;
-        if (!text.contains(QLatin1Char(':'))) {
-            list.append(text);
-        } else {
-            for (const QStringRef &part : text.splitRef(QLatin1Char(':')))
-                list.append(this->text(part));
-        }
-        m_lists.emplace(text.constData(), list);
-        return list;
-    }
-
-private:
     struct Hash
     {
         size_t operator()(QStringView view) const { return qHash(view); }
     };
     // keyed by the characters of the kept copy, which never change
-    std::unordered_map<QStringView, QString, Hash> m_texts;
-    std::unordered_map<const QChar *, QStringList> m_lists;
+    std::unordered_map<QStringView, QString, Hash> texts;
+    std::unordered_map<const QChar *, QStringList> lists;
 };
+
+DescriptionTexts::DescriptionTexts()
+    : d(std::make_unique<Data>())
+{
+}
+
+DescriptionTexts::~DescriptionTexts() = default;
+
+QString DescriptionTexts::text(const QStringRef &ref)
+{
+    if (ref.isNull())
+        return QString();
+    return text(QStringView(ref.unicode(), ref.size()));
+}
+
+QString DescriptionTexts::text(QStringView view)
+{
+    const auto it = d->texts.find(view);
+    if (it != d->texts.end())
+        return it->second;
+    const QString text = view.toString();
+    d->texts.emplace(QStringView(text), text);
+    return text;
+}
+
+QStringList DescriptionTexts::parts(const QString &text)
+{
+    static const QStringList oneEmpty{QString()};
+    if (text.isEmpty())
+        return oneEmpty;
+    const auto it = d->lists.find(text.constData());
+    if (it != d->lists.end())
+        return it->second;
+    QStringList list;
+    if (!text.contains(QLatin1Char(':'))) {
+        list.append(text);
+    } else {
+        for (const QStringRef &part : text.splitRef(QLatin1Char(':')))
+            list.append(this->text(part));
+    }
+    d->lists.emplace(text.constData(), list);
+    return list;
+}
+
+namespace {
+
+using TextPool = DescriptionTexts;
+
+// How many items a description makes, guessed from its bytes before they are parsed: its Item
+// tags, each Continue range counted whole. Only room is reserved by it, so a wrong guess costs
+// a regrowth or some room given back at the end, and a hostile guess is capped.
+qint64 itemEstimate(const QByteArray &text)
+{
+    constexpr qint64 cap = 4096;
+    qint64 items = text.count("<Item");
+    const QByteArray key("Continue=\"");
+    for (int at = text.indexOf(key); at >= 0 && items < cap; at = text.indexOf(key, at)) {
+        at += key.size();
+        const int end = text.indexOf('"', at);
+        if (end < 0)
+            break;
+        const QByteArray range = QByteArray::fromRawData(text.constData() + at, end - at);
+        const int tilde = range.indexOf('~');
+        const qint64 from = range.left(tilde).toInt();
+        items += std::max<qint64>(qint64(range.mid(tilde + 1).toInt()) - from, 0);
+    }
+    return std::min(items, cap);
+}
 
 // Numbers are decimal text; anything else, an absent attribute included, reads as 0.
 quint8 toU8(const QStringRef &text)
@@ -130,9 +159,8 @@ void setItemAttribute(ItemElement &element, const QStringRef &name, const QStrin
             item.minMaxCondition = pool.text(text);
         break;
     case 'N':
-        // names differ from item to item: pooling them would only cost a lookup each
         if (is("Name"))
-            item.name = text.isNull() ? QString() : text.toString();
+            item.name = pool.text(text);
         break;
     case 'R':
         if (is("RW"))
@@ -177,26 +205,35 @@ Item layoutOnly(const Item &from)
     return item;
 }
 
-// The name of item n of a Continue range: the prefix, a space and the element's name with every
-// "{0}" replaced by n; built in one piece, as a range makes many of them.
-QString rangeItemName(const QString &prefix, const QString &name, qint64 n)
+// The name of item n of a Continue range: the prefix and a space unless it is empty, then the
+// element's name with every "{0}" replaced by n. Composed in a scratch text that keeps its
+// room, and kept once in the pool, as ranges make many names and models repeat them.
+QString rangeItemName(const QString &prefix, const QString &name, qint64 n, QString &scratch,
+                      TextPool &pool)
 {
     const QLatin1String mark("{0}");
-    const int marks = name.count(mark);
-    if (marks == 0 && prefix.isEmpty())
+    if (prefix.isEmpty() && !name.contains(mark))
         return name;
     const QString number = QString::number(n);
-    QString text;
-    text.reserve((prefix.isEmpty() ? 0 : prefix.size() + 1) + name.size() +
-                 marks * (number.size() - mark.size()));
+    scratch.resize(0);
     if (!prefix.isEmpty())
-        text.append(prefix).append(QLatin1Char(' '));
+        scratch.append(prefix).append(QLatin1Char(' '));
     int from = 0;
     for (int at = name.indexOf(mark); at >= 0; at = name.indexOf(mark, from)) {
-        text.append(name.constData() + from, at - from).append(number);
+        scratch.append(name.constData() + from, at - from).append(number);
         from = at + mark.size();
     }
-    return text.append(name.constData() + from, name.size() - from);
+    scratch.append(name.constData() + from, name.size() - from);
+    return pool.text(QStringView(scratch));
+}
+
+// The name of an item under a category that shows its name: the category's, a space, the
+// item's own; kept once in the pool like the rest.
+QString prefixedName(const QString &prefix, const QString &name, QString &scratch, TextPool &pool)
+{
+    scratch.resize(0);
+    scratch.append(prefix).append(QLatin1Char(' ')).append(name);
+    return pool.text(QStringView(scratch));
 }
 
 // The records of the other sections, each from the attributes of one element. The reader
@@ -298,7 +335,7 @@ Release releaseOf(const QXmlStreamAttributes &a)
 class Reader
 {
 public:
-    Reader(const QByteArray &text, bool external);
+    Reader(const QByteArray &text, bool external, TextPool &pool);
     DescriptionRead read();
 
 private:
@@ -335,17 +372,18 @@ private:
     QVector<QVector<int>> m_categoryItems; // one list per category of the model
     qint64 m_labelEntries = 0;
     QSet<QString> m_visible;
-    TextPool m_pool;
+    TextPool &m_pool;
+    QString m_scratch; // for composing item names
 };
 
-Reader::Reader(const QByteArray &text, bool external)
+Reader::Reader(const QByteArray &text, bool external, TextPool &pool)
     : m_xml(text)
+    , m_pool(pool)
 {
     // tag names are matched as written, prefix and all
     m_xml.setNamespaceProcessing(false);
     m_read.model.external = external;
-    // A guess that spares most regrowing: ranges add more, other tags may count too.
-    m_items.reserve(size_t(std::min<qint64>(text.count("<Item"), 1024)));
+    m_items.reserve(size_t(itemEstimate(text)));
 }
 
 // Moves to the next child element of the current one; false when the current element ends or
@@ -528,7 +566,7 @@ void Reader::readCategory()
             Item &item = element.item;
             deriveLists(item, m_pool);
             if (!category.hidePrefix)
-                item.name = category.name + QLatin1Char(' ') + item.name;
+                item.name = prefixedName(category.name, item.name, m_scratch, m_pool);
             addVisibleName(item);
             items.append(store(std::move(item)));
             continue;
@@ -548,7 +586,7 @@ void Reader::readCategory()
         for (qint64 j = 0; j <= count; ++j) {
             Item item = layout;
             item.address = quint16(layout.address + quint32(layout.length) * quint32(j));
-            item.name = rangeItemName(prefix, layout.name, from + j);
+            item.name = rangeItemName(prefix, layout.name, from + j, m_scratch, m_pool);
             items.append(store(std::move(item)));
         }
     }
@@ -651,7 +689,13 @@ void Reader::indexItems()
 
 DescriptionRead readDescription(const QByteArray &text, bool external)
 {
-    return Reader(text, external).read();
+    DescriptionTexts texts;
+    return readDescription(text, external, texts);
+}
+
+DescriptionRead readDescription(const QByteArray &text, bool external, DescriptionTexts &texts)
+{
+    return Reader(text, external, texts).read();
 }
 
 } // namespace kes

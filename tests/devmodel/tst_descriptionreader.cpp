@@ -16,6 +16,7 @@ private slots:
     void notADescriptionIsNeitherLoadedNorRefused();
     void rangeItemsAreNamedByNumberAndListedInFileOrder_data();
     void rangeItemsAreNamedByNumberAndListedInFileOrder();
+    void descriptionsReadWithOnePoolShareTheirTexts();
 };
 
 namespace {
@@ -198,6 +199,37 @@ void tst_DescriptionReader::rangeItemsAreNamedByNumberAndListedInFileOrder()
     QCOMPARE(stored, listed);
     QCOMPARE(model.itemsByName.value("Last"), model.items.at(1));
     QCOMPARE(model.itemsByAddress.value(12), model.categories.at(0).items.at(1));
+}
+
+void tst_DescriptionReader::descriptionsReadWithOnePoolShareTheirTexts()
+{
+    const QByteArray items = "<ControlItems><Item Address=\"1\" Length=\"4\" Name=\"Goal\" "
+                             "Unit=\"ms:deg\" Scale=\"1:0.088\"/><Category Name=\"Data\">"
+                             "<Item Address=\"10\" Length=\"1\" Name=\"{0}\" Continue=\"1~2\"/>"
+                             "</Category>";
+    kes::DescriptionTexts texts;
+    const kes::DescriptionRead first =
+        kes::readDescription(device(items + "</ControlItems>"), false, texts);
+    const kes::DescriptionRead second = kes::readDescription(
+        device(items + "<Item Address=\"20\" Length=\"1\" Name=\"Own\" Unit=\"V\"/>"
+                       "</ControlItems>"),
+        true, texts);
+    QCOMPARE(first.result, kes::DescriptionResult::Loaded);
+    QCOMPARE(second.result, kes::DescriptionResult::Loaded);
+    const kes::Item *goal = first.model.itemsByName.value("Goal");
+    const kes::Item *sameGoal = second.model.itemsByName.value("Goal");
+    const kes::Item *data = first.model.itemsByName.value("Data 2");
+    const kes::Item *sameData = second.model.itemsByName.value("Data 2");
+    const kes::Item *own = second.model.itemsByName.value("Own");
+    QVERIFY(goal && sameGoal && data && sameData && own);
+    QCOMPARE(sameGoal->units, (QStringList{"ms", "deg"}));
+    QCOMPARE(sameGoal->scales, (QStringList{"1", "0.088"}));
+    QCOMPARE(own->units, QStringList{"V"});
+    QCOMPARE(sameData->address, quint16(11));
+    // each text is kept once for both models
+    QCOMPARE(sameGoal->name.constData(), goal->name.constData());
+    QCOMPARE(sameGoal->unit.constData(), goal->unit.constData());
+    QCOMPARE(sameData->name.constData(), data->name.constData());
 }
 
 QTEST_GUILESS_MAIN(tst_DescriptionReader)
