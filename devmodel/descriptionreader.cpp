@@ -6,60 +6,90 @@
 #include <QSet>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <unordered_map>
 #include <utility>
 
 namespace kes {
-namespace {
 
-// The texts of one description. Items repeat the same few minimums, maximums, units and
-// scales over and over; each distinct text is kept once and shared by every item that has it,
-// and so is each list made from one (a description is read once and kept for the whole run).
-class TextPool
+struct DescriptionTexts::Data
 {
-public:
-    // An absent attribute gives a null text, as it always did.
-    QString text(const QStringRef &ref)
-    {
-        if (ref.isNull())
-            return QString();
-        const QStringView view(ref.unicode(), ref.size());
-        const auto it = m_texts.find(view);
-        if (it != m_texts.end())
-            return it->second;
-        const QString text = ref.toString();
-        m_texts.emplace(QStringView(text), text);
-        return text;
-    }
-    // The text split on ":" with empty parts kept, for a text of this pool.
-    QStringList parts(const QString &text)
-    {
-        static const QStringList oneEmpty{QString()};
-        if (text.isEmpty())
-            return oneEmpty;
-        const auto it = m_lists.find(text.constData());
-        if (it != m_lists.end())
-            return it->second;
-        QStringList list;
-        if (!text.contains(QLatin1Char(':'))) {
-            list.append(text);
-        } else {
-            for (const QStringRef &part : text.splitRef(QLatin1Char(':')))
-                list.append(this->text(part));
-        }
-        m_lists.emplace(text.constData(), list);
-        return list;
-    }
-
-private:
     struct Hash
     {
         size_t operator()(QStringView view) const { return qHash(view); }
     };
     // keyed by the characters of the kept copy, which never change
-    std::unordered_map<QStringView, QString, Hash> m_texts;
-    std::unordered_map<const QChar *, QStringList> m_lists;
+    std::unordered_map<QStringView, QString, Hash> texts;
+    std::unordered_map<const QChar *, QStringList> lists;
 };
+
+DescriptionTexts::DescriptionTexts()
+    : d(std::make_unique<Data>())
+{
+}
+
+DescriptionTexts::~DescriptionTexts() = default;
+
+QString DescriptionTexts::text(const QStringRef &ref)
+{
+    if (ref.isNull())
+        return QString();
+    return text(QStringView(ref.unicode(), ref.size()));
+}
+
+QString DescriptionTexts::text(QStringView view)
+{
+    const auto it = d->texts.find(view);
+    if (it != d->texts.end())
+        return it->second;
+    const QString text = view.toString();
+    d->texts.emplace(QStringView(text), text);
+    return text;
+}
+
+QStringList DescriptionTexts::parts(const QString &text)
+{
+    static const QStringList oneEmpty{QString()};
+    if (text.isEmpty())
+        return oneEmpty;
+    const auto it = d->lists.find(text.constData());
+    if (it != d->lists.end())
+        return it->second;
+    QStringList list;
+    if (!text.contains(QLatin1Char(':'))) {
+        list.append(text);
+    } else {
+        for (const QStringRef &part : text.splitRef(QLatin1Char(':')))
+            list.append(this->text(part));
+    }
+    d->lists.emplace(text.constData(), list);
+    return list;
+}
+
+namespace {
+
+using TextPool = DescriptionTexts;
+
+// How many items a description makes, guessed from its bytes before they are parsed: its Item
+// tags, each Continue range counted whole. Only room is reserved by it, so a wrong guess costs
+// a regrowth or some room given back at the end, and a hostile guess is capped.
+qint64 itemEstimate(const QByteArray &text)
+{
+    constexpr qint64 cap = 4096;
+    qint64 items = text.count("<Item");
+    const QByteArray key("Continue=\"");
+    for (int at = text.indexOf(key); at >= 0 && items < cap; at = text.indexOf(key, at)) {
+        at += key.size();
+        const int end = text.indexOf('"', at);
+        if (end < 0)
+            break;
+        const QByteArray range = QByteArray::fromRawData(text.constData() + at, end - at);
+        const int tilde = range.indexOf('~');
+        const qint64 from = range.left(tilde).toInt();
+        items += std::max<qint64>(qint64(range.mid(tilde + 1).toInt()) - from, 0);
+    }
+    return std::min(items, cap);
+}
 
 // Numbers are decimal text; anything else, an absent attribute included, reads as 0.
 quint8 toU8(const QStringRef &text)
@@ -175,6 +205,37 @@ Item layoutOnly(const Item &from)
     return item;
 }
 
+// The name of item n of a Continue range: the prefix and a space unless it is empty, then the
+// element's name with every "{0}" replaced by n. Composed in a scratch text that keeps its
+// room, and kept once in the pool, as ranges make many names and models repeat them.
+QString rangeItemName(const QString &prefix, const QString &name, qint64 n, QString &scratch,
+                      TextPool &pool)
+{
+    const QLatin1String mark("{0}");
+    if (prefix.isEmpty() && !name.contains(mark))
+        return name;
+    const QString number = QString::number(n);
+    scratch.resize(0);
+    if (!prefix.isEmpty())
+        scratch.append(prefix).append(QLatin1Char(' '));
+    int from = 0;
+    for (int at = name.indexOf(mark); at >= 0; at = name.indexOf(mark, from)) {
+        scratch.append(name.constData() + from, at - from).append(number);
+        from = at + mark.size();
+    }
+    scratch.append(name.constData() + from, name.size() - from);
+    return pool.text(QStringView(scratch));
+}
+
+// The name of an item under a category that shows its name: the category's, a space, the
+// item's own; kept once in the pool like the rest.
+QString prefixedName(const QString &prefix, const QString &name, QString &scratch, TextPool &pool)
+{
+    scratch.resize(0);
+    scratch.append(prefix).append(QLatin1Char(' ')).append(name);
+    return pool.text(QStringView(scratch));
+}
+
 // The records of the other sections, each from the attributes of one element. The reader
 // shares its attribute list with the caller's copy until it moves on, so no copy may outlive
 // the element: the reader would then copy every attribute once more.
@@ -274,7 +335,7 @@ Release releaseOf(const QXmlStreamAttributes &a)
 class Reader
 {
 public:
-    Reader(const QByteArray &text, bool external);
+    Reader(const QByteArray &text, bool external, TextPool &pool);
     DescriptionRead read();
 
 private:
@@ -295,26 +356,34 @@ private:
 
     // items
     bool makeRoom(qint64 items, qint64 labelEntriesEach);
-    Item *store(Item &&item);
-    void addVisibleName(const Item *item);
+    int store(Item &&item);
+    void addVisibleName(const Item &item);
+    void placeItems();
     void indexItems();
 
     QXmlStreamReader m_xml;
     int m_depth = 0;
     bool m_refused = false;
     DescriptionRead m_read;
-    QVector<Item *> m_created; // in creation order, for the indexes
+    // Items by creation index while the file is read; they move into one block at the end,
+    // and only then do the lists below become pointers.
+    std::vector<Item> m_items;
+    QVector<int> m_topItems;
+    QVector<QVector<int>> m_categoryItems; // one list per category of the model
     qint64 m_labelEntries = 0;
     QSet<QString> m_visible;
-    TextPool m_pool;
+    TextPool &m_pool;
+    QString m_scratch; // for composing item names
 };
 
-Reader::Reader(const QByteArray &text, bool external)
+Reader::Reader(const QByteArray &text, bool external, TextPool &pool)
     : m_xml(text)
+    , m_pool(pool)
 {
     // tag names are matched as written, prefix and all
     m_xml.setNamespaceProcessing(false);
     m_read.model.external = external;
+    m_items.reserve(size_t(itemEstimate(text)));
 }
 
 // Moves to the next child element of the current one; false when the current element ends or
@@ -365,6 +434,7 @@ DescriptionRead Reader::read()
     while (!m_xml.atEnd())
         m_xml.readNext();
     if (!m_refused && !m_xml.hasError() && m_read.result == DescriptionResult::Loaded) {
+        placeItems();
         indexItems();
         return std::move(m_read);
     }
@@ -423,7 +493,7 @@ ItemElement Reader::readItemElement()
 // never gets to build them.
 bool Reader::makeRoom(qint64 items, qint64 labelEntriesEach)
 {
-    if (m_created.size() + items > maxDescriptionItems) {
+    if (qint64(m_items.size()) + items > maxDescriptionItems) {
         refuse(QStringLiteral("more than %1 items").arg(maxDescriptionItems));
         return false;
     }
@@ -435,20 +505,18 @@ bool Reader::makeRoom(qint64 items, qint64 labelEntriesEach)
     return true;
 }
 
-Item *Reader::store(Item &&item)
+int Reader::store(Item &&item)
 {
-    const auto stored = QSharedPointer<Item>::create(std::move(item));
-    m_read.model.itemStore.append(stored);
-    m_created.append(stored.data());
-    return stored.data();
+    m_items.push_back(std::move(item));
+    return int(m_items.size()) - 1;
 }
 
-void Reader::addVisibleName(const Item *item)
+void Reader::addVisibleName(const Item &item)
 {
-    if (item->hidden || m_visible.contains(item->name))
+    if (item.hidden || m_visible.contains(item.name))
         return;
-    m_visible.insert(item->name);
-    m_read.visibleNames.append(item->name);
+    m_visible.insert(item.name);
+    m_read.visibleNames.append(item.name);
 }
 
 // The lists a plain item derives from its attributes.
@@ -470,9 +538,8 @@ void Reader::readControlItems()
             if (!makeRoom(1, labelEntryCount(element.item)))
                 return;
             deriveLists(element.item, m_pool);
-            Item *item = store(std::move(element.item));
-            m_read.model.items.append(item);
-            addVisibleName(item);
+            addVisibleName(element.item);
+            m_topItems.append(store(std::move(element.item)));
         } else if (m_xml.qualifiedName() == QLatin1String("Category")) {
             readCategory();
         } else {
@@ -484,6 +551,7 @@ void Reader::readControlItems()
 void Reader::readCategory()
 {
     Category category = categoryOf(m_xml.attributes());
+    QVector<int> items;
     // expanded items take the name as written, before any range is appended to it
     const QString prefix = category.hidePrefix ? QString() : category.name;
     while (nextChild()) {
@@ -498,10 +566,9 @@ void Reader::readCategory()
             Item &item = element.item;
             deriveLists(item, m_pool);
             if (!category.hidePrefix)
-                item.name = category.name + QLatin1Char(' ') + item.name;
-            Item *stored = store(std::move(item));
-            category.items.append(stored);
-            addVisibleName(stored);
+                item.name = prefixedName(category.name, item.name, m_scratch, m_pool);
+            addVisibleName(item);
+            items.append(store(std::move(item)));
             continue;
         }
         // Items a .. b of a Continue range, each Length bytes after the one before; b < a
@@ -515,16 +582,16 @@ void Reader::readCategory()
         const Item layout = layoutOnly(element.item);
         if (!makeRoom(count + 1, labelEntryCount(layout)))
             return;
+        items.reserve(items.size() + int(count) + 1);
         for (qint64 j = 0; j <= count; ++j) {
             Item item = layout;
             item.address = quint16(layout.address + quint32(layout.length) * quint32(j));
-            item.name.replace(QLatin1String("{0}"), QString::number(from + j));
-            if (!prefix.isEmpty())
-                item.name = prefix + QLatin1Char(' ') + item.name;
-            category.items.append(store(std::move(item)));
+            item.name = rangeItemName(prefix, layout.name, from + j, m_scratch, m_pool);
+            items.append(store(std::move(item)));
         }
     }
     m_read.model.categories.append(category);
+    m_categoryItems.append(items);
 }
 
 void Reader::readModes()
@@ -574,13 +641,37 @@ void Reader::readReleases()
     }
 }
 
+// The items move into one block of their exact size, and the lists get their pointers. A
+// description is kept for the whole run, so no list keeps room for more.
+void Reader::placeItems()
+{
+    ModelInfo &model = m_read.model;
+    m_items.shrink_to_fit();
+    model.itemStore.adopt(std::move(m_items));
+    const auto item = model.itemStore.begin();
+    const auto pointers = [&item](const QVector<int> &indexes) {
+        QVector<Item *> list;
+        list.reserve(indexes.size());
+        for (int index : indexes)
+            list.append(item[index]);
+        return list;
+    };
+    model.items = pointers(m_topItems);
+    for (int c = 0; c < model.categories.size(); ++c)
+        model.categories[c].items = pointers(m_categoryItems.at(c));
+    model.categories.squeeze();
+    model.modes.squeeze();
+    model.errorCodes.squeeze();
+    model.releases.squeeze();
+}
+
 // Indexes, the gear-ratio resolution and the table size, in creation order.
 void Reader::indexItems()
 {
     ModelInfo &model = m_read.model;
     quint16 highest = 0;
     quint16 highestLength = 0;
-    for (Item *item : qAsConst(m_created)) {
+    for (Item *item : model.itemStore) {
         model.itemsByAddress.insert(item->address, item);
         model.itemsByName.insert(item->name, item);
         // wraps like the 32-bit field it is stored in rather than overflowing
@@ -598,7 +689,13 @@ void Reader::indexItems()
 
 DescriptionRead readDescription(const QByteArray &text, bool external)
 {
-    return Reader(text, external).read();
+    DescriptionTexts texts;
+    return readDescription(text, external, texts);
+}
+
+DescriptionRead readDescription(const QByteArray &text, bool external, DescriptionTexts &texts)
+{
+    return Reader(text, external, texts).read();
 }
 
 } // namespace kes

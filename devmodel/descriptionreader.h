@@ -5,6 +5,9 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+#include <memory>
 
 // Reading one device description file into a model record. The file is read as a stream, so
 // no nesting can exhaust the stack, and what it may expand into is bounded: the files come
@@ -32,8 +35,33 @@ struct DescriptionRead
     QString refusal;          // why a Refused description was not loaded
 };
 
+// The texts that descriptions have in common: item names, limits, labels, units and scales
+// repeat from item to item and from model to model. Descriptions read with the same pool keep
+// each distinct text once, and each list made from one; the models keep them after the pool
+// is gone.
+class DescriptionTexts
+{
+public:
+    DescriptionTexts();
+    ~DescriptionTexts();
+    DescriptionTexts(const DescriptionTexts &) = delete;
+    DescriptionTexts &operator=(const DescriptionTexts &) = delete;
+
+    // The kept copy of a text; an absent attribute (a null text) stays null.
+    QString text(const QStringRef &ref);
+    QString text(QStringView view);
+    // A text of this pool split on ":", empty parts kept.
+    QStringList parts(const QString &text);
+
+private:
+    struct Data;
+    std::unique_ptr<Data> d;
+};
+
 // Reads a description from the whole text of a file; external is stored in the model. Nothing
 // of a description that is not Loaded may be used.
 DescriptionRead readDescription(const QByteArray &text, bool external);
+// The same, sharing texts with the other descriptions read with texts.
+DescriptionRead readDescription(const QByteArray &text, bool external, DescriptionTexts &texts);
 
 } // namespace kes

@@ -7,6 +7,8 @@
 #include <QVector>
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 // The in-memory form of a device description file: one ModelInfo per model with its control
 // table items. Everything here is read-only after loading except Item::value, which the
@@ -14,31 +16,19 @@
 // values, they belong to the user-interface thread.
 namespace kes {
 
-// One control-table item as its description gives it.
+// One control-table item as its description gives it. A description keeps one record per item
+// for the whole run, so the members are ordered by size: nothing is lost to padding.
 struct Item
 {
-    quint16 address = 0;
-    quint8 memory = 0; // 1 EEPROM, 2 RAM, 3 a third area
-    quint16 length = 0;
     QString name;
-    quint8 rw = 0; // 1 read-only, 3 read/write
-    QString min;   // a number, "addrN", "-addrN" or ":"-separated alternatives
+    QString min; // a number, "addrN", "-addrN" or ":"-separated alternatives
     QString max;
-    qint32 init = 0;
-    quint8 multi = 0;
-    quint8 ui = 0; // editor kind
     QString label;
-    quint32 sign = 0;
     QString signCondition;
-    qint32 direction = 0;
     QString unit;
     QString scale;
-    bool hidden = false;
     QString unitCondition;
-    qint32 minimumVersion = 0;
     QString minMaxCondition;
-    quint8 system = 0;
-    qint32 value = 0; // the device's last refreshed value
 
     // derived at load: the texts split on ":"
     QStringList units;
@@ -52,7 +42,49 @@ struct Item
     // max, unit and scale when first asked for, as most items of most models are never shown.
     // Read them through kes::itemLabels only.
     mutable QStringList labelCache;
+
+    qint32 init = 0;
+    quint32 sign = 0;
+    qint32 direction = 0;
+    qint32 minimumVersion = 0;
+    qint32 value = 0; // the device's last refreshed value
+    quint16 address = 0;
+    quint16 length = 0;
+    quint8 memory = 0; // 1 EEPROM, 2 RAM, 3 a third area
+    quint8 rw = 0;     // 1 read-only, 3 read/write
+    quint8 multi = 0;
+    quint8 ui = 0; // editor kind
+    quint8 system = 0;
+    bool hidden = false;
     mutable bool labelsMade = false;
+};
+
+// Owns the items of a model. Items never move once made, so an Item pointer taken from a model
+// stays valid as long as one copy of it lives; copies share the store. A description's items
+// are made in one block; a model built by hand adds them one at a time.
+class ItemStore
+{
+public:
+    // Adds a copy of item and returns it (models built by hand).
+    Item *add(const Item &item = Item());
+    // Takes the items of a description, in creation order, as one block.
+    void adopt(std::vector<Item> &&block);
+
+    // every item, in creation order
+    QVector<Item *>::const_iterator begin() const;
+    QVector<Item *>::const_iterator end() const;
+    int size() const;
+    bool isEmpty() const { return size() == 0; }
+
+private:
+    struct Data
+    {
+        std::vector<Item> block;
+        std::vector<std::unique_ptr<Item>> added;
+        QVector<Item *> order;
+    };
+    Data &data();
+    QSharedPointer<Data> d;
 };
 
 struct Category
@@ -135,7 +167,7 @@ struct ModelInfo
     bool external = false;
 
     // owns every item above; shared between copies
-    QVector<QSharedPointer<Item>> itemStore;
+    ItemStore itemStore;
 };
 
 // Model number to description. Views keep pointers to the records and their items, so the

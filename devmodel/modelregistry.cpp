@@ -53,7 +53,7 @@ void reportSkipped(const QString &path, const QString &why)
 }
 
 // The model of one file, or nothing when the file is no description or is refused.
-bool loadFile(const QString &path, bool external, DescriptionRead *read)
+bool loadFile(const QString &path, bool external, DescriptionTexts &texts, DescriptionRead *read)
 {
     if (QFileInfo(path).size() > maxDescriptionBytes) {
         reportSkipped(path, QStringLiteral("larger than %1 bytes").arg(maxDescriptionBytes));
@@ -65,7 +65,7 @@ bool loadFile(const QString &path, bool external, DescriptionRead *read)
         reportSkipped(path, error);
         return false;
     }
-    *read = readDescription(bytes, external);
+    *read = readDescription(bytes, external, texts);
     if (read->result == DescriptionResult::Refused)
         reportSkipped(path, read->refusal);
     return read->result == DescriptionResult::Loaded;
@@ -112,9 +112,11 @@ void loadDevices(ModelRegistry &registry, const QString &folder, QStringList &ta
 {
     initDeviceDescriptions();
     QSet<QString> listed(tableItems.cbegin(), tableItems.cend());
+    // the models of a folder share the texts they have in common
+    DescriptionTexts texts;
     for (const QString &path : descriptionFiles(folder)) {
         DescriptionRead read;
-        if (!loadFile(path, external, &read))
+        if (!loadFile(path, external, texts, &read))
             continue;
         registry.insert(read.model.modelNumber, read.model);
         for (const QString &name : qAsConst(read.visibleNames)) {

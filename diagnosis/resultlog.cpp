@@ -32,22 +32,22 @@ void fillFromDump(const QByteArray &dump, ModelInfo *model, DeviceInfo *device)
     // A run that never passed its preparation leaves a short or empty dump; whatever it lacks
     // shows as 0 rather than as the values of an earlier file.
     int tableEnd = 0;
-    for (const QSharedPointer<Item> &item : qAsConst(model->itemStore))
+    for (const Item *item : model->itemStore)
         tableEnd = qMax(tableEnd, int(item->address) + int(item->length));
     QByteArray table = dump;
     if (table.size() < tableEnd)
         table.append(QByteArray(tableEnd - table.size(), '\0'));
-    for (const QSharedPointer<Item> &item : qAsConst(model->itemStore))
-        setItemValue(table, item.data(), device, model);
+    for (Item *item : model->itemStore)
+        setItemValue(table, item, device, model);
 }
 
 QVector<Item *> logColumns(const ModelInfo &model, quint16 address, quint16 length)
 {
     QVector<Item *> columns;
     const int end = int(address) + int(length);
-    for (const QSharedPointer<Item> &item : model.itemStore) {
+    for (Item *item : model.itemStore) {
         if (item->address >= address && int(item->address) < end)
-            columns.append(item.data());
+            columns.append(item);
     }
     return columns;
 }

@@ -2,6 +2,7 @@
 
 #include "comm/kesmodbus.h"
 #include "comm/kesport.h"
+#include "comm/kesprotocol2.h"
 #include "devmodel/constants.h"
 
 #include <QThread>
@@ -73,6 +74,9 @@ int ScanPort::probeController(const QString &port, int networkDelay)
     if (!transport.open(port, kes::hostBaudRate))
         return 0;
     transport.setProtocolVersion(kes::Protocol::Version2);
+    // The pause before the retry is also the time a late answer to the first ping is waited
+    // for; the transport's own grace for late answers would otherwise follow it.
+    transport.protocol2()->setLateReplyGraceMs(probeRetryMs);
     ushort model = 0;
     uchar firmware = 0;
     uchar error = 0;

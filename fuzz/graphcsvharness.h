@@ -7,7 +7,6 @@
 #include "graph/graphcsv.h"
 
 #include <QBuffer>
-#include <QSharedPointer>
 #include <QTextStream>
 
 #include <cstdint>
@@ -18,15 +17,14 @@ namespace graphcsvfuzz {
 inline void addItem(kes::ModelInfo &model, const QString &name, quint16 address, quint16 length,
                     const QString &max = QString())
 {
-    QSharedPointer<kes::Item> item(new kes::Item);
+    kes::Item *item = model.itemStore.add();
     item->name = name;
     item->address = address;
     item->length = length;
     item->max = max;
-    model.itemStore.append(item);
-    model.items.append(item.data());
-    model.itemsByName.insert(name, item.data());
-    model.itemsByAddress.insert(address, item.data());
+    model.items.append(item);
+    model.itemsByName.insert(name, item);
+    model.itemsByAddress.insert(address, item);
 }
 
 inline const kes::ModelRegistry &registry()

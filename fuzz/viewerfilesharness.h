@@ -46,7 +46,7 @@ inline kes::ModelInfo *modelFor(quint16 number)
 inline void resetValues()
 {
     for (kes::ModelInfo &model : registry())
-        for (const QSharedPointer<kes::Item> &item : qAsConst(model.itemStore))
+        for (kes::Item *item : model.itemStore)
             item->value = 0;
 }
 

@@ -49,7 +49,7 @@ QString writeResult(const QDir &out, const kes::ModelInfo &model)
     r.led = r.calibration = r.position = true;
     r.velocity = false;
     r.dump = QByteArray(model.diagnosis.dumpLength, '\0');
-    for (const QSharedPointer<kes::Item> &item : model.itemStore) {
+    for (const kes::Item *item : model.itemStore) {
         if (item->address + item->length > r.dump.size())
             continue;
         if (item->length == 1)
@@ -84,7 +84,7 @@ QString writeResult(const QDir &out, const kes::ModelInfo &model)
 QString writeTable(const QDir &out, const kes::ModelInfo &model)
 {
     QJsonObject object;
-    for (const QSharedPointer<kes::Item> &item : model.itemStore)
+    for (const kes::Item *item : model.itemStore)
         object.insert(item->name, item->init);
     object.insert(QStringLiteral("ID"), 5);
     object.insert(QStringLiteral("Goal Position"), -1200);

@@ -1,12 +1,15 @@
-// How close a scan comes to the floor its time-outs set: an empty bus over a pseudo-terminal,
-// IDs 0 to 252, one baud rate and protocol 2.0, so every ID costs one ping time-out. Prints the
-// wall time and CPU time of each run, the floor (253 ping time-outs) and what the scan adds on
-// top of it (the controller-board probe with its two pings and pause, the settling of the
-// opened port, per-ping work), and the ratio of the median run to the floor.
+// How close a scan comes to the floor its waits set: an empty bus over a pseudo-terminal, IDs 0
+// to 252, one baud rate and protocol 2.0, so every ID costs one ping time-out. The floor is
+// every wait the scan's steps prescribe: the 253 ping time-outs, the controller-board probe's
+// two ping time-outs and the pause between them, and the settling of the two ports it opens
+// (the probe's and the scan's). Prints the wall time and CPU time of each run, the floor and
+// what the scan adds on top of it (opening and closing ports, per-ping work and wake-ups), and
+// the median run against that floor; the ratio line holds it against the 253 ping time-outs alone.
 //   bench_scan [runs] [baudrate]        (defaults: 3 runs, 57600 bps)
 #include "bench/ratioline.h"
 #include "comm/kesport.h"
 #include "comm/kesprotocol.h"
+#include "devmodel/constants.h"
 #include "devmodel/metatypes.h"
 #include "discovery/scanport.h"
 #include "support/simbus.h"
@@ -26,6 +29,11 @@ namespace {
 // The bytes of a protocol 2.0 ping reply that the time-out waits for.
 constexpr int pingReplyBytes = 11;
 constexpr int ids = 253;
+// what the scan's steps wait besides the ping time-outs
+constexpr int probePings = 2;
+constexpr int probePauseMs = 50; // before the probe's second ping
+constexpr int settleMs = 100;    // after every opening of a port
+constexpr int openedPorts = 2;   // the probe's and the scan's
 
 double processCpuMs()
 {
@@ -62,7 +70,14 @@ int main(int argc, char **argv)
         return 1;
     }
     const int timeout = pingTimeoutMs(line.portName(), baudrate);
-    const double floorMs = double(ids) * timeout;
+    // the probe pings at the host rate
+    const int probeTimeout = pingTimeoutMs(line.portName(), kes::hostBaudRate);
+    const double pingsMs = double(ids) * timeout;
+    const double floorMs =
+        pingsMs + probePings * probeTimeout + probePauseMs + openedPorts * settleMs;
+
+    // up to the first ID: the probe, both settles and one ping time-out
+    const double firstStepFloorMs = floorMs - pingsMs + timeout;
 
     kes::ScanOption option;
     option.protocols = {kes::Protocol::Version2};
@@ -72,14 +87,22 @@ int main(int argc, char **argv)
     option.idEnd = 252;
 
     out << "empty-bus scan, IDs 0..252, " << baudrate << " bps, protocol 2.0, pseudo-terminal\n";
-    out << "ping time-out " << timeout << " ms, floor " << floorMs << " ms\n";
+    out << "ping time-out " << timeout << " ms, 253 of them " << pingsMs << " ms; floor with the "
+        << "probe (" << probePings << " x " << probeTimeout << " ms, " << probePauseMs
+        << " ms pause) and " << openedPorts << " settles of " << settleMs << " ms: " << floorMs
+        << " ms\n";
     std::vector<double> times;
     for (int run = 0; run < runs; ++run) {
         ScanPort worker;
         int last = 0;
-        QObject::connect(&worker, &ScanPort::progress,
-                         [&](QString, QString, int, uchar, int count) { last = count; });
+        double firstStepMs = 0.0;
         QElapsedTimer clock;
+        QObject::connect(&worker, &ScanPort::progress,
+                         [&](QString, QString, int, uchar, int count) {
+                             if (last == 0)
+                                 firstStepMs = clock.nsecsElapsed() / 1.0e6;
+                             last = count;
+                         });
         clock.start();
         const double cpuStart = processCpuMs();
         worker.start(option, 0, false);
@@ -91,7 +114,8 @@ int main(int argc, char **argv)
             << " steps), overhead " << QString::number(ms - floorMs, 'f', 0) << " ms, "
             << QString::number((ms - floorMs) / ids, 'f', 2) << " ms per ID; CPU "
             << QString::number(cpu, 'f', 1) << " ms (" << QString::number(cpu / ids, 'f', 3)
-            << " ms per ID)\n";
+            << " ms per ID); first ID done after " << QString::number(firstStepMs, 'f', 0)
+            << " ms (floor " << firstStepFloorMs << " ms)\n";
         out.flush();
     }
     std::sort(times.begin(), times.end());
@@ -100,8 +124,12 @@ int main(int argc, char **argv)
         << QString::number(median - floorMs, 'f', 0) << " ms ("
         << QString::number(100.0 * (median - floorMs) / floorMs, 'f', 1) << " %)\n";
     out.flush();
+    out << "median against the floor with the probe and the settles: "
+        << QString::number(median / floorMs, 'f', 3) << "\n";
+    out.flush();
+    // The goal counts the probe and the settles as overhead: the floor is the ping time-outs.
     kes::bench::ratio("ratio: empty-bus scan / time-out floor = %.3f (median of %d runs; goal: at "
                       "most 1.05)",
-                      median / floorMs, runs);
+                      median / pingsMs, runs);
     return 0;
 }

@@ -5,8 +5,6 @@
 #include "devmodel/deviceinfo.h"
 #include "devmodel/modelinfo.h"
 
-#include <QSharedPointer>
-
 namespace kestest {
 
 struct TestModel
@@ -16,22 +14,21 @@ struct TestModel
     kes::Item *add(const QString &name, quint16 address, quint16 length, qint32 value,
                    int category = -1)
     {
-        QSharedPointer<kes::Item> item(new kes::Item);
+        kes::Item *item = model.itemStore.add();
         item->name = name;
         item->address = address;
         item->length = length;
         item->value = value;
-        model.itemStore.append(item);
         if (category < 0) {
-            model.items.append(item.data());
+            model.items.append(item);
         } else {
             while (model.categories.size() <= category)
                 model.categories.append(kes::Category());
-            model.categories[category].items.append(item.data());
+            model.categories[category].items.append(item);
         }
-        model.itemsByName.insert(name, item.data());
-        model.itemsByAddress.insert(address, item.data());
-        return item.data();
+        model.itemsByName.insert(name, item);
+        model.itemsByAddress.insert(address, item);
+        return item;
     }
 };
 

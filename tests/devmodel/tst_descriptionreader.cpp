@@ -14,6 +14,9 @@ private slots:
     void onlyTheElementsOfTheFormatMakeItems();
     void notADescriptionIsNeitherLoadedNorRefused_data();
     void notADescriptionIsNeitherLoadedNorRefused();
+    void rangeItemsAreNamedByNumberAndListedInFileOrder_data();
+    void rangeItemsAreNamedByNumberAndListedInFileOrder();
+    void descriptionsReadWithOnePoolShareTheirTexts();
 };
 
 namespace {
@@ -119,7 +122,7 @@ void tst_DescriptionReader::onlyTheElementsOfTheFormatMakeItems()
     const kes::DescriptionRead read = kes::readDescription(device(body), false);
     QCOMPARE(read.result, kes::DescriptionResult::Loaded);
     QStringList readNames;
-    for (const QSharedPointer<kes::Item> &item : read.model.itemStore)
+    for (const kes::Item *item : read.model.itemStore)
         readNames << item->name;
     QCOMPARE(readNames, names);
     QCOMPARE(read.visibleNames, names);
@@ -142,6 +145,91 @@ void tst_DescriptionReader::notADescriptionIsNeitherLoadedNorRefused()
     QCOMPARE(read.result, kes::DescriptionResult::NotADescription);
     QVERIFY(read.model.itemStore.isEmpty());
     QVERIFY(read.visibleNames.isEmpty());
+}
+
+void tst_DescriptionReader::rangeItemsAreNamedByNumberAndListedInFileOrder_data()
+{
+    QTest::addColumn<QByteArray>("category"); // attributes of the Category element
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QByteArray>("range");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("prefix") << QByteArray("Name=\"Data\"") << QByteArray("{0}") << QByteArray("1~3")
+                            << QStringList{"Data 1", "Data 2", "Data 3"};
+    QTest::newRow("hidden prefix")
+        << QByteArray("Name=\"Data\" HidePrefix=\"1\"") << QByteArray("Slot {0}")
+        << QByteArray("9~11") << QStringList{"Slot 9", "Slot 10", "Slot 11"};
+    QTest::newRow("number twice") << QByteArray("Name=\"D\"") << QByteArray("{0}-{0}")
+                                  << QByteArray("99~101")
+                                  << QStringList{"D 99-99", "D 100-100", "D 101-101"};
+    QTest::newRow("no number") << QByteArray("Name=\"D\" HidePrefix=\"1\"") << QByteArray("Same")
+                               << QByteArray("1~3") << QStringList{"Same", "Same", "Same"};
+}
+
+void tst_DescriptionReader::rangeItemsAreNamedByNumberAndListedInFileOrder()
+{
+    QFETCH(QByteArray, category);
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, range);
+    QFETCH(QStringList, names);
+    const kes::DescriptionRead read = kes::readDescription(
+        device("<ControlItems><Item Address=\"1\" Length=\"1\" Name=\"First\"/><Category " +
+               category + "><Item Address=\"10\" Length=\"2\" Name=\"" + name + "\" Continue=\"" +
+               range +
+               "\"/></Category><Item Address=\"2\" Length=\"1\" Name=\"Last\"/>"
+               "</ControlItems>"),
+        false);
+    QCOMPARE(read.result, kes::DescriptionResult::Loaded);
+    const kes::ModelInfo &model = read.model;
+    QCOMPARE(model.items.size(), 2);
+    QCOMPARE(model.categories.size(), 1);
+    QStringList rangeNames;
+    QList<int> addresses;
+    for (const kes::Item *item : model.categories.at(0).items) {
+        rangeNames << item->name;
+        addresses << item->address;
+    }
+    QCOMPARE(rangeNames, names);
+    QCOMPARE(addresses, (QList<int>{10, 12, 14}));
+    // the lists point at the stored items themselves, which are kept in file order
+    QVector<const kes::Item *> listed{model.items.at(0)};
+    for (const kes::Item *item : model.categories.at(0).items)
+        listed << item;
+    listed << model.items.at(1);
+    const QVector<const kes::Item *> stored(model.itemStore.begin(), model.itemStore.end());
+    QCOMPARE(stored, listed);
+    QCOMPARE(model.itemsByName.value("Last"), model.items.at(1));
+    QCOMPARE(model.itemsByAddress.value(12), model.categories.at(0).items.at(1));
+}
+
+void tst_DescriptionReader::descriptionsReadWithOnePoolShareTheirTexts()
+{
+    const QByteArray items = "<ControlItems><Item Address=\"1\" Length=\"4\" Name=\"Goal\" "
+                             "Unit=\"ms:deg\" Scale=\"1:0.088\"/><Category Name=\"Data\">"
+                             "<Item Address=\"10\" Length=\"1\" Name=\"{0}\" Continue=\"1~2\"/>"
+                             "</Category>";
+    kes::DescriptionTexts texts;
+    const kes::DescriptionRead first =
+        kes::readDescription(device(items + "</ControlItems>"), false, texts);
+    const kes::DescriptionRead second = kes::readDescription(
+        device(items + "<Item Address=\"20\" Length=\"1\" Name=\"Own\" Unit=\"V\"/>"
+                       "</ControlItems>"),
+        true, texts);
+    QCOMPARE(first.result, kes::DescriptionResult::Loaded);
+    QCOMPARE(second.result, kes::DescriptionResult::Loaded);
+    const kes::Item *goal = first.model.itemsByName.value("Goal");
+    const kes::Item *sameGoal = second.model.itemsByName.value("Goal");
+    const kes::Item *data = first.model.itemsByName.value("Data 2");
+    const kes::Item *sameData = second.model.itemsByName.value("Data 2");
+    const kes::Item *own = second.model.itemsByName.value("Own");
+    QVERIFY(goal && sameGoal && data && sameData && own);
+    QCOMPARE(sameGoal->units, (QStringList{"ms", "deg"}));
+    QCOMPARE(sameGoal->scales, (QStringList{"1", "0.088"}));
+    QCOMPARE(own->units, QStringList{"V"});
+    QCOMPARE(sameData->address, quint16(11));
+    // each text is kept once for both models
+    QCOMPARE(sameGoal->name.constData(), goal->name.constData());
+    QCOMPARE(sameGoal->unit.constData(), goal->unit.constData());
+    QCOMPARE(sameData->name.constData(), data->name.constData());
 }
 
 QTEST_GUILESS_MAIN(tst_DescriptionReader)

@@ -18,17 +18,16 @@ kes::ModelInfo modelWithProtocolType(const QString &min, const QString &max)
     model.tableSize = 147;
     auto add = [&](quint16 address, const QString &name, qint32 init, const QString &lo,
                    const QString &hi) {
-        const auto item = QSharedPointer<kes::Item>::create();
+        kes::Item *item = model.itemStore.add();
         item->address = address;
         item->length = 1;
         item->name = name;
         item->init = init;
         item->min = lo;
         item->max = hi;
-        model.itemStore.append(item);
-        model.items.append(item.data());
-        model.itemsByAddress.insert(address, item.data());
-        model.itemsByName.insert(name, item.data());
+        model.items.append(item);
+        model.itemsByAddress.insert(address, item);
+        model.itemsByName.insert(name, item);
     };
     add(8, "Baud Rate (Bus)", 1, "0", "7");
     add(13, "Protocol Type", 2, min, max);

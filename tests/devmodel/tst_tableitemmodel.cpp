@@ -30,15 +30,14 @@ public:
     // Adds the item at the top level, or to the category with the given index.
     kes::Item *add(const kes::Item &item, int category = -1)
     {
-        const auto stored = QSharedPointer<kes::Item>::create(item);
-        model.itemStore.append(stored);
+        kes::Item *stored = model.itemStore.add(item);
         if (category < 0)
-            model.items.append(stored.data());
+            model.items.append(stored);
         else
-            model.categories[category].items.append(stored.data());
-        model.itemsByAddress.insert(item.address, stored.data());
-        model.itemsByName.insert(item.name, stored.data());
-        return stored.data();
+            model.categories[category].items.append(stored);
+        model.itemsByAddress.insert(item.address, stored);
+        model.itemsByName.insert(item.name, stored);
+        return stored;
     }
     int addCategory(const QString &name)
     {
