@@ -135,6 +135,9 @@ private:
                               bool modbusSwitch);
     void followBridgeAddressChange(kes::DeviceInfo *device);
     void shadeUnrefreshedRows(kes::DeviceInfo *device, const QString &version);
+    // The device a reset or reboot completed for, with its status counted; nullptr, and no
+    // longer busy, when it failed or the device has gone.
+    kes::DeviceInfo *takeDeviceCompletion(int result, uchar id, uchar error);
     void settleThen(kes::DeviceInfo *device, const std::function<void()> &step);
     void resumeAfterDeviceOperation(kes::DeviceInfo *device, const std::function<void()> &then);
     bool ask(Notice kind, const QString &text, const QString &detail) const;

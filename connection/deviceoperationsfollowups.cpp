@@ -307,14 +307,22 @@ void DeviceOperations::resumeAfterDeviceOperation(kes::DeviceInfo *device,
     });
 }
 
-void DeviceOperations::onResetCompleted(int result, uchar id, uchar error)
+kes::DeviceInfo *DeviceOperations::takeDeviceCompletion(int result, uchar id, uchar error)
 {
     countError(error, id);
     kes::DeviceInfo *device = m_device;
     if (isDeviceError(error) || result != 0 || !device || device->id == -1) {
         emit busyChanged(false);
-        return;
+        return nullptr;
     }
+    return device;
+}
+
+void DeviceOperations::onResetCompleted(int result, uchar id, uchar error)
+{
+    kes::DeviceInfo *device = takeDeviceCompletion(result, id, error);
+    if (!device)
+        return;
     settleThen(device, [this, device] {
         if (device->modelNumber == kes::boardModelNumber) {
             // A reset board has forgotten the bus rate of its devices: look for them again.
@@ -328,12 +336,9 @@ void DeviceOperations::onResetCompleted(int result, uchar id, uchar error)
 
 void DeviceOperations::onRebootCompleted(int result, uchar id, uchar error)
 {
-    countError(error, id);
-    kes::DeviceInfo *device = m_device;
-    if (isDeviceError(error) || result != 0 || !device || device->id == -1) {
-        emit busyChanged(false);
+    kes::DeviceInfo *device = takeDeviceCompletion(result, id, error);
+    if (!device)
         return;
-    }
     resumeAfterDeviceOperation(device, nullptr);
 }
 
