@@ -35,37 +35,45 @@ bool addressIn(const QString &text, QLatin1String marker, int *n)
     return ok;
 }
 
+// "addrN<op>REST": N and REST; false when the test has another shape.
+bool splitAddressTest(const QString &test, QLatin1String op, int *address, QString *rest)
+{
+    if (!test.startsWith(addrText))
+        return false;
+    const int at = test.indexOf(op);
+    if (at < 0)
+        return false;
+    bool ok = false;
+    *address = test.mid(addrText.size(), at - addrText.size()).toInt(&ok);
+    *rest = test.mid(at + op.size());
+    return ok;
+}
+
 // "addrN&M": true when item N and the mask share a set bit. A test naming an address the model
 // has no item at is false.
 bool bitTestHolds(const QString &test, const ModelInfo *model)
 {
-    if (!test.startsWith(addrText))
+    int address = 0;
+    QString rest;
+    if (!splitAddressTest(test, QLatin1String("&"), &address, &rest))
         return false;
-    const int amp = test.indexOf(QLatin1Char('&'));
-    if (amp < 0)
-        return false;
-    bool okAddress = false;
-    bool okMask = false;
-    const int address = test.mid(4, amp - 4).toInt(&okAddress);
-    const uint mask = test.mid(amp + 1).toUInt(&okMask);
+    bool ok = false;
+    const uint mask = rest.toUInt(&ok);
     qint32 value = 0;
-    return okAddress && okMask && valueAt(model, address, &value) && (quint32(value) & mask) != 0;
+    return ok && valueAt(model, address, &value) && (quint32(value) & mask) != 0;
 }
 
 // "addrN==V": true when item N holds V.
 bool equalityHolds(const QString &test, const ModelInfo *model)
 {
-    if (!test.startsWith(addrText))
+    int address = 0;
+    QString rest;
+    if (!splitAddressTest(test, QLatin1String("=="), &address, &rest))
         return false;
-    const int eq = test.indexOf(QLatin1String("=="));
-    if (eq < 0)
-        return false;
-    bool okAddress = false;
-    bool okValue = false;
-    const int address = test.mid(4, eq - 4).toInt(&okAddress);
-    const qint32 expected = test.mid(eq + 2).toInt(&okValue);
+    bool ok = false;
+    const qint32 expected = rest.toInt(&ok);
     qint32 value = 0;
-    return okAddress && okValue && valueAt(model, address, &value) && value == expected;
+    return ok && valueAt(model, address, &value) && value == expected;
 }
 
 int unitChoice(const Item *item, const ModelInfo *model)
