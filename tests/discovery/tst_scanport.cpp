@@ -1,6 +1,7 @@
 #include "devmodel/constants.h"
 #include "devmodel/metatypes.h"
 #include "discovery/scanport.h"
+#include "scanoption.h"
 #include "support/ptybus.h"
 #include "support/simbus.h"
 #include "support/simmodbusserver.h"
@@ -10,23 +11,12 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+using kestest::scanOption;
 using kestest::SimBus;
 using kestest::SimDevice;
 using kestest::SimPtyEndpoint;
 
 namespace {
-
-kes::ScanOption scanOption(const QStringList &protocols, const QStringList &ports,
-                           const QVector<int> &baudrates, int first, int last)
-{
-    kes::ScanOption option;
-    option.protocols = protocols;
-    option.ports = ports;
-    option.baudrates = baudrates;
-    option.idStart = quint8(first);
-    option.idEnd = quint8(last);
-    return option;
-}
 
 // One progress report of the worker.
 struct Step
