@@ -348,7 +348,8 @@ void DeviceOperations::onClearCompleted(int, uchar id, uchar error)
     countError(error, id);
 }
 
-void DeviceOperations::onBackupCompleted(int result, uchar id, uchar error)
+void DeviceOperations::followAuxCompletion(int result, uchar id, uchar error, const char *failure,
+                                           const std::function<void()> &done)
 {
     countError(error, id);
     kes::DeviceInfo *device = m_device;
@@ -359,34 +360,28 @@ void DeviceOperations::onBackupCompleted(int result, uchar id, uchar error)
     if (isDeviceError(error) || result != 0) {
         emit releaseRequested();
         emit busyChanged(false);
-        emit notice(Notice::Warning, text(QT_TRANSLATE_NOOP("MainWindow", "Backup is failed.")));
+        emit notice(Notice::Warning, text(failure));
         return;
     }
-    resumeAfterDeviceOperation(device, [this] {
-        emit notice(Notice::Information,
-                    text(QT_TRANSLATE_NOOP("MainWindow", "Backup is completed successfully.")));
-    });
+    resumeAfterDeviceOperation(device, done);
+}
+
+void DeviceOperations::onBackupCompleted(int result, uchar id, uchar error)
+{
+    followAuxCompletion(
+        result, id, error, QT_TRANSLATE_NOOP("MainWindow", "Backup is failed."), [this] {
+            emit notice(Notice::Information,
+                        text(QT_TRANSLATE_NOOP("MainWindow", "Backup is completed successfully.")));
+        });
 }
 
 void DeviceOperations::onRestoreCompleted(int result, uchar id, uchar error)
 {
-    countError(error, id);
-    kes::DeviceInfo *device = m_device;
-    if (!device || device->id == -1) {
-        emit busyChanged(false);
-        return;
-    }
-    if (isDeviceError(error) || result != 0) {
-        emit releaseRequested();
-        emit busyChanged(false);
-        emit notice(Notice::Warning,
-                    text(QT_TRANSLATE_NOOP("MainWindow", "Restore EEPROM is failed.")));
-        return;
-    }
-    resumeAfterDeviceOperation(device, [this] {
-        emit notice(
-            Notice::Information,
-            text(QT_TRANSLATE_NOOP("MainWindow", "Restore EEPROM is completed successfully.")));
-        emit rescanRequested();
-    });
+    followAuxCompletion(
+        result, id, error, QT_TRANSLATE_NOOP("MainWindow", "Restore EEPROM is failed."), [this] {
+            emit notice(
+                Notice::Information,
+                text(QT_TRANSLATE_NOOP("MainWindow", "Restore EEPROM is completed successfully.")));
+            emit rescanRequested();
+        });
 }
