@@ -245,18 +245,19 @@ QString currentUnit(const Item *item, const ModelInfo *model)
     return item->units.value(unitChoice(item, model));
 }
 
-qint32 currentMinimum(const Item *item, const ModelInfo *model)
+namespace {
+
+// The limit a text gives: a number, the value of the item "addrN" names or, where negated
+// addresses are read, minus the value of the item "-addrN" names; 0 otherwise.
+qint32 limitValue(const QString &t, const ModelInfo *model, bool negatedAddress)
 {
-    if (!item || !model)
-        return 0;
-    const QString t = limitText(item, model, true);
     bool ok = false;
     const qint32 number = t.toInt(&ok);
     if (ok)
         return number;
     int n = 0;
     qint32 value = 0;
-    if (t.contains(negAddrText))
+    if (negatedAddress && t.contains(negAddrText))
         return addressIn(t, negAddrText, &n) && valueAt(model, n, &value)
                    ? qint32(0u - quint32(value))
                    : 0;
@@ -265,20 +266,20 @@ qint32 currentMinimum(const Item *item, const ModelInfo *model)
     return 0;
 }
 
+} // namespace
+
+qint32 currentMinimum(const Item *item, const ModelInfo *model)
+{
+    if (!item || !model)
+        return 0;
+    return limitValue(limitText(item, model, true), model, true);
+}
+
 qint32 currentMaximum(const Item *item, const ModelInfo *model)
 {
     if (!item || !model)
         return 0;
-    const QString t = limitText(item, model, false);
-    bool ok = false;
-    const qint32 number = t.toInt(&ok);
-    if (ok)
-        return number;
-    int n = 0;
-    qint32 value = 0;
-    if (t.contains(addrText))
-        return addressIn(t, addrText, &n) && valueAt(model, n, &value) ? value : 0;
-    return 0;
+    return limitValue(limitText(item, model, false), model, false);
 }
 
 } // namespace kes
