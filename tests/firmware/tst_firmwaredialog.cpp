@@ -129,6 +129,14 @@ struct ServoUpdate
         a.dialog->setUpdateParam(param);
     }
     bool opened() const { return rig.line && rig.line->isValid(); }
+    // The device loses its first `count` answers to this exchange.
+    void loseAnswers(const QString &exchange, int count)
+    {
+        rig.sim([&](kestest::SimFirmwareDevice &d) {
+            d.loseAnswers(exchange, count, 0);
+            return 0;
+        });
+    }
 
     UpdateRig rig{"sim-kx20.xml", 1, 2};
     const KesFirmware::UpdateParam param = servoAt1Mbps(rig);
@@ -730,12 +738,8 @@ void tst_FirmwareDialog::failedUpdateTellsWhereItLeftTheDevice()
     // The new image runs at 57600 and never takes its old rate back.
     ServoUpdate update(&m_catalogue);
     QVERIFY(update.opened());
-    UpdateRig &rig = update.rig;
+    update.loseAnswers(QStringLiteral("2.0 write 8=3"), 2);
     Assistant &a = update.a;
-    rig.sim([](kestest::SimFirmwareDevice &d) {
-        d.loseAnswers(QStringLiteral("2.0 write 8=3"), 2, 0);
-        return 0;
-    });
     a.next()->click();
     a.next()->click();
     QTRY_COMPARE_WITH_TIMEOUT(a.buttons(), QStringLiteral("-|Next"), kRunMs);
@@ -754,13 +758,10 @@ void tst_FirmwareDialog::updateCancelledBeforeTheBootloaderEndsAfterTheAssistant
 {
     ServoUpdate update(&m_catalogue);
     QVERIFY(update.opened());
+    // The rate write's first answer is lost: the engine waits its latency, then retries.
+    update.loseAnswers(QStringLiteral("2.0 write 8=1"), 1);
     UpdateRig &rig = update.rig;
     Assistant &a = update.a;
-    // The rate write's first answer is lost: the engine waits its latency, then retries.
-    rig.sim([](kestest::SimFirmwareDevice &d) {
-        d.loseAnswers(QStringLiteral("2.0 write 8=1"), 1, 0);
-        return 0;
-    });
     auto outcome = std::make_unique<FirmwareOutcome>(a.dialog->engine(), a.dialog->engineThread());
     QPointer<QThread> thread = a.dialog->engineThread();
     QSignalSpy ended(outcome.get(), &FirmwareOutcome::ended);
