@@ -137,13 +137,7 @@ bool KesPort::connectDevice(uchar id)
         close();
         return false;
     }
-    if (!pingWithRetry(id)) {
-        close();
-        emit connectFailed(id);
-        return false;
-    }
-    emitStateChanged(Connected);
-    return true;
+    return connectAnswering(id);
 }
 
 void KesPort::disconnectDevice()
@@ -202,36 +196,21 @@ int KesPort::updateRead(uchar id, ushort length)
 {
     if (!ensurePortReady())
         return kes::ResultPortNotOpen;
-    updateCycleTime();
-    // Sized per request: a description may describe a table of any length.
-    QByteArray data(length, '\0');
-    uchar error = 0;
-    const int result = read(id, 0, length, reinterpret_cast<uchar *>(data.data()), &error);
-    emit updateCompleted(result, id, length, data, error, now());
-    return result;
+    return readForUpdate(id, length);
 }
 
 int KesPort::graphRead(uchar id, ushort address, ushort length)
 {
     if (!ensurePortReady())
         return kes::ResultPortNotOpen;
-    updateCycleTime();
-    QByteArray data(length, '\0');
-    uchar error = 0;
-    const int result = read(id, address, length, reinterpret_cast<uchar *>(data.data()), &error);
-    emit graphReadCompleted(result, id, address, length, data, error, now());
-    return result;
+    return readForGraph(id, address, length);
 }
 
 int KesPort::multiGraphRead(kes::MultiGraphReadParams)
 {
     if (!ensurePortReady())
         return kes::ResultPortNotOpen;
-    updateCycleTime();
-    kes::MultiGraphReadResults results;
-    const int result = bulkReadGraph(m_fast, results);
-    emit multiGraphReadCompleted(result, results, now());
-    return result;
+    return readForMultiGraph(m_fast);
 }
 
 int KesPort::readTxRx(uchar id, ushort address, ushort length, uchar *buffer, uchar &error)

@@ -1,6 +1,7 @@
 #include "comm/kesprotocol1.h"
 
 #include "comm/instructions.h"
+#include "comm/replywait.h"
 #include "devmodel/constants.h"
 
 #include <QIODevice>
@@ -124,34 +125,15 @@ int KesProtocol1::txRxPacket(QByteArray &request, QByteArray &reply, uchar *erro
     }
     // Replies from other IDs, and from this ID with a length that cannot answer this request
     // (a late answer to an earlier one), are dropped; the wait goes on in the same window.
-    bool shortSeen = false;
-    uchar shortError = 0;
-    for (;;) {
-        r = rxPacket(reply);
-        if (r == kes::ResultTimeout && shortSeen) {
-            if (error)
-                *error = shortError;
-            noteUnanswered(id);
-            return kes::ResultShortReply;
-        }
-        if (r != kes::ResultSuccess) {
-            if (r == kes::ResultTimeout)
-                noteUnanswered(id);
-            return r;
-        }
-        if (uchar(reply[2]) != id)
-            continue;
-        const uchar replyError = reply.size() > 4 ? uchar(reply[4]) : 0;
-        if (expected < 0 || reply.size() == expected) {
-            if (error)
-                *error = replyError;
-            return kes::ResultSuccess;
-        }
-        if (reply.size() < expected) {
-            shortSeen = true;
-            shortError = replyError;
-        }
-    }
+    const auto fit = [id, expected](const QByteArray &packet) {
+        if (uchar(packet[2]) != id)
+            return 1;
+        if (expected < 0 || packet.size() == expected)
+            return 0;
+        return packet.size() < expected ? -1 : 1;
+    };
+    return kes::receiveAnswer([this](QByteArray &packet) { return rxPacket(packet); }, fit, 4,
+                              reply, error, [this, id] { noteUnanswered(id); });
 }
 
 int KesProtocol1::simpleRequest(uchar instruction, uchar id, uchar *error)

@@ -1,6 +1,7 @@
 #include "comm/kesprotocol2.h"
 
 #include "comm/instructions.h"
+#include "comm/replywait.h"
 #include "devmodel/bytereader.h"
 #include "devmodel/constants.h"
 
@@ -228,34 +229,15 @@ int KesProtocol2::receiveFitting(const QByteArray &request, QByteArray &reply, u
 {
     const uchar id = uchar(request[4]);
     const int expected = expectedReplyLength(request);
-    bool shortSeen = false;
-    uchar shortError = 0;
-    for (;;) {
-        const int r = rxPacket(reply, raw);
-        if (r == kes::ResultTimeout && shortSeen) {
-            if (error && uchar(request[7]) != inst::fastBulkRead)
-                *error = shortError;
-            noteUnanswered(id);
-            return kes::ResultShortReply;
-        }
-        if (r != kes::ResultSuccess) {
-            if (r == kes::ResultTimeout)
-                noteUnanswered(id);
-            return r;
-        }
-        if (uchar(reply[4]) != id)
-            continue;
-        const int fit = replyFits(request, reply, raw, expected);
-        if (fit < 0) {
-            shortSeen = true;
-            shortError = kes::byteAt(reply, 8);
-        }
-        if (fit != 0)
-            continue;
-        if (error && uchar(request[7]) != inst::fastBulkRead)
-            *error = kes::byteAt(reply, 8);
-        return kes::ResultSuccess;
-    }
+    // A fast bulk read's error bytes are the entries' own, in the reply's body.
+    uchar *errorOut = uchar(request[7]) != inst::fastBulkRead ? error : nullptr;
+    return kes::receiveAnswer([this, raw](QByteArray &packet) { return rxPacket(packet, raw); },
+                              [&request, id, raw, expected](const QByteArray &packet) {
+                                  return uchar(packet[4]) != id
+                                             ? 1
+                                             : replyFits(request, packet, raw, expected);
+                              },
+                              8, reply, errorOut, [this, id] { noteUnanswered(id); });
 }
 
 // The length of the whole status packet (stuffing removed) that answers a request; -1 when any

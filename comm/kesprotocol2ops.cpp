@@ -1,6 +1,7 @@
 #include "comm/deviceconstants.h"
 #include "comm/instructions.h"
 #include "comm/kesprotocol2.h"
+#include "comm/replywait.h"
 #include "devmodel/bytereader.h"
 #include "devmodel/constants.h"
 
@@ -249,20 +250,15 @@ int KesProtocol2::bulkRead(const QVector<BulkReadEntry> &entries, QVector<BulkRe
 // receiveFitting().
 int KesProtocol2::receiveEntry(uchar id, int length, QByteArray &reply)
 {
-    bool shortSeen = false;
-    for (;;) {
-        const int r = rxPacket(reply, false);
-        if (r != kes::ResultSuccess) {
-            if (r == kes::ResultTimeout)
-                noteUnanswered(id);
-            return r == kes::ResultTimeout && shortSeen ? int(kes::ResultShortReply) : r;
-        }
-        if (uchar(reply[4]) != id)
-            continue;
-        if (reply.size() == length + 11)
-            return kes::ResultSuccess;
-        shortSeen = shortSeen || reply.size() < length + 11;
-    }
+    return kes::receiveAnswer([this](QByteArray &packet) { return rxPacket(packet, false); },
+                              [id, length](const QByteArray &packet) {
+                                  if (uchar(packet[4]) != id)
+                                      return 1;
+                                  if (packet.size() == length + 11)
+                                      return 0;
+                                  return packet.size() < length + 11 ? -1 : 1;
+                              },
+                              8, reply, nullptr, [this, id] { noteUnanswered(id); });
 }
 
 int KesProtocol2::fastBulkRead(const QVector<BulkReadEntry> &entries,

@@ -452,3 +452,44 @@ bool KesProtocolComm::pingWithRetry(uchar id)
     pause(kPingRetryMs);
     return ping(id, model, firmware, error) == kes::ResultSuccess;
 }
+
+bool KesProtocolComm::connectAnswering(uchar id)
+{
+    if (!pingWithRetry(id)) {
+        close();
+        emit connectFailed(id);
+        return false;
+    }
+    emitStateChanged(Connected);
+    return true;
+}
+
+int KesProtocolComm::readForUpdate(uchar id, ushort length)
+{
+    updateCycleTime();
+    // Sized per request: a description may describe a table of any length.
+    QByteArray data(length, '\0');
+    uchar error = 0;
+    const int result = read(id, 0, length, reinterpret_cast<uchar *>(data.data()), &error);
+    emit updateCompleted(result, id, length, data, error, now());
+    return result;
+}
+
+int KesProtocolComm::readForGraph(uchar id, ushort address, ushort length)
+{
+    updateCycleTime();
+    QByteArray data(length, '\0');
+    uchar error = 0;
+    const int result = read(id, address, length, reinterpret_cast<uchar *>(data.data()), &error);
+    emit graphReadCompleted(result, id, address, length, data, error, now());
+    return result;
+}
+
+int KesProtocolComm::readForMultiGraph(bool fast)
+{
+    updateCycleTime();
+    kes::MultiGraphReadResults results;
+    const int result = bulkReadGraph(fast, results);
+    emit multiGraphReadCompleted(result, results, now());
+    return result;
+}

@@ -96,6 +96,14 @@ protected:
     // Pings the device once more after a short pause when the first ping fails: a device
     // that was just powered or switched rate can miss the first packet.
     bool pingWithRetry(uchar id);
+    // The end of a connect once the medium is open: the device answers a ping (with its
+    // retry) and the state becomes Connected, or the medium closes and the failure is reported.
+    bool connectAnswering(uchar id);
+    // The periodic reads once the medium is ready: each counts for the cycle time, reads and
+    // reports its completion.
+    int readForUpdate(uchar id, ushort length);
+    int readForGraph(uchar id, ushort address, ushort length);
+    int readForMultiGraph(bool fast);
 
     QVector<KesProtocol::BulkReadEntry> m_bulkReadList;
     int m_calibrationPositions[4] = {};

@@ -139,13 +139,7 @@ bool KesTcpClient::connectDevice(uchar id)
         emit connectFailed(id);
         return false;
     }
-    if (!pingWithRetry(id)) {
-        close();
-        emit connectFailed(id);
-        return false;
-    }
-    emitStateChanged(Connected);
-    return true;
+    return connectAnswering(id);
 }
 
 void KesTcpClient::disconnectDevice()
@@ -173,34 +167,20 @@ int KesTcpClient::updateRead(uchar id, ushort length)
 {
     if (!ensureLink(id, true))
         return kes::ResultPortNotOpen;
-    updateCycleTime();
-    QByteArray data(length, '\0');
-    uchar error = 0;
-    const int result = read(id, 0, length, reinterpret_cast<uchar *>(data.data()), &error);
-    emit updateCompleted(result, id, length, data, error, now());
-    return result;
+    return readForUpdate(id, length);
 }
 
 int KesTcpClient::graphRead(uchar id, ushort address, ushort length)
 {
     if (!ensureLink(id, true))
         return kes::ResultPortNotOpen;
-    updateCycleTime();
-    QByteArray data(length, '\0');
-    uchar error = 0;
-    const int result = read(id, address, length, reinterpret_cast<uchar *>(data.data()), &error);
-    emit graphReadCompleted(result, id, address, length, data, error, now());
-    return result;
+    return readForGraph(id, address, length);
 }
 
 int KesTcpClient::multiGraphRead(kes::MultiGraphReadParams)
 {
     if (!ensureLink(0, false))
         return kes::ResultPortNotOpen;
-    updateCycleTime();
     // Over the network the plain bulk read is used whatever the fast flag says.
-    kes::MultiGraphReadResults results;
-    const int result = bulkReadGraph(false, results);
-    emit multiGraphReadCompleted(result, results, now());
-    return result;
+    return readForMultiGraph(false);
 }

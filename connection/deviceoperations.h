@@ -135,6 +135,13 @@ private:
                               bool modbusSwitch);
     void followBridgeAddressChange(kes::DeviceInfo *device);
     void shadeUnrefreshedRows(kes::DeviceInfo *device, kes::Protocol version);
+    // The device a reset or reboot completed for, with its status counted; nullptr, and no
+    // longer busy, when it failed or the device has gone.
+    kes::DeviceInfo *takeDeviceCompletion(int result, uchar id, uchar error);
+    // A backup or restore completion: on failure the port is released with the warning
+    // `failure`; on success the refresh resumes and `done` follows.
+    void followAuxCompletion(int result, uchar id, uchar error, const char *failure,
+                             const std::function<void()> &done);
     void settleThen(kes::DeviceInfo *device, const std::function<void()> &step);
     void resumeAfterDeviceOperation(kes::DeviceInfo *device, const std::function<void()> &then);
     bool ask(Notice kind, const QString &text, const QString &detail) const;

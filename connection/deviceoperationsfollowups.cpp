@@ -304,14 +304,22 @@ void DeviceOperations::resumeAfterDeviceOperation(kes::DeviceInfo *device,
     });
 }
 
-void DeviceOperations::onResetCompleted(int result, uchar id, uchar error)
+kes::DeviceInfo *DeviceOperations::takeDeviceCompletion(int result, uchar id, uchar error)
 {
     countError(error, id);
     kes::DeviceInfo *device = m_device;
     if (isDeviceError(error) || result != 0 || !device || device->id == -1) {
         emit busyChanged(false);
-        return;
+        return nullptr;
     }
+    return device;
+}
+
+void DeviceOperations::onResetCompleted(int result, uchar id, uchar error)
+{
+    kes::DeviceInfo *device = takeDeviceCompletion(result, id, error);
+    if (!device)
+        return;
     settleThen(device, [this, device] {
         if (device->modelNumber == kes::boardModelNumber) {
             // A reset board has forgotten the bus rate of its devices: look for them again.
@@ -325,12 +333,9 @@ void DeviceOperations::onResetCompleted(int result, uchar id, uchar error)
 
 void DeviceOperations::onRebootCompleted(int result, uchar id, uchar error)
 {
-    countError(error, id);
-    kes::DeviceInfo *device = m_device;
-    if (isDeviceError(error) || result != 0 || !device || device->id == -1) {
-        emit busyChanged(false);
+    kes::DeviceInfo *device = takeDeviceCompletion(result, id, error);
+    if (!device)
         return;
-    }
     resumeAfterDeviceOperation(device, nullptr);
 }
 
@@ -340,7 +345,8 @@ void DeviceOperations::onClearCompleted(int, uchar id, uchar error)
     countError(error, id);
 }
 
-void DeviceOperations::onBackupCompleted(int result, uchar id, uchar error)
+void DeviceOperations::followAuxCompletion(int result, uchar id, uchar error, const char *failure,
+                                           const std::function<void()> &done)
 {
     countError(error, id);
     kes::DeviceInfo *device = m_device;
@@ -351,34 +357,28 @@ void DeviceOperations::onBackupCompleted(int result, uchar id, uchar error)
     if (isDeviceError(error) || result != 0) {
         emit releaseRequested();
         emit busyChanged(false);
-        emit notice(Notice::Warning, text(QT_TRANSLATE_NOOP("MainWindow", "Backup is failed.")));
+        emit notice(Notice::Warning, text(failure));
         return;
     }
-    resumeAfterDeviceOperation(device, [this] {
-        emit notice(Notice::Information,
-                    text(QT_TRANSLATE_NOOP("MainWindow", "Backup is completed successfully.")));
-    });
+    resumeAfterDeviceOperation(device, done);
+}
+
+void DeviceOperations::onBackupCompleted(int result, uchar id, uchar error)
+{
+    followAuxCompletion(
+        result, id, error, QT_TRANSLATE_NOOP("MainWindow", "Backup is failed."), [this] {
+            emit notice(Notice::Information,
+                        text(QT_TRANSLATE_NOOP("MainWindow", "Backup is completed successfully.")));
+        });
 }
 
 void DeviceOperations::onRestoreCompleted(int result, uchar id, uchar error)
 {
-    countError(error, id);
-    kes::DeviceInfo *device = m_device;
-    if (!device || device->id == -1) {
-        emit busyChanged(false);
-        return;
-    }
-    if (isDeviceError(error) || result != 0) {
-        emit releaseRequested();
-        emit busyChanged(false);
-        emit notice(Notice::Warning,
-                    text(QT_TRANSLATE_NOOP("MainWindow", "Restore EEPROM is failed.")));
-        return;
-    }
-    resumeAfterDeviceOperation(device, [this] {
-        emit notice(
-            Notice::Information,
-            text(QT_TRANSLATE_NOOP("MainWindow", "Restore EEPROM is completed successfully.")));
-        emit rescanRequested();
-    });
+    followAuxCompletion(
+        result, id, error, QT_TRANSLATE_NOOP("MainWindow", "Restore EEPROM is failed."), [this] {
+            emit notice(
+                Notice::Information,
+                text(QT_TRANSLATE_NOOP("MainWindow", "Restore EEPROM is completed successfully.")));
+            emit rescanRequested();
+        });
 }

@@ -1,6 +1,9 @@
 #include "control/editorstyles.h"
 
 #include <QCoreApplication>
+#include <QLocale>
+#include <QVBoxLayout>
+#include <QWidget>
 
 namespace kes {
 
@@ -42,6 +45,18 @@ QMessageBox::StandardButton editorBox(QWidget *parent, QMessageBox::Icon icon, c
     box.setInformativeText(informative);
     box.setDefaultButton(defaultButton);
     return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+QVBoxLayout *setUpEditorPage(QWidget *page, const QString &name, const QSize &size)
+{
+    page->setObjectName(name);
+    page->resize(size);
+    page->setMinimumSize(0, 100);
+    page->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    auto *layout = new QVBoxLayout(page);
+    layout->setObjectName(QStringLiteral("verticalLayout"));
+    layout->setContentsMargins(0, 0, 0, 0);
+    return layout;
 }
 
 } // namespace kes

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QMessageBox>
+#include <QSize>
 #include <QString>
 
+class QVBoxLayout;
 class QWidget;
 
 // The look shared by the editor pages below the control table, and their message boxes.
@@ -24,5 +26,9 @@ QMessageBox::StandardButton editorBox(QWidget *parent, QMessageBox::Icon icon, c
                                       const QString &informative,
                                       QMessageBox::StandardButtons buttons,
                                       QMessageBox::StandardButton defaultButton);
+
+// Gives an editor page its name, size, English number format and a vertical layout without
+// margins, which it returns for the page's contents.
+QVBoxLayout *setUpEditorPage(QWidget *page, const QString &name, const QSize &size);
 
 } // namespace kes

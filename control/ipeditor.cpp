@@ -13,15 +13,10 @@
 IpEditor::IpEditor(QWidget *parent)
     : QWidget(parent)
 {
-    setObjectName(QStringLiteral("IpEditor"));
-    resize(250, 100);
-    setMinimumSize(0, 100);
-    setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    QVBoxLayout *verticalLayout =
+        kes::setUpEditorPage(this, QStringLiteral("IpEditor"), QSize(250, 100));
     setWindowTitle(tr("Form"));
 
-    auto *verticalLayout = new QVBoxLayout(this);
-    verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
-    verticalLayout->setContentsMargins(0, 0, 0, 0);
     verticalLayout->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
     auto *ipLayout = new QVBoxLayout();
     ipLayout->setObjectName(QStringLiteral("ipLayout"));

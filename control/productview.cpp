@@ -1,5 +1,7 @@
 #include "control/productview.h"
 
+#include "control/editorstyles.h"
+
 #include <QFrame>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
@@ -15,15 +17,10 @@ const QString preliminaryPicture = QStringLiteral(":product/product/Preliminary.
 ProductView::ProductView(QWidget *parent)
     : QWidget(parent)
 {
-    setObjectName(QStringLiteral("ProductView"));
-    resize(300, 300);
-    setMinimumSize(0, 100);
-    setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    QVBoxLayout *verticalLayout =
+        kes::setUpEditorPage(this, QStringLiteral("ProductView"), QSize(300, 300));
     setWindowTitle(tr("Form"));
 
-    auto *verticalLayout = new QVBoxLayout(this);
-    verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
-    verticalLayout->setContentsMargins(0, 0, 0, 0);
     auto *frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("frame"));
     frame->setStyleSheet(QStringLiteral("background: white;"));

@@ -35,37 +35,45 @@ bool addressIn(const QString &text, QLatin1String marker, int *n)
     return ok;
 }
 
+// "addrN<op>REST": N and REST; false when the test has another shape.
+bool splitAddressTest(const QString &test, QLatin1String op, int *address, QString *rest)
+{
+    if (!test.startsWith(addrText))
+        return false;
+    const int at = test.indexOf(op);
+    if (at < 0)
+        return false;
+    bool ok = false;
+    *address = test.mid(addrText.size(), at - addrText.size()).toInt(&ok);
+    *rest = test.mid(at + op.size());
+    return ok;
+}
+
 // "addrN&M": true when item N and the mask share a set bit. A test naming an address the model
 // has no item at is false.
 bool bitTestHolds(const QString &test, const ModelInfo *model)
 {
-    if (!test.startsWith(addrText))
+    int address = 0;
+    QString rest;
+    if (!splitAddressTest(test, QLatin1String("&"), &address, &rest))
         return false;
-    const int amp = test.indexOf(QLatin1Char('&'));
-    if (amp < 0)
-        return false;
-    bool okAddress = false;
-    bool okMask = false;
-    const int address = test.mid(4, amp - 4).toInt(&okAddress);
-    const uint mask = test.mid(amp + 1).toUInt(&okMask);
+    bool ok = false;
+    const uint mask = rest.toUInt(&ok);
     qint32 value = 0;
-    return okAddress && okMask && valueAt(model, address, &value) && (quint32(value) & mask) != 0;
+    return ok && valueAt(model, address, &value) && (quint32(value) & mask) != 0;
 }
 
 // "addrN==V": true when item N holds V.
 bool equalityHolds(const QString &test, const ModelInfo *model)
 {
-    if (!test.startsWith(addrText))
+    int address = 0;
+    QString rest;
+    if (!splitAddressTest(test, QLatin1String("=="), &address, &rest))
         return false;
-    const int eq = test.indexOf(QLatin1String("=="));
-    if (eq < 0)
-        return false;
-    bool okAddress = false;
-    bool okValue = false;
-    const int address = test.mid(4, eq - 4).toInt(&okAddress);
-    const qint32 expected = test.mid(eq + 2).toInt(&okValue);
+    bool ok = false;
+    const qint32 expected = rest.toInt(&ok);
     qint32 value = 0;
-    return okAddress && okValue && valueAt(model, address, &value) && value == expected;
+    return ok && valueAt(model, address, &value) && value == expected;
 }
 
 int unitChoice(const Item *item, const ModelInfo *model)
@@ -237,18 +245,19 @@ QString currentUnit(const Item *item, const ModelInfo *model)
     return item->units.value(unitChoice(item, model));
 }
 
-qint32 currentMinimum(const Item *item, const ModelInfo *model)
+namespace {
+
+// The limit a text gives: a number, the value of the item "addrN" names or, where negated
+// addresses are read, minus the value of the item "-addrN" names; 0 otherwise.
+qint32 limitValue(const QString &t, const ModelInfo *model, bool negatedAddress)
 {
-    if (!item || !model)
-        return 0;
-    const QString t = limitText(item, model, true);
     bool ok = false;
     const qint32 number = t.toInt(&ok);
     if (ok)
         return number;
     int n = 0;
     qint32 value = 0;
-    if (t.contains(negAddrText))
+    if (negatedAddress && t.contains(negAddrText))
         return addressIn(t, negAddrText, &n) && valueAt(model, n, &value)
                    ? qint32(0u - quint32(value))
                    : 0;
@@ -257,20 +266,20 @@ qint32 currentMinimum(const Item *item, const ModelInfo *model)
     return 0;
 }
 
+} // namespace
+
+qint32 currentMinimum(const Item *item, const ModelInfo *model)
+{
+    if (!item || !model)
+        return 0;
+    return limitValue(limitText(item, model, true), model, true);
+}
+
 qint32 currentMaximum(const Item *item, const ModelInfo *model)
 {
     if (!item || !model)
         return 0;
-    const QString t = limitText(item, model, false);
-    bool ok = false;
-    const qint32 number = t.toInt(&ok);
-    if (ok)
-        return number;
-    int n = 0;
-    qint32 value = 0;
-    if (t.contains(addrText))
-        return addressIn(t, addrText, &n) && valueAt(model, n, &value) ? value : 0;
-    return 0;
+    return limitValue(limitText(item, model, false), model, false);
 }
 
 } // namespace kes

@@ -26,19 +26,6 @@ int cellNumber(const QStandardItemModel *model, int row, int column)
     return ok ? value : 0;
 }
 
-void removeSelectedRows(QTableView *view, QStandardItemModel *model)
-{
-    QVector<int> rows;
-    if (QItemSelectionModel *selection = view->selectionModel()) {
-        for (const QModelIndex &index : selection->selectedIndexes())
-            rows << index.row();
-    }
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    for (auto row = rows.crbegin(); row != rows.crend(); ++row)
-        model->removeRow(*row);
-}
-
 bool moveSelectedRow(QTableView *view, QStandardItemModel *model, int step)
 {
     QItemSelectionModel *selection = view->selectionModel();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/tablerows.h"
+
 #include <QString>
 #include <Qt>
 
@@ -20,7 +22,7 @@ QStandardItem *numberCell(int value, Qt::Alignment alignment = numberAlignment);
 int cellNumber(const QStandardItemModel *model, int row, int column);
 
 // Removes every row that holds a selected cell, each once, from the bottom up.
-void removeSelectedRows(QTableView *view, QStandardItemModel *model);
+using kes::removeSelectedRows;
 // Moves the row of the first selected cell up (-1) or down (+1) and selects the whole row;
 // false when there is no selection or the row is already at that end.
 bool moveSelectedRow(QTableView *view, QStandardItemModel *model, int step);

@@ -5,9 +5,7 @@
 #include "devmodel/itemvalue.h"
 #include "dormant/engineeringunits.h"
 
-#include <QCloseEvent>
 #include <QGraphicsScene>
-#include <QKeyEvent>
 #include <QSignalBlocker>
 
 namespace {
@@ -122,7 +120,7 @@ bool isFirstFamily(const QString &name)
 } // namespace
 
 ControllerDialog::ControllerDialog(QWidget *parent)
-    : QDialog(parent)
+    : PendingChangesDialog(parent)
     , m_ui(std::make_unique<Ui::ControllerDialog>())
 {
     m_ui->setupUi(this);
@@ -381,27 +379,6 @@ void ControllerDialog::on_actualCheck_toggled(bool checked)
     m_actual = checked;
     if (m_model && m_device)
         reloadAll(m_model, m_device);
-}
-
-void ControllerDialog::closeEvent(QCloseEvent *event)
-{
-    hide();
-    event->ignore();
-    clearMarks();
-}
-
-void ControllerDialog::keyPressEvent(QKeyEvent *event)
-{
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return;
-    case Qt::Key_Escape:
-        hide();
-        return;
-    default:
-        QDialog::keyPressEvent(event);
-    }
 }
 
 void ControllerDialog::changeEvent(QEvent *event)

@@ -2,8 +2,8 @@
 
 #include "devmodel/deviceinfo.h"
 #include "devmodel/modelinfo.h"
+#include "dormant/pendingchangesdialog.h"
 
-#include <QDialog>
 #include <QPixmap>
 #include <QVector>
 
@@ -25,7 +25,7 @@ class ControllerDialog;
 // ticked, in the units of the device description. The dialog writes nothing itself: OK and
 // Apply ask the owner through writeData for each control the user changed on the shown page
 // (marked by "*" in its label). OK, Cancel, closing and Escape only hide the dialog.
-class ControllerDialog : public QDialog
+class ControllerDialog : public PendingChangesDialog
 {
     Q_OBJECT
 
@@ -59,8 +59,6 @@ private slots:
     void on_actualCheck_toggled(bool checked);
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
     void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -87,7 +85,7 @@ private:
     void markControl(int index);
     void applyChanges();
     void writeValue(const kes::Item *item, double value);
-    void clearMarks();
+    void clearMarks() override;
     int shownPage() const;
 
     std::unique_ptr<Ui::ControllerDialog> m_ui;

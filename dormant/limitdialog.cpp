@@ -6,8 +6,6 @@
 #include "dormant/engineeringunits.h"
 #include "widgets/rangeslider.h"
 
-#include <QCloseEvent>
-#include <QKeyEvent>
 #include <QSignalBlocker>
 
 namespace {
@@ -41,7 +39,7 @@ double actualValueOf(const kes::Item *item)
 } // namespace
 
 LimitDialog::LimitDialog(QWidget *parent)
-    : QDialog(parent)
+    : PendingChangesDialog(parent)
     , m_ui(std::make_unique<Ui::LimitDialog>())
 {
     m_ui->setupUi(this);
@@ -356,27 +354,6 @@ void LimitDialog::on_cancelButton_clicked()
 {
     hide();
     clearMarks();
-}
-
-void LimitDialog::closeEvent(QCloseEvent *event)
-{
-    hide();
-    event->ignore();
-    clearMarks();
-}
-
-void LimitDialog::keyPressEvent(QKeyEvent *event)
-{
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return;
-    case Qt::Key_Escape:
-        hide();
-        return;
-    default:
-        QDialog::keyPressEvent(event);
-    }
 }
 
 void LimitDialog::changeEvent(QEvent *event)

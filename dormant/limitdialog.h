@@ -2,8 +2,7 @@
 
 #include "devmodel/deviceinfo.h"
 #include "devmodel/modelinfo.h"
-
-#include <QDialog>
+#include "dormant/pendingchangesdialog.h"
 
 #include <memory>
 
@@ -20,7 +19,7 @@ class LimitDialog;
 // user changed (marked "*" in its title), always with the sliders' raw values. While a group is
 // not being edited, refresh shows the values the control-table refresh stored in the items.
 // OK, Cancel, closing and Escape only hide the dialog; the owner shows it again.
-class LimitDialog : public QDialog
+class LimitDialog : public PendingChangesDialog
 {
     Q_OBJECT
 
@@ -60,8 +59,6 @@ private slots:
     void on_cancelButton_clicked();
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
@@ -74,7 +71,7 @@ private:
     void refreshSliderGroup(Group group);
     void applyChanges();
     void markGroup(Group group);
-    void clearMarks();
+    void clearMarks() override;
     void showMarks();
     double scaled(Group group, double value) const;
     double unscaled(Group group, double value) const;

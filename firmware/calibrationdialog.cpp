@@ -65,10 +65,10 @@ CalibrationDialog::CalibrationDialog(QWidget *parent)
                           static_cast<QWidget *>(new CalibrationSelectWidget(m_stack)),
                           static_cast<QWidget *>(new CalibrationPortWidget(m_stack)),
                           static_cast<QWidget *>(m_progressPage),
-                          static_cast<QWidget *>(new CalibrationStep1Widget(m_stack)),
-                          static_cast<QWidget *>(new CalibrationStep2Widget(m_stack)),
-                          static_cast<QWidget *>(new CalibrationStep3Widget(m_stack)),
-                          static_cast<QWidget *>(new CalibrationStep4Widget(m_stack)),
+                          static_cast<QWidget *>(new CalibrationStepWidget(1, m_stack)),
+                          static_cast<QWidget *>(new CalibrationStepWidget(2, m_stack)),
+                          static_cast<QWidget *>(new CalibrationStepWidget(3, m_stack)),
+                          static_cast<QWidget *>(new CalibrationStepWidget(4, m_stack)),
                           static_cast<QWidget *>(m_finishPage)})
         m_stack->addWidget(page);
     QMetaObject::connectSlotsByName(this);

@@ -7,10 +7,48 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-CalibrationStepWidget::CalibrationStepWidget(const QString &title, const QString &instruction,
-                                             const QString &picture, QWidget *parent)
+namespace {
+
+// Where each step wants the marking: title, instruction and picture.
+struct Step
+{
+    const char *title;
+    const char *instruction;
+    const char *picture;
+};
+
+const Step steps[] = {
+    {QT_TRANSLATE_NOOP("CalibrationStepWidget", "Calibration Step 1"),
+     QT_TRANSLATE_NOOP("CalibrationStepWidget",
+                       "Locate the marking on the serration gear to the 1st position(6 "
+                       "o’clock), then click “OK” button."),
+     ":image/image/calibration_step1.png"},
+    {QT_TRANSLATE_NOOP("CalibrationStepWidget", "Calibration Step 2"),
+     QT_TRANSLATE_NOOP("CalibrationStepWidget",
+                       "Locate the marking on the serration gear to the 2nd position(3 "
+                       "o’clock), then click “OK” button."),
+     ":image/image/calibration_step2.png"},
+    {QT_TRANSLATE_NOOP("CalibrationStepWidget", "Calibration Step 3"),
+     QT_TRANSLATE_NOOP("CalibrationStepWidget",
+                       "Locate the marking on the serration gear to the 3rd position(12 "
+                       "o’clock), then click “OK” button."),
+     ":image/image/calibration_step3.png"},
+    {QT_TRANSLATE_NOOP("CalibrationStepWidget", "Calibration Step 4"),
+     QT_TRANSLATE_NOOP("CalibrationStepWidget",
+                       "Locate the marking on the serration gear to the 4th position(9 "
+                       "o’clock), then click “OK” button."),
+     ":image/image/calibration_step4.png"},
+};
+
+} // namespace
+
+CalibrationStepWidget::CalibrationStepWidget(int step, QWidget *parent)
     : QWidget(parent)
 {
+    const Step &s = steps[qBound(1, step, 4) - 1];
+    const QString title = tr(s.title);
+    const QString instruction = tr(s.instruction);
+    const QString picture = QLatin1String(s.picture);
     auto *banner = new QLabel(title, this);
     banner->setObjectName(QStringLiteral("label_9"));
     QVBoxLayout *layout = kes::calibrationpage::setUp(this, banner, 20);
@@ -30,36 +68,4 @@ CalibrationStepWidget::CalibrationStepWidget(const QString &title, const QString
     layout->addLayout(row);
     layout->addStretch();
     kes::calibrationpage::showPicture(view, this, picture, QSize(297, 145));
-}
-
-CalibrationStep1Widget::CalibrationStep1Widget(QWidget *parent)
-    : CalibrationStepWidget(tr("Calibration Step 1"),
-                            tr("Locate the marking on the serration gear to the 1st position(6 "
-                               "o’clock), then click “OK” button."),
-                            QStringLiteral(":image/image/calibration_step1.png"), parent)
-{
-}
-
-CalibrationStep2Widget::CalibrationStep2Widget(QWidget *parent)
-    : CalibrationStepWidget(tr("Calibration Step 2"),
-                            tr("Locate the marking on the serration gear to the 2nd position(3 "
-                               "o’clock), then click “OK” button."),
-                            QStringLiteral(":image/image/calibration_step2.png"), parent)
-{
-}
-
-CalibrationStep3Widget::CalibrationStep3Widget(QWidget *parent)
-    : CalibrationStepWidget(tr("Calibration Step 3"),
-                            tr("Locate the marking on the serration gear to the 3rd position(12 "
-                               "o’clock), then click “OK” button."),
-                            QStringLiteral(":image/image/calibration_step3.png"), parent)
-{
-}
-
-CalibrationStep4Widget::CalibrationStep4Widget(QWidget *parent)
-    : CalibrationStepWidget(tr("Calibration Step 4"),
-                            tr("Locate the marking on the serration gear to the 4th position(9 "
-                               "o’clock), then click “OK” button."),
-                            QStringLiteral(":image/image/calibration_step4.png"), parent)
-{
 }

@@ -7,36 +7,7 @@
 class CalibrationStepWidget : public QWidget
 {
     Q_OBJECT
-
-protected:
-    CalibrationStepWidget(const QString &title, const QString &instruction, const QString &picture,
-                          QWidget *parent);
-};
-
-class CalibrationStep1Widget : public CalibrationStepWidget
-{
-    Q_OBJECT
 public:
-    explicit CalibrationStep1Widget(QWidget *parent = nullptr);
-};
-
-class CalibrationStep2Widget : public CalibrationStepWidget
-{
-    Q_OBJECT
-public:
-    explicit CalibrationStep2Widget(QWidget *parent = nullptr);
-};
-
-class CalibrationStep3Widget : public CalibrationStepWidget
-{
-    Q_OBJECT
-public:
-    explicit CalibrationStep3Widget(QWidget *parent = nullptr);
-};
-
-class CalibrationStep4Widget : public CalibrationStepWidget
-{
-    Q_OBJECT
-public:
-    explicit CalibrationStep4Widget(QWidget *parent = nullptr);
+    // step: 1 to 4
+    explicit CalibrationStepWidget(int step, QWidget *parent = nullptr);
 };

@@ -177,6 +177,41 @@ bool UpdateSequence::bootloaderStage(const QString &image, bool packetAllowed, F
     return true;
 }
 
+bool UpdateSequence::answersPing(int id)
+{
+    ushort model = 0;
+    uchar firmware = 0;
+    uchar error = 0;
+    return m_engine.currentProtocol()->ping(uchar(id), &model, &firmware, &error) ==
+           kes::ResultSuccess;
+}
+
+bool UpdateSequence::loadThroughBootloader(const UpdateParam &param, const QString &image,
+                                           bool version1, bool relay, Failure &failure)
+{
+    // Over to the bootloader's rate and into the bootloader; protocol 1.0 devices only know
+    // the restart instruction for that.
+    const int hostCode = version1 ? KesFirmware::baudCode1(kes::hostBaudRate)
+                                  : KesFirmware::baudCode2(kes::hostBaudRate);
+    deviceNowAt(kes::hostBaudRate, version1 ? kes::Protocol::Version1 : kes::Protocol::Version2);
+    failure = Failure::KestrixReboot;
+    if (!writeByteWithRetry(param.id, param.baudRateAddress, hostCode))
+        return false;
+    if (relay &&
+        !writeByte(kes::boardId, kes::boardBaudAddress, KesFirmware::baudCode2(kes::hostBaudRate)))
+        return false;
+    if (!reopenDirect(param.portName, kes::hostBaudRate))
+        return false;
+    KesProtocol *protocol = m_engine.currentProtocol();
+    const int result =
+        version1 ? protocol->restart(uchar(param.id)) : protocol->reboot(uchar(param.id));
+    if (result != kes::ResultSuccess)
+        return false;
+    // Protocol 1.0 devices' bootloaders may show the packet prompt, but take the image only
+    // as text.
+    return bootloaderStage(image, !version1, failure);
+}
+
 // --- update -----------------------------------------------------------------------------------
 
 bool UpdateSequence::update(const UpdateParam &param)
@@ -212,18 +247,8 @@ bool UpdateSequence::updateProtocol1(const UpdateParam &param, const QString &im
     m_engine.setProtocolVersion(kes::Protocol::Version1);
     if (!torqueOff(param))
         return failUpdate(Failure::KestrixInit);
-    deviceNowAt(kes::hostBaudRate, kes::Protocol::Version1);
-    if (!writeByteWithRetry(param.id, param.baudRateAddress,
-                            KesFirmware::baudCode1(kes::hostBaudRate)))
-        return failUpdate(Failure::KestrixReboot);
-    if (!reopenDirect(param.portName, kes::hostBaudRate))
-        return failUpdate(Failure::KestrixReboot);
-    if (m_engine.currentProtocol()->restart(param.id) != kes::ResultSuccess)
-        return failUpdate(Failure::KestrixReboot);
-
-    // These bootloaders may show the packet prompt, but take the image only as text.
     Failure failure = Failure::BootloaderEntry;
-    if (!bootloaderStage(image, false, failure))
+    if (!loadThroughBootloader(param, image, true, false, failure))
         return failUpdate(failure);
 
     // The new image starts at the model's default rate: put the device's own rate back and
@@ -239,10 +264,7 @@ bool UpdateSequence::updateProtocol1(const UpdateParam &param, const QString &im
     deviceNowAt(param.baudRate, kes::Protocol::Version1);
     if (!reopenDirect(param.portName, param.baudRate))
         return failUpdate(Failure::KestrixRestart);
-    ushort model = 0;
-    uchar firmware = 0;
-    uchar error = 0;
-    if (m_engine.currentProtocol()->ping(param.id, &model, &firmware, &error) != kes::ResultSuccess)
+    if (!answersPing(param.id))
         return failUpdate(Failure::KestrixRestart);
     if (m_engine.currentProtocol()->restart(param.id) != kes::ResultSuccess)
         return failUpdate(Failure::KestrixRestart);
@@ -305,21 +327,9 @@ bool UpdateSequence::updateProtocol2(const UpdateParam &param, const QString &im
     if (!writeByte(param.id, typeAddress, kProtocolType2))
         return failUpdate(Failure::PortOpen);
 
-    // Over to the bootloader's rate, the board's relay too, and into the bootloader.
-    deviceNowAt(kes::hostBaudRate, kes::Protocol::Version2);
-    if (!writeByteWithRetry(param.id, param.baudRateAddress,
-                            KesFirmware::baudCode2(kes::hostBaudRate)))
-        return failUpdate(Failure::KestrixReboot);
-    if (board &&
-        !writeByte(kes::boardId, kes::boardBaudAddress, KesFirmware::baudCode2(kes::hostBaudRate)))
-        return failUpdate(Failure::KestrixReboot);
-    if (!reopenDirect(param.portName, kes::hostBaudRate))
-        return failUpdate(Failure::KestrixReboot);
-    if (m_engine.currentProtocol()->reboot(param.id) != kes::ResultSuccess)
-        return failUpdate(Failure::KestrixReboot);
-
+    // The board's relay goes over to the bootloader's rate with the device.
     Failure failure = Failure::BootloaderEntry;
-    if (!bootloaderStage(image, true, failure))
+    if (!loadThroughBootloader(param, image, false, board, failure))
         return failUpdate(failure);
 
     // The new image runs at 57600: its rate back first, then a factory reset that keeps ID
@@ -334,9 +344,7 @@ bool UpdateSequence::updateProtocol2(const UpdateParam &param, const QString &im
         return failUpdate(Failure::KestrixRestart);
     if (!reopenDirect(param.portName, param.baudRate))
         return failUpdate(Failure::BootloaderRestart);
-    ushort model = 0;
-    uchar firmware = 0;
-    if (m_engine.currentProtocol()->ping(param.id, &model, &firmware, &error) != kes::ResultSuccess)
+    if (!answersPing(param.id))
         return failUpdate(Failure::BootloaderRestart);
     if (m_engine.currentProtocol()->reset(param.id) != kes::ResultSuccess)
         return failUpdate(Failure::BootloaderRestart);
@@ -385,10 +393,7 @@ bool UpdateSequence::updateController(const UpdateParam &param, const QString &i
     m_engine.pause(t.restartPauseMs);
     if (!openDirect(param.portName, param.baudRate))
         return failUpdate(Failure::BootloaderRestart);
-    ushort model = 0;
-    uchar firmware = 0;
-    uchar error = 0;
-    if (m_engine.currentProtocol()->ping(param.id, &model, &firmware, &error) != kes::ResultSuccess)
+    if (!answersPing(param.id))
         return failUpdate(Failure::BootloaderRestart);
     return succeedOperation();
 }

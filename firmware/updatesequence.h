@@ -34,6 +34,11 @@ private:
     // Catch, then load, send and start the image on whichever bootloader answered; the
     // failure of the step that failed, or nothing on success.
     bool bootloaderStage(const QString &image, bool packetAllowed, Failure &failure);
+    // Moves the device (and, with relay, the board's relay) to the bootloader's rate, reboots
+    // it into the bootloader and loads the image there; the failure of the step that failed.
+    bool loadThroughBootloader(const UpdateParam &param, const QString &image, bool version1,
+                               bool relay, Failure &failure);
+    bool answersPing(int id);
     bool updateProtocol1(const UpdateParam &param, const QString &image);
     bool updateProtocol2(const UpdateParam &param, const QString &image);
     bool updateController(const UpdateParam &param, const QString &image);

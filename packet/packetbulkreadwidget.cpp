@@ -2,12 +2,11 @@
 
 #include "packet/numdelegate.h"
 #include "ui_packetbulkreadwidget.h"
+#include "widgets/tablerows.h"
 
 #include <QEvent>
 #include <QKeyEvent>
 #include <QStandardItemModel>
-
-#include <algorithm>
 
 namespace {
 enum { IdColumn, AddressColumn, LengthColumn };
@@ -142,14 +141,8 @@ void PacketBulkReadWidget::removeSelectedRows()
 {
     if (m_model->rowCount() <= 2)
         return;
-    QList<int> rows;
-    for (const QModelIndex &index : ui->tableView->selectionModel()->selectedIndexes())
-        rows << index.row();
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     m_quiet = true;
-    for (auto it = rows.crbegin(); it != rows.crend(); ++it)
-        m_model->removeRow(*it);
+    kes::removeSelectedRows(ui->tableView, m_model);
     if (m_model->rowCount() < 2)
         initRows();
     m_quiet = false;

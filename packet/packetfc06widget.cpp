@@ -5,52 +5,14 @@
 #include <QEvent>
 
 PacketFc06Widget::PacketFc06Widget(QWidget *parent)
-    : QWidget(parent)
+    : PacketFieldsPage(parent)
     , ui(std::make_unique<Ui::PacketFc06Widget>())
 {
     ui->setupUi(this);
+    bindFields(ui->idSpinBox, ui->addressSpinBox, ui->valueSpinBox);
 }
 
 PacketFc06Widget::~PacketFc06Widget() = default;
-
-int PacketFc06Widget::id() const
-{
-    return ui->idSpinBox->value();
-}
-
-int PacketFc06Widget::address() const
-{
-    return ui->addressSpinBox->value();
-}
-
-int PacketFc06Widget::value() const
-{
-    return ui->valueSpinBox->value();
-}
-
-void PacketFc06Widget::setParameters(int id, int address, int value)
-{
-    blockSignals(true);
-    ui->idSpinBox->setValue(id);
-    ui->addressSpinBox->setValue(address);
-    ui->valueSpinBox->setValue(value);
-    blockSignals(false);
-}
-
-void PacketFc06Widget::on_idSpinBox_valueChanged(int)
-{
-    emit packetChanged();
-}
-
-void PacketFc06Widget::on_addressSpinBox_valueChanged(int)
-{
-    emit packetChanged();
-}
-
-void PacketFc06Widget::on_valueSpinBox_valueChanged(int)
-{
-    emit packetChanged();
-}
 
 void PacketFc06Widget::changeEvent(QEvent *event)
 {

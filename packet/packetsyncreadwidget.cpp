@@ -3,13 +3,12 @@
 #include "devmodel/bytereader.h"
 #include "packet/numdelegate.h"
 #include "ui_packetsyncreadwidget.h"
+#include "widgets/tablerows.h"
 
 #include <QEvent>
 #include <QKeyEvent>
 #include <QSpinBox>
 #include <QStandardItemModel>
-
-#include <algorithm>
 
 PacketSyncReadWidget::PacketSyncReadWidget(QWidget *parent)
     : QWidget(parent)
@@ -108,14 +107,8 @@ void PacketSyncReadWidget::removeSelectedRows()
 {
     if (m_model->rowCount() <= 2)
         return;
-    QList<int> rows;
-    for (const QModelIndex &index : ui->tableView->selectionModel()->selectedIndexes())
-        rows << index.row();
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     m_quiet = true;
-    for (auto it = rows.crbegin(); it != rows.crend(); ++it)
-        m_model->removeRow(*it);
+    kes::removeSelectedRows(ui->tableView, m_model);
     if (m_model->rowCount() == 0)
         initRows();
     m_quiet = false;

@@ -380,7 +380,7 @@
     </message>
 </context>
 <context>
-    <name>CalibrationStep1Widget</name>
+    <name>CalibrationStepWidget</name>
     <message>
         <source>Calibration Step 1</source>
         <translation type="unfinished"></translation>
@@ -389,9 +389,6 @@
         <source>Locate the marking on the serration gear to the 1st position(6 o’clock), then click “OK” button.</source>
         <translation type="unfinished"></translation>
     </message>
-</context>
-<context>
-    <name>CalibrationStep2Widget</name>
     <message>
         <source>Calibration Step 2</source>
         <translation type="unfinished"></translation>
@@ -400,9 +397,6 @@
         <source>Locate the marking on the serration gear to the 2nd position(3 o’clock), then click “OK” button.</source>
         <translation type="unfinished"></translation>
     </message>
-</context>
-<context>
-    <name>CalibrationStep3Widget</name>
     <message>
         <source>Calibration Step 3</source>
         <translation type="unfinished"></translation>
@@ -411,9 +405,6 @@
         <source>Locate the marking on the serration gear to the 3rd position(12 o’clock), then click “OK” button.</source>
         <translation type="unfinished"></translation>
     </message>
-</context>
-<context>
-    <name>CalibrationStep4Widget</name>
     <message>
         <source>Calibration Step 4</source>
         <translation type="unfinished"></translation>

@@ -386,7 +386,7 @@
     </message>
 </context>
 <context>
-    <name>CalibrationStep1Widget</name>
+    <name>CalibrationStepWidget</name>
     <message>
         <source>Calibration Step 1</source>
         <translation>보정 1단계</translation>
@@ -395,9 +395,6 @@
         <source>Locate the marking on the serration gear to the 1st position(6 o’clock), then click “OK” button.</source>
         <translation>세레이션 기어의 표시를 첫 번째 위치(6시 방향)에 맞춘 뒤 “확인” 버튼을 누르십시오.</translation>
     </message>
-</context>
-<context>
-    <name>CalibrationStep2Widget</name>
     <message>
         <source>Calibration Step 2</source>
         <translation>보정 2단계</translation>
@@ -406,9 +403,6 @@
         <source>Locate the marking on the serration gear to the 2nd position(3 o’clock), then click “OK” button.</source>
         <translation>세레이션 기어의 표시를 두 번째 위치(3시 방향)에 맞춘 뒤 “확인” 버튼을 누르십시오.</translation>
     </message>
-</context>
-<context>
-    <name>CalibrationStep3Widget</name>
     <message>
         <source>Calibration Step 3</source>
         <translation>보정 3단계</translation>
@@ -417,9 +411,6 @@
         <source>Locate the marking on the serration gear to the 3rd position(12 o’clock), then click “OK” button.</source>
         <translation>세레이션 기어의 표시를 세 번째 위치(12시 방향)에 맞춘 뒤 “확인” 버튼을 누르십시오.</translation>
     </message>
-</context>
-<context>
-    <name>CalibrationStep4Widget</name>
     <message>
         <source>Calibration Step 4</source>
         <translation>보정 4단계</translation>

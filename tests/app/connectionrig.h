@@ -15,11 +15,13 @@
 #include "widgets/notifymessagebox.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include <QStringList>
+#include <QTest>
 
 #include <memory>
 
@@ -96,6 +98,30 @@ struct Answers
         });
     }
 };
+
+// Ceiling of a wait for a simulated device: only a failure waits this long; a loaded machine
+// needs more than 5 s.
+constexpr int deviceWaitMs = 15000;
+
+// Files the device found on the bus's line at 57600 bps in the window's tree, selects it and
+// waits until the window is connected to it; its record, or nullptr when it did not connect
+// within the ceiling.
+inline kes::DeviceInfo *connectOnLine(MainWindow &w, const PtyBus &bus, int id, quint16 modelNumber,
+                                      kes::Protocol protocol = kes::Protocol::Version2,
+                                      int ceilingMs = deviceWaitMs)
+{
+    kes::DeviceInfo *device =
+        DeviceTreeRig(*w.deviceStore())
+            .add(foundDevice(0, bus.port(), 57600, id, modelNumber, protocol));
+    w.onDeviceSelectionChanged(modelNumber, device);
+    return QTest::qWaitFor([&] { return w.isConnected(); }, ceilingMs) ? device : nullptr;
+}
+
+// The window's action of this object name.
+inline QAction *action(const MainWindow &w, const char *name)
+{
+    return w.findChild<QAction *>(QLatin1String(name));
+}
 
 inline QList<ErrorButton *> errorButtons(const MainWindow &w)
 {

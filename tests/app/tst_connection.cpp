@@ -20,6 +20,7 @@
 #include <QToolBar>
 #include <QtTest>
 
+using kestest::action;
 using kestest::DeviceTreeRig;
 using kestest::foundDevice;
 using kestest::PtyBus;
@@ -62,10 +63,6 @@ private slots:
     void graphStartAndStopSwitchTheReads();
 
 private:
-    static QAction *action(MainWindow &w, const char *name)
-    {
-        return w.findChild<QAction *>(QLatin1String(name));
-    }
     static QAction *toolBarConnect(MainWindow &w) { return w.toolBarActions().at(1); }
     static kes::Options &options(MainWindow &w)
     {
@@ -302,11 +299,9 @@ void tst_Connection::protocolDecidesFactoryResetAndReboot()
         sim->setItemValue("Baud Rate (Bus)", 34); // 57600 for a protocol 1.0 device
     bus.open();
     MainWindow w;
-    DeviceTreeRig tree(*w.deviceStore());
-    kes::DeviceInfo *device = tree.add(
-        foundDevice(0, bus.port(), 57600, 3, quint16(modelNumber), kes::protocolOf(protocol)));
-    w.onDeviceSelectionChanged(quint16(modelNumber), device);
-    QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), connectMs);
+    kes::DeviceInfo *device = kestest::connectOnLine(w, bus, 3, quint16(modelNumber),
+                                                     kes::protocolOf(protocol), connectMs);
+    QVERIFY(device);
     QCOMPARE(action(w, "actionFactoryReset")->isEnabled(), enabled);
     QCOMPARE(action(w, "actionReboot")->isEnabled(), enabled);
     QVERIFY(action(w, "actionStart")->isEnabled());
@@ -467,11 +462,9 @@ void tst_Connection::graphStartAndStopSwitchTheReads()
         sim->setItemValue("Baud Rate (Bus)", 34);
     bus.open();
     MainWindow w;
-    DeviceTreeRig tree(*w.deviceStore());
     kes::DeviceInfo *device =
-        tree.add(foundDevice(0, bus.port(), 57600, 1, modelNumber, kes::protocolOf(protocol)));
-    w.onDeviceSelectionChanged(modelNumber, device);
-    QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), connectMs);
+        kestest::connectOnLine(w, bus, 1, modelNumber, kes::protocolOf(protocol), connectMs);
+    QVERIFY(device);
 
     options(w).graph.speedMode = speedMode;
     options(w).graph.interval = 20;

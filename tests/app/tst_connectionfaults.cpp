@@ -15,8 +15,7 @@ using kestest::foundDevice;
 using kestest::PtyBus;
 
 namespace {
-constexpr int waitMs =
-    15000; // only a failure waits this long; a loaded machine needs more than 5 s
+constexpr int waitMs = kestest::deviceWaitMs;
 // an outage lasts until this many refreshes have failed in it, however slow the machine
 constexpr int failedRefreshes = 3;
 
@@ -69,11 +68,8 @@ void tst_ConnectionFaults::serialRefreshSurvivesFaults()
     kestest::SimDevice *sim = bus.add("brisk_b20.xml", 5);
     bus.open();
     MainWindow w;
-    DeviceTreeRig tree(*w.deviceStore());
-    kes::DeviceInfo *device =
-        tree.add(foundDevice(0, bus.port(), 57600, 5, 2120, kes::Protocol::Version2));
-    w.onDeviceSelectionChanged(2120, device);
-    QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), waitMs);
+    kes::DeviceInfo *device = kestest::connectOnLine(w, bus, 5, 2120);
+    QVERIFY(device);
     RefreshResults refresh;
     refresh.watch(w);
     QTRY_VERIFY_WITH_TIMEOUT(refresh.recovered(), waitMs);
@@ -135,11 +131,8 @@ void tst_ConnectionFaults::closedLineWhilePollingDisconnects()
     bus.add("brisk_b20.xml", 5);
     bus.open();
     MainWindow w;
-    DeviceTreeRig tree(*w.deviceStore());
-    kes::DeviceInfo *device =
-        tree.add(foundDevice(0, bus.port(), 57600, 5, 2120, kes::Protocol::Version2));
-    w.onDeviceSelectionChanged(2120, device);
-    QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), waitMs);
+    kes::DeviceInfo *device = kestest::connectOnLine(w, bus, 5, 2120);
+    QVERIFY(device);
 
     bus.line->closeMaster();
     QTRY_VERIFY_WITH_TIMEOUT(!w.isConnected(), waitMs);

@@ -14,7 +14,7 @@ using kestest::foundDevice;
 using kestest::PtyBus;
 
 namespace {
-constexpr int waitMs = 15000; // only a failure waits this long; a loaded machine needs more than 5 s
+constexpr int waitMs = kestest::deviceWaitMs;
 } // namespace
 
 class tst_ErrorStatus : public QObject
@@ -133,11 +133,8 @@ void tst_ErrorStatus::writeToASilentDeviceTimesOutEndToEnd()
     kestest::SimDevice *sim = bus.add("brisk_b20.xml", 5);
     bus.open();
     MainWindow w;
-    DeviceTreeRig tree(*w.deviceStore());
-    kes::DeviceInfo *device =
-        tree.add(foundDevice(0, bus.port(), 57600, 5, 2120, kes::Protocol::Version2));
-    w.onDeviceSelectionChanged(2120, device);
-    QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), waitMs);
+    kes::DeviceInfo *device = kestest::connectOnLine(w, bus, 5, 2120);
+    QVERIFY(device);
     bus.line->withBus([sim](kestest::SimBus &) { sim->faults().dropReplies = 1000; });
     w.write("LED", 1);
     QTRY_VERIFY_WITH_TIMEOUT(kestest::toastTexts(w).contains("[ID:005] TIME OUT"), waitMs);
@@ -150,11 +147,8 @@ void tst_ErrorStatus::hardwareErrorStatusIsReadIntoThePanelModel()
     bus.add("brisk_b20.xml", 5)->setItemValue("Hardware Error Status", 0x24);
     bus.open();
     MainWindow w;
-    DeviceTreeRig tree(*w.deviceStore());
-    kes::DeviceInfo *device =
-        tree.add(foundDevice(0, bus.port(), 57600, 5, 2120, kes::Protocol::Version2));
-    w.onDeviceSelectionChanged(2120, device);
-    QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), waitMs);
+    kes::DeviceInfo *device = kestest::connectOnLine(w, bus, 5, 2120);
+    QVERIFY(device);
     kes::Item *status =
         w.controlWidget()->currentModel()->itemsByName.value("Hardware Error Status");
     status->value = 0;

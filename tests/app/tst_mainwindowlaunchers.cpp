@@ -4,10 +4,9 @@
 #include "connection/deviceconnection.h"
 #include "control/controlwidget.h"
 #include "discovery/devicelistwidget.h"
-#include "fakecomm.h"
 #include "freshhome.h"
+#include "launchrig.h"
 #include "shortwaits.h"
-#include "testmodel.h"
 #include "widgets/waitingspinnerwidget.h"
 
 #include <QPointer>
@@ -15,29 +14,12 @@
 #include <QTimer>
 #include <QtTest>
 
-namespace {
+using kestest::closeLaunched;
 
-using kestest::FakeComm;
-
-// Closes the assistant the launcher opened. The ID-recovery, self-diagnosis, restore and firmware
-// assistants ask before they cancel, and that question would open inside this answer, out of
-// the answerer's reach; these tests are about the launchers, so they are ended without the
-// question.
-void closeLaunched(QWidget *modal)
-{
-    if (modal->inherits("IdRecoveryDialog") || modal->inherits("SelfDiagnosisDialog") ||
-        modal->inherits("TableBackupDialog") || modal->inherits("FirmwareDialog") ||
-        modal->inherits("FirmwareUpdateDialog"))
-        static_cast<QDialog *>(modal)->done(QDialog::Rejected);
-    else
-        modal->close();
-}
-
-} // namespace
-
-// The window's roads to the assistants and its own dialogs: that the port is asked about and
-// released first, and what the window does afterwards (a scan, a reconnection). The launchers'
-// own checks are tested on ToolLauncher.
+// The window's roads to the assistants and its own dialogs: its menu slots reach the launchers,
+// it releases the port when a launcher asks, and it answers a launcher's request for a scan or
+// a reconnection; its own dialogs leave the port alone. Which launcher asks for what, and when
+// the port was closed, is tested on ToolLauncher.
 class tst_MainWindowLaunchers : public QObject
 {
     Q_OBJECT
@@ -46,29 +28,19 @@ private slots:
     void init();
     void cleanup();
 
-    void launcherHandsThePortOver_data();
-    void launcherHandsThePortOver();
+    void windowAnswersTheLauncher_data();
+    void windowAnswersTheLauncher();
 
 private:
-    void setUpWindow(bool portOpen, bool answers = false);
+    void setUpWindowWithPortOpen();
 
+    std::unique_ptr<kestest::StandInConnection> m_fx;
     std::unique_ptr<MainWindow> m_window;
-    QPointer<FakeComm> m_comm; // the last stand-in made; the connection owns it
-    int m_made = 0;
-    QStringList m_log;
-    kestest::TestModel m_model;
-    kes::DeviceInfo m_device;
 };
 
 void tst_MainWindowLaunchers::init()
 {
-    m_log.clear();
-    m_model = kestest::TestModel();
-    m_model.model.name = QStringLiteral("Arvo A10");
-    m_model.model.modelNumber = 1010;
-    m_model.model.type = QStringLiteral("Kestrix2");
-    m_model.add(QStringLiteral("Torque Enable"), 64, 1, 0);
-    m_device = kestest::makeDevice(&m_model.model);
+    m_fx = std::make_unique<kestest::StandInConnection>();
 }
 
 void tst_MainWindowLaunchers::cleanup()
@@ -76,84 +48,58 @@ void tst_MainWindowLaunchers::cleanup()
     m_window.reset();
 }
 
-void tst_MainWindowLaunchers::setUpWindow(bool portOpen, bool answers)
+// The device selected through a stand-in transport whose port is open, so that a launcher
+// releases it and asks for what follows.
+void tst_MainWindowLaunchers::setUpWindowWithPortOpen()
 {
     m_window = std::make_unique<MainWindow>();
     kestest::shortenWaits(*m_window);
-    m_made = 0;
-    // Every transport the window makes is a stand-in; it never reaches a device.
-    m_window->connection()->setTransportFactory([=](const kes::DeviceInfo &) {
-        auto *comm = new FakeComm(&m_log);
-        comm->portOpen = portOpen;
-        comm->answers = answers;
-        m_comm = comm;
-        ++m_made;
-        return comm;
-    });
-    m_window->openConnection(&m_device);
-    QCOMPARE(m_made, 1);
-    m_window->onDeviceSelectionChanged(m_device.modelNumber, &m_device);
-    if (answers)
-        QTRY_VERIFY(m_window->isConnected());
-    m_window->controlWidget()->setDevice(&m_model.model, &m_device);
-    connect(m_window->connection(), &DeviceConnection::stopUpdateRequested, this,
-            [this] { m_log << "stop"; });
-    connect(m_window->connection(), &DeviceConnection::disconnectRequested, this,
-            [this] { m_log << "release"; });
-    connect(m_window->connection(), &DeviceConnection::startUpdateRequested, this,
-            [this] { m_log << "start"; });
+    m_fx->serve(m_window->connection(), true, false);
+    m_window->openConnection(&m_fx->device);
+    QCOMPARE(m_fx->made, 1);
+    m_window->onDeviceSelectionChanged(m_fx->device.modelNumber, &m_fx->device);
+    m_window->controlWidget()->setDevice(&m_fx->model.model, &m_fx->device);
+    m_fx->watch(m_window->connection());
 }
 
-void tst_MainWindowLaunchers::launcherHandsThePortOver_data()
+void tst_MainWindowLaunchers::windowAnswersTheLauncher_data()
 {
     QTest::addColumn<QString>("slot");
-    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QStringList>("dialogs"); // what opens, in order
     QTest::addColumn<bool>("releases");
-    QTest::addColumn<bool>("portOpen");
-    QTest::addColumn<QString>("after"); // what follows when the port had been open
-    const struct
-    {
-        const char *slot;
-        const char *dialog;
-        bool releases;
-        const char *after;
-    } rows[] = {
-        {"firmwareRecovery", "FirmwareDialog", true, "scan"},
-        {"on_actionFirmwareRecovery_triggered", "FirmwareDialog", true, "scan"},
-        {"on_actionFirmwareUpdateAll_triggered", "FirmwareUpdateDialog", true, "reconnect"},
-        {"on_actionIdRecovery_triggered", "IdRecoveryDialog", true, "scan"},
-        {"on_actionAbout_triggered", "AboutDialog", false, ""},
-        {"on_actionAboutFirmware_triggered", "AboutFirmwareDialog", false, ""},
-    };
-    for (const auto &r : rows) {
-        for (bool open : {true, false})
-            QTest::addRow("%s, port %s", r.slot, open ? "open" : "closed")
-                << r.slot << r.dialog << r.releases << open << QString(r.after);
-    }
+    QTest::addColumn<bool>("reconnects");
+    const QStringList firmwareThenScan{"FirmwareDialog", "ScanDialog"};
+    QTest::newRow("firmwareRecovery") << "firmwareRecovery" << firmwareThenScan << true << false;
+    QTest::newRow("recovery action")
+        << "on_actionFirmwareRecovery_triggered" << firmwareThenScan << true << false;
+    QTest::newRow("update-all action") << "on_actionFirmwareUpdateAll_triggered"
+                                       << QStringList("FirmwareUpdateDialog") << true << true;
+    QTest::newRow("ID recovery action")
+        << "on_actionIdRecovery_triggered" << QStringList({"IdRecoveryDialog", "ScanDialog"})
+        << true << false;
+    QTest::newRow("about action") << "on_actionAbout_triggered" << QStringList("AboutDialog")
+                                  << false << false;
+    QTest::newRow("about-firmware action") << "on_actionAboutFirmware_triggered"
+                                           << QStringList("AboutFirmwareDialog") << false << false;
 }
 
-void tst_MainWindowLaunchers::launcherHandsThePortOver()
+void tst_MainWindowLaunchers::windowAnswersTheLauncher()
 {
     QFETCH(QString, slot);
-    QFETCH(QString, dialog);
+    QFETCH(QStringList, dialogs);
     QFETCH(bool, releases);
-    QFETCH(bool, portOpen);
-    QFETCH(QString, after);
-    setUpWindow(portOpen);
+    QFETCH(bool, reconnects);
+    setUpWindowWithPortOpen();
     kestest::BoxRecorder boxes(QString(), closeLaunched);
     QVERIFY(QMetaObject::invokeMethod(m_window.get(), slot.toLatin1().constData()));
-    QStringList expected(dialog);
-    if (portOpen && after == "scan")
-        expected << "ScanDialog";
     // A scan after an assistant is a later step of the launcher.
-    QTRY_COMPARE(boxes.classes(), expected);
+    QTRY_COMPARE(boxes.classes(), dialogs);
     if (releases)
-        QCOMPARE(m_log.mid(0, 3), QStringList({"isOpen", "stop", "release"}));
+        QCOMPARE(m_fx->log.mid(0, 3), QStringList({"isOpen", "stop", "release"}));
     else
-        QVERIFY(m_log.isEmpty());
+        QVERIFY(m_fx->log.isEmpty());
     // reconnecting builds a new transport for the same device; otherwise the old one stays
-    const bool reconnected = m_made > 1;
-    QCOMPARE(reconnected, portOpen && after == "reconnect");
+    QCOMPARE(m_fx->made > 1, reconnects);
 }
 
 KES_QTEST_MAIN_IN_FRESH_HOME(tst_MainWindowLaunchers)

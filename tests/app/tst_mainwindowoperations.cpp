@@ -18,20 +18,13 @@
 #include <QTreeView>
 #include <QtTest>
 
+using kestest::action;
 using kestest::Answers;
-using kestest::DeviceTreeRig;
 using kestest::foundDevice;
 using kestest::PtyBus;
 
 namespace {
-constexpr int waitMs =
-    15000; // only a failure waits this long; a loaded machine needs more than 5 s
-
-bool connectTo(MainWindow &w, kes::DeviceInfo *device)
-{
-    w.onDeviceSelectionChanged(device->modelNumber, device);
-    return QTest::qWaitFor([&] { return w.isConnected(); }, waitMs);
-}
+constexpr int waitMs = kestest::deviceWaitMs;
 
 QImage iconImage(const QIcon &icon)
 {
@@ -60,10 +53,6 @@ private slots:
     void secondScanDuringTheFirstDoesNothing();
 
 private:
-    static QAction *action(MainWindow &w, const char *name)
-    {
-        return w.findChild<QAction *>(QLatin1String(name));
-    }
     static kes::Item *panelItem(MainWindow &w, const QString &name)
     {
         return w.controlWidget()->currentModel()->itemsByName.value(name);
@@ -84,10 +73,8 @@ void tst_MainWindowOperations::idChangeSendsOneWriteAndTheRecordFollows()
     bus.add("brisk_b20.xml", 5);
     bus.open();
     MainWindow w;
-    DeviceTreeRig tree(*w.deviceStore());
-    kes::DeviceInfo *device =
-        tree.add(foundDevice(0, bus.port(), 57600, 5, 2120, kes::Protocol::Version2));
-    QVERIFY(connectTo(w, device));
+    kes::DeviceInfo *device = kestest::connectOnLine(w, bus, 5, 2120);
+    QVERIFY(device);
     QSignalSpy updated(&w, &MainWindow::updateDevice);
     QSignalSpy changed(&w, &MainWindow::idChanged);
     QSignalSpy refresh(w.connection(), &DeviceConnection::startUpdateRequested);
@@ -113,10 +100,8 @@ void tst_MainWindowOperations::protocolTypeTenMovesTheDeviceToModbus()
     bus.add("corvan_d30.xml", 2)->setItemValue("Baud Rate (Bus)", 1);
     bus.open();
     MainWindow w;
-    DeviceTreeRig tree(*w.deviceStore());
-    kes::DeviceInfo *device =
-        tree.add(foundDevice(0, bus.port(), 57600, 2, 3130, kes::Protocol::Version2));
-    QVERIFY(connectTo(w, device));
+    kes::DeviceInfo *device = kestest::connectOnLine(w, bus, 2, 3130);
+    QVERIFY(device);
     QVERIFY(action(w, "actionReboot")->isEnabled());
     QSignalSpy changed(&w, &MainWindow::protocolChanged);
 
@@ -141,10 +126,8 @@ void tst_MainWindowOperations::protocolVersionOneShadesRowsAndRelabelsTheButtons
     bus.add("brisk_b20.xml", 1);
     bus.open();
     MainWindow w;
-    DeviceTreeRig tree(*w.deviceStore());
-    kes::DeviceInfo *device =
-        tree.add(foundDevice(0, bus.port(), 57600, 1, 2120, kes::Protocol::Version2));
-    QVERIFY(connectTo(w, device));
+    kes::DeviceInfo *device = kestest::connectOnLine(w, bus, 1, 2120);
+    QVERIFY(device);
     w.updateErrorStatus(0x03, nullptr, nullptr, 1); // one "CRC" on the counters
     QCOMPARE(device->errorCounts[2], 1);
 
@@ -264,10 +247,8 @@ void tst_MainWindowOperations::resetAsksFirst()
     bus.open();
     MainWindow w;
     kestest::shortenWaits(w);
-    DeviceTreeRig tree(*w.deviceStore());
-    kes::DeviceInfo *device =
-        tree.add(foundDevice(0, bus.port(), 57600, 1, 2120, kes::Protocol::Version2));
-    QVERIFY(connectTo(w, device));
+    kes::DeviceInfo *device = kestest::connectOnLine(w, bus, 1, 2120);
+    QVERIFY(device);
     QSignalSpy refresh(w.connection(), &DeviceConnection::startUpdateRequested);
     QSignalSpy resets(w.connection(), &DeviceConnection::resetRequested);
     Answers answers(answer);

@@ -6,8 +6,8 @@
 #include "connectionrig.h"
 #include "freshhome.h"
 #include "options/optionsdialog.h"
-#include "support/protocollist.h"
 #include "shortwaits.h"
+#include "tests/discovery/scanoption.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -15,20 +15,9 @@
 #include <QtTest>
 
 using kestest::PtyBus;
+using kestest::scanOption;
 
 namespace {
-
-kes::ScanOption scanOption(const QStringList &protocols, const QStringList &ports,
-                           const QVector<qint32> &baudrates, int first, int last)
-{
-    kes::ScanOption scan;
-    scan.protocols = kestest::protocolsOf(protocols);
-    scan.ports = ports;
-    scan.baudrates = baudrates;
-    scan.idStart = quint8(first);
-    scan.idEnd = quint8(last);
-    return scan;
-}
 
 // The scan options a user has saved; the main window reads them when it is built.
 bool saveScanOptions(const kes::ScanOption &scan)

@@ -9,11 +9,9 @@
 #include "control/controlwidget.h"
 #include "devmodel/devicestore.h"
 #include "devmodel/modelregistry.h"
-#include "fakecomm.h"
 #include "freshhome.h"
-#include "testmodel.h"
+#include "launchrig.h"
 
-#include <QPointer>
 #include <QStandardItemModel>
 #include <QThread>
 #include <QtTest>
@@ -22,7 +20,7 @@
 
 namespace {
 
-using kestest::FakeComm;
+using kestest::closeLaunched;
 
 QStandardItem *row(QStandardItem *parent, const QString &text, int sortKey,
                    kes::DeviceInfo *record = nullptr)
@@ -33,20 +31,6 @@ QStandardItem *row(QStandardItem *parent, const QString &text, int sortKey,
         item->setData(QVariant::fromValue(record), DeviceStore::DeviceRole);
     parent->appendRow(item);
     return item;
-}
-
-// Closes the assistant the launcher opened. The ID-recovery, self-diagnosis, restore and firmware
-// assistants ask before they cancel, and that question would open inside this answer, out of
-// the answerer's reach; these tests are about the launchers, so they are ended without the
-// question.
-void closeLaunched(QWidget *modal)
-{
-    if (modal->inherits("IdRecoveryDialog") || modal->inherits("SelfDiagnosisDialog") ||
-        modal->inherits("TableBackupDialog") || modal->inherits("FirmwareDialog") ||
-        modal->inherits("FirmwareUpdateDialog"))
-        static_cast<QDialog *>(modal)->done(QDialog::Rejected);
-    else
-        modal->close();
 }
 
 // What the window owns around its launcher: the options, the registry, the store, the
@@ -121,24 +105,14 @@ private slots:
 private:
     void setUpRig(bool portOpen, bool answers = false);
 
+    std::unique_ptr<kestest::StandInConnection> m_fx;
     std::unique_ptr<LauncherRig> m_rig;
-    QPointer<FakeComm> m_comm; // the last stand-in made; the connection owns it
-    int m_made = 0;
-    QStringList m_log;
-    kestest::TestModel m_model;
-    kes::DeviceInfo m_device;
     QStandardItemModel m_tree;
 };
 
 void tst_ToolLauncher::init()
 {
-    m_log.clear();
-    m_model = kestest::TestModel();
-    m_model.model.name = QStringLiteral("Arvo A10");
-    m_model.model.modelNumber = 1010;
-    m_model.model.type = QStringLiteral("Kestrix2");
-    m_model.add(QStringLiteral("Torque Enable"), 64, 1, 0);
-    m_device = kestest::makeDevice(&m_model.model);
+    m_fx = std::make_unique<kestest::StandInConnection>();
     m_tree.clear();
 }
 
@@ -151,26 +125,14 @@ void tst_ToolLauncher::cleanup()
 void tst_ToolLauncher::setUpRig(bool portOpen, bool answers)
 {
     m_rig = std::make_unique<LauncherRig>();
-    m_made = 0;
-    // Every transport the connection makes is a stand-in; it never reaches a device.
-    m_rig->connection.setTransportFactory([=](const kes::DeviceInfo &) {
-        auto *comm = new FakeComm(&m_log);
-        comm->portOpen = portOpen;
-        comm->answers = answers;
-        m_comm = comm;
-        ++m_made;
-        return comm;
-    });
-    m_rig->operations.setDevice(&m_device);
-    m_rig->connection.open(m_device);
-    QCOMPARE(m_made, 1);
+    m_fx->serve(&m_rig->connection, portOpen, answers);
+    m_rig->operations.setDevice(&m_fx->device);
+    m_rig->connection.open(m_fx->device);
+    QCOMPARE(m_fx->made, 1);
     if (answers)
         QTRY_VERIFY(m_rig->connection.isConnected());
-    m_rig->control.setDevice(&m_model.model, &m_device);
-    DeviceConnection *c = &m_rig->connection;
-    connect(c, &DeviceConnection::stopUpdateRequested, this, [this] { m_log << "stop"; });
-    connect(c, &DeviceConnection::disconnectRequested, this, [this] { m_log << "release"; });
-    connect(c, &DeviceConnection::startUpdateRequested, this, [this] { m_log << "start"; });
+    m_rig->control.setDevice(&m_fx->model.model, &m_fx->device);
+    m_fx->watch(&m_rig->connection);
 }
 
 void tst_ToolLauncher::launcherHandsThePortOver_data()
@@ -187,6 +149,7 @@ void tst_ToolLauncher::launcherHandsThePortOver_data()
         bool releases;
         const char *after;
     } rows[] = {
+        {"firmwareRecovery", "FirmwareDialog", true, "scan"},
         {"firmwareUpdateAll", "FirmwareUpdateDialog", true, "reconnect"},
         {"selfDiagnosis", "SelfDiagnosisDialog", true, "reconnect"},
         {"idRecovery", "IdRecoveryDialog", true, "scan"},
@@ -209,6 +172,7 @@ void tst_ToolLauncher::launcherHandsThePortOver()
     QFETCH(bool, portOpen);
     QFETCH(QString, after);
     const QHash<QString, void (ToolLauncher::*)()> launchers{
+        {"firmwareRecovery", &ToolLauncher::firmwareRecovery},
         {"firmwareUpdateAll", &ToolLauncher::firmwareUpdateAll},
         {"selfDiagnosis", &ToolLauncher::selfDiagnosis},
         {"idRecovery", &ToolLauncher::idRecovery},
@@ -226,11 +190,11 @@ void tst_ToolLauncher::launcherHandsThePortOver()
     else
         QCOMPARE(m_rig->scans, 0);
     if (releases)
-        QCOMPARE(m_log.mid(0, 3), QStringList({"isOpen", "stop", "release"}));
+        QCOMPARE(m_fx->log.mid(0, 3), QStringList({"isOpen", "stop", "release"}));
     else
-        QVERIFY(m_log.isEmpty());
+        QVERIFY(m_fx->log.isEmpty());
     // reconnecting builds a new transport for the same device; otherwise the old one stays
-    const bool reconnected = m_made > 1;
+    const bool reconnected = m_fx->made > 1;
     QCOMPARE(reconnected, portOpen && after == "reconnect");
 }
 
@@ -315,18 +279,18 @@ void tst_ToolLauncher::firmwareUpdateChecksComeFirst()
     QFETCH(QStringList, texts);
     QFETCH(bool, opens);
     if (hardwareError >= 0)
-        m_model.add(QStringLiteral("Hardware Error Status"), 70, 1, hardwareError);
-    m_device.firmwareVersion = quint8(firmware);
-    m_device.latestFirmware = quint8(latest);
-    m_device.deviceType = type;
-    m_device.baudRate = baudRate;
-    m_device.baudInit = quint8(baudCode);
-    kes::DeviceInfo twin = m_device;
+        m_fx->model.add(QStringLiteral("Hardware Error Status"), 70, 1, hardwareError);
+    m_fx->device.firmwareVersion = quint8(firmware);
+    m_fx->device.latestFirmware = quint8(latest);
+    m_fx->device.deviceType = type;
+    m_fx->device.baudRate = baudRate;
+    m_fx->device.baudInit = quint8(baudCode);
+    kes::DeviceInfo twin = m_fx->device;
     twin.baudRate = sameIdAt;
 
-    QStandardItem *port = row(m_tree.invisibleRootItem(), m_device.portName, 0);
-    QStandardItem *model = row(row(port, "", baudRate), m_device.modelName, 1010);
-    m_device.treeItem = row(model, "ID 1", m_device.id, &m_device);
+    QStandardItem *port = row(m_tree.invisibleRootItem(), m_fx->device.portName, 0);
+    QStandardItem *model = row(row(port, "", baudRate), m_fx->device.modelName, 1010);
+    m_fx->device.treeItem = row(model, "ID 1", m_fx->device.id, &m_fx->device);
     if (sameIdAt > 0) {
         QStandardItem *baud = nullptr;
         for (int i = 0; i < port->rowCount(); ++i)
@@ -342,22 +306,22 @@ void tst_ToolLauncher::firmwareUpdateChecksComeFirst()
     m_rig->tools.firmwareUpdate();
     QCOMPARE(boxes.texts().mid(0, texts.size()), texts);
     QCOMPARE(boxes.classes().contains("FirmwareDialog"), opens);
-    QCOMPARE(m_log.contains("release"), opens);
+    QCOMPARE(m_fx->log.contains("release"), opens);
     if (opens)
-        QCOMPARE(m_log.mid(0, 3), QStringList({"isOpen", "stop", "release"}));
+        QCOMPARE(m_fx->log.mid(0, 3), QStringList({"isOpen", "stop", "release"}));
 }
 
 void tst_ToolLauncher::firmwareUpdateNeedsAShownSingleDevice()
 {
     setUpRig(true);
     kestest::BoxRecorder boxes;
-    m_device.isGroup = true;
+    m_fx->device.isGroup = true;
     m_rig->tools.firmwareUpdate();
-    m_device.isGroup = false;
+    m_fx->device.isGroup = false;
     m_rig->control.clearDevice();
     m_rig->tools.firmwareUpdate();
     QVERIFY(boxes.seen().isEmpty());
-    QVERIFY(m_log.isEmpty());
+    QVERIFY(m_fx->log.isEmpty());
 }
 
 void tst_ToolLauncher::encoderBatteryChangeNeedsTorqueOff_data()
@@ -375,7 +339,7 @@ void tst_ToolLauncher::encoderBatteryChangeNeedsTorqueOff()
     QFETCH(int, torque);
     QFETCH(QStringList, classes);
     QFETCH(QStringList, log);
-    m_model.model.itemsByName.value("Torque Enable")->value = torque;
+    m_fx->model.model.itemsByName.value("Torque Enable")->value = torque;
     setUpRig(true);
     // Ended without the assistant's own cancel question, which is not what this road checks.
     kestest::BoxRecorder boxes(QString(), [](QWidget *dialog) {
@@ -385,7 +349,7 @@ void tst_ToolLauncher::encoderBatteryChangeNeedsTorqueOff()
     QCOMPARE(boxes.classes(), classes);
     if (torque)
         QCOMPARE(boxes.texts(), QStringList("This function works only in Torque Off state."));
-    QCOMPARE(m_log, log);
+    QCOMPARE(m_fx->log, log);
 }
 
 void tst_ToolLauncher::calibrationRoadFollowsTheModel_data()
@@ -408,11 +372,11 @@ void tst_ToolLauncher::calibrationRoadFollowsTheModel()
     QFETCH(bool, complete);
     QFETCH(QStringList, classes);
     QFETCH(QStringList, log);
-    m_model.model.calibrationKind = kind;
+    m_fx->model.model.calibrationKind = kind;
     quint16 address = 200;
     for (const char *name : {"Position Raw", "QC Command", "QC Response", "QC Address", "QC Data"})
         if (complete || QLatin1String(name) != QLatin1String("QC Data"))
-            m_model.add(QString::fromLatin1(name), address++, 2, 0);
+            m_fx->model.add(QString::fromLatin1(name), address++, 2, 0);
     setUpRig(false, true);
     bool heldDuringDialog = false;
     bool busyDuringDialog = false;
@@ -423,7 +387,7 @@ void tst_ToolLauncher::calibrationRoadFollowsTheModel()
     });
     m_rig->tools.calibration();
     QCOMPARE(boxes.classes(), classes);
-    QCOMPARE(m_log, log);
+    QCOMPARE(m_fx->log, log);
     QCOMPARE(heldDuringDialog, kind == 1 && complete);
     QCOMPARE(busyDuringDialog, kind != 1);
     QVERIFY(!m_rig->operations.isRefreshHeld());

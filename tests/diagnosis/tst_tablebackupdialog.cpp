@@ -75,6 +75,19 @@ private:
         m_dialog = std::make_unique<TableBackupDialog>(&options, &m_rig->registry);
         return m_dialog.get();
     }
+    // The dialog over servos at these IDs on a simulated line, the only port the system
+    // offers, with a backup file that sets "Return Delay Time" to 10.
+    TableBackupDialog *dialogOverServos(std::initializer_list<int> ids)
+    {
+        m_rig = std::make_unique<RestoreRig>();
+        for (int id : ids)
+            m_rig->add(id);
+        m_rig->open();
+        kes::setSerialPortLister([this] { return QStringList{m_rig->port()}; });
+        kes::Options options;
+        options.backup.filePath = m_rig->file(table(10));
+        return dialog(options);
+    }
     template <typename T> T *child(const char *name) { return m_dialog->findChild<T *>(name); }
 
     kestest::TempHome m_home;
@@ -207,13 +220,7 @@ void tst_TableBackupDialog::closingAsksFirstAndNoKeepsTheDialog()
 
 void tst_TableBackupDialog::goRestoresAndListsEveryLine()
 {
-    m_rig = std::make_unique<RestoreRig>();
-    m_rig->add(1);
-    m_rig->open();
-    kes::setSerialPortLister([this] { return QStringList{m_rig->port()}; });
-    kes::Options options;
-    options.backup.filePath = m_rig->file(table(10));
-    dialog(options);
+    dialogOverServos({1});
     QCOMPARE(child<QComboBox>("portComboBox")->currentText(), m_rig->port());
     auto *goButton = child<QPushButton>("nextButton");
     QTest::mouseClick(goButton, Qt::LeftButton);
@@ -237,13 +244,7 @@ void tst_TableBackupDialog::goRestoresAndListsEveryLine()
 // on, so a second press meanwhile queues no second run.
 void tst_TableBackupDialog::goPressedTwiceBeforeTheRunStartsRunsOnce()
 {
-    m_rig = std::make_unique<RestoreRig>();
-    m_rig->add(1);
-    m_rig->open();
-    kes::setSerialPortLister([this] { return QStringList{m_rig->port()}; });
-    kes::Options options;
-    options.backup.filePath = m_rig->file(table(10));
-    dialog(options);
+    dialogOverServos({1});
     auto *goButton = child<QPushButton>("nextButton");
     QTest::mouseClick(goButton, Qt::LeftButton);
     QVERIFY(!goButton->isEnabled());
@@ -259,14 +260,7 @@ void tst_TableBackupDialog::goPressedTwiceBeforeTheRunStartsRunsOnce()
 // on the first row runs the restore again on that one.
 void tst_TableBackupDialog::chooserOffersTheServosFoundAndRestoresOntoTheFirst()
 {
-    m_rig = std::make_unique<RestoreRig>();
-    m_rig->add(3);
-    m_rig->add(4);
-    m_rig->open();
-    kes::setSerialPortLister([this] { return QStringList{m_rig->port()}; });
-    kes::Options options;
-    options.backup.filePath = m_rig->file(table(10));
-    dialog(options)->show();
+    dialogOverServos({3, 4})->show();
     QStringList offered;
     kestest::ModalAnswerer answerer([&](QWidget *modal) {
         auto *chooser = qobject_cast<TableBackupIdDialog *>(modal);
@@ -309,13 +303,7 @@ void tst_TableBackupDialog::chooserRowsAreRightAlignedIds()
 // dialog's wait, or on its own afterwards on a loaded machine), and the worker goes with it.
 void tst_TableBackupDialog::closingDuringARunEndsItsThread()
 {
-    m_rig = std::make_unique<RestoreRig>();
-    m_rig->add(3);
-    m_rig->open();
-    kes::setSerialPortLister([this] { return QStringList{m_rig->port()}; });
-    kes::Options options;
-    options.backup.filePath = m_rig->file(table(10));
-    dialog(options);
+    dialogOverServos({3});
     child<QSpinBox>("idSpinBox")->setValue(9);
     QTest::mouseClick(child<QPushButton>("nextButton"), Qt::LeftButton);
     // the broadcast has gone out once the bus has seen it

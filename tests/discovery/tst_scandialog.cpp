@@ -1,7 +1,7 @@
 #include "devmodel/constants.h"
 #include "devmodel/metatypes.h"
 #include "discovery/scandialog.h"
-#include "support/protocollist.h"
+#include "scanoption.h"
 #include "support/simbus.h"
 #include "support/simptyendpoint.h"
 #include "support/temphome.h"
@@ -23,13 +23,7 @@ namespace {
 kes::ScanOption scanOption(const QString &port, const QVector<int> &baudrates, int first, int last,
                            const QStringList &protocols = {"2.0"})
 {
-    kes::ScanOption option;
-    option.protocols = kestest::protocolsOf(protocols);
-    option.ports = QStringList{port};
-    option.baudrates = baudrates;
-    option.idStart = quint8(first);
-    option.idEnd = quint8(last);
-    return option;
+    return kestest::scanOption(protocols, {port}, baudrates, first, last);
 }
 
 QPushButton *skipButton(QWidget *dialog)

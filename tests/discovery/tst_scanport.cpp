@@ -1,7 +1,7 @@
 #include "devmodel/constants.h"
 #include "devmodel/metatypes.h"
 #include "discovery/scanport.h"
-#include "support/protocollist.h"
+#include "scanoption.h"
 #include "support/ptybus.h"
 #include "support/simbus.h"
 #include "support/simptyendpoint.h"
@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+using kestest::scanOption;
 using kestest::SimBus;
 using kestest::SimDevice;
 using kestest::SimPtyEndpoint;
@@ -18,18 +19,6 @@ namespace {
 
 // A broadcast ping's collection where the simulated devices answer at once.
 constexpr int shortBroadcastMs = 500;
-
-kes::ScanOption scanOption(const QStringList &protocols, const QStringList &ports,
-                           const QVector<int> &baudrates, int first, int last)
-{
-    kes::ScanOption option;
-    option.protocols = kestest::protocolsOf(protocols);
-    option.ports = ports;
-    option.baudrates = baudrates;
-    option.idStart = quint8(first);
-    option.idEnd = quint8(last);
-    return option;
-}
 
 // One progress report of the worker.
 struct Step

@@ -1,5 +1,6 @@
 #include "dormant/controllerdialog.h"
 
+#include "dialogkeys.h"
 #include "servofixture.h"
 
 #include <QCheckBox>
@@ -384,12 +385,7 @@ void tst_ControllerDialog::enterIsSwallowedEscapeKeepsMarksAndClosingClearsThem(
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
     child<QSpinBox>(d, "velocityIGain")->setValue(77);
-    for (QWidget *target :
-         {static_cast<QWidget *>(&d), static_cast<QWidget *>(child<QPushButton>(d, "okButton")),
-          static_cast<QWidget *>(child<QPushButton>(d, "cancelButton"))}) {
-        QTest::keyClick(target, Qt::Key_Return);
-        QTest::keyClick(target, Qt::Key_Enter);
-    }
+    kestest::pressEnterEverywhere(d);
     QVERIFY(d.isVisible());
     QCOMPARE(spy.size(), 0);
     QCOMPARE(markedLabels(d), QStringList{"velocityIGainLabel"});

@@ -2,6 +2,7 @@
 
 #include "widgets/rangeslider.h"
 
+#include "dialogkeys.h"
 #include "servofixture.h"
 
 #include <QCheckBox>
@@ -365,12 +366,7 @@ void tst_LimitDialog::enterIsSwallowedEscapeKeepsMarksAndClosingClearsThem()
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
     child<QSlider>(d, "pwmSlider")->setValue(400);
-    for (QWidget *target :
-         {static_cast<QWidget *>(&d), static_cast<QWidget *>(child<QPushButton>(d, "okButton")),
-          static_cast<QWidget *>(child<QPushButton>(d, "cancelButton"))}) {
-        QTest::keyClick(target, Qt::Key_Return);
-        QTest::keyClick(target, Qt::Key_Enter);
-    }
+    kestest::pressEnterEverywhere(d);
     QVERIFY(d.isVisible());
     QCOMPARE(spy.size(), 0);
     QTest::keyClick(&d, Qt::Key_Escape);

@@ -102,6 +102,48 @@ struct Assistant
     std::unique_ptr<FirmwareDialog> dialog;
 };
 
+// A protocol 2.0 servo at 1 Mbps and the request the main window builds for it.
+KesFirmware::UpdateParam servoAt1Mbps(UpdateRig &rig)
+{
+    rig.device->setItemValue("Baud Rate (Bus)", 3);
+    const QString image = rig.image(kImageSize);
+    if (!rig.open())
+        return {};
+    KesFirmware::UpdateParam param =
+        rig.param(kes::deviceTypeProtocol2, QStringLiteral("SIM-KX20"), 1000000);
+    param.torqueEnableAddress = 64;
+    param.baudRateAddress = 8;
+    param.baudRateInit = 1;
+    param.protocolTypeAddress = 13;
+    param.firmwarePath = image;
+    return param;
+}
+
+// The update assistant (release 40 offered, its engine fast) holding the request for that servo.
+struct ServoUpdate
+{
+    explicit ServoUpdate(const kes::ModelRegistry *catalogue)
+        : a(catalogue, &options, 40)
+    {
+        a.fastEngine();
+        a.dialog->setUpdateParam(param);
+    }
+    bool opened() const { return rig.line && rig.line->isValid(); }
+    // The device loses its first `count` answers to this exchange.
+    void loseAnswers(const QString &exchange, int count)
+    {
+        rig.sim([&](kestest::SimFirmwareDevice &d) {
+            d.loseAnswers(exchange, count, 0);
+            return 0;
+        });
+    }
+
+    UpdateRig rig{"sim-kx20.xml", 1, 2};
+    const KesFirmware::UpdateParam param = servoAt1Mbps(rig);
+    kes::Options options;
+    Assistant a;
+};
+
 // Lists the given names as the system's serial ports while it lives.
 struct FakePorts
 {
@@ -604,21 +646,10 @@ void tst_FirmwareDialog::failedRecoveryEndsInOopsAndKeepsThePort()
 
 void tst_FirmwareDialog::updateInstallsTheNewestReleaseOnTheSimulatedDevice()
 {
-    UpdateRig rig("sim-kx20.xml", 1, 2);
-    rig.device->setItemValue("Baud Rate (Bus)", 3);
-    const QString image = rig.image(kImageSize);
-    QVERIFY(rig.open());
-    KesFirmware::UpdateParam param =
-        rig.param(kes::deviceTypeProtocol2, QStringLiteral("SIM-KX20"), 1000000);
-    param.torqueEnableAddress = 64;
-    param.baudRateAddress = 8;
-    param.baudRateInit = 1;
-    param.protocolTypeAddress = 13;
-    param.firmwarePath = image;
-    kes::Options options;
-    Assistant a(&m_catalogue, &options, 40);
-    a.fastEngine();
-    a.dialog->setUpdateParam(param);
+    ServoUpdate update(&m_catalogue);
+    QVERIFY(update.opened());
+    UpdateRig &rig = update.rig;
+    Assistant &a = update.a;
     auto *progress = a.pageWidget<FirmwareProgressWidget>();
     QSignalSpy reports(progress->engine(), &KesFirmware::firmware_progress);
     a.next()->click();
@@ -702,41 +733,13 @@ void tst_FirmwareDialog::engineStuckPastTheWaitIsLeftToFinishOnItsOwn()
     QVERIFY(!reported);
 }
 
-namespace {
-
-// A protocol 2.0 servo at 1 Mbps and the request the main window builds for it.
-KesFirmware::UpdateParam servoAt1Mbps(UpdateRig &rig)
-{
-    rig.device->setItemValue("Baud Rate (Bus)", 3);
-    const QString image = rig.image(kImageSize);
-    if (!rig.open())
-        return {};
-    KesFirmware::UpdateParam param =
-        rig.param(kes::deviceTypeProtocol2, QStringLiteral("SIM-KX20"), 1000000);
-    param.torqueEnableAddress = 64;
-    param.baudRateAddress = 8;
-    param.baudRateInit = 1;
-    param.protocolTypeAddress = 13;
-    param.firmwarePath = image;
-    return param;
-}
-
-} // namespace
-
 void tst_FirmwareDialog::failedUpdateTellsWhereItLeftTheDevice()
 {
     // The new image runs at 57600 and never takes its old rate back.
-    UpdateRig rig("sim-kx20.xml", 1, 2);
-    const KesFirmware::UpdateParam param = servoAt1Mbps(rig);
-    QVERIFY(rig.line);
-    rig.sim([](kestest::SimFirmwareDevice &d) {
-        d.loseAnswers(QStringLiteral("2.0 write 8=3"), 2, 0);
-        return 0;
-    });
-    kes::Options options;
-    Assistant a(&m_catalogue, &options, 40);
-    a.fastEngine();
-    a.dialog->setUpdateParam(param);
+    ServoUpdate update(&m_catalogue);
+    QVERIFY(update.opened());
+    update.loseAnswers(QStringLiteral("2.0 write 8=3"), 2);
+    Assistant &a = update.a;
     a.next()->click();
     a.next()->click();
     QTRY_COMPARE_WITH_TIMEOUT(a.buttons(), QStringLiteral("-|Next"), kRunMs);
@@ -753,18 +756,12 @@ void tst_FirmwareDialog::failedUpdateTellsWhereItLeftTheDevice()
 // follows the outcome, with where the device was left, once the engine's thread has ended.
 void tst_FirmwareDialog::updateCancelledBeforeTheBootloaderEndsAfterTheAssistantWithItsFailure()
 {
-    UpdateRig rig("sim-kx20.xml", 1, 2);
-    const KesFirmware::UpdateParam param = servoAt1Mbps(rig);
-    QVERIFY(rig.line);
+    ServoUpdate update(&m_catalogue);
+    QVERIFY(update.opened());
     // The rate write's first answer is lost: the engine waits its latency, then retries.
-    rig.sim([](kestest::SimFirmwareDevice &d) {
-        d.loseAnswers(QStringLiteral("2.0 write 8=1"), 1, 0);
-        return 0;
-    });
-    kes::Options options;
-    Assistant a(&m_catalogue, &options, 40);
-    a.fastEngine();
-    a.dialog->setUpdateParam(param);
+    update.loseAnswers(QStringLiteral("2.0 write 8=1"), 1);
+    UpdateRig &rig = update.rig;
+    Assistant &a = update.a;
     auto outcome = std::make_unique<FirmwareOutcome>(a.dialog->engine(), a.dialog->engineThread());
     QPointer<QThread> thread = a.dialog->engineThread();
     QSignalSpy ended(outcome.get(), &FirmwareOutcome::ended);

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <functional>
+
+namespace kes {
+
+// Receives status packets (through `receive`) until one answers a request. `fit` tells of each
+// packet: 0 it answers, < 0 it is from the asked device but shorter than the answer (a short
+// reply), > 0 it cannot be the answer (another device's, or a late answer to an earlier
+// request). Those are dropped and the wait goes on in the same window; a window that passes
+// after a short reply ends in kes::ResultShortReply. A window that passes, or a short reply's
+// end, is told to `unanswered`. The error byte (at errorAt) of the answer, or of the last short
+// reply, goes to `error` when one is given.
+int receiveAnswer(const std::function<int(QByteArray &)> &receive,
+                  const std::function<int(const QByteArray &)> &fit, int errorAt, QByteArray &reply,
+                  uchar *error, const std::function<void()> &unanswered);
+
+} // namespace kes
