@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devmodel/constants.h"
 #include "packet/packetfieldspage.h"
 
 #include <memory>

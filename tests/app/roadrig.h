@@ -19,10 +19,11 @@
 #include <QAction>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QStringList>
+#include <QTest>
 #include <QTreeView>
-#include <QtTest>
 
 namespace kestest {
 

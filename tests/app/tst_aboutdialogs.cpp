@@ -8,9 +8,10 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
 #include <QTextEdit>
 #include <QTreeWidget>
-#include <QtTest>
 
 // The About dialog, the news dialog and the firmware list.
 class tst_AboutDialogs : public QObject

@@ -16,9 +16,11 @@
 #include <QAction>
 #include <QLabel>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QTest>
 #include <QToolBar>
-#include <QtTest>
 
 using kestest::action;
 using kestest::DeviceTreeRig;

@@ -5,7 +5,8 @@
 #include "resources/kesresources.h"
 
 #include <QAction>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <memory>
 

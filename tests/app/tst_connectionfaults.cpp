@@ -8,7 +8,8 @@
 #include "support/simbridgeserver.h"
 
 #include <QAction>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 using kestest::DeviceTreeRig;
 using kestest::foundDevice;

@@ -2,7 +2,8 @@
 #include "app/connectionview.h"
 #include "devmodel/constants.h"
 
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 using kes::DeviceAction;
 

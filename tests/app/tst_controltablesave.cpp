@@ -12,7 +12,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSettings>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 // Saving the shown device's control table to a .ctd file.
 class tst_ControlTableSave : public QObject

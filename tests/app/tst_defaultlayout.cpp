@@ -13,8 +13,9 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
 #include <QTreeView>
-#include <QtTest>
 
 #include <memory>
 

@@ -16,10 +16,11 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QTest>
 #include <QTreeView>
 #include <QtEndian>
-#include <QtTest>
 
 #include <memory>
 

@@ -19,8 +19,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSet>
+#include <QSignalSpy>
 #include <QStackedWidget>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -7,7 +7,7 @@
 #include "graph/graphwidget.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 using kestest::DeviceTreeRig;
 using kestest::foundDevice;

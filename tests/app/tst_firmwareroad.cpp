@@ -28,13 +28,14 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QStandardItem>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <QTranslator>
 #include <QTreeWidget>
-#include <QtTest>
 
 #include <memory>
 

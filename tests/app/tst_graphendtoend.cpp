@@ -12,7 +12,8 @@
 
 #include <QAction>
 #include <QImage>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 using kestest::DeviceTreeRig;
 using kestest::foundDevice;

@@ -14,7 +14,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QMouseEvent>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <memory>
 

@@ -11,9 +11,10 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QRawFont>
+#include <QSignalSpy>
+#include <QTest>
 #include <QToolBar>
 #include <QXmlStreamReader>
-#include <QtTest>
 
 // Switching between English and Korean at run time, and what the start-up language sets.
 class tst_Language : public QObject

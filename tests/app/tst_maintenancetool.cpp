@@ -2,7 +2,7 @@
 #include "stubtool.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 // The maintenance tool runner: the updater started detached, and the checker's output read
 // for an update description.

@@ -7,7 +7,8 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <memory>
 

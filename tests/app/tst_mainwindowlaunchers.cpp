@@ -10,9 +10,10 @@
 #include "widgets/waitingspinnerwidget.h"
 
 #include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
-#include <QtTest>
 
 using kestest::closeLaunched;
 

@@ -18,8 +18,9 @@
 #include <QNetworkReply>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
-#include <QtTest>
 
 // The update, tutorial and news lists from a local stand-in for the maker's server, the
 // update offer with the stub maintenance tool, the news dialog and the manual link.

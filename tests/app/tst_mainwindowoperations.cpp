@@ -15,8 +15,8 @@
 #include <QAction>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTreeView>
-#include <QtTest>
 
 using kestest::action;
 using kestest::Answers;

@@ -10,7 +10,7 @@
 #include <QDialog>
 #include <QShortcut>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 // The keyboard shortcuts of the options: the ten defaults, the action keys, and the keys that
 // write a value from anywhere in the program.

@@ -19,10 +19,11 @@
 #include <QAction>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStandardItem>
 #include <QStandardItemModel>
+#include <QTest>
 #include <QTreeView>
-#include <QtTest>
 
 #include <memory>
 

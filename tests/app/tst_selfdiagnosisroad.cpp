@@ -10,9 +10,10 @@
 
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using kestest::DeviceTreeRig;
 using kestest::foundDevice;

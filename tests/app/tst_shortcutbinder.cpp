@@ -4,8 +4,9 @@
 
 #include <QAction>
 #include <QShortcut>
+#include <QSignalSpy>
+#include <QTest>
 #include <QWidget>
-#include <QtTest>
 
 class tst_ShortcutBinder : public QObject
 {

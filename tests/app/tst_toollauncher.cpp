@@ -12,9 +12,10 @@
 #include "freshhome.h"
 #include "launchrig.h"
 
+#include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QTest>
 #include <QThread>
-#include <QtTest>
 
 #include <memory>
 

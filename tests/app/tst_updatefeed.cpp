@@ -6,7 +6,7 @@
 #include "support/httpserver.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -3,7 +3,8 @@
 #include "app/windowsettings.h"
 #include "freshhome.h"
 
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 class tst_WindowSettings : public QObject
 {

@@ -4,7 +4,8 @@
 #include "fuzz/xmlharness.h"
 
 #include <QDir>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 class tst_XmlFuzzRegression : public QObject
 {

@@ -5,7 +5,8 @@
 #include "support/temphome.h"
 
 #include <QSerialPort>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <sys/ioctl.h>
 

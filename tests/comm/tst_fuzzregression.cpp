@@ -2,7 +2,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 // Replays the inputs kept from fuzzing (and the seeds) through the receive paths; the sanitizer
 // build of the suite catches any read past a reply.

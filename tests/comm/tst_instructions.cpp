@@ -1,6 +1,7 @@
 #include "comm/instructions.h"
 
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 // The one table of instruction names: the packet log names what it shows by it and the
 // composer turns a chosen name back into the byte it sends, so a name that read back as

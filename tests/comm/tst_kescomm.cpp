@@ -1,7 +1,7 @@
 #include "comm/kesprotocolcomm.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "comm/kesprotocolcomm.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

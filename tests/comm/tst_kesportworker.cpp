@@ -4,8 +4,9 @@
 #include "support/simptyendpoint.h"
 #include "support/temphome.h"
 
+#include <QSignalSpy>
+#include <QTest>
 #include <QThread>
-#include <QtTest>
 
 using kestest::SimBus;
 

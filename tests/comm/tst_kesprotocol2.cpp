@@ -1,7 +1,8 @@
 #include "comm/deviceconstants.h"
 #include "protocolrig.h"
 
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 using Rig = ProtocolRig<KesProtocol2>;
 

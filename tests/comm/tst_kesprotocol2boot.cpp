@@ -1,6 +1,7 @@
 #include "protocolrig.h"
 
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 using Rig = ProtocolRig<KesProtocol2>;
 

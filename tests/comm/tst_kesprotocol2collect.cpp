@@ -2,7 +2,8 @@
 #include "protocolrig.h"
 
 #include <QRandomGenerator>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 using Rig = ProtocolRig<KesProtocol2>;
 using kestest::simwire::header2;

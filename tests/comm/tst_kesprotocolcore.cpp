@@ -6,7 +6,8 @@
 
 #include <QMap>
 #include <QSettings>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <functional>
 

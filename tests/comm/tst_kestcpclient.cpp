@@ -10,8 +10,8 @@
 
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTest>
 #include <QThread>
-#include <QtTest>
 
 using kestest::SimBus;
 using kestest::SimDevice;

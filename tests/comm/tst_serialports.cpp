@@ -1,7 +1,8 @@
 #include "comm/serialports.h"
 
 #include <QSerialPortInfo>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 class tst_SerialPorts : public QObject
 {

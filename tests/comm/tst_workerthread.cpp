@@ -10,8 +10,9 @@
 #include "support/temphome.h"
 
 #include <QScopeGuard>
+#include <QSignalSpy>
+#include <QTest>
 #include <QThread>
-#include <QtTest>
 
 #include <functional>
 #include <memory>

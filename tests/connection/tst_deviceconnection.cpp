@@ -17,8 +17,8 @@
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QStandardItem>
+#include <QTest>
 #include <QThread>
-#include <QtTest>
 
 #include <memory>
 

@@ -15,7 +15,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QStandardItem>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

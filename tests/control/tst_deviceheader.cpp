@@ -16,8 +16,8 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QStandardItemModel>
+#include <QTest>
 #include <QTreeView>
-#include <QtTest>
 
 using kestest::item;
 using kestest::TableDevice;

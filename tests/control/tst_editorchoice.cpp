@@ -3,7 +3,8 @@
 #include "control/editorchoice.h"
 #include "tablerig.h"
 
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 using kestest::item;
 using kestest::TableDevice;

@@ -10,7 +10,7 @@
 #include "support/temphome.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 

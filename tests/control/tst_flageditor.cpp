@@ -9,7 +9,7 @@
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionViewItem>
-#include <QtTest>
+#include <QTest>
 
 using namespace kestest;
 

@@ -2,7 +2,8 @@
 #include "control/itemdetail.h"
 #include "tablerig.h"
 
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 using kestest::item;
 

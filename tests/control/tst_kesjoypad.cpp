@@ -2,7 +2,7 @@
 #include "control/kesjoypad.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 constexpr int interval = 20; // a short report period keeps the waits short

@@ -5,8 +5,9 @@
 #include "tablerig.h"
 
 #include <QItemSelectionModel>
+#include <QSignalSpy>
+#include <QTest>
 #include <QTreeView>
-#include <QtTest>
 
 using kestest::item;
 using kestest::TableDevice;

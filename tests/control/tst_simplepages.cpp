@@ -14,7 +14,7 @@
 #include <QLCDNumber>
 #include <QLineEdit>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 using namespace kestest;
 

@@ -16,8 +16,8 @@
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QTest>
 #include <QTreeView>
-#include <QtTest>
 
 using namespace kestest;
 

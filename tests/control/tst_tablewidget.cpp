@@ -18,10 +18,11 @@
 #include "widgets/togglebutton.h"
 
 #include <QLabel>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTest>
 #include <QTreeView>
-#include <QtTest>
 
 using kestest::item;
 using kestest::TableDevice;

@@ -11,9 +11,10 @@
 
 #include <QHeaderView>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QTest>
 #include <QTreeView>
-#include <QtTest>
 
 namespace {
 

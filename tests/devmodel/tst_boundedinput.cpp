@@ -3,8 +3,9 @@
 
 #include <QDomDocument>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 // Files from a user's folder and outside XML documents go through one bounded way in; what
 // would block, never end, or exhaust the stack or the memory is refused as unreadable.

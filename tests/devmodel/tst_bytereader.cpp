@@ -1,6 +1,7 @@
 #include "devmodel/bytereader.h"
 
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <climits>
 

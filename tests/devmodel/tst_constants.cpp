@@ -2,7 +2,8 @@
 
 #include <QDir>
 #include <QSet>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 // Spot checks of the shared tables where a wrong entry would silently change what the program
 // writes to a device or shows.

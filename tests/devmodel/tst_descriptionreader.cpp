@@ -1,6 +1,7 @@
 #include "devmodel/descriptionreader.h"
 
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 // Reading one description text: the sections besides the control table, and which elements
 // of a file count at all.

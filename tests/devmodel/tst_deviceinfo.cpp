@@ -5,8 +5,8 @@
 
 #include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QTest>
 #include <QThread>
-#include <QtTest>
 
 namespace {
 

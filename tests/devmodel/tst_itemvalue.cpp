@@ -1,6 +1,7 @@
 #include "devmodel/itemvalue.h"
 
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <memory>
 #include <vector>

@@ -1,7 +1,8 @@
 // Model names and numbers looked up in a registry.
 #include "devmodel/modelnames.h"
 
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 class tst_ModelNames : public QObject
 {

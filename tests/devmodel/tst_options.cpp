@@ -4,8 +4,8 @@
 #include "support/testthread.h"
 
 #include <QSignalSpy>
+#include <QTest>
 #include <QThread>
-#include <QtTest>
 
 namespace {
 

@@ -8,9 +8,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 // The descriptions embedded in the program: every one loads, has the table size and the items
 // the rest of the program looks up, and is valid against the schema.

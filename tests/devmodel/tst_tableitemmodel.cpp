@@ -3,9 +3,10 @@
 #include "devmodel/tableitemmodel.h"
 #include "support/temphome.h"
 
+#include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QTest>
 #include <QTranslator>
-#include <QtTest>
 
 #include <limits>
 

@@ -4,8 +4,9 @@
 
 #include <QJsonObject>
 #include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
 #include <QtEndian>
-#include <QtTest>
 
 namespace {
 

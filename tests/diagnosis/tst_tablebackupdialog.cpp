@@ -21,9 +21,10 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
+#include <QTest>
 #include <QThread>
-#include <QtTest>
 
 using restoretest::RestoreRig;
 

@@ -7,8 +7,8 @@
 
 #include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QTest>
 #include <QTreeView>
-#include <QtTest>
 
 namespace {
 

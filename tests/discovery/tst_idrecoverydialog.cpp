@@ -13,9 +13,9 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QTest>
 #include <QTranslator>
 #include <QTreeView>
-#include <QtTest>
 
 #include <memory>
 

@@ -5,8 +5,8 @@
 
 #include <QSet>
 #include <QSignalSpy>
+#include <QTest>
 #include <QThread>
-#include <QtTest>
 
 using kestest::RecoveryRig;
 using kestest::SimBus;

@@ -11,9 +11,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
-#include <QtTest>
 
 using kestest::SimBus;
 using kestest::SimPtyEndpoint;

@@ -8,7 +8,7 @@
 #include "support/temphome.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 using kestest::scanOption;
 using kestest::SimBus;

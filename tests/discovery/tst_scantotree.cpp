@@ -16,8 +16,9 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QTest>
+#include <QTimer>
 #include <QTreeView>
-#include <QtTest>
 
 using kestest::SimBus;
 using kestest::SimDevice;

@@ -2,7 +2,8 @@
 
 #include <QDialog>
 #include <QPushButton>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 namespace kestest {
 

@@ -8,7 +8,8 @@
 
 #include <QAbstractButton>
 #include <QLabel>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <memory>
 

@@ -2,7 +2,8 @@
 
 #include <QAbstractSpinBox>
 #include <QLineEdit>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 // Shared steps of the clamping spin box tests, which judge the integer and the decimal box alike.
 namespace spinboxanswers {

@@ -6,8 +6,9 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 Q_DECLARE_METATYPE(kes::AgingOption)
 

@@ -6,8 +6,9 @@
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QSignalSpy>
 #include <QSpinBox>
-#include <QtTest>
+#include <QTest>
 
 using namespace agingtest;
 

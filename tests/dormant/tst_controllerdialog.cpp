@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
-#include <QtTest>
+#include <QTest>
 
 // The controller gain dialog on the shipped first-family servo (Brisk B20) and second-family
 // drive (Corvan D30): the operating mode chooses page and picture, controls show the

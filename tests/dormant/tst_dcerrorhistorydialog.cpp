@@ -7,8 +7,8 @@
 
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTreeView>
-#include <QtTest>
 
 // The error-history dialog: entries looked up in the description's error codes, numbered by
 // their place in the fetched list; the spinner until the fetch ends; and the opener's fetch,

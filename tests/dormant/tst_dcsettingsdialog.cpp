@@ -8,10 +8,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTest>
 #include <QTreeView>
-#include <QtTest>
 
 #include <memory>
 

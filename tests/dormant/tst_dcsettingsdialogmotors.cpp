@@ -5,10 +5,11 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QStandardItemModel>
+#include <QTest>
 #include <QTreeView>
-#include <QtTest>
 
 // The motor tree of the set-up assistant: makers and motors, user motors added, renamed,
 // edited and removed, and the list handed back on OK.

@@ -7,8 +7,9 @@
 #include <QColorDialog>
 #include <QDoubleSpinBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
-#include <QtTest>
+#include <QTest>
 
 class tst_DevelopOptionWidget : public QObject
 {

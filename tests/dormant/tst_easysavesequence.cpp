@@ -5,7 +5,7 @@
 #include "servofixture.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 using kestest::FileAnswer;
 using kestest::ModalAnswerer;

@@ -9,8 +9,9 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
 #include <QThread>
-#include <QtTest>
 
 #include <atomic>
 #include <cmath>

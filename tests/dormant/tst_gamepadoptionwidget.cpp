@@ -1,8 +1,9 @@
 // The gamepad page edits the rate it was handed, and only when the user changes it.
 #include "dormant/gamepadoptionwidget.h"
 
+#include <QSignalSpy>
 #include <QSpinBox>
-#include <QtTest>
+#include <QTest>
 
 class tst_GamepadOptionWidget : public QObject
 {

@@ -2,7 +2,8 @@
 
 #include "spinboxanswers.h"
 
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 // The decimal clamping spin box: out-of-range numbers stand while editing and end at the
 // nearest bound, written with the box's decimals and a "." point.

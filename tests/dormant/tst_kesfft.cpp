@@ -3,8 +3,9 @@
 #include "support/testthread.h"
 
 #include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTest>
 #include <QThread>
-#include <QtTest>
 
 #include <cmath>
 #include <complex>

@@ -5,7 +5,8 @@
 #include <qwt_plot_spectrogram.h>
 #include <qwt_scale_widget.h>
 
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 // The spectrogram's plot and colour scale: the colours the scale gives along a value interval,
 // and the matrix, intervals and colour bar a new matrix brings.

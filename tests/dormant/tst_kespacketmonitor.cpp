@@ -2,7 +2,8 @@
 #include "comm/kesprotocol2.h"
 #include "dormant/kespacketmonitor.h"
 
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <deque>
 #include <initializer_list>

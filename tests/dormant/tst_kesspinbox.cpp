@@ -2,7 +2,8 @@
 
 #include "spinboxanswers.h"
 
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 // The integer clamping spin box: a number outside the range may stand while editing and is
 // pulled to the nearest bound when editing ends; texts that are not plain numbers in the

@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
-#include <QtTest>
+#include <QTest>
 
 // The limit dialog on the shipped servos and drive: bounds and Init values in raw or
 // description units, the conversions between sliders and spins, group marks, Apply order and

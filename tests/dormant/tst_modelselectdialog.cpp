@@ -7,8 +7,10 @@
 #include <QGraphicsPixmapItem>
 #include <QGraphicsView>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
-#include <QtTest>
 
 class tst_ModelSelectDialog : public QObject
 {

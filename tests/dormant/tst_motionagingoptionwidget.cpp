@@ -3,8 +3,9 @@
 
 #include "agingpage.h"
 
+#include <QSignalSpy>
 #include <QSpinBox>
-#include <QtTest>
+#include <QTest>
 
 using namespace agingtest;
 

@@ -5,8 +5,9 @@
 #include "support/temphome.h"
 
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 // The motor catalogue file and its reader.
 class tst_MotorList : public QObject

@@ -9,9 +9,10 @@
 #include "resources/kesresources.h"
 
 #include <QComboBox>
+#include <QSignalSpy>
 #include <QSpinBox>
+#include <QTest>
 #include <QTreeWidget>
-#include <QtTest>
 
 using namespace optiontablerig;
 

@@ -3,7 +3,8 @@
 #include "dormant/portoptionwidget.h"
 
 #include <QComboBox>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 class tst_PortOptionWidget : public QObject
 {

@@ -12,7 +12,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 // The spectrogram dialog: the spectra it keeps, the matrix it paints from them, its scales,
 // Ctrl-wheel zoom about the pointer, the item list and its requests, and capture.

@@ -5,7 +5,8 @@
 
 #include <QListWidget>
 #include <QPushButton>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 namespace {
 

@@ -5,8 +5,9 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QSignalSpy>
 #include <QSpinBox>
-#include <QtTest>
+#include <QTest>
 
 class tst_TriggerOptionWidget : public QObject
 {

@@ -4,8 +4,10 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
-#include <QtTest>
+#include <QTest>
+#include <QTimer>
 
 class tst_VantrelDialog : public QObject
 {

@@ -6,9 +6,10 @@
 #include "support/modalanswerer.h"
 
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
+#include <QTest>
 #include <QTreeView>
-#include <QtTest>
 
 namespace {
 

@@ -27,10 +27,11 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStackedWidget>
+#include <QTest>
 #include <QThread>
 #include <QTreeWidget>
-#include <QtTest>
 
 #include <atomic>
 #include <memory>

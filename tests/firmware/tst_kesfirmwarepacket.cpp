@@ -1,6 +1,7 @@
 #include "updaterig.h"
 
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 namespace {
 

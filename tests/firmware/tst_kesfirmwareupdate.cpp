@@ -2,7 +2,8 @@
 
 #include "devmodel/constants.h"
 
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <atomic>
 #include <chrono>

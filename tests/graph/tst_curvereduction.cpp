@@ -2,7 +2,8 @@
 // every sample would be, with the samples beyond the canvas still leading into it.
 #include "graph/curvereduction.h"
 
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <qwt_point_data.h>
 #include <qwt_series_data.h>

@@ -5,8 +5,9 @@
 #include "graph/graphcsv.h"
 
 #include <QDir>
+#include <QSignalSpy>
+#include <QTest>
 #include <QTextStream>
-#include <QtTest>
 
 namespace {
 

@@ -14,7 +14,10 @@
 #include <qwt_scale_widget.h>
 
 #include <QMessageBox>
-#include <QtTest>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
 
 using kestest::FileAnswer;
 

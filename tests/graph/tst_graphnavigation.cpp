@@ -9,7 +9,8 @@
 #include <qwt_plot_picker.h>
 #include <qwt_scale_widget.h>
 
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 namespace {
 

@@ -10,7 +10,8 @@
 #include <qwt_plot_marker.h>
 #include <qwt_scale_widget.h>
 
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "graph/graphrecorder.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

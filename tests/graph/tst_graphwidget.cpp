@@ -17,8 +17,10 @@
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSettings>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 using kestest::ModalAnswerer;
 

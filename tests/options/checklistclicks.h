@@ -4,9 +4,10 @@
 // box (which the list turns into a check change followed by a click).
 
 #include <QListWidget>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionViewItem>
-#include <QtTest>
+#include <QTest>
 
 namespace kestest {
 

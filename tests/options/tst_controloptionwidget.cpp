@@ -5,7 +5,8 @@
 #include "options/controloptionwidget.h"
 
 #include <QGroupBox>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <memory>
 

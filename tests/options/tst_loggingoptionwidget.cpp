@@ -4,8 +4,9 @@
 #include "options/loggingoptionwidget.h"
 
 #include <QCheckBox>
+#include <QSignalSpy>
 #include <QSpinBox>
-#include <QtTest>
+#include <QTest>
 
 class tst_LoggingOptionWidget : public QObject
 {

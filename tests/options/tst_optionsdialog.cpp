@@ -12,7 +12,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStackedWidget>
-#include <QtTest>
+#include <QTest>
 
 class tst_OptionsDialog : public QObject
 {

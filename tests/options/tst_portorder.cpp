@@ -1,7 +1,8 @@
 // Which serial ports a port list offers, and in which order.
 #include "options/portorder.h"
 
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 class tst_PortOrder : public QObject
 {

@@ -1,7 +1,8 @@
 #include "fuzz/composerharness.h"
 
 #include <QDir>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 // Replays the kept fuzz inputs of the composer pages (tests/packet/data/fuzz/<target>-<name>)
 // through the same bodies as the fuzz targets; a broken rule aborts the test.

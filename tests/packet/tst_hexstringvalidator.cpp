@@ -4,7 +4,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 class tst_HexStringValidator : public QObject
 {

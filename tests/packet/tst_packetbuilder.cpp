@@ -2,7 +2,8 @@
 #include "comm/modbuscrc.h"
 #include "packet/packetbuilder.h"
 
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 using kes::ComposerFields;
 

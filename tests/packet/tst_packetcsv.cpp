@@ -2,7 +2,8 @@
 #include "packet/packetcsv.h"
 #include "packet/packetlogrows.h"
 
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 namespace {
 

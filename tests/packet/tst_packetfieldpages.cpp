@@ -6,7 +6,8 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QSpinBox>
-#include <QtTest>
+#include <QTest>
+#include <QTranslator>
 
 class tst_PacketFieldPages : public QObject
 {

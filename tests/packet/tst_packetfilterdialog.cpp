@@ -3,7 +3,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 QListWidget *list(PacketFilterDialog &d, const char *name)

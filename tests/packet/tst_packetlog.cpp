@@ -14,10 +14,11 @@
 #include <QComboBox>
 #include <QMessageBox>
 #include <QSignalSpy>
+#include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QTableWidget>
+#include <QTest>
 #include <QTreeView>
-#include <QtTest>
 
 using kestest::FileAnswer;
 

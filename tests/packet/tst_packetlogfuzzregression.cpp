@@ -1,7 +1,8 @@
 #include "fuzz/packetlogharness.h"
 
 #include <QDir>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 // Replays the kept fuzz inputs of the packet log (tests/packet/data/fuzz-packetlog/
 // <target>-<name>) through the same bodies as the fuzz targets; a broken rule aborts the test.

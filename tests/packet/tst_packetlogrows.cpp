@@ -3,9 +3,10 @@
 #include "packet/packetdecoder.h"
 #include "packet/packetlogrows.h"
 
+#include <QSignalSpy>
 #include <QStandardItem>
 #include <QTableWidget>
-#include <QtTest>
+#include <QTest>
 
 Q_DECLARE_METATYPE(Qt::GlobalColor)
 

@@ -8,7 +8,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
-#include <QtTest>
+#include <QTest>
+#include <QTranslator>
 
 namespace {
 QTableView *viewOf(QWidget &page, int row)

@@ -14,9 +14,9 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <QTreeView>
-#include <QtTest>
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 QVector<kes::PacketPreset> threePresets()

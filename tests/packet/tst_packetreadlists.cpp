@@ -5,7 +5,7 @@
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTableView>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 QStandardItemModel *modelOf(QWidget &page)

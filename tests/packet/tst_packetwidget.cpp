@@ -18,9 +18,9 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTest>
 #include <QTranslator>
 #include <QTreeView>
-#include <QtTest>
 
 namespace {
 

@@ -12,10 +12,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTableView>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -5,7 +5,8 @@
 
 #include <QElapsedTimer>
 #include <QSerialPort>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 using kestest::SimBus;
 using kestest::SimDevice;

@@ -1,7 +1,8 @@
 #include "support/simbus.h"
 #include "support/simwire.h"
 
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 using kestest::SimBus;
 

@@ -2,8 +2,9 @@
 
 #include <QDir>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QStandardPaths>
-#include <QtTest>
+#include <QTest>
 
 // The private home is what keeps every other test away from a real user's files, so check
 // that Qt's standard locations and settings really land inside it.

@@ -1,6 +1,8 @@
 #include "widgets/errorbutton.h"
 
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
 
 class tst_ErrorButton : public QObject
 {

@@ -3,7 +3,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 class tst_IPCtrl : public QObject
 {

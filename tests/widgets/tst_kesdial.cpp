@@ -2,8 +2,8 @@
 
 #include <QApplication>
 #include <QSignalSpy>
+#include <QTest>
 #include <QtMath>
-#include <QtTest>
 
 #include <limits>
 

@@ -2,7 +2,9 @@
 
 #include <QPointer>
 #include <QPropertyAnimation>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
 
 class tst_NotifyMessageBox : public QObject
 {

@@ -6,7 +6,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 class tst_RangeSlider : public QObject
 {

@@ -2,7 +2,7 @@
 
 #include <QPropertyAnimation>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 class tst_ToggleButton : public QObject
 {

@@ -1,7 +1,8 @@
 #include "widgets/waitingspinnerwidget.h"
 
+#include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
-#include <QtTest>
 
 #include <cmath>
 

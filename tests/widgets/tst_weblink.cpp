@@ -1,6 +1,7 @@
 #include "widgets/weblink.h"
 
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 // Links from outside the program open only as web addresses, through the one opener.
 class tst_WebLink : public QObject
