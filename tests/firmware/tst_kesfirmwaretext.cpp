@@ -2,9 +2,11 @@
 #include "devmodel/boundedinput.h"
 #include "support/hostilefiles.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
 #include <atomic>
 #include <chrono>
@@ -168,8 +170,21 @@ void tst_KesFirmwareText::silentDeviceGetsACrAfterEvery81EmptyReadsUntilCancelle
     rig.boot->setSilent(true);
     QVERIFY(rig.open());
     const QByteArray round = QByteArray(81, '#') + '\r';
-    // The pauses do not wait; the last of them asks for the cancel once two rounds are heard.
-    rig.engine->setPause([&](int) {
+    // The pause after each "#" (told apart by its length) waits only until the device has heard
+    // it: the clear before the CR drops what is still in the terminal, which a loaded machine
+    // would show as a lost "#". A pause asks for the cancel once two rounds are heard.
+    constexpr int afterHash = 7;
+    KesFirmware::Timing timing = rig.engine->timing();
+    timing.catchPauseMs = afterHash;
+    rig.engine->setTiming(timing);
+    int sent = 0;
+    rig.engine->setPause([&](int ms) {
+        if (ms == afterHash) {
+            ++sent;
+            const QDeadlineTimer ceiling(10000);
+            while (rig.received().count('#') < sent && !ceiling.hasExpired())
+                QThread::msleep(1);
+        }
         if (rig.received().size() > 2 * round.size())
             rig.engine->requestCancel();
     });

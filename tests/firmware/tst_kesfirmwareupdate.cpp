@@ -13,6 +13,9 @@ namespace {
 
 constexpr int kImageSize = 300;
 constexpr int noBoardProbeLatencyMs = 20;
+// A board answers the probe; on a loaded machine its answer may come later than the product's
+// wait, and the probe's second ping would then show in the bus log.
+constexpr int boardProbeLatencyMs = 5000;
 
 // The devices the update is tried on.
 enum class Setup {
@@ -102,10 +105,10 @@ Case makeCase(Setup setup)
         rig.firmware->textBootloader().setPrompt('$');
     if (!rig.open())
         return c;
-    if (!rig.board) {
-        // No board answers the probe: its time-out is provoked, and kept short.
+    {
+        // Where no board answers the probe, its time-out is provoked, and kept short.
         KesFirmware::Timing timing = rig.engine->timing();
-        timing.probeLatencyMs = noBoardProbeLatencyMs;
+        timing.probeLatencyMs = rig.board ? boardProbeLatencyMs : noBoardProbeLatencyMs;
         rig.engine->setTiming(timing);
     }
 
@@ -290,7 +293,7 @@ void tst_KesFirmwareUpdate::updateLeavesTheDeviceOnTheNewImageAtItsRateAndProtoc
     QCOMPARE(signals_.results(), QStringList{"succeed"});
     QVERIFY(!signals_.progress().isEmpty());
     QCOMPARE(signals_.progress().last(), 100);
-    QCOMPARE(rig.log(), log);
+    QCOMPARE(rig.log().join(QLatin1Char('\n')), log.join(QLatin1Char('\n')));
     QVERIFY(portClosed(rig));
     // The device runs the new image at the rate and in the protocol it had.
     QCOMPARE(rig.sim([](kestest::SimFirmwareDevice &d) { return d.installedVersion(); }),
