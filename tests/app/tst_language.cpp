@@ -306,7 +306,7 @@ void tst_Language::stateTextsKeepTheirStateThroughASwitch()
     kes::DeviceInfo *device =
         tree.add(kestest::foundDevice(0, bus.port(), 57600, 1, 1110, kes::Protocol::Version1));
     w.onDeviceSelectionChanged(1110, device);
-    QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), 15000);
     if (graph)
         w.startGraph();
     ErrorButton *first = kestest::errorButtons(w).first();

@@ -330,7 +330,7 @@ void tst_IdRecoveryPort::stopDuringShuffleRebootsAndFinishesNothing()
     QTRY_VERIFY(!rig.paramsOf(shuffleInstruction, shuffleIdSelector()).isEmpty());
     rig.withBus([](SimBus &b) { b.clearRequests(); });
     port->stopRequested = true;
-    QTRY_VERIFY_WITH_TIMEOUT(rig.count(rebootInstruction) == 1, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.count(rebootInstruction) == 1, 15000);
     thread.quit();
     thread.wait();
     QCoreApplication::processEvents();

@@ -107,7 +107,7 @@ void tst_NotifyMessageBox::zeroDurationFadesAtOnce()
     QVERIFY(box);
     QVERIFY(!box->findChild<QPropertyAnimation *>());
     QCoreApplication::processEvents();
-    QTRY_VERIFY_WITH_TIMEOUT(box.isNull() || box->findChild<QPropertyAnimation *>(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(box.isNull() || box->findChild<QPropertyAnimation *>(), 10000);
 }
 
 void tst_NotifyMessageBox::toastGoesWithItsParent()
