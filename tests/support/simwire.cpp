@@ -146,7 +146,8 @@ Frame take1(QByteArray &input)
     return f;
 }
 
-// 1: a Modbus frame taken into f; 0: more bytes needed; -1: the front is no Modbus request.
+// 1: a Modbus frame taken into f; 0: more bytes needed; 2: a damaged request dropped;
+// -1: the front is no Modbus request.
 int takeModbus(QByteArray &input, Frame &f)
 {
     if (input.isEmpty() || quint8(input.at(0)) == 0xFF)
@@ -154,8 +155,16 @@ int takeModbus(QByteArray &input, Frame &f)
     const int length = simModbusRequestLength(input);
     if (length == 0 || input.size() < length)
         return 0;
-    if (length < 0 || !simModbusCrcMatches(input.left(length)))
+    if (length < 0)
         return -1;
+    if (!simModbusCrcMatches(input.left(length))) {
+        if (input.left(length).contains(QByteArray::fromHex("ffff")))
+            return -1; // a packet header may start inside it
+        // A server drops a damaged request and still hears the next one, even when a loaded
+        // machine delivers both in one read.
+        input.remove(0, length);
+        return 2;
+    }
     f.raw = input.left(length);
     input.remove(0, length);
     f.kind = Frame::Modbus;
@@ -173,6 +182,8 @@ Frame takeFrame(QByteArray &input, bool modbus)
     if (modbus) {
         Frame f;
         const int taken = takeModbus(input, f);
+        if (taken == 2)
+            return takeFrame(input, modbus);
         if (taken >= 0)
             return f;
     }

@@ -3,6 +3,7 @@
 #include "support/simptyendpoint.h"
 #include "support/simwire.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QSerialPort>
 #include <QSignalSpy>
@@ -30,6 +31,7 @@ private slots:
     void faultsReplaceTheNormalReply();
     void delayedReplyComesLate();
     void requestWithWrongCrcAndOtherServersGetNoReply();
+    void damagedRequestLeavesTheNextOfTheSameReadAnswered();
     void closedLineMakesThePortFail();
 
     void deviceSwitchedToModbusAnswersWithItsProtocol2Values();
@@ -201,6 +203,26 @@ void tst_SimBusModbus::delayedReplyComesLate()
     QVERIFY(exchange(port, hex("010600000001"), 60).isEmpty());
     QVERIFY(port.waitForReadyRead(5000) || port.bytesAvailable() > 0);
     QCOMPARE(port.readAll(), kestest::simModbusWithCrc(hex("010600000001")));
+}
+
+// A loaded machine can hand the device a damaged request and the next one in one read.
+void tst_SimBusModbus::damagedRequestLeavesTheNextOfTheSameReadAnswered()
+{
+    Line line(1, QByteArray(8, '\0'));
+    QSerialPort port;
+    QVERIFY(openPort(port, line));
+    QByteArray bad = kestest::simModbusWithCrc(hex("010300000001"));
+    bad[bad.size() - 1] = char(bad.at(bad.size() - 1) ^ 1);
+    port.write(bad + kestest::simModbusWithCrc(hex("010300000001")));
+    QVERIFY(port.waitForBytesWritten(10000));
+    const QByteArray expected = kestest::simModbusWithCrc(hex("01030200"
+                                                              "00"));
+    QByteArray reply;
+    QDeadlineTimer ceiling(10000);
+    while (reply.size() < expected.size() && port.waitForReadyRead(int(ceiling.remainingTime())))
+        reply += port.readAll();
+    QCOMPARE(reply.toHex(), expected.toHex());
+    QCOMPARE(line.with([](SimBus &b) { return b.modbusRequests().size(); }), 1);
 }
 
 void tst_SimBusModbus::requestWithWrongCrcAndOtherServersGetNoReply()
