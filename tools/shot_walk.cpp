@@ -35,6 +35,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -91,6 +93,8 @@ private:
     bool scan();
     bool selectDevice(int id, const QString &shot);
     bool editValue();
+    bool menus();
+    bool switchLanguage();
     bool addGraphItem();
     bool plot();
     bool packets();
@@ -164,7 +168,8 @@ void Walk::shoot(QWidget *widget, const QString &name)
                : widget->grab();
     if (picture.save(file)) {
         ++m_shots;
-        std::fprintf(stderr, "[%s] picture %s\n", qPrintable(g_step), qPrintable(file));
+        std::fprintf(stderr, "[%s] picture %s, window title \"%s\"\n", qPrintable(g_step),
+                     qPrintable(file), qPrintable(widget->window()->windowTitle()));
     } else {
         std::fprintf(stderr, "[%s] cannot write %s\n", qPrintable(g_step), qPrintable(file));
     }
@@ -286,6 +291,38 @@ bool Walk::editValue()
         !waitFor([table] { return table->device()->torqueEnable; }, "the torque in the panel"))
         return false;
     shoot(m_window, QStringLiteral("06-torque-on"));
+    return true;
+}
+
+// Every menu of the menu bar, opened under its title, with the device connected.
+bool Walk::menus()
+{
+    step("menus");
+    const auto bar = m_window->menuBar()->actions();
+    int n = 0;
+    for (QAction *title : bar) {
+        QMenu *menu = title->menu();
+        if (!menu || !title->isVisible())
+            continue;
+        menu->popup(m_window->mapToGlobal(m_window->menuBar()->actionGeometry(title).bottomLeft()));
+        if (!waitFor([menu] { return menu->isVisible(); }, "the menu open"))
+            return false;
+        shoot(menu, QStringLiteral("06m%1-menu-%2").arg(++n).arg(menu->objectName()));
+        menu->hide();
+    }
+    return n > 0;
+}
+
+// Help > Languages to the other language and back, with the panel full and the torque on:
+// what depends on the state keeps it in the new language.
+bool Walk::switchLanguage()
+{
+    step("language switch");
+    const bool korean = m_language == QLatin1String("ko");
+    action(korean ? "actionEnglish" : "actionKorean")->trigger();
+    shoot(m_window, QStringLiteral("06s-switched"));
+    action(korean ? "actionKorean" : "actionEnglish")->trigger();
+    shoot(m_window, QStringLiteral("06t-switched-back"));
     return true;
 }
 
@@ -488,8 +525,8 @@ int Walk::run()
     const bool walked = scan() && selectDevice(oldServoId, QStringLiteral("04a-panel-arvo")) &&
                         selectDevice(driveId, QStringLiteral("04b-panel-corvan")) &&
                         selectDevice(servoId, QStringLiteral("04c-panel-brisk")) && editValue() &&
-                        addGraphItem() && plot() && packets() && calibration() &&
-                        optionsCancelled() && disconnect();
+                        menus() && switchLanguage() && addGraphItem() && plot() && packets() &&
+                        calibration() && optionsCancelled() && disconnect();
     step("close");
     window.close();
     QApplication::processEvents();
