@@ -5,7 +5,9 @@
 // Qt message is echoed with the step it came in, so a reviewer can look for clipped or
 // untranslated texts, empty panels, wrong enabled states and warnings. Run it under Xvfb with
 // a temporary HOME through shot_walk.sh.
-// Usage: shot_walk <output folder> [en|ko]
+// With "busy" it only scans, starts the graph and opens the packet window's port, and closes the
+// main window with all of that running.
+// Usage: shot_walk <output folder> [en|ko] [busy]
 #include "app/configfile.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
@@ -44,6 +46,7 @@
 #include <QStandardItemModel>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <QTreeView>
 
@@ -69,12 +72,15 @@ void echoMessage(QtMsgType type, const QMessageLogContext &, const QString &text
     std::fprintf(stderr, "[%s] qt %s: %s\n", qPrintable(g_step), kinds[type], qPrintable(text));
 }
 
+void reportClippedTexts(QWidget *window);
+
 class Walk
 {
 public:
-    Walk(const QDir &out, const QString &language)
+    Walk(const QDir &out, const QString &language, bool busyClose)
         : m_out(out)
         , m_language(language)
+        , m_busyClose(busyClose)
     {
     }
 
@@ -101,6 +107,7 @@ private:
     bool calibration();
     bool optionsCancelled();
     bool disconnect();
+    bool leaveBusy();
 
     quint32 servoValue(const char *item)
     {
@@ -111,6 +118,7 @@ private:
 
     QDir m_out;
     QString m_language;
+    bool m_busyClose; // the main window is closed with the device connected and both tools busy
     kestest::PtyBus m_servos;  // scanned: three models
     kestest::PtyBus m_console; // the packet window's own line
     MainWindow *m_window = nullptr;
@@ -166,12 +174,45 @@ void Walk::shoot(QWidget *widget, const QString &name)
     const QPixmap picture =
         screen ? screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
                : widget->grab();
+    reportClippedTexts(widget);
     if (picture.save(file)) {
         ++m_shots;
         std::fprintf(stderr, "[%s] picture %s, window title \"%s\"\n", qPrintable(g_step),
                      qPrintable(file), qPrintable(widget->window()->windowTitle()));
     } else {
         std::fprintf(stderr, "[%s] cannot write %s\n", qPrintable(g_step), qPrintable(file));
+    }
+}
+
+// Buttons and one-line labels of the window whose text is wider than the room they have: the
+// candidates for cut-off texts in the picture.
+void reportClippedTexts(QWidget *window)
+{
+    const auto widgets = window->findChildren<QWidget *>();
+    for (QWidget *w : widgets) {
+        if (!w->isVisible())
+            continue;
+        QString text;
+        int room = w->contentsRect().width();
+        if (auto *button = qobject_cast<QPushButton *>(w)) {
+            text = button->text().remove(QLatin1Char('&'));
+            if (!button->icon().isNull())
+                room -= button->iconSize().width() + 4;
+        } else if (auto *label = qobject_cast<QLabel *>(w)) {
+            if (label->wordWrap() || Qt::mightBeRichText(label->text()))
+                continue;
+            text = label->text();
+            room -= 2 * label->margin() + qMax(0, label->indent());
+        }
+        if (text.isEmpty())
+            continue;
+        int widest = 0;
+        for (const QString &line : text.split(QLatin1Char('\n')))
+            widest = qMax(widest, w->fontMetrics().horizontalAdvance(line));
+        if (widest > room)
+            std::fprintf(stderr, "[%s] text wider than its %s %s (%d > %d px): \"%s\"\n",
+                         qPrintable(g_step), w->metaObject()->className(),
+                         qPrintable(w->objectName()), widest, room, qPrintable(text));
     }
 }
 
@@ -505,6 +546,33 @@ bool Walk::disconnect()
     return true;
 }
 
+// The graph runs and the packet window has its port open when the main window is closed.
+bool Walk::leaveBusy()
+{
+    step("busy");
+    m_servos.line->withBus([](kestest::SimBus &bus) {
+        kestest::makeMoving(*bus.device(servoId));
+        return 0;
+    });
+    action("actionGraph")->trigger();
+    GraphWidget *graph = m_window->graphWidget();
+    auto *start = graph->findChild<QPushButton *>("startButton");
+    if (!waitFor([start] { return start->isEnabled(); }, "Start enabled"))
+        return false;
+    QTest::mouseClick(start, Qt::LeftButton);
+    if (!waitFor([graph] { return graph->samples().size() >= 10; }, "ten samples"))
+        return false;
+    action("actionPacket")->trigger();
+    PacketWidget *packet = m_window->packetWidget();
+    auto *ports = packet->findChild<QComboBox *>("portComboBox");
+    ports->setCurrentText(m_console.port());
+    QTest::mouseClick(packet->findChild<QPushButton *>("openButton"), Qt::LeftButton);
+    if (!waitFor([ports] { return !ports->isEnabled(); }, "the packet port open"))
+        return false;
+    shoot(m_window, QStringLiteral("busy-main"));
+    return true;
+}
+
 int Walk::run()
 {
     MainWindow window;
@@ -522,11 +590,13 @@ int Walk::run()
     step("main window");
     shoot(&window, QStringLiteral("01-main"));
 
-    const bool walked = scan() && selectDevice(oldServoId, QStringLiteral("04a-panel-arvo")) &&
-                        selectDevice(driveId, QStringLiteral("04b-panel-corvan")) &&
-                        selectDevice(servoId, QStringLiteral("04c-panel-brisk")) && editValue() &&
-                        menus() && switchLanguage() && addGraphItem() && plot() && packets() &&
-                        calibration() && optionsCancelled() && disconnect();
+    const bool walked =
+        m_busyClose ? scan() && selectDevice(servoId, QStringLiteral("busy-panel")) && leaveBusy()
+                    : scan() && selectDevice(oldServoId, QStringLiteral("04a-panel-arvo")) &&
+                          selectDevice(driveId, QStringLiteral("04b-panel-corvan")) &&
+                          selectDevice(servoId, QStringLiteral("04c-panel-brisk")) && editValue() &&
+                          menus() && switchLanguage() && addGraphItem() && plot() && packets() &&
+                          calibration() && optionsCancelled() && disconnect();
     step("close");
     window.close();
     QApplication::processEvents();
@@ -544,14 +614,14 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 2) {
-        std::fprintf(stderr, "usage: shot_walk <output folder> [en|ko]\n");
+        std::fprintf(stderr, "usage: shot_walk <output folder> [en|ko] [busy]\n");
         return 2;
     }
     kes::setUpApplication();
     qInstallMessageHandler(echoMessage);
     QDir out(args.at(1));
     out.mkpath(QStringLiteral("."));
-    Walk walk(out, args.value(2, QStringLiteral("en")));
+    Walk walk(out, args.value(2, QStringLiteral("en")), args.value(3) == QLatin1String("busy"));
     if (!walk.prepare()) {
         std::fprintf(stderr, "cannot set up the simulated lines or config.xml\n");
         return 1;
