@@ -52,6 +52,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -527,8 +528,16 @@ bool Walk::optionsCancelled()
         if (!dialog)
             return;
         seen = true;
-        dialog->setPage(OptionsDialog::Scan);
-        shoot(dialog, QStringLiteral("16-options"));
+        const std::pair<int, const char *> pages[] = {
+            {OptionsDialog::Scan, "16a-options-scan"},
+            {OptionsDialog::Control, "16b-options-control"},
+            {OptionsDialog::Graph, "16c-options-graph"},
+            {OptionsDialog::Shortcuts, "16d-options-shortcuts"},
+            {OptionsDialog::Logging, "16e-options-logging"}};
+        for (const auto &page : pages) {
+            dialog->setPage(page.first);
+            shoot(dialog, QLatin1String(page.second));
+        }
         QTest::mouseClick(dialog->findChild<QPushButton *>("cancelButton"), Qt::LeftButton);
     });
     action("actionOptions")->trigger();

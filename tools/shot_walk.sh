@@ -21,17 +21,23 @@ homes=()
 trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "${homes[@]}"' EXIT
 sleep 1
 
-status=0
-for lang in en ko; do
+# walk <folder> <language> [busy]: one walk with a fresh home, its messages in <folder>
+walk() {
+    local home
     home=$(mktemp -d)
     homes+=("$home")
-    mkdir -p "$home/Documents" "$home/.config" "$home/.local/share"
+    mkdir -p "$home/Documents" "$home/.config" "$home/.local/share" "$1"
     HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
         DISPLAY=":$display" QT_QPA_PLATFORM=xcb \
         ASAN_OPTIONS=detect_leaks=1 \
         LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0" \
-        "$build/bin/shot_walk" "$out" "$lang" >"$out/walk-$lang.log" 2>&1 || status=1
-    tail -n 1 "$out/walk-$lang.log"
-done
+        "$build/bin/shot_walk" "$@" >"$1/walk-$2.log" 2>&1 || status=1
+    grep -h '^walk ' "$1/walk-$2.log" || tail -n 1 "$1/walk-$2.log"
+}
+status=0
+walk "$out" en
+walk "$out" ko
+# the main window closed while the graph runs and the packet window's port is open
+walk "$out/busy" en busy
 echo "Pictures and logs in $out/"
 exit $status
