@@ -241,6 +241,13 @@ void DeviceHeader::buildErrorFrames(QLayout *into)
                                     QString::number(bit), flatButtonStyle);
         b->setCheckable(true);
         b->setEnabled(false);
+        // The shutdown colours (onShutdownChanged) replace the style sheet and name no font;
+        // the bits keep the row's small bold Roboto, so a drive's seven short forms still fit.
+        QFont small = b->font();
+        small.setFamily(QStringLiteral("Roboto"));
+        small.setBold(true);
+        small.setPixelSize(10);
+        b->setFont(small);
         bitRow->addWidget(b);
         m_errorButtons[size_t(bit)] = b;
     }

@@ -16,6 +16,8 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QStandardItemModel>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTreeView>
 
@@ -24,17 +26,18 @@ using kestest::TableDevice;
 
 namespace {
 
-QString headerItems(const QString &extra = QString())
+const QString sixErrorBits = QStringLiteral(
+    "Input voltage error:Something else:Overheating error:Motor encoder error:Electronical "
+    "shock error:Overload error:Bus Watchdog error");
+
+QString headerItems(const QString &extra = QString(), const QString &errorBits = sixErrorBits)
 {
     return item(0, 2, "Model Number", {}, 1, 1, 0) + item(6, 4, "Min Position Limit") +
            item(10, 4, "Max Position Limit") + item(14, 4, "Present Position", {}, 2, 1) +
            item(18, 4, "Goal Position", {}, 2) + item(22, 1, "Torque Enable", {}, 2) +
            item(23, 1, "LED", {}, 2) + item(24, 1, "Hybrid Save", {}, 2) +
            item(26, 2, "Error Code", {}, 2, 1) +
-           item(28, 1, "Hardware Error Status",
-                "Label=\"Input voltage error:Something else:Overheating error:Motor encoder "
-                "error:Electronical shock error:Overload error:Bus Watchdog error\"",
-                2, 1) +
+           item(28, 1, "Hardware Error Status", "Label=\"" + errorBits + "\"", 2, 1) +
            item(30, 2, "Present Temperature", "Unit=\"C\"", 2, 1) + extra;
 }
 
@@ -85,6 +88,8 @@ private slots:
     void errorCodeShowsPaddedHexAndTheNameOfItsCode_data();
     void errorCodeShowsPaddedHexAndTheNameOfItsCode();
     void errorBitsShowShortFormsAndShutdownBitsLookDarker();
+    void everyErrorBitTextFitsItsButton_data();
+    void everyErrorBitTextFitsItsButton();
     void statusRowsShowTheItemsTheModelHas();
     void presentSpeedNamesTheSecondRowSpeed();
     void gearRatioSetsTheDialRange_data();
@@ -274,6 +279,54 @@ void tst_DeviceHeader::errorBitsShowShortFormsAndShutdownBitsLookDarker()
     QCOMPARE(h.h()->errorBitButton(0)->styleSheet(), kes::buttonStyleLight);
     h.page.setErrorStatusItem(nullptr);
     QVERIFY(h.child<QWidget>("errorFrame")->isHidden());
+}
+
+void tst_DeviceHeader::everyErrorBitTextFitsItsButton_data()
+{
+    QTest::addColumn<int>("shutdown");
+    QTest::newRow("before the shutdown bits are known") << -1;
+    QTest::newRow("a drive's shutdown bits") << 0x34;
+    QTest::newRow("every bit shuts down") << 0xFF;
+}
+
+// A drive reports seven error bits in a row as wide as the header; each short form shows
+// whole, also once the shutdown colours are applied ("WDOG" and "VOLT" were cut off when
+// those styles dropped the row's small font).
+void tst_DeviceHeader::everyErrorBitTextFitsItsButton()
+{
+    QFETCH(int, shutdown);
+    Header h(QStringLiteral("2.0"),
+             headerItems({}, QStringLiteral("Input voltage error:Motor hall sensor "
+                                            "error:Overheating error:Motor encoder "
+                                            "error:Electronical shock error:Overload "
+                                            "error:Bus Watchdog error")));
+    h.page.resize(1100, 800);
+    h.page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&h.page));
+    h.page.setErrorStatusItem(h.at("Hardware Error Status"));
+    if (shutdown >= 0)
+        h.page.onShutdownChanged(shutdown);
+    QWidget *row = h.child<QWidget>("errorFrame");
+    QTRY_VERIFY(row->isVisible());
+    int shown = 0;
+    for (int bit = 0; bit < 8; ++bit) {
+        QPushButton *b = h.h()->errorBitButton(bit);
+        if (b->isHidden())
+            continue;
+        ++shown;
+        QStyleOptionButton option;
+        option.initFrom(b);
+        option.text = b->text();
+        const int room =
+            b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b).width();
+        const int needed = b->fontMetrics().horizontalAdvance(b->text());
+        QVERIFY2(
+            needed <= room,
+            qPrintable(
+                QStringLiteral("%1 needs %2 px, has %3").arg(b->text()).arg(needed).arg(room)));
+        QVERIFY(b->geometry().right() <= row->contentsRect().right());
+    }
+    QCOMPARE(shown, 7);
 }
 
 void tst_DeviceHeader::statusRowsShowTheItemsTheModelHas()
