@@ -117,7 +117,13 @@ MainWindow::MainWindow(QWidget *parent)
     ui->actionDCSettings->setVisible(false);
     ui->actionDcErrorHistory->setVisible(false);
     initFeed();
-    m_feed->checkForUpdates(false);
+    // The server's lists are asked for once the event loop runs: the name look-ups and the
+    // network threads they start are nothing the window needs to be shown first.
+    QTimer::singleShot(0, m_feed, [feed = m_feed] {
+        feed->checkForUpdates(false);
+        feed->fetchTutorials();
+        feed->fetchNews();
+    });
     ui->menuView->addSeparator();
     ui->menuView->addAction(ui->mainToolBar->toggleViewAction());
     // Nothing is connected yet: Connect waits for a selection, the device actions for a
@@ -126,8 +132,6 @@ MainWindow::MainWindow(QWidget *parent)
     m_actions->showDevice(nullptr);
     ui->actionExit->setShortcut(QKeySequence(QStringLiteral("Alt+F4")));
     ui->actionExit->setShortcutVisibleInContextMenu(true);
-    m_feed->fetchTutorials();
-    m_feed->fetchNews();
     ui->menuTest->menuAction()->setVisible(false);
     applyLanguage(m_options.language, true);
     initSpinner();
