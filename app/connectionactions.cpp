@@ -1,5 +1,7 @@
 #include "app/connectionactions.h"
 
+#include "widgets/pictureicon.h"
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QWidget>
@@ -49,8 +51,9 @@ void ConnectionActions::showRefreshed(bool refreshed)
 
 void ConnectionActions::showConnected(bool connected)
 {
-    const QIcon icon(connected ? QStringLiteral(":image/image/ico_disconnect.png")
-                               : QStringLiteral(":image/image/ico_connect.png"));
+    const QIcon icon =
+        kes::pictureIcon(connected ? QStringLiteral(":image/image/ico_disconnect.png")
+                                   : QStringLiteral(":image/image/ico_connect.png"));
     for (QAction *action : {m_toolBarConnect, m_menuConnect}) {
         action->setEnabled(true);
         action->setIcon(icon);
@@ -121,9 +124,9 @@ void ConnectionActions::showStartAction()
     QAction *start = m_deviceActions[std::size_t(kes::DeviceAction::Start)];
     if (m_graphRunning) {
         start->setText(text(QT_TRANSLATE_NOOP("MainWindow", "Stop")));
-        start->setIcon(QIcon(QStringLiteral(":image/image/ic_stop_24px.png")));
+        start->setIcon(kes::pictureIcon(QStringLiteral(":image/image/ic_stop_24px.png")));
     } else {
         start->setText(text(QT_TRANSLATE_NOOP("MainWindow", "Start")));
-        start->setIcon(QIcon(QStringLiteral(":image/image/ic_play_arrow_24px.png")));
+        start->setIcon(kes::pictureIcon(QStringLiteral(":image/image/ic_play_arrow_24px.png")));
     }
 }

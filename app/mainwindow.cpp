@@ -20,6 +20,7 @@
 #include "resources/kesresources.h"
 #include "ui_mainwindow.h"
 #include "widgets/notifymessagebox.h"
+#include "widgets/pictureicon.h"
 #include "widgets/waitingspinnerwidget.h"
 #include "widgets/weblink.h"
 
@@ -32,6 +33,49 @@ const QString programVersion = QStringLiteral(KES_VERSION);
 const QString manualPath =
     QStringLiteral("/docs/%1/software/kestrix/kestrix_quillon2/?utm_source=kes_quillon2&"
                    "utm_medium=link");
+
+// The pictures of the window's actions. They are given here rather than in the form: the
+// form's icons decode every picture while the window is built, though only the tool bar's are
+// on screen at start.
+struct ActionPicture
+{
+    QAction *Ui::MainWindow::*action;
+    const char *picture;
+};
+const ActionPicture actionPictures[] = {
+    {&Ui::MainWindow::actionAbout, ":/image/image/ico_info.png"},
+    {&Ui::MainWindow::actionGraph, ":/image/image/ico_graph.png"},
+    {&Ui::MainWindow::actionOptions, ":/image/image/ic_settings_24px.png"},
+    {&Ui::MainWindow::actionFirmwareRecovery, ":/image/image/ico_firmRe.png"},
+    {&Ui::MainWindow::actionFirmwareUpdate, ":/image/image/ic_system_update_alt_24px.png"},
+    {&Ui::MainWindow::actionSelfDiagnosis, ":/image/image/ico_SelfDiag.png"},
+    {&Ui::MainWindow::actionPacket, ":/image/image/ico_packet.png"},
+    {&Ui::MainWindow::actionScan, ":/image/image/ico_scan.png"},
+    {&Ui::MainWindow::actionConnect, ":/image/image/ico_connect.png"},
+    {&Ui::MainWindow::actionGroup, ":/image/image/ic_tab_24px.png"},
+    {&Ui::MainWindow::actionUngroup, ":/image/image/ic_tab_unselected_24px.png"},
+    {&Ui::MainWindow::actionStart, ":/image/image/ic_play_arrow_24px.png"},
+    {&Ui::MainWindow::actionReset, ":/image/image/ic_aspect_ratio_black_24dp.png"},
+    {&Ui::MainWindow::actionCapture, ":/image/image/ic_camera_alt_24px.png"},
+    {&Ui::MainWindow::actionSave, ":/image/image/ic_save_24px.png"},
+    {&Ui::MainWindow::actionPreset, ":/image/image/ico_preset.png"},
+    {&Ui::MainWindow::actionClear, ":/image/image/ico_clear.png"},
+    {&Ui::MainWindow::actionFactoryReset, ":/image/image/ico_factoryRe.png"},
+    {&Ui::MainWindow::actionReboot, ":/image/image/ico_reboot.png"},
+    {&Ui::MainWindow::actionSavePacket, ":/image/image/ico_save.png"},
+    {&Ui::MainWindow::actionLoadPacket, ":/image/image/ico_open.png"},
+    {&Ui::MainWindow::actionFilter, ":/image/image/ico_filter.png"},
+    {&Ui::MainWindow::actionCalibration, ":/image/image/ico_calibration.png"},
+    {&Ui::MainWindow::actionFirmwareUpdateAll, ":/image/image/ic_system_updateall_alt_24px.png"},
+    {&Ui::MainWindow::actionLoad, ":/image/image/ico_open.png"},
+};
+
+void setActionPictures(Ui::MainWindow &ui)
+{
+    for (const ActionPicture &entry : actionPictures)
+        (ui.*entry.action)->setIcon(kes::pictureIcon(QString::fromLatin1(entry.picture)));
+}
+
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent)
@@ -51,6 +95,7 @@ MainWindow::MainWindow(QWidget *parent)
     m_config.read();
     applyProgramStyle(true);
     ui->setupUi(this);
+    setActionPictures(*ui);
     initConnection();
     initCentralArea();
     initToolBar();
@@ -72,7 +117,13 @@ MainWindow::MainWindow(QWidget *parent)
     ui->actionDCSettings->setVisible(false);
     ui->actionDcErrorHistory->setVisible(false);
     initFeed();
-    m_feed->checkForUpdates(false);
+    // The server's lists are asked for once the event loop runs: the name look-ups and the
+    // network threads they start are nothing the window needs to be shown first.
+    QTimer::singleShot(0, m_feed, [feed = m_feed] {
+        feed->checkForUpdates(false);
+        feed->fetchTutorials();
+        feed->fetchNews();
+    });
     ui->menuView->addSeparator();
     ui->menuView->addAction(ui->mainToolBar->toggleViewAction());
     // Nothing is connected yet: Connect waits for a selection, the device actions for a
@@ -81,8 +132,6 @@ MainWindow::MainWindow(QWidget *parent)
     m_actions->showDevice(nullptr);
     ui->actionExit->setShortcut(QKeySequence(QStringLiteral("Alt+F4")));
     ui->actionExit->setShortcutVisibleInContextMenu(true);
-    m_feed->fetchTutorials();
-    m_feed->fetchNews();
     ui->menuTest->menuAction()->setVisible(false);
     applyLanguage(m_options.language, true);
     initSpinner();

@@ -6,6 +6,7 @@
 #include "app/updatefeed.h"
 #include "control/controlwidget.h"
 #include "devmodel/options.h"
+#include "widgets/pictureicon.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -80,8 +81,9 @@ void NewsPresenter::showArrived(const QString &latestDate, const QString &latest
 
 void NewsPresenter::setNewsIcon(bool opened)
 {
-    m_newsAction->setIcon(QIcon(opened ? QStringLiteral(":image/image/ico_push_off.png")
-                                       : QStringLiteral(":image/image/ico_push_on.png")));
+    m_newsAction->setIcon(kes::pictureIcon(opened
+                                               ? QStringLiteral(":image/image/ico_push_off.png")
+                                               : QStringLiteral(":image/image/ico_push_on.png")));
 }
 
 void NewsPresenter::showNews()

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "resources/kesresources.h"
+#include "widgets/pictureicon.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -32,7 +33,8 @@ void setUpApplication()
         QFontDatabase::addApplicationFont(QString::fromLatin1(font));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setAttribute(Qt::AA_DisableWindowContextHelpButton);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/image/image/ico_256.png")));
+    // Decoded only where the display shows window icons.
+    QApplication::setWindowIcon(kes::pictureIcon(QStringLiteral(":/image/image/ico_256.png")));
     QGamepadManager::instance();
 }
 

@@ -2,6 +2,7 @@
 
 #include "devmodel/constants.h"
 #include "widgets/errorbutton.h"
+#include "widgets/pictureicon.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -81,7 +82,8 @@ StatusIndicators::StatusIndicators(QStatusBar *bar, QObject *parent)
     m_clearErrorButton = new QPushButton;
     m_clearErrorButton->setObjectName(QStringLiteral("clearErrorButton"));
     m_clearErrorButton->setToolTip(QCoreApplication::translate("MainWindow", "Clear error count"));
-    m_clearErrorButton->setIcon(QIcon(QStringLiteral(":image/image/ic_refresh_24px.png")));
+    m_clearErrorButton->setIcon(
+        kes::pictureIcon(QStringLiteral(":image/image/ic_refresh_24px.png")));
     m_clearErrorButton->setFixedSize(24, 24);
     connect(m_clearErrorButton, &QPushButton::clicked, this, &StatusIndicators::clearRequested);
     errors->layout()->addWidget(m_clearErrorButton);

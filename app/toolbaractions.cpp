@@ -1,5 +1,7 @@
 #include "app/toolbaractions.h"
 
+#include "widgets/pictureicon.h"
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QIcon>
@@ -40,7 +42,8 @@ const ActionLook looks[] = {
 ToolBarActions::ToolBarActions(QToolBar *bar, QObject *owner)
 {
     for (const ActionLook &look : looks) {
-        auto *action = new QAction(QIcon(QString::fromLatin1(look.picture)), QString(), owner);
+        auto *action =
+            new QAction(kes::pictureIcon(QString::fromLatin1(look.picture)), QString(), owner);
         bar->addAction(action);
         m_actions.append(action);
     }

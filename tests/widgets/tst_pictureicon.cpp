@@ -1,0 +1,99 @@
+#include "widgets/pictureicon.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+
+// An icon whose picture is decoded only when it is drawn must answer every question exactly as
+// the toolkit's icon of the same file does: the tool bar's and the menus' layout and pixels
+// depend on it.
+class tst_PictureIcon : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void answersAsTheToolkitIconOfTheFile_data();
+    void answersAsTheToolkitIconOfTheFile();
+
+private:
+    QString picture(const QSize &size);
+
+    QTemporaryDir m_dir;
+};
+
+void tst_PictureIcon::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+}
+
+// A picture with distinct quarters, so that a scaled or shifted drawing shows.
+QString tst_PictureIcon::picture(const QSize &size)
+{
+    const QString path =
+        m_dir.filePath(QStringLiteral("%1x%2.png").arg(size.width()).arg(size.height()));
+    if (QFile::exists(path))
+        return path;
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    const int w = size.width() / 2;
+    const int h = size.height() / 2;
+    painter.fillRect(0, 0, w, h, Qt::red);
+    painter.fillRect(w, 0, size.width() - w, h, Qt::green);
+    painter.fillRect(0, h, w, size.height() - h, QColor(0, 0, 255, 128));
+    painter.end();
+    image.save(path, "PNG");
+    return path;
+}
+
+void tst_PictureIcon::answersAsTheToolkitIconOfTheFile_data()
+{
+    QTest::addColumn<QSize>("pictureSize");
+    QTest::addColumn<QSize>("asked");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("missing");
+    QTest::newRow("square, scaled down")
+        << QSize(48, 48) << QSize(24, 24) << int(QIcon::Normal) << false;
+    QTest::newRow("wide, keeps its aspect")
+        << QSize(48, 32) << QSize(24, 24) << int(QIcon::Normal) << false;
+    QTest::newRow("smaller than asked, not enlarged")
+        << QSize(16, 16) << QSize(24, 24) << int(QIcon::Normal) << false;
+    QTest::newRow("window icon size")
+        << QSize(256, 256) << QSize(64, 64) << int(QIcon::Normal) << false;
+    QTest::newRow("disabled") << QSize(48, 48) << QSize(24, 24) << int(QIcon::Disabled) << false;
+    QTest::newRow("active") << QSize(48, 48) << QSize(16, 16) << int(QIcon::Active) << false;
+    QTest::newRow("missing file") << QSize(48, 48) << QSize(24, 24) << int(QIcon::Normal) << true;
+}
+
+void tst_PictureIcon::answersAsTheToolkitIconOfTheFile()
+{
+    QFETCH(QSize, pictureSize);
+    QFETCH(QSize, asked);
+    QFETCH(int, mode);
+    QFETCH(bool, missing);
+    const QString path =
+        missing ? m_dir.filePath(QStringLiteral("no such picture.png")) : picture(pictureSize);
+    const auto iconMode = QIcon::Mode(mode);
+    const QIcon toolkit(path);
+    // the size is asked before anything is drawn, as a tool bar lays out its buttons
+    const QIcon lazy = kes::pictureIcon(path);
+    QCOMPARE(lazy.isNull(), toolkit.isNull());
+    QCOMPARE(lazy.actualSize(asked, iconMode), toolkit.actualSize(asked, iconMode));
+    QCOMPARE(lazy.pixmap(asked, iconMode).toImage(), toolkit.pixmap(asked, iconMode).toImage());
+    QCOMPARE(lazy.availableSizes(iconMode), toolkit.availableSizes(iconMode));
+
+    // drawn into a larger rectangle, both centre the same pixels
+    QImage drawnLazy(asked * 2, QImage::Format_ARGB32);
+    QImage drawnToolkit(asked * 2, QImage::Format_ARGB32);
+    for (auto [icon, image] : {std::pair(&lazy, &drawnLazy), std::pair(&toolkit, &drawnToolkit)}) {
+        image->fill(Qt::white);
+        QPainter painter(image);
+        icon->paint(&painter, image->rect(), Qt::AlignCenter, iconMode);
+    }
+    QCOMPARE(drawnLazy, drawnToolkit);
+}
+
+QTEST_MAIN(tst_PictureIcon)
+#include "tst_pictureicon.moc"

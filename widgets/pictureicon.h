@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QIcon>
+#include <QString>
+
+namespace kes {
+
+// An icon of one of the program's pictures that reads only the picture's size now and decodes
+// it when the icon is first drawn: menus, hidden actions and a window icon that the display
+// never asks for then cost nothing at start.
+QIcon pictureIcon(const QString &path);
+
+} // namespace kes
