@@ -671,9 +671,13 @@ void Reader::indexItems()
     ModelInfo &model = m_read.model;
     quint16 highest = 0;
     quint16 highestLength = 0;
+    QVector<ItemIndex<int>::Entry> byAddress;
+    QVector<ItemIndex<QString>::Entry> byName;
+    byAddress.reserve(model.itemStore.size());
+    byName.reserve(model.itemStore.size());
     for (Item *item : model.itemStore) {
-        model.itemsByAddress.insert(item->address, item);
-        model.itemsByName.insert(item->name, item);
+        byAddress.append({item->address, item});
+        byName.append({item->name, item});
         // wraps like the 32-bit field it is stored in rather than overflowing
         if (item->name == itemGearRatioNumerator)
             model.resolution = qint32(quint32(model.resolution) * quint32(item->init));
@@ -683,6 +687,8 @@ void Reader::indexItems()
         }
     }
     model.tableSize = quint16(highest + highestLength);
+    model.itemsByAddress.assign(std::move(byAddress));
+    model.itemsByName.assign(std::move(byName));
 }
 
 } // namespace

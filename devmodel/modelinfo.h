@@ -1,5 +1,7 @@
 #pragma once
 
+#include "devmodel/itemindex.h"
+
 #include <QMap>
 #include <QSharedPointer>
 #include <QString>
@@ -161,8 +163,8 @@ struct ModelInfo
     quint8 latestFirmware = 0;
     QString firmwarePath;
     quint16 tableSize = 0;            // bytes a refresh reads from address 0
-    QMap<int, Item *> itemsByAddress; // every item of the model
-    QMap<QString, Item *> itemsByName;
+    ItemIndex<int> itemsByAddress; // every item of the model
+    ItemIndex<QString> itemsByName;
     qint32 index = -1;
     bool external = false;
 
