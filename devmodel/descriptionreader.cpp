@@ -648,12 +648,12 @@ void Reader::placeItems()
     ModelInfo &model = m_read.model;
     m_items.shrink_to_fit();
     model.itemStore.adopt(std::move(m_items));
-    const auto item = model.itemStore.begin();
-    const auto pointers = [&item](const QVector<int> &indexes) {
+    const ItemStore &store = model.itemStore;
+    const auto pointers = [&store](const QVector<int> &indexes) {
         QVector<Item *> list;
         list.reserve(indexes.size());
         for (int index : indexes)
-            list.append(item[index]);
+            list.append(store.at(index));
         return list;
     };
     model.items = pointers(m_topItems);
