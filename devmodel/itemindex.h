@@ -14,8 +14,7 @@ struct Item;
 // kept as one sorted array. A description is read once and then only looked up in, so one
 // allocation per model does what a node per item did. Copies share the array until one of
 // them changes, and a change (models built by hand) costs a move of the entries after it.
-template <typename Key>
-class ItemIndex
+template <typename Key> class ItemIndex
 {
 public:
     struct Entry
