@@ -3,6 +3,7 @@
 #include "devmodel/itemnames.h"
 #include "devmodel/modelregistry.h"
 
+#include <QByteArrayMatcher>
 #include <QSet>
 #include <QXmlStreamReader>
 
@@ -76,10 +77,16 @@ using TextPool = DescriptionTexts;
 qint64 itemEstimate(const QByteArray &text)
 {
     constexpr qint64 cap = 4096;
-    qint64 items = text.count("<Item");
-    const QByteArray key("Continue=\"");
-    for (int at = text.indexOf(key); at >= 0 && items < cap; at = text.indexOf(key, at)) {
-        at += key.size();
+    // the whole text is searched twice, so with matchers that skip ahead rather than look at
+    // every byte
+    static const QByteArrayMatcher itemTag(QByteArrayLiteral("<Item"));
+    static const QByteArrayMatcher rangeKey(QByteArrayLiteral("Continue=\""));
+    qint64 items = 0;
+    for (int at = itemTag.indexIn(text); at >= 0; at = itemTag.indexIn(text, at + 1))
+        ++items;
+    const int keySize = rangeKey.pattern().size();
+    for (int at = rangeKey.indexIn(text); at >= 0 && items < cap; at = rangeKey.indexIn(text, at)) {
+        at += keySize;
         const int end = text.indexOf('"', at);
         if (end < 0)
             break;
