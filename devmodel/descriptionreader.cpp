@@ -110,6 +110,13 @@ QStringRef value(const QXmlStreamAttributes &attributes, const char *name)
     return attributes.value(QLatin1String(name));
 }
 
+// An attribute's text as kept in the pool: the other sections' names and terms repeat from
+// model to model too.
+QString pooled(const QXmlStreamAttributes &attributes, const char *name, TextPool &pool)
+{
+    return pool.text(value(attributes, name));
+}
+
 // Every attribute an Item element carries; Continue apart, as it is not a field.
 struct ItemElement
 {
@@ -248,7 +255,7 @@ QString prefixedName(const QString &prefix, const QString &name, QString &scratc
 // the element: the reader would then copy every attribute once more.
 
 // false when the model number is not numeric
-bool readRootAttributes(ModelInfo &model, const QXmlStreamAttributes &a)
+bool readRootAttributes(ModelInfo &model, const QXmlStreamAttributes &a, TextPool &pool)
 {
     const QStringRef number = value(a, "ModelNumber");
     // Text that is a number outside 0..65535 (the unknown model's "-1") reads as 0; text that
@@ -258,10 +265,10 @@ bool readRootAttributes(ModelInfo &model, const QXmlStreamAttributes &a)
     if (!numeric)
         return false;
     model.modelNumber = number.toUShort();
-    model.name = value(a, "Name").toString();
-    model.bootLoaderName = value(a, "BootLoaderName").toString();
+    model.name = pooled(a, "Name", pool);
+    model.bootLoaderName = pooled(a, "BootLoaderName", pool);
     model.angleRange = value(a, "AngleRange").toDouble();
-    model.type = value(a, "Type").toString();
+    model.type = pooled(a, "Type", pool);
     model.calibrationKind = value(a, "PacketSelfCalibration").toInt();
     model.minMaxType = value(a, "MinMaxType").toInt();
     model.positionMin = value(a, "PositionMin").toInt();
@@ -279,23 +286,22 @@ ItemElement itemElementOf(const QXmlStreamAttributes &attributes, TextPool &pool
     return element;
 }
 
-Category categoryOf(const QXmlStreamAttributes &a)
+Category categoryOf(const QXmlStreamAttributes &a, TextPool &pool)
 {
     Category category;
-    category.name = value(a, "Name").toString();
+    category.name = pooled(a, "Name", pool);
     category.hidePrefix = value(a, "HidePrefix").toInt() != 0;
     return category;
 }
 
-ModelMode modeOf(const QXmlStreamAttributes &a)
+ModelMode modeOf(const QXmlStreamAttributes &a, TextPool &pool)
 {
-    return {value(a, "Name").toString(), value(a, "Set").toString(),
-            value(a, "Condition").toString()};
+    return {pooled(a, "Name", pool), pooled(a, "Set", pool), pooled(a, "Condition", pool)};
 }
 
-ErrorCode errorCodeOf(const QXmlStreamAttributes &a)
+ErrorCode errorCodeOf(const QXmlStreamAttributes &a, TextPool &pool)
 {
-    return {value(a, "Code").toString(), value(a, "Name").toString()};
+    return {pooled(a, "Code", pool), pooled(a, "Name", pool)};
 }
 
 void readMultiturn(ModelInfo &model, const QXmlStreamAttributes &a)
@@ -327,13 +333,13 @@ void readDiagnosisElement(Diagnosis &d, const QStringRef &tag, const QXmlStreamA
     }
 }
 
-Release releaseOf(const QXmlStreamAttributes &a)
+Release releaseOf(const QXmlStreamAttributes &a, TextPool &pool)
 {
     Release r;
     r.version = value(a, "Version").toInt();
-    r.date = value(a, "Date").toString();
-    r.fileName = value(a, "FileName").toString();
-    r.note = value(a, "Note").toString();
+    r.date = pooled(a, "Date", pool);
+    r.fileName = pooled(a, "FileName", pool);
+    r.note = pooled(a, "Note", pool);
     r.enable = value(a, "Enable").toInt() != 0;
     r.encrypt = value(a, "Encrypt").toInt() != 0;
     return r;
@@ -454,7 +460,7 @@ DescriptionRead Reader::read()
 
 void Reader::readRoot()
 {
-    if (!readRootAttributes(m_read.model, m_xml.attributes())) {
+    if (!readRootAttributes(m_read.model, m_xml.attributes(), m_pool)) {
         refuse(QStringLiteral("no numeric model number"));
         return;
     }
@@ -557,7 +563,7 @@ void Reader::readControlItems()
 
 void Reader::readCategory()
 {
-    Category category = categoryOf(m_xml.attributes());
+    Category category = categoryOf(m_xml.attributes(), m_pool);
     QVector<int> items;
     // expanded items take the name as written, before any range is appended to it
     const QString prefix = category.hidePrefix ? QString() : category.name;
@@ -605,7 +611,7 @@ void Reader::readModes()
 {
     while (nextChild()) {
         if (m_xml.qualifiedName() == QLatin1String("Mode"))
-            m_read.model.modes.append(modeOf(m_xml.attributes()));
+            m_read.model.modes.append(modeOf(m_xml.attributes(), m_pool));
         skipRest();
     }
 }
@@ -614,7 +620,7 @@ void Reader::readErrorCodes()
 {
     while (nextChild()) {
         if (m_xml.qualifiedName() == QLatin1String("ErrorCode"))
-            m_read.model.errorCodes.append(errorCodeOf(m_xml.attributes()));
+            m_read.model.errorCodes.append(errorCodeOf(m_xml.attributes(), m_pool));
         skipRest();
     }
 }
@@ -635,7 +641,7 @@ void Reader::readReleases()
             skipRest();
             continue;
         }
-        const Release r = releaseOf(m_xml.attributes());
+        const Release r = releaseOf(m_xml.attributes(), m_pool);
         skipRest();
         model.releases.append(r);
         if (!r.enable)
