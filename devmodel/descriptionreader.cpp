@@ -5,6 +5,7 @@
 
 #include <QByteArrayMatcher>
 #include <QSet>
+#include <QVarLengthArray>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -99,9 +100,47 @@ qint64 itemEstimate(const QByteArray &text)
 }
 
 // Numbers are decimal text; anything else, an absent attribute included, reads as 0.
+//
+// Nearly every number of an item is a few plain digits, read here directly; anything else (a
+// sign, spaces, more digits, junk) goes through Qt's conversion, which reads it as before.
+bool plainDigits(const QStringRef &text, quint32 *value)
+{
+    const int size = text.size();
+    if (size == 0 || size > 9) // nine digits fit every type below but quint16
+        return false;
+    const QChar *digits = text.unicode();
+    quint32 v = 0;
+    for (int i = 0; i < size; ++i) {
+        const ushort c = digits[i].unicode();
+        if (c < '0' || c > '9')
+            return false;
+        v = v * 10 + (c - '0');
+    }
+    *value = v;
+    return true;
+}
+
+qint32 toInt(const QStringRef &text)
+{
+    quint32 v = 0;
+    return plainDigits(text, &v) ? qint32(v) : text.toInt();
+}
+
+quint32 toUInt(const QStringRef &text)
+{
+    quint32 v = 0;
+    return plainDigits(text, &v) ? v : text.toUInt();
+}
+
+quint16 toUShort(const QStringRef &text)
+{
+    quint32 v = 0;
+    return plainDigits(text, &v) && v <= 0xFFFF ? quint16(v) : text.toUShort();
+}
+
 quint8 toU8(const QStringRef &text)
 {
-    const uint v = text.toUInt();
+    const uint v = toUInt(text);
     return v <= 255 ? quint8(v) : quint8(0);
 }
 
@@ -130,11 +169,22 @@ void setItemAttribute(ItemElement &element, const QStringRef &name, const QStrin
                       TextPool &pool)
 {
     Item &item = element.item;
-    const auto is = [&name](const char *known) { return name == QLatin1String(known); };
+    // compared in place, length first: one of the few names that share a first letter
+    const auto is = [&name](const auto &known) {
+        const int size = int(sizeof(known)) - 1;
+        if (name.size() != size)
+            return false;
+        const QChar *c = name.unicode();
+        for (int i = 0; i < size; ++i) {
+            if (c[i].unicode() != ushort(uchar(known[i])))
+                return false;
+        }
+        return true;
+    };
     switch (name.isEmpty() ? 0 : name.at(0).unicode()) {
     case 'A':
         if (is("Address"))
-            item.address = text.toUShort();
+            item.address = toUShort(text);
         break;
     case 'C':
         if (is("Continue"))
@@ -142,19 +192,19 @@ void setItemAttribute(ItemElement &element, const QStringRef &name, const QStrin
         break;
     case 'D':
         if (is("Direction"))
-            item.direction = text.toInt();
+            item.direction = toInt(text);
         break;
     case 'H':
         if (is("Hidden"))
-            item.hidden = text.toInt() != 0;
+            item.hidden = toInt(text) != 0;
         break;
     case 'I':
         if (is("Init"))
-            item.init = text.toInt();
+            item.init = toInt(text);
         break;
     case 'L':
         if (is("Length"))
-            item.length = text.toUShort();
+            item.length = toUShort(text);
         else if (is("Label"))
             item.label = pool.text(text);
         break;
@@ -168,7 +218,7 @@ void setItemAttribute(ItemElement &element, const QStringRef &name, const QStrin
         else if (is("Multi"))
             item.multi = toU8(text);
         else if (is("MinimumVersion"))
-            item.minimumVersion = text.toInt();
+            item.minimumVersion = toInt(text);
         else if (is("MinMaxCondition"))
             item.minMaxCondition = pool.text(text);
         break;
@@ -182,7 +232,7 @@ void setItemAttribute(ItemElement &element, const QStringRef &name, const QStrin
         break;
     case 'S':
         if (is("Sign"))
-            item.sign = text.toUInt();
+            item.sign = toUInt(text);
         else if (is("Scale"))
             item.scale = pool.text(text);
         else if (is("SignCondition"))
@@ -219,27 +269,61 @@ Item layoutOnly(const Item &from)
     return item;
 }
 
-// The name of item n of a Continue range: the prefix and a space unless it is empty, then the
-// element's name with every "{0}" replaced by n. Composed in a scratch text that keeps its
-// room, and kept once in the pool, as ranges make many names and models repeat them.
-QString rangeItemName(const QString &prefix, const QString &name, qint64 n, QString &scratch,
-                      TextPool &pool)
+// n as decimal text in buffer, so that naming a range item allocates nothing for it
+QLatin1String decimal(qint64 n, char (&buffer)[24])
 {
-    const QLatin1String mark("{0}");
-    if (prefix.isEmpty() && !name.contains(mark))
-        return name;
-    const QString number = QString::number(n);
-    scratch.resize(0);
-    if (!prefix.isEmpty())
-        scratch.append(prefix).append(QLatin1Char(' '));
-    int from = 0;
-    for (int at = name.indexOf(mark); at >= 0; at = name.indexOf(mark, from)) {
-        scratch.append(name.constData() + from, at - from).append(number);
-        from = at + mark.size();
-    }
-    scratch.append(name.constData() + from, name.size() - from);
-    return pool.text(QStringView(scratch));
+    char *const end = buffer + sizeof buffer;
+    char *at = end;
+    quint64 rest = n < 0 ? 0 - quint64(n) : quint64(n);
+    do {
+        *--at = char('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    if (n < 0)
+        *--at = '-';
+    return QLatin1String(at, int(end - at));
 }
+
+// The names of the items of a Continue range: the prefix and a space unless it is empty, then
+// the element's name with every "{0}" replaced by the item's number. The name is split on the
+// marks once per range; each name is composed in a scratch text that keeps its room, and kept
+// once in the pool, as ranges make many names and models repeat them.
+class RangeNames
+{
+public:
+    RangeNames(const QString &prefix, const QString &name)
+        : m_prefix(prefix)
+        , m_name(name)
+    {
+        const QLatin1String mark("{0}");
+        int from = 0;
+        for (int at = m_name.indexOf(mark); at >= 0; at = m_name.indexOf(mark, from)) {
+            m_pieces.append(QStringView(m_name.constData() + from, at - from));
+            from = at + mark.size();
+        }
+        m_pieces.append(QStringView(m_name.constData() + from, m_name.size() - from));
+    }
+
+    QString name(qint64 n, QString &scratch, TextPool &pool) const
+    {
+        if (m_prefix.isEmpty() && m_pieces.size() == 1)
+            return m_name;
+        char digits[24];
+        const QLatin1String number = decimal(n, digits);
+        scratch.resize(0);
+        if (!m_prefix.isEmpty())
+            scratch.append(m_prefix).append(QLatin1Char(' '));
+        scratch.append(m_pieces.first());
+        for (int i = 1; i < m_pieces.size(); ++i)
+            scratch.append(number).append(m_pieces.at(i));
+        return pool.text(QStringView(scratch));
+    }
+
+private:
+    const QString m_prefix;
+    const QString m_name;
+    QVarLengthArray<QStringView, 4> m_pieces; // of m_name, between the marks
+};
 
 // The name of an item under a category that shows its name: the category's, a space, the
 // item's own; kept once in the pool like the rest.
@@ -596,10 +680,11 @@ void Reader::readCategory()
         if (!makeRoom(count + 1, labelEntryCount(layout)))
             return;
         items.reserve(items.size() + int(count) + 1);
+        const RangeNames names(prefix, layout.name);
         for (qint64 j = 0; j <= count; ++j) {
             Item item = layout;
             item.address = quint16(layout.address + quint32(layout.length) * quint32(j));
-            item.name = rangeItemName(prefix, layout.name, from + j, m_scratch, m_pool);
+            item.name = names.name(from + j, m_scratch, m_pool);
             items.append(store(std::move(item)));
         }
     }
