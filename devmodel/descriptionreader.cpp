@@ -3,7 +3,9 @@
 #include "devmodel/itemnames.h"
 #include "devmodel/modelregistry.h"
 
+#include <QByteArrayMatcher>
 #include <QSet>
+#include <QVarLengthArray>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -76,10 +78,16 @@ using TextPool = DescriptionTexts;
 qint64 itemEstimate(const QByteArray &text)
 {
     constexpr qint64 cap = 4096;
-    qint64 items = text.count("<Item");
-    const QByteArray key("Continue=\"");
-    for (int at = text.indexOf(key); at >= 0 && items < cap; at = text.indexOf(key, at)) {
-        at += key.size();
+    // the whole text is searched twice, so with matchers that skip ahead rather than look at
+    // every byte
+    static const QByteArrayMatcher itemTag(QByteArrayLiteral("<Item"));
+    static const QByteArrayMatcher rangeKey(QByteArrayLiteral("Continue=\""));
+    qint64 items = 0;
+    for (int at = itemTag.indexIn(text); at >= 0; at = itemTag.indexIn(text, at + 1))
+        ++items;
+    const int keySize = rangeKey.pattern().size();
+    for (int at = rangeKey.indexIn(text); at >= 0 && items < cap; at = rangeKey.indexIn(text, at)) {
+        at += keySize;
         const int end = text.indexOf('"', at);
         if (end < 0)
             break;
@@ -92,15 +100,60 @@ qint64 itemEstimate(const QByteArray &text)
 }
 
 // Numbers are decimal text; anything else, an absent attribute included, reads as 0.
+//
+// Nearly every number of an item is a few plain digits, read here directly; anything else (a
+// sign, spaces, more digits, junk) goes through Qt's conversion, which reads it as before.
+bool plainDigits(const QStringRef &text, quint32 *value)
+{
+    const int size = text.size();
+    if (size == 0 || size > 9) // nine digits fit every type below but quint16
+        return false;
+    const QChar *digits = text.unicode();
+    quint32 v = 0;
+    for (int i = 0; i < size; ++i) {
+        const ushort c = digits[i].unicode();
+        if (c < '0' || c > '9')
+            return false;
+        v = v * 10 + (c - '0');
+    }
+    *value = v;
+    return true;
+}
+
+qint32 toInt(const QStringRef &text)
+{
+    quint32 v = 0;
+    return plainDigits(text, &v) ? qint32(v) : text.toInt();
+}
+
+quint32 toUInt(const QStringRef &text)
+{
+    quint32 v = 0;
+    return plainDigits(text, &v) ? v : text.toUInt();
+}
+
+quint16 toUShort(const QStringRef &text)
+{
+    quint32 v = 0;
+    return plainDigits(text, &v) && v <= 0xFFFF ? quint16(v) : text.toUShort();
+}
+
 quint8 toU8(const QStringRef &text)
 {
-    const uint v = text.toUInt();
+    const uint v = toUInt(text);
     return v <= 255 ? quint8(v) : quint8(0);
 }
 
 QStringRef value(const QXmlStreamAttributes &attributes, const char *name)
 {
     return attributes.value(QLatin1String(name));
+}
+
+// An attribute's text as kept in the pool: the other sections' names and terms repeat from
+// model to model too.
+QString pooled(const QXmlStreamAttributes &attributes, const char *name, TextPool &pool)
+{
+    return pool.text(value(attributes, name));
 }
 
 // Every attribute an Item element carries; Continue apart, as it is not a field.
@@ -116,11 +169,22 @@ void setItemAttribute(ItemElement &element, const QStringRef &name, const QStrin
                       TextPool &pool)
 {
     Item &item = element.item;
-    const auto is = [&name](const char *known) { return name == QLatin1String(known); };
+    // compared in place, length first: one of the few names that share a first letter
+    const auto is = [&name](const auto &known) {
+        const int size = int(sizeof(known)) - 1;
+        if (name.size() != size)
+            return false;
+        const QChar *c = name.unicode();
+        for (int i = 0; i < size; ++i) {
+            if (c[i].unicode() != ushort(uchar(known[i])))
+                return false;
+        }
+        return true;
+    };
     switch (name.isEmpty() ? 0 : name.at(0).unicode()) {
     case 'A':
         if (is("Address"))
-            item.address = text.toUShort();
+            item.address = toUShort(text);
         break;
     case 'C':
         if (is("Continue"))
@@ -128,19 +192,19 @@ void setItemAttribute(ItemElement &element, const QStringRef &name, const QStrin
         break;
     case 'D':
         if (is("Direction"))
-            item.direction = text.toInt();
+            item.direction = toInt(text);
         break;
     case 'H':
         if (is("Hidden"))
-            item.hidden = text.toInt() != 0;
+            item.hidden = toInt(text) != 0;
         break;
     case 'I':
         if (is("Init"))
-            item.init = text.toInt();
+            item.init = toInt(text);
         break;
     case 'L':
         if (is("Length"))
-            item.length = text.toUShort();
+            item.length = toUShort(text);
         else if (is("Label"))
             item.label = pool.text(text);
         break;
@@ -154,7 +218,7 @@ void setItemAttribute(ItemElement &element, const QStringRef &name, const QStrin
         else if (is("Multi"))
             item.multi = toU8(text);
         else if (is("MinimumVersion"))
-            item.minimumVersion = text.toInt();
+            item.minimumVersion = toInt(text);
         else if (is("MinMaxCondition"))
             item.minMaxCondition = pool.text(text);
         break;
@@ -168,7 +232,7 @@ void setItemAttribute(ItemElement &element, const QStringRef &name, const QStrin
         break;
     case 'S':
         if (is("Sign"))
-            item.sign = text.toUInt();
+            item.sign = toUInt(text);
         else if (is("Scale"))
             item.scale = pool.text(text);
         else if (is("SignCondition"))
@@ -205,27 +269,61 @@ Item layoutOnly(const Item &from)
     return item;
 }
 
-// The name of item n of a Continue range: the prefix and a space unless it is empty, then the
-// element's name with every "{0}" replaced by n. Composed in a scratch text that keeps its
-// room, and kept once in the pool, as ranges make many names and models repeat them.
-QString rangeItemName(const QString &prefix, const QString &name, qint64 n, QString &scratch,
-                      TextPool &pool)
+// n as decimal text in buffer, so that naming a range item allocates nothing for it
+QLatin1String decimal(qint64 n, char (&buffer)[24])
 {
-    const QLatin1String mark("{0}");
-    if (prefix.isEmpty() && !name.contains(mark))
-        return name;
-    const QString number = QString::number(n);
-    scratch.resize(0);
-    if (!prefix.isEmpty())
-        scratch.append(prefix).append(QLatin1Char(' '));
-    int from = 0;
-    for (int at = name.indexOf(mark); at >= 0; at = name.indexOf(mark, from)) {
-        scratch.append(name.constData() + from, at - from).append(number);
-        from = at + mark.size();
-    }
-    scratch.append(name.constData() + from, name.size() - from);
-    return pool.text(QStringView(scratch));
+    char *const end = buffer + sizeof buffer;
+    char *at = end;
+    quint64 rest = n < 0 ? 0 - quint64(n) : quint64(n);
+    do {
+        *--at = char('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    if (n < 0)
+        *--at = '-';
+    return QLatin1String(at, int(end - at));
 }
+
+// The names of the items of a Continue range: the prefix and a space unless it is empty, then
+// the element's name with every "{0}" replaced by the item's number. The name is split on the
+// marks once per range; each name is composed in a scratch text that keeps its room, and kept
+// once in the pool, as ranges make many names and models repeat them.
+class RangeNames
+{
+public:
+    RangeNames(const QString &prefix, const QString &name)
+        : m_prefix(prefix)
+        , m_name(name)
+    {
+        const QLatin1String mark("{0}");
+        int from = 0;
+        for (int at = m_name.indexOf(mark); at >= 0; at = m_name.indexOf(mark, from)) {
+            m_pieces.append(QStringView(m_name.constData() + from, at - from));
+            from = at + mark.size();
+        }
+        m_pieces.append(QStringView(m_name.constData() + from, m_name.size() - from));
+    }
+
+    QString name(qint64 n, QString &scratch, TextPool &pool) const
+    {
+        if (m_prefix.isEmpty() && m_pieces.size() == 1)
+            return m_name;
+        char digits[24];
+        const QLatin1String number = decimal(n, digits);
+        scratch.resize(0);
+        if (!m_prefix.isEmpty())
+            scratch.append(m_prefix).append(QLatin1Char(' '));
+        scratch.append(m_pieces.first());
+        for (int i = 1; i < m_pieces.size(); ++i)
+            scratch.append(number).append(m_pieces.at(i));
+        return pool.text(QStringView(scratch));
+    }
+
+private:
+    const QString m_prefix;
+    const QString m_name;
+    QVarLengthArray<QStringView, 4> m_pieces; // of m_name, between the marks
+};
 
 // The name of an item under a category that shows its name: the category's, a space, the
 // item's own; kept once in the pool like the rest.
@@ -241,7 +339,7 @@ QString prefixedName(const QString &prefix, const QString &name, QString &scratc
 // the element: the reader would then copy every attribute once more.
 
 // false when the model number is not numeric
-bool readRootAttributes(ModelInfo &model, const QXmlStreamAttributes &a)
+bool readRootAttributes(ModelInfo &model, const QXmlStreamAttributes &a, TextPool &pool)
 {
     const QStringRef number = value(a, "ModelNumber");
     // Text that is a number outside 0..65535 (the unknown model's "-1") reads as 0; text that
@@ -251,10 +349,10 @@ bool readRootAttributes(ModelInfo &model, const QXmlStreamAttributes &a)
     if (!numeric)
         return false;
     model.modelNumber = number.toUShort();
-    model.name = value(a, "Name").toString();
-    model.bootLoaderName = value(a, "BootLoaderName").toString();
+    model.name = pooled(a, "Name", pool);
+    model.bootLoaderName = pooled(a, "BootLoaderName", pool);
     model.angleRange = value(a, "AngleRange").toDouble();
-    model.type = value(a, "Type").toString();
+    model.type = pooled(a, "Type", pool);
     model.calibrationKind = value(a, "PacketSelfCalibration").toInt();
     model.minMaxType = value(a, "MinMaxType").toInt();
     model.positionMin = value(a, "PositionMin").toInt();
@@ -272,23 +370,22 @@ ItemElement itemElementOf(const QXmlStreamAttributes &attributes, TextPool &pool
     return element;
 }
 
-Category categoryOf(const QXmlStreamAttributes &a)
+Category categoryOf(const QXmlStreamAttributes &a, TextPool &pool)
 {
     Category category;
-    category.name = value(a, "Name").toString();
+    category.name = pooled(a, "Name", pool);
     category.hidePrefix = value(a, "HidePrefix").toInt() != 0;
     return category;
 }
 
-ModelMode modeOf(const QXmlStreamAttributes &a)
+ModelMode modeOf(const QXmlStreamAttributes &a, TextPool &pool)
 {
-    return {value(a, "Name").toString(), value(a, "Set").toString(),
-            value(a, "Condition").toString()};
+    return {pooled(a, "Name", pool), pooled(a, "Set", pool), pooled(a, "Condition", pool)};
 }
 
-ErrorCode errorCodeOf(const QXmlStreamAttributes &a)
+ErrorCode errorCodeOf(const QXmlStreamAttributes &a, TextPool &pool)
 {
-    return {value(a, "Code").toString(), value(a, "Name").toString()};
+    return {pooled(a, "Code", pool), pooled(a, "Name", pool)};
 }
 
 void readMultiturn(ModelInfo &model, const QXmlStreamAttributes &a)
@@ -320,13 +417,13 @@ void readDiagnosisElement(Diagnosis &d, const QStringRef &tag, const QXmlStreamA
     }
 }
 
-Release releaseOf(const QXmlStreamAttributes &a)
+Release releaseOf(const QXmlStreamAttributes &a, TextPool &pool)
 {
     Release r;
     r.version = value(a, "Version").toInt();
-    r.date = value(a, "Date").toString();
-    r.fileName = value(a, "FileName").toString();
-    r.note = value(a, "Note").toString();
+    r.date = pooled(a, "Date", pool);
+    r.fileName = pooled(a, "FileName", pool);
+    r.note = pooled(a, "Note", pool);
     r.enable = value(a, "Enable").toInt() != 0;
     r.encrypt = value(a, "Encrypt").toInt() != 0;
     return r;
@@ -447,7 +544,7 @@ DescriptionRead Reader::read()
 
 void Reader::readRoot()
 {
-    if (!readRootAttributes(m_read.model, m_xml.attributes())) {
+    if (!readRootAttributes(m_read.model, m_xml.attributes(), m_pool)) {
         refuse(QStringLiteral("no numeric model number"));
         return;
     }
@@ -550,7 +647,7 @@ void Reader::readControlItems()
 
 void Reader::readCategory()
 {
-    Category category = categoryOf(m_xml.attributes());
+    Category category = categoryOf(m_xml.attributes(), m_pool);
     QVector<int> items;
     // expanded items take the name as written, before any range is appended to it
     const QString prefix = category.hidePrefix ? QString() : category.name;
@@ -583,10 +680,11 @@ void Reader::readCategory()
         if (!makeRoom(count + 1, labelEntryCount(layout)))
             return;
         items.reserve(items.size() + int(count) + 1);
+        const RangeNames names(prefix, layout.name);
         for (qint64 j = 0; j <= count; ++j) {
             Item item = layout;
             item.address = quint16(layout.address + quint32(layout.length) * quint32(j));
-            item.name = rangeItemName(prefix, layout.name, from + j, m_scratch, m_pool);
+            item.name = names.name(from + j, m_scratch, m_pool);
             items.append(store(std::move(item)));
         }
     }
@@ -598,7 +696,7 @@ void Reader::readModes()
 {
     while (nextChild()) {
         if (m_xml.qualifiedName() == QLatin1String("Mode"))
-            m_read.model.modes.append(modeOf(m_xml.attributes()));
+            m_read.model.modes.append(modeOf(m_xml.attributes(), m_pool));
         skipRest();
     }
 }
@@ -607,7 +705,7 @@ void Reader::readErrorCodes()
 {
     while (nextChild()) {
         if (m_xml.qualifiedName() == QLatin1String("ErrorCode"))
-            m_read.model.errorCodes.append(errorCodeOf(m_xml.attributes()));
+            m_read.model.errorCodes.append(errorCodeOf(m_xml.attributes(), m_pool));
         skipRest();
     }
 }
@@ -628,7 +726,7 @@ void Reader::readReleases()
             skipRest();
             continue;
         }
-        const Release r = releaseOf(m_xml.attributes());
+        const Release r = releaseOf(m_xml.attributes(), m_pool);
         skipRest();
         model.releases.append(r);
         if (!r.enable)
@@ -648,12 +746,12 @@ void Reader::placeItems()
     ModelInfo &model = m_read.model;
     m_items.shrink_to_fit();
     model.itemStore.adopt(std::move(m_items));
-    const auto item = model.itemStore.begin();
-    const auto pointers = [&item](const QVector<int> &indexes) {
+    const ItemStore &store = model.itemStore;
+    const auto pointers = [&store](const QVector<int> &indexes) {
         QVector<Item *> list;
         list.reserve(indexes.size());
         for (int index : indexes)
-            list.append(item[index]);
+            list.append(store.at(index));
         return list;
     };
     model.items = pointers(m_topItems);
@@ -671,9 +769,13 @@ void Reader::indexItems()
     ModelInfo &model = m_read.model;
     quint16 highest = 0;
     quint16 highestLength = 0;
+    QVector<ItemIndex<int>::Entry> byAddress;
+    QVector<ItemIndex<QString>::Entry> byName;
+    byAddress.reserve(model.itemStore.size());
+    byName.reserve(model.itemStore.size());
     for (Item *item : model.itemStore) {
-        model.itemsByAddress.insert(item->address, item);
-        model.itemsByName.insert(item->name, item);
+        byAddress.append({item->address, item});
+        byName.append({item->name, item});
         // wraps like the 32-bit field it is stored in rather than overflowing
         if (item->name == itemGearRatioNumerator)
             model.resolution = qint32(quint32(model.resolution) * quint32(item->init));
@@ -683,6 +785,8 @@ void Reader::indexItems()
         }
     }
     model.tableSize = quint16(highest + highestLength);
+    model.itemsByAddress.assign(std::move(byAddress));
+    model.itemsByName.assign(std::move(byName));
 }
 
 } // namespace

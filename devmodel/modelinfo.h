@@ -1,12 +1,16 @@
 #pragma once
 
+#include "devmodel/itemindex.h"
+
 #include <QMap>
 #include <QSharedPointer>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -62,26 +66,67 @@ struct Item
 // Owns the items of a model. Items never move once made, so an Item pointer taken from a model
 // stays valid as long as one copy of it lives; copies share the store. A description's items
 // are made in one block; a model built by hand adds them one at a time.
+//
+// Copies share one store, so an item added through any copy is iterated by every copy, while
+// only the maps of the copy it was added to know it: add items while the model has no copies
+// (a model built by hand, before it is copied anywhere). Descriptions are read whole and never
+// added to afterwards.
 class ItemStore
 {
 public:
+    // Every item, in creation order: the block first, then the items added one at a time.
+    class const_iterator
+    {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = Item *;
+        using difference_type = std::ptrdiff_t;
+        using pointer = Item *const *;
+        using reference = Item *;
+
+        const_iterator() = default;
+        const_iterator(const ItemStore *store, int at)
+            : m_store(store)
+            , m_at(at)
+        {
+        }
+        Item *operator*() const { return m_store->at(m_at); }
+        const_iterator &operator++()
+        {
+            ++m_at;
+            return *this;
+        }
+        const_iterator operator++(int) { return const_iterator(m_store, m_at++); }
+        bool operator==(const const_iterator &other) const { return m_at == other.m_at; }
+        bool operator!=(const const_iterator &other) const { return m_at != other.m_at; }
+
+    private:
+        const ItemStore *m_store = nullptr;
+        int m_at = 0;
+    };
+
     // Adds a copy of item and returns it (models built by hand).
     Item *add(const Item &item = Item());
-    // Takes the items of a description, in creation order, as one block.
+    // Takes the items of a description, in creation order, as one block; only a store that
+    // holds no items yet takes one.
     void adopt(std::vector<Item> &&block);
 
-    // every item, in creation order
-    QVector<Item *>::const_iterator begin() const;
-    QVector<Item *>::const_iterator end() const;
-    int size() const;
+    const_iterator begin() const { return const_iterator(this, 0); }
+    const_iterator end() const { return const_iterator(this, size()); }
+    int size() const { return d ? int(d->block.size() + d->added.size()) : 0; }
     bool isEmpty() const { return size() == 0; }
+    // item i in creation order, 0 <= i < size()
+    Item *at(int i) const
+    {
+        const int inBlock = int(d->block.size());
+        return i < inBlock ? &d->block[size_t(i)] : d->added[size_t(i - inBlock)].get();
+    }
 
 private:
     struct Data
     {
         std::vector<Item> block;
         std::vector<std::unique_ptr<Item>> added;
-        QVector<Item *> order;
     };
     Data &data();
     QSharedPointer<Data> d;
@@ -160,9 +205,9 @@ struct ModelInfo
     Diagnosis diagnosis;
     quint8 latestFirmware = 0;
     QString firmwarePath;
-    quint16 tableSize = 0;            // bytes a refresh reads from address 0
-    QMap<int, Item *> itemsByAddress; // every item of the model
-    QMap<QString, Item *> itemsByName;
+    quint16 tableSize = 0;         // bytes a refresh reads from address 0
+    ItemIndex<int> itemsByAddress; // every item of the model
+    ItemIndex<QString> itemsByName;
     qint32 index = -1;
     bool external = false;
 

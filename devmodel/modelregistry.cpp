@@ -118,7 +118,9 @@ void loadDevices(ModelRegistry &registry, const QString &folder, QStringList &ta
         DescriptionRead read;
         if (!loadFile(path, external, texts, &read))
             continue;
-        registry.insert(read.model.modelNumber, read.model);
+        // moved rather than copied: the read is dropped right after
+        const quint16 number = read.model.modelNumber;
+        registry[number] = std::move(read.model);
         for (const QString &name : qAsConst(read.visibleNames)) {
             if (!listed.contains(name)) {
                 listed.insert(name);

@@ -1,5 +1,6 @@
 #include "devmodel/descriptionreader.h"
 
+#include <QMap>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -18,6 +19,10 @@ private slots:
     void rangeItemsAreNamedByNumberAndListedInFileOrder_data();
     void rangeItemsAreNamedByNumberAndListedInFileOrder();
     void descriptionsReadWithOnePoolShareTheirTexts();
+    void indexesHoldTheLastItemOfEachNameAndAddress_data();
+    void indexesHoldTheLastItemOfEachNameAndAddress();
+    void itemNumbersReadAsDecimalTextOrZero_data();
+    void itemNumbersReadAsDecimalTextOrZero();
 };
 
 namespace {
@@ -162,6 +167,8 @@ void tst_DescriptionReader::rangeItemsAreNamedByNumberAndListedInFileOrder_data(
     QTest::newRow("number twice") << QByteArray("Name=\"D\"") << QByteArray("{0}-{0}")
                                   << QByteArray("99~101")
                                   << QStringList{"D 99-99", "D 100-100", "D 101-101"};
+    QTest::newRow("negative numbers") << QByteArray("Name=\"N\"") << QByteArray("{0}")
+                                      << QByteArray("-2~0") << QStringList{"N -2", "N -1", "N 0"};
     QTest::newRow("no number") << QByteArray("Name=\"D\" HidePrefix=\"1\"") << QByteArray("Same")
                                << QByteArray("1~3") << QStringList{"Same", "Same", "Same"};
 }
@@ -208,13 +215,16 @@ void tst_DescriptionReader::descriptionsReadWithOnePoolShareTheirTexts()
                              "Unit=\"ms:deg\" Scale=\"1:0.088\"/><Category Name=\"Data\">"
                              "<Item Address=\"10\" Length=\"1\" Name=\"{0}\" Continue=\"1~2\"/>"
                              "</Category>";
+    const QByteArray modes = "<Modes><Mode Name=\"Position\" Set=\"addr11=3\"/></Modes>";
     kes::DescriptionTexts texts;
     const kes::DescriptionRead first =
-        kes::readDescription(device(items + "</ControlItems>"), false, texts);
-    const kes::DescriptionRead second = kes::readDescription(
-        device(items + "<Item Address=\"20\" Length=\"1\" Name=\"Own\" Unit=\"V\"/>"
-                       "</ControlItems>"),
-        true, texts);
+        kes::readDescription(device(items + "</ControlItems>" + modes), false, texts);
+    const kes::DescriptionRead second =
+        kes::readDescription(device(items +
+                                    "<Item Address=\"20\" Length=\"1\" Name=\"Own\" Unit=\"V\"/>"
+                                    "</ControlItems>" +
+                                    modes),
+                             true, texts);
     QCOMPARE(first.result, kes::DescriptionResult::Loaded);
     QCOMPARE(second.result, kes::DescriptionResult::Loaded);
     const kes::Item *goal = first.model.itemsByName.value("Goal");
@@ -231,6 +241,83 @@ void tst_DescriptionReader::descriptionsReadWithOnePoolShareTheirTexts()
     QCOMPARE(sameGoal->name.constData(), goal->name.constData());
     QCOMPARE(sameGoal->unit.constData(), goal->unit.constData());
     QCOMPARE(sameData->name.constData(), data->name.constData());
+    QCOMPARE(second.model.name.constData(), first.model.name.constData());
+    QCOMPARE(second.model.modes.at(0).name.constData(), first.model.modes.at(0).name.constData());
+    QCOMPARE(second.model.modes.at(0).set.constData(), first.model.modes.at(0).set.constData());
+}
+
+void tst_DescriptionReader::indexesHoldTheLastItemOfEachNameAndAddress_data()
+{
+    QTest::addColumn<QByteArray>("items");
+    QTest::newRow("distinct") << QByteArray("<Item Address=\"4\" Name=\"D\"/>"
+                                            "<Item Address=\"1\" Name=\"B\"/>"
+                                            "<Item Address=\"2\" Name=\"C\"/>");
+    QTest::newRow("a name twice") << QByteArray("<Item Address=\"1\" Name=\"A\"/>"
+                                                "<Item Address=\"2\" Name=\"B\"/>"
+                                                "<Item Address=\"3\" Name=\"A\"/>");
+    QTest::newRow("an address three times") << QByteArray("<Item Address=\"5\" Name=\"X\"/>"
+                                                          "<Item Address=\"4\" Name=\"Z\"/>"
+                                                          "<Item Address=\"5\" Name=\"Y\"/>"
+                                                          "<Item Address=\"5\" Name=\"W\"/>");
+    QTest::newRow("a range over a plain item")
+        << QByteArray("<Item Address=\"11\" Name=\"D 2\"/><Category Name=\"D\"><Item "
+                      "Address=\"10\" Length=\"1\" Name=\"{0}\" Continue=\"1~3\"/></Category>"
+                      "<Item Address=\"12\" Name=\"Last\"/>");
+}
+
+// The indexes hold what inserting every item into a map in creation order would: the later of
+// two items of one key, and the keys in map order.
+void tst_DescriptionReader::indexesHoldTheLastItemOfEachNameAndAddress()
+{
+    QFETCH(QByteArray, items);
+    const kes::DescriptionRead read =
+        kes::readDescription(device("<ControlItems>" + items + "</ControlItems>"), false);
+    QCOMPARE(read.result, kes::DescriptionResult::Loaded);
+    QMap<int, kes::Item *> byAddress;
+    QMap<QString, kes::Item *> byName;
+    for (kes::Item *item : read.model.itemStore) {
+        byAddress.insert(item->address, item);
+        byName.insert(item->name, item);
+    }
+    const kes::ModelInfo &model = read.model;
+    QCOMPARE(model.itemsByAddress.keys(), byAddress.keys());
+    QCOMPARE(model.itemsByName.keys(), byName.keys());
+    QList<kes::Item *> addressed, named;
+    for (kes::Item *item : model.itemsByAddress)
+        addressed << item;
+    for (kes::Item *item : model.itemsByName)
+        named << item;
+    QCOMPARE(addressed, byAddress.values());
+    QCOMPARE(named, byName.values());
+}
+
+void tst_DescriptionReader::itemNumbersReadAsDecimalTextOrZero_data()
+{
+    QTest::addColumn<QString>("text");
+    for (const char *text :
+         {"12", "00012", "255", "256", "65535", "65536", "999999999", "2147483647", "2147483648",
+          "4294967295", "4294967296", "-7", "+7", " 7 ", "7x", "x7", "0x10", "1e3", ""})
+        QTest::newRow(text) << QString::fromLatin1(text);
+}
+
+// Every number field of an item reads its text as the C locale's conversion to that type does,
+// and as 0 where that conversion fails.
+void tst_DescriptionReader::itemNumbersReadAsDecimalTextOrZero()
+{
+    QFETCH(QString, text);
+    const QByteArray number = text.toLatin1();
+    const kes::DescriptionRead read =
+        kes::readDescription(device("<ControlItems><Item Name=\"A\" Address=\"" + number +
+                                    "\" Length=\"" + number + "\" Init=\"" + number + "\" Sign=\"" +
+                                    number + "\" Memory=\"" + number + "\"/></ControlItems>"),
+                             false);
+    QCOMPARE(read.result, kes::DescriptionResult::Loaded);
+    const kes::Item *item = read.model.items.at(0);
+    QCOMPARE(item->address, text.toUShort());
+    QCOMPARE(item->length, text.toUShort());
+    QCOMPARE(item->init, text.toInt());
+    QCOMPARE(item->sign, text.toUInt());
+    QCOMPARE(item->memory, quint8(text.toUInt() <= 255 ? text.toUInt() : 0));
 }
 
 QTEST_GUILESS_MAIN(tst_DescriptionReader)
