@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int requestTimeoutMs = 50;
 constexpr int connectRetryDelayMs = 100;
 
 QModbusDataUnit holding(int start, int count)
@@ -95,7 +94,7 @@ void KesModbus::createClient(int type)
     if (!m_client)
         return;
     connect(m_client, &QModbusClient::errorOccurred, this, &KesModbus::handleError);
-    m_client->setTimeout(requestTimeoutMs);
+    m_client->setTimeout(m_replyTimeoutMs);
     m_client->setNumberOfRetries(0);
     m_hasClient = true;
 }
@@ -315,7 +314,7 @@ int KesModbus::ping(uchar id, ushort &model_number, uchar &firmware_version, uch
         return kes::ResultPortNotOpen;
     Operation operation(this);
     error = 0;
-    const Outcome out = request(id, holding(0, 4), false, requestTimeoutMs);
+    const Outcome out = request(id, holding(0, 4), false, m_replyTimeoutMs);
     error = out.error;
     if (out.result == 0 && !out.exception) {
         model_number = out.values.value(0);

@@ -52,6 +52,8 @@ struct SimServo
         d.velocityRunMs = 150;
         d.centreDelayMs = 50;
         d.ledPeriodMs = 50;
+        // Only answered replies are waited for, and a loaded machine may be slow to give them.
+        d.modbusReplyMs = 2000;
         return d;
     }
 
