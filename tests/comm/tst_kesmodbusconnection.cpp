@@ -1,6 +1,7 @@
 #include "modbusrig.h"
 
 #include "comm/resultcodes.h"
+#include "support/transporttimers.h"
 
 using kestest::SimModbusFault;
 
@@ -98,9 +99,7 @@ void tst_KesModbusConnection::closeStopsTimersAndReportsOnce()
     QCOMPARE(states.count(), 1);
     QCOMPARE(aging.count(), 1);
     QVERIFY(!rig.modbus.isOpen());
-    const int seen = updates.count();
-    QTest::qWait(80);
-    QCOMPARE(updates.count(), seen);
+    QVERIFY(kestest::transportTimersStopped(rig.modbus));
 }
 
 void tst_KesModbusConnection::lostPortReportsDisconnectedOnceWithoutClosed()
@@ -117,12 +116,15 @@ void tst_KesModbusConnection::lostPortReportsDisconnectedOnceWithoutClosed()
     QTRY_COMPARE(states.count(), 1);
     QCOMPARE(states.at(0).at(0).value<KesComm::State>(), KesComm::Disconnected);
     QVERIFY(!rig.modbus.isOpen());
-    QTest::qWait(100);
+    // Once the client is let go it reports no more errors: nothing can follow.
+    auto *client = rig.modbus.findChild<QModbusClient *>();
+    QVERIFY(client);
+    QTRY_COMPARE_WITH_TIMEOUT(client->state(), QModbusDevice::UnconnectedState,
+                              ModbusRig::drainCeilingMs);
+    QCoreApplication::processEvents();
     QCOMPARE(states.count(), 1);
     QCOMPARE(closed.count(), 0);
-    const int seen = updates.count();
-    QTest::qWait(60);
-    QCOMPARE(updates.count(), seen); // both timers stopped
+    QVERIFY(kestest::transportTimersStopped(rig.modbus)); // the refresh and the graph both
 }
 
 void tst_KesModbusConnection::refreshTimerReadsTheWholeTable()
