@@ -180,6 +180,13 @@ KesModbus::Outcome KesModbus::request(uchar id, const QModbusDataUnit &unit, boo
         out.result = kes::ResultRxFailed;
         return out;
     }
+    if (!reply->isFinished()) {
+        // The thread was asked to stop, which ends its local loops at once: a wait cut short
+        // is a time-out, as on the other transports, never an answer.
+        out.result = kes::ResultTimeout;
+        reply->deleteLater();
+        return out;
+    }
     switch (reply->error()) {
     case QModbusDevice::NoError:
         out.values = reply->result().values();
