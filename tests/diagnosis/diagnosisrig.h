@@ -77,8 +77,13 @@ struct DiagnosisRig : SimServo
         QT_WARNING_POP
         engine.setDevice(&info, &model);
         engine.setDurations(fast());
+        // The simulated servo answers at once; a loaded machine may deliver its answer later
+        // than the bare packet window.
+        engine.setNetworkDelay(answerLatencyMs);
     }
     ~DiagnosisRig() { engine.close(); }
+
+    static constexpr int answerLatencyMs = 200;
 
     KesSelfDiagnosis engine;
 };
