@@ -139,8 +139,13 @@ MainWindow::MainWindow(QWidget *parent)
 
 MainWindow::~MainWindow()
 {
-    // The window stops listening before the worker thread is asked to quit.
-    disconnect(m_connection, nullptr, this, nullptr);
+    // Past this body the object is only a QMainWindow, while its children (the connection, the
+    // operations, the tools, the tree and the panel) go only after it and report to its slots
+    // and lambdas: nothing of the window's own may reach it any more.
+    const QList<QObject *> sources = findChildren<QObject *>();
+    for (QObject *source : sources)
+        disconnect(source, nullptr, this, nullptr);
+    // The presenter stops listening too before the worker thread is asked to quit.
     disconnect(m_connection, nullptr, m_presenter, nullptr);
     m_connection->shutDown();
     // The device records are the window's own; the tree that points at them goes first.

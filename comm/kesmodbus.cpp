@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int requestTimeoutMs = 50;
 constexpr int connectRetryDelayMs = 100;
 
 QModbusDataUnit holding(int start, int count)
@@ -95,7 +94,7 @@ void KesModbus::createClient(int type)
     if (!m_client)
         return;
     connect(m_client, &QModbusClient::errorOccurred, this, &KesModbus::handleError);
-    m_client->setTimeout(requestTimeoutMs);
+    m_client->setTimeout(m_replyTimeoutMs);
     m_client->setNumberOfRetries(0);
     m_hasClient = true;
 }
@@ -179,6 +178,13 @@ KesModbus::Outcome KesModbus::request(uchar id, const QModbusDataUnit &unit, boo
     if (!guard) {
         // the client went away with its replies (the object is being torn down)
         out.result = kes::ResultRxFailed;
+        return out;
+    }
+    if (!reply->isFinished()) {
+        // The thread was asked to stop, which ends its local loops at once: a wait cut short
+        // is a time-out, as on the other transports, never an answer.
+        out.result = kes::ResultTimeout;
+        reply->deleteLater();
         return out;
     }
     switch (reply->error()) {
@@ -315,7 +321,7 @@ int KesModbus::ping(uchar id, ushort &model_number, uchar &firmware_version, uch
         return kes::ResultPortNotOpen;
     Operation operation(this);
     error = 0;
-    const Outcome out = request(id, holding(0, 4), false, requestTimeoutMs);
+    const Outcome out = request(id, holding(0, 4), false, m_replyTimeoutMs);
     error = out.error;
     if (out.result == 0 && !out.exception) {
         model_number = out.values.value(0);

@@ -38,6 +38,10 @@ public:
     // that server waits this long first.
     void setLateReplyGraceMs(int ms) { m_lateReplyGraceMs = ms; }
     static constexpr int defaultLateReplyGraceMs = 100;
+    // How long a request waits for its reply; a block read waits longer for many registers.
+    void setReplyTimeoutMs(int ms) { m_replyTimeoutMs = ms; }
+    int replyTimeoutMs() const { return m_replyTimeoutMs; }
+    static constexpr int defaultReplyTimeoutMs = 50;
 
     // identification and connection
     int ping(uchar id, ushort &model_number, uchar &firmware_version, uchar &error) override;
@@ -161,6 +165,7 @@ private:
 
     int m_waits = 0; // requests waiting for their reply, nested or not
     int m_lateReplyGraceMs = defaultLateReplyGraceMs;
+    int m_replyTimeoutMs = defaultReplyTimeoutMs;
     int m_lateId = -1;             // the server of the last request that timed out
     QDeadlineTimer m_lateDeadline; // until when its answer may still come
     int m_operations = 0;          // operations on the stack

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int requestTimeoutMs = 50;
 constexpr int blockTimeoutPerRegisterMs = 5;
 constexpr int maxBlockRegisters = 125;
 
@@ -58,7 +57,7 @@ KesModbus::Outcome KesModbus::withAskedCount(Outcome out, int registers)
 
 KesModbus::Outcome KesModbus::readOne(uchar id, ushort address, int registers)
 {
-    return withAskedCount(request(id, holding(address / 2, registers), false, requestTimeoutMs),
+    return withAskedCount(request(id, holding(address / 2, registers), false, m_replyTimeoutMs),
                           registers);
 }
 
@@ -74,7 +73,7 @@ KesModbus::Outcome KesModbus::writeByte(uchar id, ushort address, int data)
         return failed;
     }
     const quint16 reg = withByte(read.values.at(0), address, data);
-    Outcome out = request(id, holding(address / 2, QVector<quint16>{reg}), true, requestTimeoutMs);
+    Outcome out = request(id, holding(address / 2, QVector<quint16>{reg}), true, m_replyTimeoutMs);
     m_written = m_written || (out.result == 0 && !out.exception);
     return out;
 }
@@ -82,7 +81,7 @@ KesModbus::Outcome KesModbus::writeByte(uchar id, ushort address, int data)
 KesModbus::Outcome KesModbus::writeWord(uchar id, ushort address, int data)
 {
     Outcome out = request(id, holding(address / 2, QVector<quint16>{quint16(data & 0xFFFF)}), true,
-                          requestTimeoutMs);
+                          m_replyTimeoutMs);
     m_written = m_written || (out.result == 0 && !out.exception);
     return out;
 }
@@ -91,7 +90,7 @@ KesModbus::Outcome KesModbus::writeLong(uchar id, ushort address, int data)
 {
     const uint value = uint(data);
     const QVector<quint16> regs{quint16(value & 0xFFFF), quint16(value >> 16)};
-    Outcome out = request(id, holding(address / 2, regs), true, requestTimeoutMs);
+    Outcome out = request(id, holding(address / 2, regs), true, m_replyTimeoutMs);
     m_written = m_written || (out.result == 0 && !out.exception);
     return out;
 }
@@ -265,7 +264,7 @@ int KesModbus::readRegisters(uchar id, int start_register, int count, uchar &err
     if (count > maxBlockRegisters)
         return kes::ResultNotSupported;
     error = 0;
-    const int timeout = std::max(blockTimeoutPerRegisterMs * count, requestTimeoutMs);
+    const int timeout = std::max(blockTimeoutPerRegisterMs * count, m_replyTimeoutMs);
     emit updateTxStatus(true);
     const Outcome out =
         withAskedCount(request(id, holding(start_register, count), false, timeout), count);

@@ -129,6 +129,7 @@ bool KesSelfDiagnosis::switchModbusToPacket()
     // A temporary Modbus transport writes the protocol register; the device answers packets
     // from then on, on the same port and rate.
     auto modbus = std::make_unique<KesModbus>(this);
+    modbus->setReplyTimeoutMs(m_durations.modbusReplyMs);
     if (!modbus->open(m_device->portName, m_device->baudRate)) {
         modbus->close();
         return false;

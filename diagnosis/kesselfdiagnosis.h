@@ -1,5 +1,6 @@
 #pragma once
 
+#include "comm/kesmodbus.h"
 #include "comm/kesport.h"
 #include "devmodel/deviceinfo.h"
 #include "devmodel/modelinfo.h"
@@ -32,6 +33,8 @@ public:
         int centreDelayMs = 1000;  // from the low limit to the centre in the calibration move
         int ledPeriodMs = 500;     // one blink step
         int positionCycleMs = 20;  // shortest position sampling cycle
+        // a reply to the Modbus write that switches a Modbus device to packets
+        int modbusReplyMs = KesModbus::defaultReplyTimeoutMs;
     };
 
     // Models whose position covers 300 degrees in 1024 steps and run in wheel mode: their

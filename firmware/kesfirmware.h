@@ -1,5 +1,6 @@
 #pragma once
 
+#include "comm/kesmodbus.h"
 #include "comm/kesport.h"
 #include "devmodel/constants.h"
 
@@ -87,6 +88,8 @@ public:
         int restartPauseMs = 2000;    // after a device restarts, before it is spoken to
         int writeRetryPauseMs = 2000; // before the one retry of a baud or protocol write
         int networkDelayMs = 5000;    // extra packet latency while the sequences run
+        // a reply to a write through the temporary Modbus transport
+        int modbusReplyMs = KesModbus::defaultReplyTimeoutMs;
     };
 
     // The fixed failure texts of firmware_failed.

@@ -99,6 +99,7 @@ bool UpdateSequence::modbusWrite(const UpdateParam &param, int address, int valu
     // the same line for this one write.
     m_engine.closePortQuietly();
     KesModbus modbus;
+    modbus.setReplyTimeoutMs(m_engine.sequenceTiming().modbusReplyMs);
     opened = modbus.open(param.portName, param.baudRate);
     if (!opened) {
         modbus.close();

@@ -29,6 +29,7 @@ using kestest::PtyBus;
 
 namespace {
 constexpr int connectMs = 30000; // a ceiling: a loaded sanitizer run may need many seconds
+constexpr int generousModbusReplyMs = 2000;
 const QString b20 = QStringLiteral("brisk_b20.xml");
 } // namespace
 
@@ -63,6 +64,11 @@ private slots:
     void cycleTimeLabelShowsTheMeanReadInterval();
     void graphStartAndStopSwitchTheReads_data();
     void graphStartAndStopSwitchTheReads();
+
+    // the window's end
+    void windowGoesWhileRepliesAreOnTheirWay_data();
+    void windowGoesWhileRepliesAreOnTheirWay();
+    void childReportingWhileDeletedReachesNoWindowSlot();
 
 private:
     static QAction *toolBarConnect(MainWindow &w) { return w.toolBarActions().at(1); }
@@ -101,8 +107,9 @@ void tst_Connection::modelWithoutDescriptionReleasesThePortAndSendsNothing()
     QCOMPARE(stopped.count(), 1);
     QCOMPARE(w.controlWidget()->currentDevice(), unknown);
     QVERIFY(!w.controlWidget()->currentModel());
+    // Whatever the selection queued has run, and still no transport: nothing can reach the bus.
+    QCoreApplication::processEvents();
     QVERIFY(!w.transport());
-    QTest::qWait(300);
     QCOMPARE(bus.requestCount(), 0);
 }
 
@@ -196,6 +203,13 @@ void tst_Connection::connectionTypeCreatesItsTransportAndPolls()
     MainWindow w;
     DeviceTreeRig tree(*w.deviceStore());
     if (type == 2) {
+        // A loaded machine may answer later than the product's Modbus time-out.
+        w.connection()->setTransportFactory([](const kes::DeviceInfo &d) {
+            KesComm *kes = DeviceConnection::createTransport(d);
+            if (auto *modbus = qobject_cast<KesModbus *>(kes))
+                modbus->setReplyTimeoutMs(generousModbusReplyMs);
+            return kes;
+        });
         QByteArray table(w.registry().value(3130).tableSize + 2, '\0');
         table[0] = char(3130 & 0xFF);
         table[1] = char(3130 >> 8);
@@ -520,6 +534,77 @@ void tst_Connection::graphStartAndStopSwitchTheReads()
     QVERIFY(action(w, "actionConnect")->isEnabled());
     QCOMPARE(action(w, "actionFactoryReset")->isEnabled(), protocol == "2.0");
     QCOMPARE(action(w, "actionReboot")->isEnabled(), protocol == "2.0");
+}
+
+// --- the window's end -------------------------------------------------------------------------
+
+void tst_Connection::windowGoesWhileRepliesAreOnTheirWay_data()
+{
+    QTest::addColumn<QString>("burst");
+    QTest::newRow("writes and reads") << "writes";
+    QTest::newRow("backup, then its settling") << "backup";
+    QTest::newRow("another device selected, the old transport retiring") << "reselect";
+}
+
+// The window goes while the transport's completions are still on their way to the connection,
+// the operations and the window. A report that reached the window's slots or lambdas after its
+// own destructor had run would be a call on a destroyed object (the sanitizers stop the test).
+void tst_Connection::windowGoesWhileRepliesAreOnTheirWay()
+{
+    QFETCH(QString, burst);
+    PtyBus bus;
+    bus.add("brisk_b20.xml", 1);
+    bus.add("brisk_b20.xml", 2);
+    bus.open();
+    constexpr ushort led = 65;
+    for (int round = 0; round < 3; ++round) {
+        auto w = std::make_unique<MainWindow>();
+        kes::DeviceInfo *device =
+            kestest::connectOnLine(*w, bus, 1, 2120, kes::Protocol::Version2, connectMs);
+        QVERIFY(device);
+        DeviceConnection *connection = w->connection();
+        QPointer<KesComm> transport = w->transport();
+        QSignalSpy writes(connection, &DeviceConnection::writeCompleted);
+        QSignalSpy backups(connection, &DeviceConnection::auxBackupCompleted);
+        if (burst == "writes") {
+            for (int i = 0; i < 40; ++i) {
+                connection->write(1, led, 1, quint32(i & 1));
+                connection->read(1, led, 1);
+            }
+            // one answer is in, the others are still on their way
+            QVERIFY(writes.wait(connectMs));
+        } else if (burst == "backup") {
+            connection->auxBackup(1);
+            connection->write(1, led, 1, 1);
+            QVERIFY(backups.wait(connectMs));
+        } else {
+            connection->write(1, led, 1, 1);
+            kes::DeviceInfo *other =
+                DeviceTreeRig(*w->deviceStore())
+                    .add(foundDevice(0, bus.port(), 57600, 2, 2120, kes::Protocol::Version2));
+            w->onDeviceSelectionChanged(2120, other);
+            QVERIFY(w->transport() && w->transport() != transport.data());
+            transport = w->transport();
+        }
+        w.reset();
+        // What was queued for the window's objects finds nothing, and the transport goes with
+        // its thread.
+        QCoreApplication::processEvents();
+        QTRY_VERIFY_WITH_TIMEOUT(transport.isNull(), connectMs);
+    }
+}
+
+// The window's children (connection, operations, tools, tree, panel) are deleted only after its
+// destructor has run, when it is no longer a MainWindow: one that reports to the window while
+// it goes, as a worker's last completion would, must find no slot of it connected.
+void tst_Connection::childReportingWhileDeletedReachesNoWindowSlot()
+{
+    auto w = std::make_unique<MainWindow>();
+    auto *child = new QObject(w.get());
+    int reached = 0;
+    connect(child, &QObject::destroyed, w.get(), [&reached] { ++reached; });
+    w.reset();
+    QCOMPARE(reached, 0);
 }
 
 KES_QTEST_MAIN_IN_FRESH_HOME(tst_Connection)

@@ -13,11 +13,14 @@
 // A KesModbus connected to device 1, a Modbus register table on a simulated bus behind a
 // pseudo-terminal of its own. Register r of the device holds 0x0100 * (2r + 1) + 2r (table
 // byte n = n) unless a test sets it; register 0 is the model number 0x0406 and register 3 the
-// firmware version in its low byte.
+// firmware version in its low byte. Replies are waited for generously: a loaded machine can
+// take longer than the product's time-out to answer; cases about the time-out itself set the
+// product's value.
 struct ModbusRig
 {
     static constexpr quint8 id = 1;
     static constexpr int tableSize = 700;
+    static constexpr int generousReplyMs = 2000;
 
     kestest::TempHome home;
     kestest::PtyBus line;
@@ -33,9 +36,12 @@ struct ModbusRig
         line.open();
         modbus.setParameter(KesComm::PortName, line.port());
         modbus.setParameter(KesComm::BaudRate, 115200);
+        modbus.setReplyTimeoutMs(generousReplyMs);
     }
 
     bool connect() { return modbus.connectDevice(id); }
+    void useProductTimeOut() { modbus.setReplyTimeoutMs(KesModbus::defaultReplyTimeoutMs); }
+    void useGenerousTimeOut() { modbus.setReplyTimeoutMs(generousReplyMs); }
 
     // the device's registers, reached while the line's thread keeps off the bus
     quint16 holdingRegister(int reg)

@@ -220,6 +220,7 @@ void tst_KesModbus::blockReadTimeOutGrowsWithItsRegisters()
     QFETCH(int, result);
     ModbusRig rig;
     QVERIFY(rig.connect());
+    rig.useProductTimeOut();
     rig.fault(SimModbusFault::Delay, 0x03, delayMs);
     QSignalSpy graphs(&rig.modbus, &KesComm::graphReadCompleted);
     QCOMPARE(rig.modbus.graphRead(rig.id, 0, length), result);
@@ -258,6 +259,9 @@ void tst_KesModbus::failedRepliesBecomeResultCodes()
     QSignalSpy writes(&rig.modbus, &KesComm::write2ByteCompleted);
 
     const int answered = rig.repliesSent();
+    // No answer is taken, however long the wait: the product's time-out ends it.
+    if (result == kes::ResultTimeout)
+        rig.useProductTimeOut();
     rig.fault(SimModbusFault::Kind(kind), 0x03, 0, quint8(code));
     QCOMPARE(rig.modbus.read2ByteTxRx(rig.id, 6), result);
     QCOMPARE(reads.count(), 1);
@@ -341,9 +345,11 @@ void tst_KesModbus::lateReplyIsNeverTakenForTheNextRead()
     rig.modbus.setLateReplyGraceMs(3000);
     int data = -1;
     uchar error = 0;
+    rig.useProductTimeOut();
     const int first = rig.modbus.read4Byte(rig.id, 20, data, error);
     QVERIFY2(first == kes::ResultTimeout || (first == 0 && uint(data) == 0x0DEF0ABCu),
              qPrintable(QString::number(first)));
+    rig.useGenerousTimeOut();
     data = -1;
     const int next = nextSize == 4 ? rig.modbus.read4Byte(rig.id, 40, data, error)
                                    : rig.modbus.read2Byte(rig.id, 40, data, error);
@@ -400,7 +406,9 @@ void tst_KesModbus::byteWriteFailsWithoutWritingWhenItsReadStepTimesOut()
     const int answered = rig.repliesSent();
     rig.fault(SimModbusFault::NoReply, 0x03);
     QSignalSpy writes(&rig.modbus, &KesComm::write1ByteCompleted);
+    rig.useProductTimeOut();
     QCOMPARE(rig.modbus.write1ByteTxRx(rig.id, 7, 0x5A), int(kes::ResultRxFailed));
+    rig.useGenerousTimeOut();
     QCOMPARE(writes.count(), 1);
     QCOMPARE(writes.at(0).at(0).toInt(), int(kes::ResultRxFailed));
     QCOMPARE(writes.at(0).at(4).value<uchar>(), uchar(0));
@@ -481,8 +489,12 @@ void tst_KesModbus::operationsWithoutModbusCounterpartSendNothing()
     QCOMPARE(completions.count() + reboots.count() + clears.count() + sysWrites.count() +
                  backups.count(),
              0);
-    QTest::qWait(20);
-    QVERIFY(rig.requests().isEmpty());
+    // A ping is answered after anything sent before it: it is the only request seen.
+    ushort model = 0;
+    uchar firmware = 0;
+    uchar error = 0;
+    QCOMPARE(rig.modbus.ping(rig.id, model, firmware, error), 0);
+    QCOMPARE(rig.requests().size(), 1);
 
     rig.modbus.setProtocolVersion(kes::Protocol::Version2);
     QCOMPARE(rig.modbus.protocolVersion(), kes::Protocol::Modbus);

@@ -1,6 +1,8 @@
 #include "modbusrig.h"
 
 #include "comm/resultcodes.h"
+#include "support/testthread.h"
+#include "support/transporttimers.h"
 
 using kestest::SimModbusFault;
 
@@ -19,6 +21,7 @@ private slots:
     void refreshTimerReadsTheWholeTable();
     void halfRegisterWritesArrivingTogetherKeepBothBytes();
     void writeArrivingDuringUpdateRunsAfterIt();
+    void stopWhileAReplyIsAwaitedEndsInATimeOut();
 };
 
 void tst_KesModbusConnection::connectOpensPingsAndReportsConnected()
@@ -98,9 +101,7 @@ void tst_KesModbusConnection::closeStopsTimersAndReportsOnce()
     QCOMPARE(states.count(), 1);
     QCOMPARE(aging.count(), 1);
     QVERIFY(!rig.modbus.isOpen());
-    const int seen = updates.count();
-    QTest::qWait(80);
-    QCOMPARE(updates.count(), seen);
+    QVERIFY(kestest::transportTimersStopped(rig.modbus));
 }
 
 void tst_KesModbusConnection::lostPortReportsDisconnectedOnceWithoutClosed()
@@ -117,12 +118,15 @@ void tst_KesModbusConnection::lostPortReportsDisconnectedOnceWithoutClosed()
     QTRY_COMPARE(states.count(), 1);
     QCOMPARE(states.at(0).at(0).value<KesComm::State>(), KesComm::Disconnected);
     QVERIFY(!rig.modbus.isOpen());
-    QTest::qWait(100);
+    // Once the client is let go it reports no more errors: nothing can follow.
+    auto *client = rig.modbus.findChild<QModbusClient *>();
+    QVERIFY(client);
+    QTRY_COMPARE_WITH_TIMEOUT(client->state(), QModbusDevice::UnconnectedState,
+                              ModbusRig::drainCeilingMs);
+    QCoreApplication::processEvents();
     QCOMPARE(states.count(), 1);
     QCOMPARE(closed.count(), 0);
-    const int seen = updates.count();
-    QTest::qWait(60);
-    QCOMPARE(updates.count(), seen); // both timers stopped
+    QVERIFY(kestest::transportTimersStopped(rig.modbus)); // the refresh and the graph both
 }
 
 void tst_KesModbusConnection::refreshTimerReadsTheWholeTable()
@@ -192,6 +196,42 @@ void tst_KesModbusConnection::writeArrivingDuringUpdateRunsAfterIt()
     // the next refresh shows the written value
     QCOMPARE(rig.modbus.updateRead(rig.id, 20), 0);
     QCOMPARE(order.last(), QStringLiteral("update 0 119"));
+}
+
+// The owner stops the worker thread while a write waits for its reply: the wait ends at once,
+// as a time-out, never as an answer the device did not give.
+void tst_KesModbusConnection::stopWhileAReplyIsAwaitedEndsInATimeOut()
+{
+    ModbusRig rig; // the line and its device; the transport is one in a thread of its own
+    rig.fault(SimModbusFault::NoReply, 0x06);
+    kestest::TestThread thread;
+    auto *modbus = new KesModbus;
+    modbus->setParameter(KesComm::PortName, rig.line.port());
+    modbus->setParameter(KesComm::BaudRate, 115200);
+    // Only the stop can end this wait.
+    modbus->setReplyTimeoutMs(24 * 3600 * 1000);
+    modbus->moveToThread(&thread);
+    connect(&thread, &QThread::finished, modbus, &QObject::deleteLater);
+    QObject receiver;
+    QVector<int> states;
+    QVector<int> writes;
+    connect(modbus, &KesComm::stateChanged, &receiver,
+            [&states](KesComm::State state) { states << state; });
+    connect(modbus, &KesComm::write2ByteCompleted, &receiver,
+            [&writes](int result) { writes << result; });
+    thread.start();
+    QMetaObject::invokeMethod(modbus, "connectKes", Qt::QueuedConnection, Q_ARG(uchar, rig.id));
+    QTRY_COMPARE_WITH_TIMEOUT(states, QVector<int>{KesComm::Connected}, ModbusRig::drainCeilingMs);
+    QMetaObject::invokeMethod(modbus, "write2ByteTxRx", Qt::QueuedConnection, Q_ARG(uchar, rig.id),
+                              Q_ARG(ushort, 6), Q_ARG(ushort, 0x4321),
+                              Q_ARG(kes::Protocol, kes::Protocol::Unknown));
+    QVERIFY(QTest::qWaitFor([&rig] { return !rig.requests(0x06).isEmpty(); },
+                            ModbusRig::drainCeilingMs));
+
+    thread.quit();
+    QVERIFY(thread.wait(ModbusRig::drainCeilingMs));
+    QTRY_COMPARE_WITH_TIMEOUT(writes, QVector<int>{int(kes::ResultTimeout)},
+                              ModbusRig::drainCeilingMs);
 }
 
 QTEST_GUILESS_MAIN(tst_KesModbusConnection)

@@ -6,6 +6,7 @@
 #include "support/simptyendpoint.h"
 #include "support/simrelaydevices.h"
 #include "support/temphome.h"
+#include "support/transporttimers.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -505,10 +506,11 @@ void tst_KesPort::farEndClosingEndsInDisconnectedState()
     QTRY_COMPARE_WITH_TIMEOUT(state.count(), 1, 5000);
     QCOMPARE(state.at(0).at(0).value<KesComm::State>(), KesComm::Disconnected);
     QTRY_VERIFY(!m_port->isOpen());
-    // The worker's event loop is free again: no flood of errors, no more reads.
-    const int reads = update.count();
-    QTest::qWait(200);
-    QCOMPARE(update.count(), reads);
+    // The worker's event loop is free again: no flood of errors, and with every timer stopped
+    // no more reads.
+    QCoreApplication::processEvents();
+    QVERIFY(kestest::transportTimersStopped(*m_port));
+    QCOMPARE(state.count(), 1);
     QCOMPARE(closed.count(), 0);
 }
 

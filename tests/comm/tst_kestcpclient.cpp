@@ -7,6 +7,7 @@
 #include "support/simrelaydevices.h"
 #include "support/temphome.h"
 #include "support/testthread.h"
+#include "support/transporttimers.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -222,7 +223,8 @@ void tst_KesTcpClient::serverClosingLinkReportsLoss()
     QCOMPARE(state.at(0).at(0).value<KesComm::State>(), KesComm::Disconnected);
     QVERIFY(!m_client->isOpen());
     // The refresh timer stopped with the link: nothing reconnects by itself.
-    QTest::qWait(200);
+    QCoreApplication::processEvents();
+    QVERIFY(kestest::transportTimersStopped(*m_client));
     QCOMPARE(m_server->acceptedCount(), 1);
 }
 

@@ -52,6 +52,8 @@ struct SimServo
         d.velocityRunMs = 150;
         d.centreDelayMs = 50;
         d.ledPeriodMs = 50;
+        // Only answered replies are waited for, and a loaded machine may be slow to give them.
+        d.modbusReplyMs = 2000;
         return d;
     }
 
@@ -75,8 +77,13 @@ struct DiagnosisRig : SimServo
         QT_WARNING_POP
         engine.setDevice(&info, &model);
         engine.setDurations(fast());
+        // The simulated servo answers at once; a loaded machine may deliver its answer later
+        // than the bare packet window.
+        engine.setNetworkDelay(answerLatencyMs);
     }
     ~DiagnosisRig() { engine.close(); }
+
+    static constexpr int answerLatencyMs = 200;
 
     KesSelfDiagnosis engine;
 };

@@ -190,13 +190,15 @@ bool portClosed(const UpdateRig &rig)
 }
 
 // Answers lost on purpose are waited for with a short packet latency instead of the product's
-// five seconds; the simulated devices give the others well within it.
+// five seconds, and a Modbus reply as long; the simulated devices give the others well within
+// it.
 constexpr int lostAnswerLatencyMs = 500;
 
 void waitShortlyForLostAnswers(KesFirmware *engine)
 {
     KesFirmware::SequenceTiming timing = engine->sequenceTiming();
     timing.networkDelayMs = lostAnswerLatencyMs;
+    timing.modbusReplyMs = lostAnswerLatencyMs;
     engine->setSequenceTiming(timing);
 }
 

@@ -14,13 +14,15 @@ inline KesFirmware::Timing noFirmwarePauses()
     return fast;
 }
 
-// The sequence's pauses cut too; the packet latency stays the product's, so that a loaded
-// machine running the sanitizer build still answers in time.
+// The sequence's pauses cut too; the packet latency stays the product's, and a Modbus reply
+// is waited for longer than the product does, so that a loaded machine running the sanitizer
+// build still answers in time.
 inline void makeFirmwareFast(KesFirmware *engine)
 {
     engine->setTiming(noFirmwarePauses());
     KesFirmware::SequenceTiming sequence;
     sequence.restartPauseMs = sequence.writeRetryPauseMs = 0;
+    sequence.modbusReplyMs = 2000;
     engine->setSequenceTiming(sequence);
 }
 
