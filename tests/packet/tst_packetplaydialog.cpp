@@ -185,7 +185,7 @@ void tst_PacketPlayDialog::closingDuringAReplayStopsItAndKeepsTheList()
     auto *start = dialog.findChild<QPushButton *>("startButton");
     start->click();
     QCOMPARE(start->text(), QStringLiteral("Stop"));
-    QVERIFY(index.wait());
+    QVERIFY(index.count() > 0 || index.wait(30000));
     QVERIFY(port.isPlaying());
     QTRY_VERIFY(dialog.findChild<QTreeView *>("treeView")->selectionModel()->isRowSelected(0, {}));
     dialog.close();
@@ -220,7 +220,8 @@ void tst_PacketPlayDialog::loadDuringAReplayStopsItFirstThenReplacesTheList()
         QSignalSpy index(port, &KesPort::playIndexChanged);
         QSignalSpy stopped(port, &KesPort::playStopped);
         dialog.findChild<QPushButton *>("startButton")->click();
-        QVERIFY(index.wait());
+        // the port's thread may report the first index before the wait begins
+        QVERIFY(index.count() > 0 || index.wait(30000));
         QVERIFY(port->isPlaying());
         dialog.loadFile(writeFile("tst_play_other.csv", {"Time[ms]", "0,1,1.0,FF FF 07 02 00 F6"}));
         // the list the port replays is left alone until the port reports the stop
