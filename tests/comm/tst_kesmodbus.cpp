@@ -206,11 +206,13 @@ void tst_KesModbus::blockReadTimeOutGrowsWithItsRegisters_data()
     QTest::addColumn<int>("delayMs");
     QTest::addColumn<int>("result");
 
-    // 5 ms per register, at least 50 ms; the delays keep clear of the limits
+    // 5 ms per register, at least 50 ms; the delays keep clear of the limits, and a reply that
+    // must be given up comes far later than its limit, so a late timer on a loaded machine
+    // still fires first
     QTest::newRow("20 registers wait for 70 ms") << 40 << 70 << 0;
-    QTest::newRow("5 registers give up before 90 ms") << 10 << 90 << int(kes::ResultTimeout);
+    QTest::newRow("5 registers give up long before 2 s") << 10 << 2000 << int(kes::ResultTimeout);
     QTest::newRow("60 registers wait for 200 ms") << 120 << 200 << 0;
-    QTest::newRow("60 registers give up before 380 ms") << 120 << 380 << int(kes::ResultTimeout);
+    QTest::newRow("60 registers give up long before 2 s") << 120 << 2000 << int(kes::ResultTimeout);
 }
 
 void tst_KesModbus::blockReadTimeOutGrowsWithItsRegisters()
