@@ -46,12 +46,18 @@ PacketPlayDialog::PacketPlayDialog(KesPort *port, QString *lastDir, QWidget *par
     applyHeaders();
     connect(this, &PacketPlayDialog::startPlay, m_port, &KesPort::startPlay);
     connect(this, &PacketPlayDialog::stopPlay, m_port, &KesPort::stopPlay);
-    connect(m_port, &KesPort::playStopped, this, &PacketPlayDialog::onPlayStopped);
-    connect(m_port, &KesPort::playIndexChanged, this, &PacketPlayDialog::onPlayIndexChanged);
+    m_fromPort = {
+        connect(m_port, &KesPort::playStopped, this, &PacketPlayDialog::onPlayStopped),
+        connect(m_port, &KesPort::playIndexChanged, this, &PacketPlayDialog::onPlayIndexChanged)};
 }
 
 PacketPlayDialog::~PacketPlayDialog()
 {
+    // The port answers the stop from its own thread; cut its way back to this dialog first, so
+    // that it never reports to a dialog half destroyed. The port may already be gone (the packet
+    // window ends its thread first); a connection handle stays valid without it.
+    for (const QMetaObject::Connection &connection : m_fromPort)
+        disconnect(connection);
     emit stopPlay();
 }
 

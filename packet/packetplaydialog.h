@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+#include <array>
 #include <memory>
 
 class KesPort;
@@ -55,6 +56,8 @@ private:
 
     std::unique_ptr<Ui::PacketPlayDialog> ui;
     KesPort *m_port; // not owned; outlives the dialog except during the window's teardown
+    // The port's reports to this dialog, cut before the dialog goes.
+    std::array<QMetaObject::Connection, 2> m_fromPort;
     QString *m_lastDir;
     kes::Protocol m_version = kes::Protocol::Unknown;
     PlayListModel *m_model = nullptr;
