@@ -17,6 +17,7 @@
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
 
@@ -343,7 +344,8 @@ void tst_PacketLog::loadKeepsTheLast200RowsOfTheWindowsVersion()
     for (int i = 0; i < 500; ++i)
         lines << kes::packetFileLine(ping(i % 256, i));
     lines << "#1,#t,#0"; // too short: skipped
-    const QString path = QDir::temp().filePath("tst_packetlog_500.csv");
+    QTemporaryDir dir;   // runs of the suite from other clones share /tmp
+    const QString path = dir.filePath("tst_packetlog_500.csv");
     writeFile(path, lines);
     PacketWidget w(&m_options);
     w.findChild<QComboBox *>("versionComboBox")->setCurrentText(version);
@@ -354,7 +356,6 @@ void tst_PacketLog::loadKeepsTheLast200RowsOfTheWindowsVersion()
         QCOMPARE(view->model()->index(0, 3).data().toString(), QString::number(300 % 256));
         QCOMPARE(view->model()->index(rows - 1, 3).data().toString(), lastId);
     }
-    QFile::remove(path);
 }
 
 // With KES_SCREENSHOT_DIR set, the window full of rows is saved as packet-log.png for a reviewer.

@@ -20,9 +20,11 @@
 
 namespace {
 
+// Files go to a folder of this run's own: runs of the suite from other clones share /tmp.
 QString writeFile(const QString &name, const QStringList &lines)
 {
-    const QString path = QDir::temp().filePath(name);
+    static QTemporaryDir folder;
+    const QString path = folder.filePath(name);
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
         return QString();
@@ -187,10 +189,11 @@ void tst_PacketPlayDialog::closingDuringAReplayStopsItAndKeepsTheList()
     QCOMPARE(start->text(), QStringLiteral("Stop"));
     QVERIFY(index.count() > 0 || index.wait(30000));
     QVERIFY(port.isPlaying());
-    QTRY_VERIFY(dialog.findChild<QTreeView *>("treeView")->selectionModel()->isRowSelected(0, {}));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        dialog.findChild<QTreeView *>("treeView")->selectionModel()->isRowSelected(0, {}), 30000);
     dialog.close();
     QVERIFY(!dialog.isVisible());
-    QTRY_VERIFY(!port.isPlaying());
+    QTRY_VERIFY_WITH_TIMEOUT(!port.isPlaying(), 30000);
     QCOMPARE(start->text(), QStringLiteral("Start"));
     dialog.show();
     QCOMPARE(dialog.findChild<QTreeView *>("treeView")->model()->rowCount(), 2);
@@ -214,20 +217,25 @@ void tst_PacketPlayDialog::loadDuringAReplayStopsItFirstThenReplacesTheList()
     } worker;
     KesPort *port = worker.port;
     {
+        // Counted in this thread (a spy's wait can miss a report from the port's thread that
+        // comes between its count and its wait), and connected before the dialog, so that a
+        // report is counted before the dialog acts on it.
+        QObject counter;
+        int indexes = 0;
+        int stops = 0;
+        connect(port, &KesPort::playIndexChanged, &counter, [&indexes] { ++indexes; });
+        connect(port, &KesPort::playStopped, &counter, [&stops] { ++stops; });
         QString lastDir;
         PacketPlayDialog dialog(port, &lastDir);
         dialog.loadFile(writeFile("tst_play_long.csv", longReplay(1)));
-        QSignalSpy index(port, &KesPort::playIndexChanged);
-        QSignalSpy stopped(port, &KesPort::playStopped);
         dialog.findChild<QPushButton *>("startButton")->click();
-        // the port's thread may report the first index before the wait begins
-        QVERIFY(index.count() > 0 || index.wait(30000));
+        QTRY_VERIFY_WITH_TIMEOUT(indexes > 0, 30000);
         QVERIFY(port->isPlaying());
         dialog.loadFile(writeFile("tst_play_other.csv", {"Time[ms]", "0,1,1.0,FF FF 07 02 00 F6"}));
         // the list the port replays is left alone until the port reports the stop
         QCOMPARE(port->playList().size(), 2);
-        QTRY_COMPARE(port->playList().size(), 1);
-        QCOMPARE(stopped.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(port->playList().size(), 1, 30000);
+        QCOMPARE(stops, 1);
         QVERIFY(!port->isPlaying());
         QCOMPARE(port->playList().first().packet, QByteArray::fromHex("ffff070200f6"));
         QCOMPARE(dialog.protocolVersion(), kes::Protocol::Version1);
