@@ -53,6 +53,13 @@ private:
     };
 
     static QByteArray hex(const char *text) { return QByteArray::fromHex(text); }
+    // The frame of pdu with one bit of its CRC flipped.
+    static QByteArray withDamagedCrc(const QByteArray &pdu)
+    {
+        QByteArray frame = kestest::simModbusWithCrc(pdu);
+        frame[frame.size() - 1] = char(frame.at(frame.size() - 1) ^ 1);
+        return frame;
+    }
     // Waits up to waitMs for the first byte: long where a reply is due, short where none is.
     QByteArray exchange(QSerialPort &port, const QByteArray &request, int waitMs = 10000);
     bool openPort(QSerialPort &port, const Line &line);
@@ -211,8 +218,7 @@ void tst_SimBusModbus::damagedRequestLeavesTheNextOfTheSameReadAnswered()
     Line line(1, QByteArray(8, '\0'));
     QSerialPort port;
     QVERIFY(openPort(port, line));
-    QByteArray bad = kestest::simModbusWithCrc(hex("010300000001"));
-    bad[bad.size() - 1] = char(bad.at(bad.size() - 1) ^ 1);
+    const QByteArray bad = withDamagedCrc(hex("010300000001"));
     port.write(bad + kestest::simModbusWithCrc(hex("010300000001")));
     QVERIFY(port.waitForBytesWritten(10000));
     const QByteArray expected = kestest::simModbusWithCrc(hex("01030200"
@@ -230,8 +236,7 @@ void tst_SimBusModbus::requestWithWrongCrcAndOtherServersGetNoReply()
     Line line(1, QByteArray(8, '\0'));
     QSerialPort port;
     QVERIFY(openPort(port, line));
-    QByteArray bad = kestest::simModbusWithCrc(hex("010300000001"));
-    bad[bad.size() - 1] = char(bad.at(bad.size() - 1) ^ 1);
+    const QByteArray bad = withDamagedCrc(hex("010300000001"));
     port.write(bad);
     port.waitForBytesWritten(100);
     QVERIFY(!port.waitForReadyRead(100));
