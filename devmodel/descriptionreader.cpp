@@ -22,7 +22,6 @@ struct DescriptionTexts::Data
     };
     // keyed by the characters of the kept copy, which never change
     std::unordered_map<QStringView, QString, Hash> texts;
-    std::unordered_map<const QChar *, QStringList> lists;
 };
 
 DescriptionTexts::DescriptionTexts()
@@ -47,25 +46,6 @@ QString DescriptionTexts::text(QStringView view)
     const QString text = view.toString();
     d->texts.emplace(QStringView(text), text);
     return text;
-}
-
-QStringList DescriptionTexts::parts(const QString &text)
-{
-    static const QStringList oneEmpty{QString()};
-    if (text.isEmpty())
-        return oneEmpty;
-    const auto it = d->lists.find(text.constData());
-    if (it != d->lists.end())
-        return it->second;
-    QStringList list;
-    if (!text.contains(QLatin1Char(':'))) {
-        list.append(text);
-    } else {
-        for (const QStringRef &part : text.splitRef(QLatin1Char(':')))
-            list.append(this->text(part));
-    }
-    d->lists.emplace(text.constData(), list);
-    return list;
 }
 
 namespace {
@@ -192,7 +172,7 @@ void setItemAttribute(ItemElement &element, const QStringRef &name, const QStrin
         break;
     case 'D':
         if (is("Direction"))
-            item.direction = toInt(text);
+            item.setDirection(toInt(text));
         break;
     case 'H':
         if (is("Hidden"))
@@ -206,7 +186,7 @@ void setItemAttribute(ItemElement &element, const QStringRef &name, const QStrin
         if (is("Length"))
             item.length = toUShort(text);
         else if (is("Label"))
-            item.label = pool.text(text);
+            item.setLabel(pool.text(text));
         break;
     case 'M':
         if (is("Min"))
@@ -218,9 +198,9 @@ void setItemAttribute(ItemElement &element, const QStringRef &name, const QStrin
         else if (is("Multi"))
             item.multi = toU8(text);
         else if (is("MinimumVersion"))
-            item.minimumVersion = toInt(text);
+            item.setMinimumVersion(toInt(text));
         else if (is("MinMaxCondition"))
-            item.minMaxCondition = pool.text(text);
+            item.setMinMaxCondition(pool.text(text));
         break;
     case 'N':
         if (is("Name"))
@@ -232,19 +212,19 @@ void setItemAttribute(ItemElement &element, const QStringRef &name, const QStrin
         break;
     case 'S':
         if (is("Sign"))
-            item.sign = toUInt(text);
+            item.setSign(toUInt(text));
         else if (is("Scale"))
-            item.scale = pool.text(text);
+            item.setScale(pool.text(text));
         else if (is("SignCondition"))
-            item.signCondition = pool.text(text);
+            item.setSignCondition(pool.text(text));
         break;
     case 'U':
         if (is("UI"))
             item.ui = toU8(text);
         else if (is("Unit"))
-            item.unit = pool.text(text);
+            item.setUnit(pool.text(text));
         else if (is("UnitCondition"))
-            item.unitCondition = pool.text(text);
+            item.setUnitCondition(pool.text(text));
         break;
     default:
         break;
@@ -265,7 +245,7 @@ Item layoutOnly(const Item &from)
     item.init = from.init;
     item.multi = from.multi;
     item.ui = from.ui;
-    item.label = from.label;
+    item.setLabel(from.label());
     return item;
 }
 
@@ -616,17 +596,6 @@ void Reader::addVisibleName(const Item &item)
     m_read.visibleNames.append(item.name);
 }
 
-// The lists a plain item derives from its attributes.
-void deriveLists(Item &item, TextPool &pool)
-{
-    item.units = pool.parts(item.unit);
-    item.scales = pool.parts(item.scale);
-    item.unitConditions = pool.parts(item.unitCondition);
-    item.mins = pool.parts(item.min);
-    item.maxs = pool.parts(item.max);
-    item.minMaxConditions = pool.parts(item.minMaxCondition);
-}
-
 void Reader::readControlItems()
 {
     while (nextChild()) {
@@ -634,7 +603,6 @@ void Reader::readControlItems()
             ItemElement element = readItemElement();
             if (!makeRoom(1, labelEntryCount(element.item)))
                 return;
-            deriveLists(element.item, m_pool);
             addVisibleName(element.item);
             m_topItems.append(store(std::move(element.item)));
         } else if (m_xml.qualifiedName() == QLatin1String("Category")) {
@@ -661,7 +629,6 @@ void Reader::readCategory()
             if (!makeRoom(1, labelEntryCount(element.item)))
                 return;
             Item &item = element.item;
-            deriveLists(item, m_pool);
             if (!category.hidePrefix)
                 item.name = prefixedName(category.name, item.name, m_scratch, m_pool);
             addVisibleName(item);

@@ -142,25 +142,25 @@ const QStringList &itemLabels(const Item &item)
 QStringList labelList(const Item &item)
 {
     const qint64 count = qint64(item.max.toInt()) - qint64(item.min.toInt()) + 1;
-    if (!item.label.contains(QLatin1String("{0}")))
-        return item.label.split(QLatin1Char(':'));
-    const bool scaling = !item.unit.isEmpty() && !item.scale.isEmpty();
-    QString label = item.label;
+    if (!item.label().contains(QLatin1String("{0}")))
+        return item.label().split(QLatin1Char(':'));
+    const bool scaling = !item.unit().isEmpty() && !item.scale().isEmpty();
+    QString label = item.label();
     label.replace(QLatin1String("{0}"), QLatin1String("%1"));
     QStringList list = expandLabel(label.split(QLatin1Char(':')), std::min(count, maxLabelCount));
     if (scaling) {
-        const int scale = item.scale.toInt();
+        const int scale = item.scale().toInt();
         for (QString &entry : list)
-            entry = scaledLabel(entry, item.unit, scale);
+            entry = scaledLabel(entry, item.unit(), scale);
     }
     return list;
 }
 
 qint64 labelEntryCount(const Item &item)
 {
-    if (!item.label.contains(QLatin1String("{0}")))
-        return item.label.count(QLatin1Char(':')) + 1;
-    const QStringList parts = item.label.split(QLatin1Char(':'));
+    if (!item.label().contains(QLatin1String("{0}")))
+        return item.label().count(QLatin1Char(':')) + 1;
+    const QStringList parts = item.label().split(QLatin1Char(':'));
     const qint64 count =
         std::min(qint64(item.max.toInt()) - qint64(item.min.toInt()) + 1, maxLabelCount);
     // as expandLabel builds them: the parts before the "~", the repeats up to the parts after

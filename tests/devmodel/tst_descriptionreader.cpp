@@ -233,13 +233,13 @@ void tst_DescriptionReader::descriptionsReadWithOnePoolShareTheirTexts()
     const kes::Item *sameData = second.model.itemsByName.value("Data 2");
     const kes::Item *own = second.model.itemsByName.value("Own");
     QVERIFY(goal && sameGoal && data && sameData && own);
-    QCOMPARE(sameGoal->units, (QStringList{"ms", "deg"}));
-    QCOMPARE(sameGoal->scales, (QStringList{"1", "0.088"}));
-    QCOMPARE(own->units, QStringList{"V"});
+    QCOMPARE(sameGoal->units(), (QStringList{"ms", "deg"}));
+    QCOMPARE(sameGoal->scales(), (QStringList{"1", "0.088"}));
+    QCOMPARE(own->units(), QStringList{"V"});
     QCOMPARE(sameData->address, quint16(11));
     // each text is kept once for both models
     QCOMPARE(sameGoal->name.constData(), goal->name.constData());
-    QCOMPARE(sameGoal->unit.constData(), goal->unit.constData());
+    QCOMPARE(sameGoal->unit().constData(), goal->unit().constData());
     QCOMPARE(sameData->name.constData(), data->name.constData());
     QCOMPARE(second.model.name.constData(), first.model.name.constData());
     QCOMPARE(second.model.modes.at(0).name.constData(), first.model.modes.at(0).name.constData());
@@ -316,7 +316,7 @@ void tst_DescriptionReader::itemNumbersReadAsDecimalTextOrZero()
     QCOMPARE(item->address, text.toUShort());
     QCOMPARE(item->length, text.toUShort());
     QCOMPARE(item->init, text.toInt());
-    QCOMPARE(item->sign, text.toUInt());
+    QCOMPARE(item->sign(), text.toUInt());
     QCOMPARE(item->memory, quint8(text.toUInt() <= 255 ? text.toUInt() : 0));
 }
 
