@@ -52,6 +52,28 @@ namespace {
 
 using TextPool = DescriptionTexts;
 
+// A bound of a Continue range as the item estimate reads it, in place: digits with an optional
+// sign and surrounding spaces; anything else reads as 0, as it does for the reader.
+qint64 estimateNumber(const char *begin, const char *end)
+{
+    while (begin != end && *begin == ' ')
+        ++begin;
+    while (end != begin && end[-1] == ' ')
+        --end;
+    const bool negative = begin != end && *begin == '-';
+    if (begin != end && (*begin == '-' || *begin == '+'))
+        ++begin;
+    if (begin == end || end - begin > 10)
+        return 0;
+    qint64 n = 0;
+    for (const char *c = begin; c != end; ++c) {
+        if (*c < '0' || *c > '9')
+            return 0;
+        n = n * 10 + (*c - '0');
+    }
+    return negative ? -n : n;
+}
+
 // How many items a description makes, guessed from its bytes before they are parsed: its Item
 // tags, each Continue range counted whole. Only room is reserved by it, so a wrong guess costs
 // a regrowth or some room given back at the end, and a hostile guess is capped.
@@ -71,10 +93,12 @@ qint64 itemEstimate(const QByteArray &text)
         const int end = text.indexOf('"', at);
         if (end < 0)
             break;
-        const QByteArray range = QByteArray::fromRawData(text.constData() + at, end - at);
-        const int tilde = range.indexOf('~');
-        const qint64 from = range.left(tilde).toInt();
-        items += std::max<qint64>(qint64(range.mid(tilde + 1).toInt()) - from, 0);
+        const char *const range = text.constData() + at;
+        const char *const rangeEnd = text.constData() + end;
+        const char *tilde = std::find(range, rangeEnd, '~');
+        const qint64 from = estimateNumber(range, tilde == rangeEnd ? rangeEnd : tilde);
+        const qint64 to = estimateNumber(tilde == rangeEnd ? range : tilde + 1, rangeEnd);
+        items += std::max<qint64>(to - from, 0);
     }
     return std::min(items, cap);
 }
@@ -637,10 +661,10 @@ void Reader::readCategory()
         }
         // Items a .. b of a Continue range, each Length bytes after the one before; b < a
         // only renames the category.
-        category.name += QLatin1Char(' ') + element.range;
+        category.name.append(QLatin1Char(' ')).append(element.range);
         const int tilde = element.range.indexOf(QLatin1Char('~'));
-        const qint64 from = element.range.left(tilde).toInt();
-        const qint64 count = qint64(element.range.mid(tilde + 1).toInt()) - from;
+        const qint64 from = element.range.leftRef(tilde).toInt();
+        const qint64 count = qint64(element.range.midRef(tilde + 1).toInt()) - from;
         if (count < 0)
             continue;
         const Item layout = layoutOnly(element.item);
