@@ -428,8 +428,8 @@ void DeviceHeader::showStatusRow(StatusRow row, const kes::Item *item)
     if (!item)
         return;
     m_status->item(row, 1)->setText(kes::scaledValueText(item, 2));
-    if (!item->unit.isEmpty())
-        m_status->item(row, 2)->setText(QStringLiteral("[%1]").arg(item->unit));
+    if (!item->unit().isEmpty())
+        m_status->item(row, 2)->setText(QStringLiteral("[%1]").arg(item->unit()));
 }
 
 void DeviceHeader::onDialMoved(int value)

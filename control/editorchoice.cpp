@@ -56,9 +56,10 @@ EditorChoice chooseEditor(Item *item, const ModelInfo *model, const DeviceInfo *
     c.minimum = currentMinimum(item, model);
     c.maximum = currentMaximum(item, model);
     c.firmwareChecked = true;
-    c.tooNew = device->firmwareVersion >= 10 && int(device->firmwareVersion) < item->minimumVersion;
+    c.tooNew =
+        device->firmwareVersion >= 10 && int(device->firmwareVersion) < item->minimumVersion();
     if (c.tooNew)
-        c.name = QStringLiteral("%1(FW v%2)").arg(item->name).arg(item->minimumVersion);
+        c.name = QStringLiteral("%1(FW v%2)").arg(item->name).arg(item->minimumVersion());
     c.readOnly = item->rw == 1 || c.tooNew;
     c.live = item->memory == 2;
     c.positionKind = positionKind(item->name);
@@ -253,7 +254,7 @@ std::array<int, 3> anglePresets(const ModelInfo *model, const DeviceInfo *device
     }
     const qint64 centre = (high + low) / 2;
     // A missing or zero scale gives presets of 0 instead of dividing by zero.
-    const double scale = item->scale.toDouble();
+    const double scale = item->scale().toDouble();
     const double quarter = scale != 0.0 ? std::trunc(90.0 / scale) : 0.0;
     const int s = std::isfinite(quarter) && std::fabs(quarter) < 1e9 ? int(quarter) : 0;
     if (centre == 0 || centre == -1)

@@ -18,7 +18,7 @@ const QLatin1String addrText("addr");
 // whose "addrN&M" test holds, else the last.
 int unitIndex(const Item *item, const ModelInfo *model)
 {
-    const QStringList &conditions = item->unitConditions;
+    const QStringList conditions = item->unitConditions();
     for (int i = 0; i < conditions.size(); ++i) {
         const QStringList parts = conditions.at(i).split(QLatin1Char('&'));
         if (parts.size() != 2 || !parts[0].startsWith(addrText))
@@ -36,22 +36,22 @@ int unitIndex(const Item *item, const ModelInfo *model)
 
 void chooseUnit(const Item *item, const ModelInfo *model, QString *scale, QString *unit)
 {
-    if (item->unitCondition.isEmpty()) {
-        *scale = item->scale;
-        *unit = item->unit;
+    if (item->unitCondition().isEmpty()) {
+        *scale = item->scale();
+        *unit = item->unit();
         return;
     }
     const int j = unitIndex(item, model);
-    *scale = item->scales.value(j);
-    *unit = item->units.value(j);
+    *scale = item->scales().value(j);
+    *unit = item->units().value(j);
 }
 
 QString actualText(const Item *item, qint64 v, const QString &scaleText, const QString &unit)
 {
     const double scale = scaleText.toDouble();
     double x = double(v) * scale;
-    if (item->direction != 0 && v >= qint64(item->direction))
-        x = -(double(v - qint64(item->direction)) * scale);
+    if (item->direction() != 0 && v >= qint64(item->direction()))
+        x = -(double(v - qint64(item->direction())) * scale);
     const QString number = scaleText.contains(QLatin1Char('.'))
                                ? QString::asprintf("%.02f", x)
                                : QString::asprintf("%lld", qint64(x));
@@ -98,7 +98,7 @@ DetailTexts detailTexts(Item *item, const ModelInfo *model)
         t.realElided = true;
     } else if (shown->ui == 2 || shown->ui == 3) {
         const QStringList &labels = itemLabels(*shown);
-        if (shown->label.isEmpty() || labels.isEmpty()) {
+        if (shown->label().isEmpty() || labels.isEmpty()) {
             t.real = QStringLiteral("-----");
         } else {
             const qint64 index = v - qint64(shown->min.toInt());
@@ -111,13 +111,13 @@ DetailTexts detailTexts(Item *item, const ModelInfo *model)
                 t.realKept = true;
             }
         }
-    } else if (!shown->unit.isEmpty() && !shown->scale.isEmpty()) {
+    } else if (!shown->unit().isEmpty() && !shown->scale().isEmpty()) {
         t.real = actualText(shown, v, scale, unit);
     } else {
         t.real = QStringLiteral("-----");
     }
 
-    if (!shown->scale.isEmpty()) {
+    if (!shown->scale().isEmpty()) {
         const QString number = scale.contains(QLatin1Char('.'))
                                    ? QString::asprintf("%.5g", scale.toDouble())
                                    : QString::asprintf("%d", scale.toInt());

@@ -66,7 +66,7 @@ qint32 joypadValue(const Item &item, const ModelInfo &model, double x)
 {
     double value = 0.0;
     if (item.name == itemMovingSpeed) {
-        const double d = item.direction;
+        const double d = item.direction();
         value = x > 0 ? (d - 1) * x + d : (d - 1) * -x;
     } else if (x > 0) {
         value = -(double(currentMaximum(&item, &model)) * x);

@@ -61,7 +61,7 @@ void presentRow(DeviceInfo *device, Item *item, bool fromItemList, bool inCatego
     if (fromItemList) {
         if (item->name == QLatin1String("Protocol Type")) {
             const bool allowed = device->firmwareVersion < 10 ||
-                                 item->minimumVersion <= int(device->firmwareVersion);
+                                 item->minimumVersion() <= int(device->firmwareVersion);
             apply(device, item, allowed ? Shade::Clear : Shade::Grey, allowed ? 3 : 1);
         }
         if (item->name == QLatin1String("Return Delay Time") ||

@@ -33,8 +33,8 @@ void SpeedEditor::setItem(kes::DeviceInfo *device, int interval, const kes::Item
     {
         const QSignalBlocker spinBlock(ui->dataSpinBox);
         const QSignalBlocker sliderBlock(ui->dataSlider);
-        ui->dataSpinBox->setRange(minimum, maximum - item->direction);
-        ui->dataSlider->setRange(minimum, maximum - item->direction);
+        ui->dataSpinBox->setRange(minimum, maximum - item->direction());
+        ui->dataSlider->setRange(minimum, maximum - item->direction());
     }
     showValue(item->value);
     finishSetItem({ui->cwButton, ui->ccwButton, ui->dataSpinBox, ui->dataSlider, ui->upButton,
@@ -129,7 +129,7 @@ void SpeedEditor::on_saveButton_clicked()
     // An item without a direction bit holds a plain signed value: clockwise is negative there,
     // or Save would turn the motor the other way.
     if (ui->cwButton->isChecked())
-        value = shown->direction ? magnitude + shown->direction : -magnitude;
+        value = shown->direction() ? magnitude + shown->direction() : -magnitude;
     emit writeData(shown, value);
 }
 

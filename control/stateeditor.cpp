@@ -97,7 +97,7 @@ void StateEditor::fillIdList()
     if (!baudRow)
         used.insert(m_device->id);
 
-    QString pattern = m_item->label;
+    QString pattern = m_item->label();
     pattern.replace(QLatin1String("{0}"), QLatin1String("%1"));
     const bool modbus = m_device->protocolVersion == kes::Protocol::Modbus;
     for (qint64 id = m_minimum; id <= m_maximum; ++id) {

@@ -397,8 +397,9 @@ void TableWidget::showEditor()
     m_name->setText(c.name);
     if (c.firmwareChecked)
         m_name->setToolTip(
-            c.tooNew ? tr("Supported by Firmware version %1 or higher.").arg(c.item->minimumVersion)
-                     : QString());
+            c.tooNew
+                ? tr("Supported by Firmware version %1 or higher.").arg(c.item->minimumVersion())
+                : QString());
     switch (c.page) {
     case kes::EditorPage::Product:
         m_productView->setModelName(m_model->name);

@@ -22,7 +22,6 @@ struct DescriptionTexts::Data
     };
     // keyed by the characters of the kept copy, which never change
     std::unordered_map<QStringView, QString, Hash> texts;
-    std::unordered_map<const QChar *, QStringList> lists;
 };
 
 DescriptionTexts::DescriptionTexts()
@@ -49,28 +48,31 @@ QString DescriptionTexts::text(QStringView view)
     return text;
 }
 
-QStringList DescriptionTexts::parts(const QString &text)
-{
-    static const QStringList oneEmpty{QString()};
-    if (text.isEmpty())
-        return oneEmpty;
-    const auto it = d->lists.find(text.constData());
-    if (it != d->lists.end())
-        return it->second;
-    QStringList list;
-    if (!text.contains(QLatin1Char(':'))) {
-        list.append(text);
-    } else {
-        for (const QStringRef &part : text.splitRef(QLatin1Char(':')))
-            list.append(this->text(part));
-    }
-    d->lists.emplace(text.constData(), list);
-    return list;
-}
-
 namespace {
 
 using TextPool = DescriptionTexts;
+
+// A bound of a Continue range as the item estimate reads it, in place: digits with an optional
+// sign and surrounding spaces; anything else reads as 0, as it does for the reader.
+qint64 estimateNumber(const char *begin, const char *end)
+{
+    while (begin != end && *begin == ' ')
+        ++begin;
+    while (end != begin && end[-1] == ' ')
+        --end;
+    const bool negative = begin != end && *begin == '-';
+    if (begin != end && (*begin == '-' || *begin == '+'))
+        ++begin;
+    if (begin == end || end - begin > 10)
+        return 0;
+    qint64 n = 0;
+    for (const char *c = begin; c != end; ++c) {
+        if (*c < '0' || *c > '9')
+            return 0;
+        n = n * 10 + (*c - '0');
+    }
+    return negative ? -n : n;
+}
 
 // How many items a description makes, guessed from its bytes before they are parsed: its Item
 // tags, each Continue range counted whole. Only room is reserved by it, so a wrong guess costs
@@ -91,10 +93,12 @@ qint64 itemEstimate(const QByteArray &text)
         const int end = text.indexOf('"', at);
         if (end < 0)
             break;
-        const QByteArray range = QByteArray::fromRawData(text.constData() + at, end - at);
-        const int tilde = range.indexOf('~');
-        const qint64 from = range.left(tilde).toInt();
-        items += std::max<qint64>(qint64(range.mid(tilde + 1).toInt()) - from, 0);
+        const char *const range = text.constData() + at;
+        const char *const rangeEnd = text.constData() + end;
+        const char *tilde = std::find(range, rangeEnd, '~');
+        const qint64 from = estimateNumber(range, tilde == rangeEnd ? rangeEnd : tilde);
+        const qint64 to = estimateNumber(tilde == rangeEnd ? range : tilde + 1, rangeEnd);
+        items += std::max<qint64>(to - from, 0);
     }
     return std::min(items, cap);
 }
@@ -192,7 +196,7 @@ void setItemAttribute(ItemElement &element, const QStringRef &name, const QStrin
         break;
     case 'D':
         if (is("Direction"))
-            item.direction = toInt(text);
+            item.setDirection(toInt(text));
         break;
     case 'H':
         if (is("Hidden"))
@@ -206,7 +210,7 @@ void setItemAttribute(ItemElement &element, const QStringRef &name, const QStrin
         if (is("Length"))
             item.length = toUShort(text);
         else if (is("Label"))
-            item.label = pool.text(text);
+            item.setLabel(pool.text(text));
         break;
     case 'M':
         if (is("Min"))
@@ -218,9 +222,9 @@ void setItemAttribute(ItemElement &element, const QStringRef &name, const QStrin
         else if (is("Multi"))
             item.multi = toU8(text);
         else if (is("MinimumVersion"))
-            item.minimumVersion = toInt(text);
+            item.setMinimumVersion(toInt(text));
         else if (is("MinMaxCondition"))
-            item.minMaxCondition = pool.text(text);
+            item.setMinMaxCondition(pool.text(text));
         break;
     case 'N':
         if (is("Name"))
@@ -232,19 +236,19 @@ void setItemAttribute(ItemElement &element, const QStringRef &name, const QStrin
         break;
     case 'S':
         if (is("Sign"))
-            item.sign = toUInt(text);
+            item.setSign(toUInt(text));
         else if (is("Scale"))
-            item.scale = pool.text(text);
+            item.setScale(pool.text(text));
         else if (is("SignCondition"))
-            item.signCondition = pool.text(text);
+            item.setSignCondition(pool.text(text));
         break;
     case 'U':
         if (is("UI"))
             item.ui = toU8(text);
         else if (is("Unit"))
-            item.unit = pool.text(text);
+            item.setUnit(pool.text(text));
         else if (is("UnitCondition"))
-            item.unitCondition = pool.text(text);
+            item.setUnitCondition(pool.text(text));
         break;
     default:
         break;
@@ -265,7 +269,7 @@ Item layoutOnly(const Item &from)
     item.init = from.init;
     item.multi = from.multi;
     item.ui = from.ui;
-    item.label = from.label;
+    item.setLabel(from.label());
     return item;
 }
 
@@ -616,17 +620,6 @@ void Reader::addVisibleName(const Item &item)
     m_read.visibleNames.append(item.name);
 }
 
-// The lists a plain item derives from its attributes.
-void deriveLists(Item &item, TextPool &pool)
-{
-    item.units = pool.parts(item.unit);
-    item.scales = pool.parts(item.scale);
-    item.unitConditions = pool.parts(item.unitCondition);
-    item.mins = pool.parts(item.min);
-    item.maxs = pool.parts(item.max);
-    item.minMaxConditions = pool.parts(item.minMaxCondition);
-}
-
 void Reader::readControlItems()
 {
     while (nextChild()) {
@@ -634,7 +627,6 @@ void Reader::readControlItems()
             ItemElement element = readItemElement();
             if (!makeRoom(1, labelEntryCount(element.item)))
                 return;
-            deriveLists(element.item, m_pool);
             addVisibleName(element.item);
             m_topItems.append(store(std::move(element.item)));
         } else if (m_xml.qualifiedName() == QLatin1String("Category")) {
@@ -661,7 +653,6 @@ void Reader::readCategory()
             if (!makeRoom(1, labelEntryCount(element.item)))
                 return;
             Item &item = element.item;
-            deriveLists(item, m_pool);
             if (!category.hidePrefix)
                 item.name = prefixedName(category.name, item.name, m_scratch, m_pool);
             addVisibleName(item);
@@ -670,10 +661,10 @@ void Reader::readCategory()
         }
         // Items a .. b of a Continue range, each Length bytes after the one before; b < a
         // only renames the category.
-        category.name += QLatin1Char(' ') + element.range;
+        category.name.append(QLatin1Char(' ')).append(element.range);
         const int tilde = element.range.indexOf(QLatin1Char('~'));
-        const qint64 from = element.range.left(tilde).toInt();
-        const qint64 count = qint64(element.range.mid(tilde + 1).toInt()) - from;
+        const qint64 from = element.range.leftRef(tilde).toInt();
+        const qint64 count = qint64(element.range.midRef(tilde + 1).toInt()) - from;
         if (count < 0)
             continue;
         const Item layout = layoutOnly(element.item);

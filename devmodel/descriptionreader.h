@@ -37,8 +37,7 @@ struct DescriptionRead
 
 // The texts that descriptions have in common: item names, limits, labels, units and scales
 // repeat from item to item and from model to model. Descriptions read with the same pool keep
-// each distinct text once, and each list made from one; the models keep them after the pool
-// is gone.
+// each distinct text once; the models keep them after the pool is gone.
 class DescriptionTexts
 {
 public:
@@ -50,8 +49,6 @@ public:
     // The kept copy of a text; an absent attribute (a null text) stays null.
     QString text(const QStringRef &ref);
     QString text(QStringView view);
-    // A text of this pool split on ":", empty parts kept.
-    QStringList parts(const QString &text);
 
 private:
     struct Data;

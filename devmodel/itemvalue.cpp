@@ -78,7 +78,7 @@ bool equalityHolds(const QString &test, const ModelInfo *model)
 
 int unitChoice(const Item *item, const ModelInfo *model)
 {
-    const QStringList &conditions = item->unitConditions;
+    const QStringList conditions = item->unitConditions();
     for (int i = 0; i < conditions.size(); ++i) {
         if (bitTestHolds(conditions.at(i), model))
             return i;
@@ -88,9 +88,9 @@ int unitChoice(const Item *item, const ModelInfo *model)
 
 QString limitText(const Item *item, const ModelInfo *model, bool minimum)
 {
-    if (item->minMaxCondition.isEmpty())
+    if (item->minMaxCondition().isEmpty())
         return minimum ? item->min : item->max;
-    const QStringList &conditions = item->minMaxConditions;
+    const QStringList conditions = item->minMaxConditions();
     int chosen = conditions.size() - 1;
     for (int i = 0; i < conditions.size(); ++i) {
         const QString &test = conditions.at(i);
@@ -99,7 +99,7 @@ QString limitText(const Item *item, const ModelInfo *model, bool minimum)
             break;
         }
     }
-    return (minimum ? item->mins : item->maxs).value(chosen);
+    return (minimum ? item->mins() : item->maxs()).value(chosen);
 }
 
 // Reads a raw value as signed, by length and sign threshold (see toSigned).
@@ -125,7 +125,7 @@ qint32 signedValue(qint32 value, quint16 length, quint32 sign)
 
 bool isSignedAt(const Item *item, qint32 value, const ModelInfo *model)
 {
-    if (item->sign != 0 && quint32(value) >= item->sign)
+    if (item->sign() != 0 && quint32(value) >= item->sign())
         return true;
     bool ok = false;
     if (item->min.toLongLong(&ok) < 0 && ok)
@@ -151,7 +151,7 @@ bool isSigned(const Item *item, const ModelInfo *model)
 void toSigned(Item *item, const ModelInfo *model)
 {
     if (isSigned(item, model))
-        item->value = signedValue(item->value, item->length, item->sign);
+        item->value = signedValue(item->value, item->length, item->sign());
 }
 
 Item *indirectTarget(Item *dataItem, const ModelInfo *model)
@@ -198,7 +198,7 @@ qint32 indirectValue(const Item *dataItem, const Item *target, const ModelInfo *
     else if (target->length == 4 && bytes.size() >= 4)
         value = qint32(at(0) | at(1) << 8 | at(2) << 16 | at(3) << 24);
     if (isSignedAt(target, target->value, model))
-        value = signedValue(value, target->length, target->sign);
+        value = signedValue(value, target->length, target->sign());
     return value;
 }
 
@@ -208,8 +208,8 @@ double scaledValue(const Item *item, double scale)
         return 0.0;
     // in real numbers, as value - direction leaves the 32-bit range for a negative direction
     const double value = double(item->value);
-    if (item->direction != 0 && item->value >= item->direction)
-        return -((value - double(item->direction)) * scale);
+    if (item->direction() != 0 && item->value >= item->direction())
+        return -((value - double(item->direction())) * scale);
     return value * scale;
 }
 
@@ -217,10 +217,10 @@ QString scaledValueText(const Item *item, qint32 decimals)
 {
     if (!item)
         return QString();
-    if (item->scale.isEmpty())
+    if (item->scale().isEmpty())
         return QString::number(item->value);
-    const double x = scaledValue(item, item->scale.toDouble());
-    if (item->scale.contains(QLatin1Char('.')))
+    const double x = scaledValue(item, item->scale().toDouble());
+    if (item->scale().contains(QLatin1Char('.')))
         return QString::asprintf("%.*f", int(decimals), x);
     // truncation toward zero, kept inside the 32-bit range it is printed in
     const double limited = std::fmax(std::fmin(std::trunc(x), 2147483647.0), -2147483648.0);
@@ -229,20 +229,20 @@ QString scaledValueText(const Item *item, qint32 decimals)
 
 double currentScale(const Item *item, const ModelInfo *model)
 {
-    if (!item || item->scale.isEmpty())
+    if (!item || item->scale().isEmpty())
         return 1.0;
-    if (item->unitCondition.isEmpty() || !model)
-        return item->scale.toDouble();
-    return item->scales.value(unitChoice(item, model)).toDouble();
+    if (item->unitCondition().isEmpty() || !model)
+        return item->scale().toDouble();
+    return item->scales().value(unitChoice(item, model)).toDouble();
 }
 
 QString currentUnit(const Item *item, const ModelInfo *model)
 {
     if (!item)
         return QString();
-    if (item->unitCondition.isEmpty() || !model)
-        return item->unit;
-    return item->units.value(unitChoice(item, model));
+    if (item->unitCondition().isEmpty() || !model)
+        return item->unit();
+    return item->units().value(unitChoice(item, model));
 }
 
 namespace {

@@ -2,6 +2,24 @@
 
 namespace kes {
 
+const QString &Item::noText()
+{
+    static const QString none;
+    return none;
+}
+
+QStringList Item::alternatives(const QString &text)
+{
+    return text.isEmpty() ? QStringList() : text.split(QLatin1Char(':'));
+}
+
+ItemExtra &Item::extra()
+{
+    if (!m_extra)
+        m_extra = new ItemExtra;
+    return *m_extra;
+}
+
 ItemStore::Data &ItemStore::data()
 {
     if (!d)

@@ -3,6 +3,8 @@
 #include "devmodel/itemindex.h"
 
 #include <QMap>
+#include <QSharedData>
+#include <QSharedDataPointer>
 #include <QSharedPointer>
 #include <QString>
 #include <QStringList>
@@ -20,27 +22,31 @@
 // values, they belong to the user-interface thread.
 namespace kes {
 
+// The texts and numbers most items leave unset: in the shipped descriptions about one item in
+// three has a label, a unit or a scale, and fewer have a sign threshold or a condition. They
+// live in a record of their own, so an item without them keeps only a null pointer, and copies
+// of an item (the items of a Continue range) share it. Read-only after loading.
+struct ItemExtra : public QSharedData
+{
+    QString label;
+    QString unit;
+    QString scale;
+    QString signCondition;
+    QString unitCondition;
+    QString minMaxCondition;
+    quint32 sign = 0;
+    qint32 direction = 0;
+    qint32 minimumVersion = 0;
+};
+
 // One control-table item as its description gives it. A description keeps one record per item
-// for the whole run, so the members are ordered by size: nothing is lost to padding.
+// for the whole run, so the record holds only what every item has; the rest is in its
+// ItemExtra, read and set through the accessors below.
 struct Item
 {
     QString name;
     QString min; // a number, "addrN", "-addrN" or ":"-separated alternatives
     QString max;
-    QString label;
-    QString signCondition;
-    QString unit;
-    QString scale;
-    QString unitCondition;
-    QString minMaxCondition;
-
-    // derived at load: the texts split on ":"
-    QStringList units;
-    QStringList scales;
-    QStringList unitConditions;
-    QStringList mins;
-    QStringList maxs;
-    QStringList minMaxConditions;
 
     // The value names by position (entry p names the value min + p), made from label, min,
     // max, unit and scale when first asked for, as most items of most models are never shown.
@@ -48,9 +54,6 @@ struct Item
     mutable QStringList labelCache;
 
     qint32 init = 0;
-    quint32 sign = 0;
-    qint32 direction = 0;
-    qint32 minimumVersion = 0;
     qint32 value = 0; // the device's last refreshed value
     quint16 address = 0;
     quint16 length = 0;
@@ -61,6 +64,55 @@ struct Item
     quint8 system = 0;
     bool hidden = false;
     mutable bool labelsMade = false;
+
+    // the rarely set texts and numbers; unset ones read as empty or 0
+    const QString &label() const { return m_extra ? m_extra->label : noText(); }
+    const QString &unit() const { return m_extra ? m_extra->unit : noText(); }
+    const QString &scale() const { return m_extra ? m_extra->scale : noText(); }
+    const QString &signCondition() const { return m_extra ? m_extra->signCondition : noText(); }
+    const QString &unitCondition() const { return m_extra ? m_extra->unitCondition : noText(); }
+    const QString &minMaxCondition() const { return m_extra ? m_extra->minMaxCondition : noText(); }
+    quint32 sign() const { return m_extra ? m_extra->sign : 0; }
+    qint32 direction() const { return m_extra ? m_extra->direction : 0; }
+    qint32 minimumVersion() const { return m_extra ? m_extra->minimumVersion : 0; }
+
+    void setLabel(const QString &text) { setText(&ItemExtra::label, text); }
+    void setUnit(const QString &text) { setText(&ItemExtra::unit, text); }
+    void setScale(const QString &text) { setText(&ItemExtra::scale, text); }
+    void setSignCondition(const QString &text) { setText(&ItemExtra::signCondition, text); }
+    void setUnitCondition(const QString &text) { setText(&ItemExtra::unitCondition, text); }
+    void setMinMaxCondition(const QString &text) { setText(&ItemExtra::minMaxCondition, text); }
+    void setSign(quint32 sign) { setNumber(&ItemExtra::sign, sign); }
+    void setDirection(qint32 direction) { setNumber(&ItemExtra::direction, direction); }
+    void setMinimumVersion(qint32 version) { setNumber(&ItemExtra::minimumVersion, version); }
+
+    // The alternatives of the ":"-separated texts, in order, made when asked for: they are
+    // read only where the item's unit or min/max condition chooses among them. An empty text
+    // has none.
+    QStringList units() const { return alternatives(unit()); }
+    QStringList scales() const { return alternatives(scale()); }
+    QStringList unitConditions() const { return alternatives(unitCondition()); }
+    QStringList mins() const { return alternatives(min); }
+    QStringList maxs() const { return alternatives(max); }
+    QStringList minMaxConditions() const { return alternatives(minMaxCondition()); }
+
+private:
+    static const QString &noText();
+    static QStringList alternatives(const QString &text);
+    // an unset field is left unset, so an item gets its extra record only when it needs one
+    void setText(QString ItemExtra::*field, const QString &text)
+    {
+        if (m_extra || !text.isEmpty())
+            extra().*field = text;
+    }
+    template <typename T> void setNumber(T ItemExtra::*field, T number)
+    {
+        if (m_extra || number != 0)
+            extra().*field = number;
+    }
+    ItemExtra &extra();
+
+    QSharedDataPointer<ItemExtra> m_extra;
 };
 
 // Owns the items of a model. Items never move once made, so an Item pointer taken from a model

@@ -142,33 +142,45 @@ const QStringList &itemLabels(const Item &item)
 QStringList labelList(const Item &item)
 {
     const qint64 count = qint64(item.max.toInt()) - qint64(item.min.toInt()) + 1;
-    if (!item.label.contains(QLatin1String("{0}")))
-        return item.label.split(QLatin1Char(':'));
-    const bool scaling = !item.unit.isEmpty() && !item.scale.isEmpty();
-    QString label = item.label;
+    if (!item.label().contains(QLatin1String("{0}")))
+        return item.label().split(QLatin1Char(':'));
+    const bool scaling = !item.unit().isEmpty() && !item.scale().isEmpty();
+    QString label = item.label();
     label.replace(QLatin1String("{0}"), QLatin1String("%1"));
     QStringList list = expandLabel(label.split(QLatin1Char(':')), std::min(count, maxLabelCount));
     if (scaling) {
-        const int scale = item.scale.toInt();
+        const int scale = item.scale().toInt();
         for (QString &entry : list)
-            entry = scaledLabel(entry, item.unit, scale);
+            entry = scaledLabel(entry, item.unit(), scale);
     }
     return list;
 }
 
 qint64 labelEntryCount(const Item &item)
 {
-    if (!item.label.contains(QLatin1String("{0}")))
-        return item.label.count(QLatin1Char(':')) + 1;
-    const QStringList parts = item.label.split(QLatin1Char(':'));
+    const QString &label = item.label();
+    if (!label.contains(QLatin1String("{0}")))
+        return label.count(QLatin1Char(':')) + 1;
     const qint64 count =
         std::min(qint64(item.max.toInt()) - qint64(item.min.toInt()) + 1, maxLabelCount);
     // as expandLabel builds them: the parts before the "~", the repeats up to the parts after
-    // it, then those
-    const int k = parts.indexOf(QStringLiteral("~"));
+    // it, then those; the parts are counted in place, as every item of a description is
+    // counted before it is made
+    qint64 parts = 0;
+    int k = -1;
+    for (int from = 0;; ++parts) {
+        const int end = label.indexOf(QLatin1Char(':'), from);
+        const int size = (end < 0 ? label.size() : end) - from;
+        if (k < 0 && size == 1 && label.at(from) == QLatin1Char('~'))
+            k = int(parts);
+        if (end < 0)
+            break;
+        from = end + 1;
+    }
+    ++parts;
     if (k <= 0)
         return std::max<qint64>(count, 0);
-    const qint64 after = parts.size() - k - 1;
+    const qint64 after = parts - k - 1;
     return k + std::max<qint64>(count - after - k, 0) + after;
 }
 

@@ -76,11 +76,12 @@ bool bitTestHolds(const QString &test, const ModelInfo &model)
 // The position of the unit and scale that the item's UnitCondition chooses.
 int unitConditionIndex(const Item &item, const ModelInfo &model)
 {
-    for (int i = 0; i < item.unitConditions.size(); ++i) {
-        if (bitTestHolds(item.unitConditions.at(i), model))
+    const QStringList conditions = item.unitConditions();
+    for (int i = 0; i < conditions.size(); ++i) {
+        if (bitTestHolds(conditions.at(i), model))
             return i;
     }
-    return item.unitConditions.size() - 1;
+    return conditions.size() - 1;
 }
 
 // Truncates toward zero; values beyond the 64-bit range are held at its ends.
@@ -233,14 +234,14 @@ void updateActualCell(Item *item, DeviceInfo *device, const ModelInfo *model)
                             .arg((v >> 24) & 0xFF));
         return;
     }
-    if (item->unit.isEmpty() || item->scale.isEmpty())
+    if (item->unit().isEmpty() || item->scale().isEmpty())
         return;
-    QString scale = item->scale;
-    QString unit = item->unit;
-    if (!item->unitCondition.isEmpty()) {
+    QString scale = item->scale();
+    QString unit = item->unit();
+    if (!item->unitCondition().isEmpty()) {
         const int chosen = unitConditionIndex(*item, *model);
-        scale = item->scales.value(chosen);
-        unit = item->units.value(chosen);
+        scale = item->scales().value(chosen);
+        unit = item->units().value(chosen);
     }
     const bool isUnsigned4 = item->length == 4 && !isSigned(item, model);
     const QString number =

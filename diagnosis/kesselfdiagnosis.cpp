@@ -503,8 +503,8 @@ bool KesSelfDiagnosis::sampleVelocity(int ms, bool accumulate)
         cycle.start();
         qint32 r = 0;
         if (source && readValue(source->address, source->length, r)) {
-            const qint32 dir = source->direction;
-            const double scale = numberOf(source->scale);
+            const qint32 dir = source->direction();
+            const double scale = numberOf(source->scale());
             double speed = (dir != 0 && dir <= r) ? -(double(r) - dir) * scale : r * scale;
             speed = std::fabs(speed);
             emit velocityData(speed);

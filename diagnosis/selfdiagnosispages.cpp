@@ -82,7 +82,7 @@ void SelfDiagnosisDialog::showHardwareErrorPage()
     QLabel *labels[] = {m_ui->errorLabel_0, m_ui->errorLabel_1, m_ui->errorLabel_2,
                         m_ui->errorLabel_3, m_ui->errorLabel_4, m_ui->errorLabel_5};
     // An entry the label list lacks counts as a bit with a meaning.
-    const QStringList entries = status->label.split(QLatin1Char(':'));
+    const QStringList entries = status->label().split(QLatin1Char(':'));
     const int bits = status->value & 0xFF;
     for (int k = 0; k < 6; ++k) {
         if (entries.value(k).trimmed() == QLatin1String("-"))
@@ -96,13 +96,13 @@ void SelfDiagnosisDialog::showHardwareErrorPage()
 void SelfDiagnosisDialog::showTemperaturePage()
 {
     if (const kes::Item *t = item("Present Temperature")) {
-        const double s = numberOf(t->scale);
+        const double s = numberOf(t->scale());
         const kes::Diagnosis &d = m_model->diagnosis;
         m_temperature = int(s * t->value);
         const QString withUnit = QStringLiteral("%1 [%2]");
-        m_ui->temperatureLabel->setText(withUnit.arg(m_temperature).arg(t->unit));
-        m_ui->temperatureMinLabel->setText(withUnit.arg(number(s * d.temperatureMin), t->unit));
-        m_ui->temperatureMaxLabel->setText(withUnit.arg(number(s * d.temperatureMax), t->unit));
+        m_ui->temperatureLabel->setText(withUnit.arg(m_temperature).arg(t->unit()));
+        m_ui->temperatureMinLabel->setText(withUnit.arg(number(s * d.temperatureMin), t->unit()));
+        m_ui->temperatureMaxLabel->setText(withUnit.arg(number(s * d.temperatureMax), t->unit()));
         m_ui->temperatureSlider->setRange(d.temperatureMin, d.temperatureMax);
         m_ui->temperatureSlider->setValue(t->value);
     }
@@ -112,15 +112,15 @@ void SelfDiagnosisDialog::showTemperaturePage()
 void SelfDiagnosisDialog::showVoltagePage()
 {
     if (const kes::Item *v = item("Present Input Voltage")) {
-        const double s = numberOf(v->scale);
+        const double s = numberOf(v->scale());
         const kes::Diagnosis &d = m_model->diagnosis;
         m_ui->voltageText->setText(tr("The recommended voltage for this product is %1V.")
                                        .arg(number(s * d.voltageRecommended)));
         m_voltage = s * v->value;
         const QString withUnit = QStringLiteral("%1 [%2]");
-        m_ui->voltageLabel->setText(withUnit.arg(number(m_voltage), v->unit));
-        m_ui->voltageMinLabel->setText(withUnit.arg(number(s * d.voltageMin), v->unit));
-        m_ui->voltageMaxLabel->setText(withUnit.arg(number(s * d.voltageMax), v->unit));
+        m_ui->voltageLabel->setText(withUnit.arg(number(m_voltage), v->unit()));
+        m_ui->voltageMinLabel->setText(withUnit.arg(number(s * d.voltageMin), v->unit()));
+        m_ui->voltageMaxLabel->setText(withUnit.arg(number(s * d.voltageMax), v->unit()));
         m_ui->voltageSlider->setRange(d.voltageMin, d.voltageMax);
         m_ui->voltageSlider->setValue(v->value);
     }
@@ -147,7 +147,7 @@ void SelfDiagnosisDialog::startPositionTest()
     if (lowItem || highItem) {
         // 90 degrees in raw units; without a usable scale the test swings nowhere and every
         // goal is the centre.
-        const double s = numberOf((highItem ? highItem : lowItem)->scale);
+        const double s = numberOf((highItem ? highItem : lowItem)->scale());
         const double quarter = s != 0.0 ? 90.0 / s : 0.0;
         const int step = std::isfinite(quarter) && std::fabs(quarter) < 1e9 ? int(quarter) : 0;
         ccw = center + step;

@@ -150,7 +150,7 @@ EasyGoal::PositionSetUp EasyGoal::setUpPositions(const kes::ControlOption &optio
 
     if (const kes::Item *goal = modelItem(QStringLiteral("Goal Position"))) {
         // a Scale that reads as 0 takes the angles as raw steps
-        const double scale = kes::usableFactor(goal->scale.toDouble());
+        const double scale = kes::usableFactor(goal->scale().toDouble());
         qint64 centre = (low + high) / 2;
         if (centre != 0)
             centre += 1;

@@ -14,7 +14,7 @@ const char *const rowItems[EasyReadings::RowCount] = {
 // A Scale text worth multiplying by: "1" and none show the plain number.
 bool hasScale(const kes::Item *item)
 {
-    return !item->scale.isEmpty() && item->scale != QLatin1String("1");
+    return !item->scale().isEmpty() && item->scale() != QLatin1String("1");
 }
 
 QString decimalText(const kes::Item *item, const kes::ModelInfo *model)
@@ -78,8 +78,8 @@ EasyReadings::RowText EasyReadings::rowText(int row, const kes::Item *item) cons
     RowText t;
     t.row = row;
     t.value = kes::scaledValueText(item, 1);
-    if (!item->unit.isEmpty())
-        t.unit = QStringLiteral("[%1]").arg(item->unit);
+    if (!item->unit().isEmpty())
+        t.unit = QStringLiteral("[%1]").arg(item->unit());
     if (m_column == Column::Decimal) {
         t.fourthAlignment = Qt::AlignRight | Qt::AlignVCenter;
         t.fourth = decimalText(item, m_model);

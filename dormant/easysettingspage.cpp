@@ -103,7 +103,7 @@ void EasySettingsPage::showStartup(int startup)
 double EasySettingsPage::returnDelayScale() const
 {
     const kes::Item *item = modelItem(QStringLiteral("Return Delay Time"));
-    return item ? kes::usableFactor(item->scale.toDouble()) : 1.0;
+    return item ? kes::usableFactor(item->scale().toDouble()) : 1.0;
 }
 
 void EasySettingsPage::showReturnDelay(int raw)

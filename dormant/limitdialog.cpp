@@ -24,14 +24,14 @@ const QString itemPwmLimit = QStringLiteral("PWM Limit");
 // The item's Scale text as a factor; an empty or non-numeric text reads as 0, which counts as 1.
 double factorOf(const kes::Item *item)
 {
-    return kes::usableFactor(item->scale.toDouble());
+    return kes::usableFactor(item->scale().toDouble());
 }
 
 // The item's current value in the description's units, as the control-table view shows it with
 // one decimal; a zero scale shows the raw value.
 double actualValueOf(const kes::Item *item)
 {
-    if (!item->scale.isEmpty() && item->scale.toDouble() == 0.0)
+    if (!item->scale().isEmpty() && item->scale().toDouble() == 0.0)
         return item->value;
     return kes::scaledValueText(item, 1).toDouble();
 }
@@ -122,7 +122,7 @@ void LimitDialog::setPositionSide(const kes::Item *item, bool lower)
     spin->setDecimals(1);
     spin->setRange(m_model->positionMin * factor, m_model->positionMax * factor);
     spin->setValue(bound * factor);
-    unit->setText(item->unit);
+    unit->setText(item->unit());
 }
 
 // Min-max type 3: the span of one output turn, from the resolution and the gear ratio. There
@@ -180,7 +180,7 @@ void LimitDialog::setSliderGroup(Group group, const QString &itemName)
         box->setValue(item->init * factor);
     }
     if (m_actual)
-        unit->setText(item->unit);
+        unit->setText(item->unit());
     else
         unit->clear();
 }

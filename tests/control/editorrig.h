@@ -37,13 +37,11 @@ inline std::unique_ptr<kes::Item> makeItem(const ItemFields &fields)
     item->name = fields.name;
     item->memory = fields.memory;
     item->value = fields.value;
-    item->label = fields.label;
-    item->direction = fields.direction;
-    item->sign = quint32(fields.direction);
+    item->setLabel(fields.label);
+    item->setDirection(fields.direction);
+    item->setSign(quint32(fields.direction));
     item->min = fields.min;
     item->max = fields.max;
-    item->mins = QStringList{fields.min};
-    item->maxs = QStringList{fields.max};
     item->length = 4;
     item->rw = 3;
     return item;

@@ -109,7 +109,7 @@ void tst_FlagEditor::bitsStandHighestFirstAndUnassignedBitsAreGrey()
 
 void tst_FlagEditor::onlyTheFirstEightNamesGetRows()
 {
-    m_item->label += QStringLiteral(":Eight:Nine");
+    m_item->setLabel(m_item->label() + QStringLiteral(":Eight:Nine"));
     m_page->setItem(&m_device, m_item.get(), false, false);
     QCOMPARE(list()->count(), 8);
     QCOMPARE(list()->item(0)->text(), QStringLiteral("Bit 7 Seven"));

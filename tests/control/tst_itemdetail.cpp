@@ -29,7 +29,6 @@ void setMin(const kes::ModelInfo &model, int address, const QString &min)
 {
     kes::Item *it = model.itemsByAddress.value(address);
     it->min = min;
-    it->mins = QStringList{min};
 }
 
 } // namespace

@@ -124,7 +124,7 @@ void tst_SpeedEditor::saveAddsTheDirectionBitForClockwise()
     QFETCH(int, itemDirection);
     QFETCH(int, value);
     QFETCH(int, written);
-    m_item->direction = itemDirection;
+    m_item->setDirection(itemDirection);
     m_item->value = value;
     m_page->setItem(&m_device, interval, m_item.get(), -1023, 1023 + itemDirection, false, false);
     QSignalSpy writes(m_page.get(), &SpeedEditor::writeData);

@@ -1,4 +1,5 @@
 #include "devmodel/descriptionreader.h"
+#include "devmodel/modelregistry.h"
 
 #include <QMap>
 #include <QSignalSpy>
@@ -23,6 +24,9 @@ private slots:
     void indexesHoldTheLastItemOfEachNameAndAddress();
     void itemNumbersReadAsDecimalTextOrZero_data();
     void itemNumbersReadAsDecimalTextOrZero();
+    void rarelySetAttributesAreKeptEachInItsOwnField_data();
+    void rarelySetAttributesAreKeptEachInItsOwnField();
+    void rangeItemsKeepTheirOwnTextsWhenOneOfThemChanges();
 };
 
 namespace {
@@ -233,13 +237,13 @@ void tst_DescriptionReader::descriptionsReadWithOnePoolShareTheirTexts()
     const kes::Item *sameData = second.model.itemsByName.value("Data 2");
     const kes::Item *own = second.model.itemsByName.value("Own");
     QVERIFY(goal && sameGoal && data && sameData && own);
-    QCOMPARE(sameGoal->units, (QStringList{"ms", "deg"}));
-    QCOMPARE(sameGoal->scales, (QStringList{"1", "0.088"}));
-    QCOMPARE(own->units, QStringList{"V"});
+    QCOMPARE(sameGoal->units(), (QStringList{"ms", "deg"}));
+    QCOMPARE(sameGoal->scales(), (QStringList{"1", "0.088"}));
+    QCOMPARE(own->units(), QStringList{"V"});
     QCOMPARE(sameData->address, quint16(11));
     // each text is kept once for both models
     QCOMPARE(sameGoal->name.constData(), goal->name.constData());
-    QCOMPARE(sameGoal->unit.constData(), goal->unit.constData());
+    QCOMPARE(sameGoal->unit().constData(), goal->unit().constData());
     QCOMPARE(sameData->name.constData(), data->name.constData());
     QCOMPARE(second.model.name.constData(), first.model.name.constData());
     QCOMPARE(second.model.modes.at(0).name.constData(), first.model.modes.at(0).name.constData());
@@ -316,8 +320,97 @@ void tst_DescriptionReader::itemNumbersReadAsDecimalTextOrZero()
     QCOMPARE(item->address, text.toUShort());
     QCOMPARE(item->length, text.toUShort());
     QCOMPARE(item->init, text.toInt());
-    QCOMPARE(item->sign, text.toUInt());
+    QCOMPARE(item->sign(), text.toUInt());
     QCOMPARE(item->memory, quint8(text.toUInt() <= 255 ? text.toUInt() : 0));
+}
+
+void tst_DescriptionReader::rarelySetAttributesAreKeptEachInItsOwnField_data()
+{
+    QTest::addColumn<QString>("attribute");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("label") << "Label"
+                           << "Off:On";
+    QTest::newRow("unit") << "Unit"
+                          << "ms:rev/min";
+    QTest::newRow("scale") << "Scale"
+                           << "0.229";
+    QTest::newRow("sign condition") << "SignCondition"
+                                    << "addr10&4";
+    QTest::newRow("unit condition") << "UnitCondition"
+                                    << "addr10&4:-";
+    QTest::newRow("min/max condition") << "MinMaxCondition"
+                                       << "addr11==1:-";
+    QTest::newRow("sign") << "Sign"
+                          << "32768";
+    QTest::newRow("direction") << "Direction"
+                               << "1024";
+    QTest::newRow("minimum version") << "MinimumVersion"
+                                     << "41";
+}
+
+// Items keep these apart from the fields every item has; each must still land in its own field
+// and leave the others unset.
+void tst_DescriptionReader::rarelySetAttributesAreKeptEachInItsOwnField()
+{
+    QFETCH(QString, attribute);
+    QFETCH(QString, text);
+    const kes::DescriptionRead read = kes::readDescription(
+        device(QStringLiteral("<ControlItems><Item Name=\"A\" Address=\"1\" Min=\"0\" Max=\"1\" "
+                              "%1=\"%2\"/><Item Name=\"B\" Address=\"2\"/></ControlItems>")
+                   .arg(attribute, text.toHtmlEscaped())
+                   .toUtf8()),
+        false);
+    QCOMPARE(read.result, kes::DescriptionResult::Loaded);
+    const auto fields = [](const kes::Item *item) {
+        return QMap<QString, QString>{
+            {"Label", item->label()},
+            {"Unit", item->unit()},
+            {"Scale", item->scale()},
+            {"SignCondition", item->signCondition()},
+            {"UnitCondition", item->unitCondition()},
+            {"MinMaxCondition", item->minMaxCondition()},
+            {"Sign", QString::number(item->sign())},
+            {"Direction", QString::number(item->direction())},
+            {"MinimumVersion", QString::number(item->minimumVersion())},
+        };
+    };
+    const QMap<QString, QString> unset = fields(read.model.items.at(1));
+    QMap<QString, QString> expected = unset;
+    expected[attribute] = text;
+    QCOMPARE(fields(read.model.items.at(0)), expected);
+    for (auto it = unset.cbegin(); it != unset.cend(); ++it)
+        QVERIFY2(it.value().isEmpty() || it.value() == "0", qPrintable(it.key()));
+    QCOMPARE(read.model.items.at(0)->name, QString("A"));
+    QCOMPARE(read.model.items.at(0)->max, QString("1"));
+}
+
+// The items of a Continue range are made from one element and start with the same label; a
+// change to one of them (a test fixture, an editor) must not reach the others.
+void tst_DescriptionReader::rangeItemsKeepTheirOwnTextsWhenOneOfThemChanges()
+{
+    const kes::DescriptionRead read = kes::readDescription(
+        device("<ControlItems><Category Name=\"Out\"><Item Address=\"10\" Length=\"1\" "
+               "Name=\"Pin {0}\" Min=\"0\" Max=\"1\" Label=\"Off:On\" Unit=\"V\" "
+               "Continue=\"1~3\"/></Category></ControlItems>"),
+        false);
+    QCOMPARE(read.result, kes::DescriptionResult::Loaded);
+    const QVector<kes::Item *> &pins = read.model.categories.at(0).items;
+    QCOMPARE(pins.size(), 3);
+    for (const kes::Item *pin : pins) {
+        QCOMPARE(pin->label(), QString("Off:On"));
+        // a range item takes only the table-layout attributes of its element
+        QVERIFY(pin->unit().isEmpty());
+    }
+    pins.at(1)->setLabel("Low:High");
+    pins.at(1)->setScale("2");
+    QCOMPARE(pins.at(1)->label(), QString("Low:High"));
+    QCOMPARE(pins.at(1)->scale(), QString("2"));
+    for (const kes::Item *pin : {pins.at(0), pins.at(2)}) {
+        QCOMPARE(pin->label(), QString("Off:On"));
+        QVERIFY(pin->scale().isEmpty());
+        QCOMPARE(kes::itemLabels(*pin), (QStringList{"Off", "On"}));
+    }
+    QCOMPARE(kes::itemLabels(*pins.at(1)), (QStringList{"Low", "High"}));
 }
 
 QTEST_GUILESS_MAIN(tst_DescriptionReader)

@@ -50,15 +50,12 @@ struct Fixture
     }
 };
 
-// Sets a text field together with its split list, as the loader does.
+// Sets the limit texts and the condition that chooses among their alternatives.
 void setLimits(kes::Item *item, const QString &min, const QString &max, const QString &condition)
 {
     item->min = min;
     item->max = max;
-    item->minMaxCondition = condition;
-    item->mins = min.split(':');
-    item->maxs = max.split(':');
-    item->minMaxConditions = condition.split(':');
+    item->setMinMaxCondition(condition);
 }
 
 } // namespace
@@ -99,7 +96,7 @@ void tst_ItemValue::signFollowsMinimumAndSignItems()
     f.add(84, "Offset", 4, item84);
     kes::Item *item = f.add(100, "Goal", length, value);
     item->min = min;
-    item->sign = sign;
+    item->setSign(sign);
     QCOMPARE(kes::isSigned(item, &f.model), expected);
 }
 
@@ -131,7 +128,7 @@ void tst_ItemValue::toSignedConvertsByLengthAndThreshold()
     Fixture f;
     kes::Item *item = f.add(10, "Load", length, raw);
     item->min = "0";
-    item->sign = sign;
+    item->setSign(sign);
     kes::toSigned(item, &f.model);
     QCOMPARE(item->value, expected);
 }
@@ -159,8 +156,8 @@ void tst_ItemValue::valueTextIsScaledToItsDecimals()
     QFETCH(int, decimals);
     QFETCH(QString, expected);
     kes::Item item;
-    item.scale = scale;
-    item.direction = direction;
+    item.setScale(scale);
+    item.setDirection(direction);
     item.value = value;
     QCOMPARE(kes::scaledValueText(&item, decimals), expected);
 }
@@ -170,12 +167,9 @@ void tst_ItemValue::unitAndScaleFollowTheBitCondition()
     Fixture f;
     kes::Item *driveMode = f.add(10, "Drive Mode", 1, 4);
     kes::Item *item = f.add(112, "Profile Velocity", 4, 0);
-    item->unit = "ms:rev/min";
-    item->scale = "1:0.229";
-    item->unitCondition = "addr10&4:-";
-    item->units = item->unit.split(':');
-    item->scales = item->scale.split(':');
-    item->unitConditions = item->unitCondition.split(':');
+    item->setUnit("ms:rev/min");
+    item->setScale("1:0.229");
+    item->setUnitCondition("addr10&4:-");
     QCOMPARE(kes::currentUnit(item, &f.model), QString("ms"));
     QCOMPARE(kes::currentScale(item, &f.model), 1.0);
     driveMode->value = 1;
@@ -183,11 +177,11 @@ void tst_ItemValue::unitAndScaleFollowTheBitCondition()
     QCOMPARE(kes::currentScale(item, &f.model), 0.229);
 
     kes::Item plain;
-    plain.unit = "V";
-    plain.scale = "0.1";
+    plain.setUnit("V");
+    plain.setScale("0.1");
     QCOMPARE(kes::currentUnit(&plain, &f.model), QString("V"));
     QCOMPARE(kes::currentScale(&plain, &f.model), 0.1);
-    plain.scale.clear();
+    plain.setScale(QString());
     QCOMPARE(kes::currentScale(&plain, &f.model), 1.0);
 }
 
@@ -282,7 +276,7 @@ void tst_ItemValue::indirectValueReadsTheDataBytes()
     QFETCH(int, expected);
     Fixture f;
     kes::Item *target = f.add(132, "Target", length, 0);
-    target->sign = sign;
+    target->setSign(sign);
     target->min = "0";
     // the target's own value decides whether it is signed
     target->value = sign ? qint32(sign) : 0;
@@ -295,7 +289,7 @@ void tst_ItemValue::nullArgumentsGiveNeutralResults()
 {
     Fixture f;
     kes::Item *item = f.add(5, "Indirect Data 1", 1, 3);
-    item->sign = 1;
+    item->setSign(1);
     QVERIFY(!kes::isSigned(nullptr, &f.model));
     QVERIFY(kes::isSigned(item, nullptr)); // the threshold needs no model
     kes::toSigned(nullptr, &f.model);

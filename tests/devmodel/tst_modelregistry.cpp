@@ -187,8 +187,8 @@ void tst_ModelRegistry::continueRangeExpandsIntoIndexedItemsOnly()
         QCOMPARE(item->init, 634);
         QCOMPARE(item->rw, quint8(3));
         // an expanded item reads only the table-layout attributes
-        QVERIFY(item->unit.isEmpty() && item->units.isEmpty());
-        QCOMPARE(item->sign, 0u);
+        QVERIFY(item->unit().isEmpty() && item->units().isEmpty());
+        QCOMPARE(item->sign(), 0u);
         QCOMPARE(model.itemsByAddress.value(item->address), item);
         QCOMPARE(model.itemsByName.value(item->name), item);
     }
@@ -524,11 +524,11 @@ void tst_ModelRegistry::labelsSplitIntoTheirSpots()
     QFETCH(int, count);
     QFETCH(QStringList, spots);
     kes::Item item;
-    item.label = label;
+    item.setLabel(label);
     item.min = min;
     item.max = max;
-    item.unit = unit;
-    item.scale = scale;
+    item.setUnit(unit);
+    item.setScale(scale);
     const QStringList list = kes::labelList(item);
     QCOMPARE(list.size(), count);
     QCOMPARE(kes::labelEntryCount(item), qint64(count));

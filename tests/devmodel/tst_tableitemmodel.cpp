@@ -254,7 +254,7 @@ void tst_TableItemModel::cellsShowTheValueInEveryFormat_data()
     QTest::addColumn<QString>("actual"); // "old": the cell keeps its text
 
     kes::Item i = item(4, 2, "Present Load");
-    i.sign = 32768;
+    i.setSign(32768);
     QTest::newRow("2-byte two's complement")
         << ItemSpec{i} << QByteArray::fromHex("FFFF") << "    0xFFFF"
         << "      -1"
@@ -268,8 +268,8 @@ void tst_TableItemModel::cellsShowTheValueInEveryFormat_data()
                              << "     500"
                              << "old";
     i = item(4, 4, "Velocity Limit");
-    i.unit = "%";
-    i.scale = "1";
+    i.setUnit("%");
+    i.setScale("1");
     QTest::newRow("4-byte unsigned")
         << ItemSpec{i} << QByteArray::fromHex("FFFFFFFF") << "0xFFFFFFFF"
         << "4294967295"
@@ -278,28 +278,28 @@ void tst_TableItemModel::cellsShowTheValueInEveryFormat_data()
     QTest::newRow("4-byte signed") << ItemSpec{i} << QByteArray::fromHex("FFFFFFFF") << "0xFFFFFFFF"
                                    << "      -1"
                                    << "      -1 [%]";
-    i.scale = "100";
+    i.setScale("100");
     QTest::newRow("product beyond 32 bits is held")
         << ItemSpec{i} << QByteArray::fromHex("FFFFFF7F") << "0x7FFFFFFF"
         << "2147483647"
         << "2147483647 [%]";
     i = item(4, 1, "Present Input Voltage");
-    i.unit = "V";
-    i.scale = "0.1";
+    i.setUnit("V");
+    i.setScale("0.1");
     QTest::newRow("decimal scale") << ItemSpec{i} << QByteArray::fromHex("7B") << "      0x7B"
                                    << "     123"
                                    << "   12.30 [V]";
     i = item(4, 2, "Present Load");
-    i.unit = "%";
-    i.scale = "1";
-    i.direction = 1024;
+    i.setUnit("%");
+    i.setScale("1");
+    i.setDirection(1024);
     QTest::newRow("direction bit") << ItemSpec{i} << QByteArray::fromHex("4C04") << "    0x044C"
                                    << "    1100"
                                    << "     -76 [%]";
     i = item(4, 1, "Operating Mode");
     i.ui = 3;
     i.min = "1";
-    i.label = "a:b:c:d:e:f:g";
+    i.setLabel("a:b:c:d:e:f:g");
     QTest::newRow("state below minimum") << ItemSpec{i} << QByteArray::fromHex("00") << "      0x00"
                                          << "       0"
                                          << "Error";
@@ -310,7 +310,7 @@ void tst_TableItemModel::cellsShowTheValueInEveryFormat_data()
     QTest::newRow("state beyond list") << ItemSpec{i} << QByteArray::fromHex("09") << "      0x09"
                                        << "       9"
                                        << "old";
-    i.label = "Mode {0}:~:Off";
+    i.setLabel("Mode {0}:~:Off");
     i.min = "1";
     i.max = "4";
     QTest::newRow("numbered state label")
@@ -323,7 +323,7 @@ void tst_TableItemModel::cellsShowTheValueInEveryFormat_data()
         << "Off";
     i.ui = 2;
     i.min = "0";
-    i.label = "{0}";
+    i.setLabel("{0}");
     i.max = "-1"; // an empty range names no value
     QTest::newRow("state without labels")
         << ItemSpec{i} << QByteArray::fromHex("01") << "      0x01"
@@ -339,7 +339,7 @@ void tst_TableItemModel::cellsShowTheValueInEveryFormat_data()
                                   << "    2100"
                                   << "Brisk B20";
     i = item(4, 2, "No Unit");
-    i.scale = "1";
+    i.setScale("1");
     QTest::newRow("scale without unit")
         << ItemSpec{i} << QByteArray::fromHex("0100") << "    0x0001"
         << "       1"
@@ -396,9 +396,9 @@ void tst_TableItemModel::actualCellAndValueTextShareOneNumber()
     Fixture f;
     kes::Item signedItem = item(4, 4, "Present Load");
     signedItem.min = "-2147483648";
-    signedItem.direction = direction;
-    signedItem.unit = "%";
-    signedItem.scale = scale;
+    signedItem.setDirection(direction);
+    signedItem.setUnit("%");
+    signedItem.setScale(scale);
     kes::Item *it = f.add(signedItem);
     f.build();
     kes::setItemValue(QByteArray(4, '\0') + raw, it, &f.device, &f.model);
@@ -411,12 +411,9 @@ void tst_TableItemModel::unitConditionChoosesUnitAndScale()
     Fixture f;
     kes::Item *mode = f.add(item(10, 1, "Drive Mode"));
     kes::Item time = item(108, 4, "Profile Acceleration");
-    time.unit = "ms:rev/min";
-    time.scale = "1:0.5";
-    time.unitCondition = "addr10&4:-";
-    time.units = time.unit.split(':');
-    time.scales = time.scale.split(':');
-    time.unitConditions = time.unitCondition.split(':');
+    time.setUnit("ms:rev/min");
+    time.setScale("1:0.5");
+    time.setUnitCondition("addr10&4:-");
     kes::Item *t = f.add(time);
     f.build();
     const QByteArray block = QByteArray(108, '\0') + QByteArray::fromHex("0A000000");

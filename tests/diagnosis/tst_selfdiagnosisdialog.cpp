@@ -232,7 +232,7 @@ void tst_SelfDiagnosisDialog::hardwareErrorLinesShowTheBits()
 {
     AssistantRig a;
     kes::Item *status = a.model.itemsByName.value(QStringLiteral("Hardware Error Status"));
-    status->label = QStringLiteral("Input voltage error:-:Overheating error"); // 3 of 6 entries
+    status->setLabel(QStringLiteral("Input voltage error:-:Overheating error")); // 3 of 6 entries
     status->value = 5;
     a.yes();
     QTRY_COMPARE_WITH_TIMEOUT(a.pageName(), QStringLiteral("devicePage"), engineMs);
@@ -269,7 +269,7 @@ void tst_SelfDiagnosisDialog::positionTestGoalsAndBandsFollowTheLimits()
 {
     AssistantRig a;
     for (const char *name : {"Min Position Limit", "Max Position Limit"})
-        a.model.itemsByName.value(QLatin1String(name))->scale = QStringLiteral("0.087890625");
+        a.model.itemsByName.value(QLatin1String(name))->setScale(QStringLiteral("0.087890625"));
     a.model.diagnosis.positionThreshold = 10;
     QSignalSpy asked(a.rig.get(), &SelfDiagnosisDialog::port_positionTest);
     a.yes();

@@ -275,7 +275,7 @@ void tst_ControllerDialog::decimalControlShowsDescriptionUnitsAndWritesTruncated
     QFETCH(double, typed);
     QFETCH(int, raw);
     kes::Item *it = m_fixture->item(ServoFixture::servo, item);
-    it->scale = scale;
+    it->setScale(scale);
     it->value = current;
     ControllerDialog d;
     QSignalSpy spy(&d, &ControllerDialog::writeData);
@@ -284,7 +284,7 @@ void tst_ControllerDialog::decimalControlShowsDescriptionUnitsAndWritesTruncated
     QCOMPARE(box->value(), shown);
     QCOMPARE(box->decimals(), 1);
     QCOMPARE(box->singleStep(), step); // 1.1 x scale when that is above 1
-    QCOMPARE(child<QLabel>(d, control + "Unit")->text(), it->unit);
+    QCOMPARE(child<QLabel>(d, control + "Unit")->text(), it->unit());
     // the user's entry, after a first change (retyping the shown value is no change)
     box->setValue(typed - 1.0);
     box->setValue(typed);
@@ -429,7 +429,7 @@ void tst_ControllerDialog::resizingRescalesThePictureToTheView()
 void tst_ControllerDialog::zeroScaleCountsAsOne()
 {
     kes::Item *pwm = m_fixture->item(ServoFixture::servo, "Goal PWM");
-    pwm->scale = "abc"; // reads as 0
+    pwm->setScale("abc"); // reads as 0
     pwm->value = 885;
     ControllerDialog d;
     QSignalSpy spy(&d, &ControllerDialog::writeData);

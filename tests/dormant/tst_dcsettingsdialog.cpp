@@ -147,7 +147,7 @@ void tst_DCSettingsDialog::firstOutputModeChoosesTheBrakePage()
     QFETCH(int, mode);
     QFETCH(QString, shown);
     kes::Item *output = m_drive->item("Digital Output 1 Mode");
-    output->label += QStringLiteral(":Ready");
+    output->setLabel(output->label() + QStringLiteral(":Ready"));
     output->labelsMade = false;
     output->init = 1;
     DCSettingsDialog d(m_drive->drive(), {});

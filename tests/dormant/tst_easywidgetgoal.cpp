@@ -88,8 +88,7 @@ void tst_EasyWidgetGoal::presetsSitAroundTheCentreOfThePositionRange()
 {
     EasyRig rig;
     kes::Item *goal = rig.item(ServoFixture::servo, "Goal Position");
-    goal->scale = QStringLiteral("0.087890625");
-    goal->scales = QStringList{goal->scale};
+    goal->setScale(QStringLiteral("0.087890625"));
     kes::DeviceInfo *device = rig.bind(ServoFixture::servo); // positions 0 to 4095
     QCOMPARE(rig.panel->presetPositions(), (std::array<int, 3>{3073, 2048, 1023}));
     QCOMPARE(rig.child<QPushButton>("ccwButton")->text(), QStringLiteral("90°"));
@@ -122,8 +121,7 @@ void tst_EasyWidgetGoal::stepIsTheScaleWidenedButNeverBelowOne()
     QFETCH(double, step);
     EasyRig rig;
     kes::Item *goal = rig.item(ServoFixture::servo, "Goal Current");
-    goal->scale = scale;
-    goal->scales = QStringList{scale};
+    goal->setScale(scale);
     goal->value = 100;
     kes::DeviceInfo *device = rig.bind(ServoFixture::servo);
     device->torqueEnable = true;
@@ -273,8 +271,7 @@ void tst_EasyWidgetGoal::zeroScaleShowsAndWritesRawUnits()
 {
     EasyRig rig;
     kes::Item *goal = rig.item(ServoFixture::servo, "Goal Position");
-    goal->scale = QStringLiteral("0.0");
-    goal->scales = QStringList{goal->scale};
+    goal->setScale(QStringLiteral("0.0"));
     goal->value = 1500;
     kes::DeviceInfo *device = rig.bind(ServoFixture::servo);
     // the angles count as raw steps around the centre

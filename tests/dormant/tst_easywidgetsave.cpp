@@ -119,9 +119,7 @@ void setLabels(kes::Item *item, const QString &min, const QString &max, const QS
 {
     item->min = min;
     item->max = max;
-    item->mins = QStringList{min};
-    item->maxs = QStringList{max};
-    item->label = label;
+    item->setLabel(label);
     item->labelsMade = false;
 }
 
@@ -364,7 +362,7 @@ void tst_EasyWidgetSave::checksRewriteOnlyTheirBits()
 void tst_EasyWidgetSave::returnDelayIsShownAndWrittenInUnitsOfItsScale()
 {
     EasyRig rig;
-    rig.item(ServoFixture::servo, "Return Delay Time")->scale = QStringLiteral("2.0");
+    rig.item(ServoFixture::servo, "Return Delay Time")->setScale(QStringLiteral("2.0"));
     kes::DeviceInfo *device = bindServo(rig);
     auto *spin = rig.child<QSpinBox>("returnDelaySpin");
     QCOMPARE(spin->value(), 250);
@@ -375,7 +373,7 @@ void tst_EasyWidgetSave::returnDelayIsShownAndWrittenInUnitsOfItsScale()
     QCOMPARE(owner.log, QStringList({"start", "write Return Delay Time 50", "stop"}));
 
     // a Scale that reads as 0 shows and writes the raw value
-    rig.item(ServoFixture::servo, "Return Delay Time")->scale = QStringLiteral("0");
+    rig.item(ServoFixture::servo, "Return Delay Time")->setScale(QStringLiteral("0"));
     rig.panel->onReturnDelayChanged(40);
     QCOMPARE(spin->value(), 40);
 }

@@ -96,15 +96,12 @@ void tst_EasyWidgetStatus::fourthColumnShowsLimitsDecimalOrHex()
     QFETCH(QString, max);
     QFETCH(int, length);
     QFETCH(int, value);
-    item->scale = scale;
-    item->scales = QStringList{scale};
-    item->unitCondition.clear();
+    item->setScale(scale);
+    item->setUnitCondition(QString());
     item->min = min;
     item->max = max;
-    item->mins = QStringList{min};
-    item->maxs = QStringList{max};
-    item->minMaxCondition.clear();
-    item->sign = 0;
+    item->setMinMaxCondition(QString());
+    item->setSign(0);
     item->length = quint16(length);
     item->value = value;
     rig.bind(ServoFixture::servo);
@@ -125,8 +122,8 @@ void tst_EasyWidgetStatus::speedWinsOverVelocityWhenTheModelHasBoth()
     kes::Item speed = *rig.item(ServoFixture::servo, "Present Velocity");
     speed.name = QStringLiteral("Present Speed");
     speed.value = 20;
-    speed.scale = QStringLiteral("0.5");
-    speed.unit = QStringLiteral("rpm");
+    speed.setScale(QStringLiteral("0.5"));
+    speed.setUnit(QStringLiteral("rpm"));
     model->itemsByName.insert(speed.name, &speed);
     rig.bind(ServoFixture::servo);
     rig.panel->updateValues();
@@ -195,7 +192,7 @@ void tst_EasyWidgetStatus::errorButtonsAreNamedByTheShortNamesOfTheLabels()
              QStringLiteral("Overheating error"));
 
     kes::Item unnamed = *status;
-    unnamed.label = QStringLiteral("Something:Else");
+    unnamed.setLabel(QStringLiteral("Something:Else"));
     unnamed.labelsMade = false;
     rig.panel->setHardwareErrorItem(&unnamed);
     QVERIFY(rig.child<QFrame>("errorFrame")->isVisible());

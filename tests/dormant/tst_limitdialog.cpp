@@ -275,7 +275,7 @@ void tst_LimitDialog::currentSpinShowsTheSliderValueScaledAndTruncated()
     QFETCH(QString, scale);
     QFETCH(int, slider);
     QFETCH(int, spin);
-    m_fixture->item(ServoFixture::servo, "Current Limit")->scale = scale;
+    m_fixture->item(ServoFixture::servo, "Current Limit")->setScale(scale);
     LimitDialog d;
     open(d, ServoFixture::servo);
     child<QCheckBox>(d, "actualCheck")->setChecked(actual);
@@ -388,7 +388,7 @@ void tst_LimitDialog::enterIsSwallowedEscapeKeepsMarksAndClosingClearsThem()
 
 void tst_LimitDialog::zeroFactorCountsAsOne()
 {
-    m_fixture->item(ServoFixture::servo, "Velocity Limit")->scale = "abc"; // reads as 0
+    m_fixture->item(ServoFixture::servo, "Velocity Limit")->setScale("abc"); // reads as 0
     m_fixture->item(ServoFixture::servo, "Velocity Limit")->value = 300;
     LimitDialog d;
     QSignalSpy spy(&d, &LimitDialog::writeData);
