@@ -6,11 +6,21 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QIODevice>
+#include <QSerialPort>
 
 #include <algorithm>
 
 namespace {
 constexpr qint64 kNsPerMs = 1000 * 1000;
+
+// A serial port takes a request packet at once. Handing it over straight away spares the
+// readiness poll that waitForBytesWritten makes first, a system call per request that an
+// empty-bus scan pays hundreds of times; what the port did not take is waited for as before.
+bool writtenAtOnce(QIODevice *device)
+{
+    auto *port = qobject_cast<QSerialPort *>(device);
+    return port && port->flush() && port->bytesToWrite() == 0;
+}
 
 const int registered = [] {
     qRegisterMetaType<KesProtocol::PacketItem>("PacketItem");
@@ -41,7 +51,10 @@ void KesProtocol::startWindow(double ms)
 {
     m_windowSpent = false;
     m_timeoutLength = ms;
-    m_timeoutStart = monotonicNSecs();
+    // The window of an exchange starts when its request was handed to the port, if it went at
+    // once; any other window starts now.
+    m_timeoutStart = m_handedOverNs >= 0 ? m_handedOverNs : monotonicNSecs();
+    m_handedOverNs = -1;
 }
 
 void KesProtocol::setPacketTimeout(int n)
@@ -107,8 +120,17 @@ int KesProtocol::transmit(const QByteArray &packet)
 {
     emit updateTxStatus(true);
     m_device->write(packet);
-    if (!m_device->waitForBytesWritten(packetTimeout(packet.size())))
-        return kes::ResultTxFailed;
+    // The port never blocks a write, so this is when the request leaves. The reply window
+    // counts from here: a thread held up on its way back from the write (the write itself wakes
+    // the kernel's terminal worker, which may run first) loses none of the device's time.
+    const qint64 handedOver = monotonicNSecs();
+    if (writtenAtOnce(m_device)) {
+        m_handedOverNs = handedOver;
+    } else {
+        m_handedOverNs = -1;
+        if (!m_device->waitForBytesWritten(packetTimeout(packet.size())))
+            return kes::ResultTxFailed;
+    }
     emitPacket(0, packet);
     return kes::ResultSuccess;
 }

@@ -102,7 +102,8 @@ public:
     // time-outs
     // Milliseconds for a transfer of n bytes: ten bit times per byte, a fixed 34 ms, the latency.
     int packetTimeout(int n) const;
-    // Start the reply window: packetTimeout(n), or ms.
+    // Start the reply window: packetTimeout(n), or ms. Right after a request that a serial port
+    // took at once, the window counts from that hand-over.
     void setPacketTimeout(int n);
     void setTimeout(int ms);
     // Whole milliseconds since the window started.
@@ -182,6 +183,7 @@ protected:
 
 private:
     void startWindow(double ms);
+    qint64 m_handedOverNs = -1; // when a request went to the port at once, until its window
     int m_lateReplyGraceMs = defaultLateReplyGraceMs;
     int m_lateId = -1;             // the device of the last unanswered request
     QDeadlineTimer m_lateDeadline; // until when its answer may still come

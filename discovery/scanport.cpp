@@ -3,6 +3,7 @@
 #include "comm/kesmodbus.h"
 #include "comm/kesport.h"
 #include "comm/kesprotocol2.h"
+#include "comm/workerthread.h"
 #include "devmodel/constants.h"
 
 #include <QThread>
@@ -51,6 +52,9 @@ void ScanPort::start(kes::ScanOption option, int network_delay, bool broadcast)
     run.broadcast = broadcast;
     run.ids = broadcast ? broadcastIds : std::max(0, int(option.idEnd) - int(option.idStart) + 1);
     const QVector<int> baudrates = broadcast ? kes::baudRates : option.baudrates;
+    // The scan is a row of waits with almost no work between them, so every late wake-up
+    // lengthens it; hundreds of ping time-outs add up to seconds on a busy machine.
+    const kes::PromptWakeups promptWakeups;
 
     for (const QString &port : qAsConst(option.ports)) {
         if (m_stop.load())

@@ -2,13 +2,16 @@
 #include "comm/kesprotocol2.h"
 #include "comm/workerthread.h"
 #include "protocolrig.h"
+#include "support/simptyendpoint.h"
 #include "support/temphome.h"
 
 #include <QMap>
+#include <QSerialPort>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 class tst_KesProtocolCore : public QObject
@@ -22,6 +25,7 @@ private slots:
     void windowEndsAtItsLengthNotAtTheNextWholeMillisecond_data();
     void windowEndsAtItsLengthNotAtTheNextWholeMillisecond();
     void silentLineIsWaitedForInFewLongWaits();
+    void replyWindowCountsFromTheRequestsHandOverToThePort();
     void replyThatCameInTimeIsTakenByAThreadThatLooksLate_data();
     void replyThatCameInTimeIsTakenByAThreadThatLooksLate();
     void stalledWriteFailsAsTransmitFailureAndLogsNoPacket_data();
@@ -189,6 +193,53 @@ template <class P> int readHeldUp(const QString &fixture, QByteArray &bytes)
 }
 
 } // namespace
+
+void tst_KesProtocolCore::replyWindowCountsFromTheRequestsHandOverToThePort()
+{
+    // A serial port that tells how long each wait for bytes may last.
+    struct RecordingPort : QSerialPort
+    {
+        bool waitForReadyRead(int msecs) override
+        {
+            waits.append(msecs);
+            return QSerialPort::waitForReadyRead(msecs);
+        }
+        QList<int> waits;
+    };
+    // The real clock, plus the time the exchange's thread is held up.
+    struct HeldUpProtocol : KesProtocol2
+    {
+        qint64 heldUpNs = 0;
+
+    protected:
+        qint64 monotonicNSecs() const override { return KesProtocol2::monotonicNSecs() + heldUpNs; }
+    };
+    kestest::TempHome home;
+    kestest::SimBus bus; // nobody answers
+    kestest::SimPtyEndpoint line(&bus);
+    QVERIFY(line.isValid());
+    RecordingPort port;
+    port.setPortName(line.portName());
+    port.setBaudRate(57600);
+    QVERIFY(port.open(QIODevice::ReadWrite));
+    HeldUpProtocol p;
+    p.setDevice(&port);
+    p.setBaudrate(57600);
+    QCOMPARE(p.packetTimeout(11), 35);
+    // The request is on its way when the thread is held up for 30 ms of its 35 ms window.
+    connect(&p, &KesProtocol::outputPacket, &p, [&p](const KesProtocol::PacketItem &item) {
+        if (item.direction == 0)
+            p.heldUpNs += 30000000;
+    });
+    ushort model = 0;
+    uchar firmware = 0;
+    uchar error = 0;
+    QCOMPARE(p.ping(1, &model, &firmware, &error), int(kes::ResultTimeout));
+    QVERIFY(!port.waits.isEmpty());
+    // What is left of the window is waited for, not a whole new window.
+    const int longestWait = *std::max_element(port.waits.cbegin(), port.waits.cend());
+    QVERIFY2(longestWait <= 5, qPrintable(QString::number(longestWait)));
+}
 
 void tst_KesProtocolCore::replyThatCameInTimeIsTakenByAThreadThatLooksLate_data()
 {

@@ -14,8 +14,16 @@
 #include <QTest>
 #include <QThread>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+
+#ifdef Q_OS_LINUX
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 using kestest::SimBus;
 
@@ -89,6 +97,39 @@ struct PollingLine
     }
 };
 
+#ifdef Q_OS_LINUX
+// How the kernel schedules the calling thread, as far as a scope of prompt wake-ups touches it.
+struct ThreadTiming
+{
+    long slackNSecs = -1;
+    int nice = 0;
+    std::uint64_t sliceNSecs = 0; // 0 on kernels that keep no slice per thread
+};
+
+ThreadTiming currentThreadTiming()
+{
+    // The kernel's first layout of the scheduling attributes.
+    struct
+    {
+        std::uint32_t size = 48;
+        std::uint32_t policy = 0;
+        std::uint64_t flags = 0;
+        std::int32_t nice = 0;
+        std::uint32_t priority = 0;
+        std::uint64_t runtime = 0;
+        std::uint64_t deadline = 0;
+        std::uint64_t period = 0;
+    } attr;
+    static_assert(sizeof(attr) == 48, "the kernel's first attribute layout");
+    ThreadTiming t;
+    t.slackNSecs = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+    t.nice = getpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)));
+    if (syscall(SYS_sched_getattr, 0, &attr, unsigned(sizeof attr), 0u) == 0)
+        t.sliceNSecs = attr.runtime;
+    return t;
+}
+#endif
+
 } // namespace
 
 // Stopping a transport's worker thread the way the main window does when it closes or replaces
@@ -100,6 +141,7 @@ private slots:
     void initTestCase() { KesComm::registerMetaTypes(); }
     void stopEndsThePollInProgressAndTheThreadFinishes_data();
     void stopEndsThePollInProgressAndTheThreadFinishes();
+    void promptWakeupsKeepTheNiceValueAndEndWithTheirScope();
 };
 
 void tst_WorkerThread::stopEndsThePollInProgressAndTheThreadFinishes_data()
@@ -138,6 +180,41 @@ void tst_WorkerThread::stopEndsThePollInProgressAndTheThreadFinishes()
     QVERIFY(kes::stopWorkerThread(thread, kOwnerWaitMs));
     QCOMPARE(finished.count(), 1);
     QVERIFY(thread->isFinished());
+}
+
+void tst_WorkerThread::promptWakeupsKeepTheNiceValueAndEndWithTheirScope()
+{
+#ifdef Q_OS_LINUX
+    // A thread of its own, so that the test's thread keeps its settings whatever happens.
+    ThreadTiming before;
+    ThreadTiming inside;
+    ThreadTiming after;
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        // A nice value of the thread's own (raising it needs no rights) must survive the slice.
+        setpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)), 5);
+        before = currentThreadTiming();
+        {
+            const kes::PromptWakeups prompt;
+            inside = currentThreadTiming();
+        }
+        after = currentThreadTiming();
+    }));
+    thread->start();
+    QVERIFY(thread->wait(10000));
+
+    QCOMPARE(before.nice, 5);
+    QCOMPARE(inside.slackNSecs, 1L);
+    QCOMPARE(inside.nice, 5);
+    // Kernels that keep no slice per thread report none either way.
+    QVERIFY2(inside.sliceNSecs == kes::PromptWakeups::sliceNSecs ||
+                 inside.sliceNSecs == before.sliceNSecs,
+             qPrintable(QString::number(inside.sliceNSecs)));
+    QCOMPARE(after.slackNSecs, before.slackNSecs);
+    QCOMPARE(after.nice, 5);
+    QCOMPARE(after.sliceNSecs, before.sliceNSecs);
+#else
+    QSKIP("timer slack and slices are Linux settings");
+#endif
 }
 
 QTEST_GUILESS_MAIN(tst_WorkerThread)
