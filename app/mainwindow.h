@@ -63,10 +63,15 @@ public:
         return kes::isNewerVersion(version, MainWindow::version());
     }
 
-    // options, model registry and platform settings as the window holds them; the registry is
-    // read by the first that needs it
-    const kes::Options &options() const { return m_options; }
-    const kes::ModelRegistry &registry()
+    // options, model registry and platform settings as the window holds them; the descriptions
+    // (the registry and the control-table item names of the options) are read by the first
+    // that asks
+    const kes::Options &options() const
+    {
+        loadDescriptions();
+        return m_options;
+    }
+    const kes::ModelRegistry &registry() const
     {
         loadDescriptions();
         return m_registry;
@@ -75,17 +80,17 @@ public:
 
     // the window's own parts, for the tools that use them: whoever holds them may file or show
     // devices, so the registry is read first
-    DeviceListWidget *deviceList()
+    DeviceListWidget *deviceList() const
     {
         loadDescriptions();
         return m_deviceList;
     }
-    DeviceStore *deviceStore()
+    DeviceStore *deviceStore() const
     {
         loadDescriptions();
         return m_store;
     }
-    ControlWidget *controlWidget()
+    ControlWidget *controlWidget() const
     {
         loadDescriptions();
         return m_control;
@@ -337,7 +342,8 @@ private slots:
 private:
     // The model descriptions, read once: after the first frame is on screen, or before that by
     // the first step that files, shows or looks up a device or model.
-    void loadDescriptions() { m_config.loadModelDescriptions(); }
+    // The window itself is never const: a const view of it may read them too.
+    void loadDescriptions() const { const_cast<ProgramConfig &>(m_config).loadModelDescriptions(); }
     // the assistants and viewers, which look models up
     ToolLauncher *tools()
     {

@@ -420,11 +420,23 @@ void tst_MainWindow::showStoresVersionAndBuildStamp()
 void tst_MainWindow::descriptionsAreReadOnceTheFirstFrameIsDrawn()
 {
     MainWindow w;
-    // the control-table item names come from the descriptions
-    QVERIFY(w.options().control.tableItems.isEmpty());
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QTRY_VERIFY(!w.options().control.tableItems.isEmpty());
+    // Filed straight in the store, past the window: nothing asks the window for the
+    // descriptions, so only their own turn after the first frame can have read them.
+    DeviceStore *store = w.findChild<DeviceStore *>();
+    const kes::DeviceInfo found =
+        kestest::foundDevice(kes::SerialConnection, QStringLiteral("/dev/ttyTEST0"), 57600, 1, 3130,
+                             kes::Protocol::Version2);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            store->clear();
+            return store->addFound(found) &&
+                   !store->treeModel()
+                        ->findItems(QStringLiteral("Corvan D30"), Qt::MatchRecursive)
+                        .isEmpty();
+        }(),
+        30000);
     w.close();
 }
 
