@@ -120,9 +120,10 @@ MainWindow::MainWindow(QWidget *parent)
     ui->actionDCSettings->setVisible(false);
     ui->actionDcErrorHistory->setVisible(false);
     initFeed();
-    // The server's lists are asked for once the event loop runs: the name look-ups and the
-    // network threads they start are nothing the window needs to be shown first.
-    QTimer::singleShot(0, m_feed, [feed = m_feed] {
+    // The server's lists are asked for once the first frame is drawn: the network stack that
+    // the first request loads, its plug-ins, name look-ups and threads are nothing the window
+    // needs to be shown.
+    kes::afterFirstFrame(m_feed, [feed = m_feed] {
         feed->checkForUpdates(false);
         feed->fetchTutorials();
         feed->fetchNews();
