@@ -8,6 +8,7 @@
 #include "app/programmetatypes.h"
 #include "app/serverlists.h"
 #include "app/shortcutbinder.h"
+#include "app/startup.h"
 #include "app/statusindicators.h"
 #include "app/updatefeed.h"
 #include "comm/kescomm.h"
@@ -105,7 +106,9 @@ MainWindow::MainWindow(QWidget *parent)
     m_options.graph.itemNames += kes::graphItemNames;
     m_options.trigger.itemNames += kes::graphItemNames;
     m_options.shortcut.itemNames += kes::shortcutItemNames;
-    m_config.loadModelDescriptions();
+    // Nothing the first frame shows needs the model descriptions: they are read once it is on
+    // screen, or before by the first step that needs them.
+    kes::afterFirstFrame(this, [this] { loadDescriptions(); });
     m_shortcuts = std::make_unique<ShortcutBinder>(
         this,
         QVector<QAction *>{ui->actionKnowbase, ui->actionScan, ui->actionConnect, ui->actionOptions,
@@ -117,9 +120,10 @@ MainWindow::MainWindow(QWidget *parent)
     ui->actionDCSettings->setVisible(false);
     ui->actionDcErrorHistory->setVisible(false);
     initFeed();
-    // The server's lists are asked for once the event loop runs: the name look-ups and the
-    // network threads they start are nothing the window needs to be shown first.
-    QTimer::singleShot(0, m_feed, [feed = m_feed] {
+    // The server's lists are asked for once the first frame is drawn: the network stack that
+    // the first request loads, its plug-ins, name look-ups and threads are nothing the window
+    // needs to be shown.
+    kes::afterFirstFrame(m_feed, [feed = m_feed] {
         feed->checkForUpdates(false);
         feed->fetchTutorials();
         feed->fetchNews();
@@ -258,6 +262,7 @@ void MainWindow::on_actionAbout_triggered()
 
 void MainWindow::on_actionAboutFirmware_triggered()
 {
+    loadDescriptions();
     AboutFirmwareDialog dialog(&m_registry, this);
     dialog.exec();
 }

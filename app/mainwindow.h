@@ -63,18 +63,49 @@ public:
         return kes::isNewerVersion(version, MainWindow::version());
     }
 
-    // options, model registry and platform settings as the window holds them
-    const kes::Options &options() const { return m_options; }
-    const kes::ModelRegistry &registry() const { return m_registry; }
+    // options, model registry and platform settings as the window holds them; the descriptions
+    // (the registry and the control-table item names of the options) are read by the first
+    // that asks
+    const kes::Options &options() const
+    {
+        loadDescriptions();
+        return m_options;
+    }
+    const kes::ModelRegistry &registry() const
+    {
+        loadDescriptions();
+        return m_registry;
+    }
     const kes::PlatformSettings &platform() const { return m_config.platform(); }
 
-    // the window's own parts, for the tools that use them
-    DeviceListWidget *deviceList() const { return m_deviceList; }
-    DeviceStore *deviceStore() const { return m_store; }
-    ControlWidget *controlWidget() const { return m_control; }
+    // the window's own parts, for the tools that use them: whoever holds them may file or show
+    // devices, so the registry is read first
+    DeviceListWidget *deviceList() const
+    {
+        loadDescriptions();
+        return m_deviceList;
+    }
+    DeviceStore *deviceStore() const
+    {
+        loadDescriptions();
+        return m_store;
+    }
+    ControlWidget *controlWidget() const
+    {
+        loadDescriptions();
+        return m_control;
+    }
     // The graph and packet windows are built when first asked for: the start shows neither.
-    GraphWidget *graphWidget() { return m_toolWindows->graph(); }
-    PacketWidget *packetWidget() { return m_toolWindows->packet(); }
+    GraphWidget *graphWidget()
+    {
+        loadDescriptions();
+        return m_toolWindows->graph();
+    }
+    PacketWidget *packetWidget()
+    {
+        loadDescriptions();
+        return m_toolWindows->packet();
+    }
     QSplitter *splitter() const { return m_splitter; }
     WaitingSpinnerWidget *spinner() const { return m_spinner; }
     QList<QAction *> toolBarActions() const { return m_toolBar->all(); }
@@ -92,7 +123,11 @@ public:
     bool isConnected() const { return m_connection->isConnected(); }
 
     // connection steps, also used by the tool launchers
-    void openConnection(kes::DeviceInfo *device) { m_presenter->open(device); }
+    void openConnection(kes::DeviceInfo *device)
+    {
+        loadDescriptions();
+        m_presenter->open(device);
+    }
     void releasePort();
     void showDeviceMessage(const QString &message) { m_presenter->showDeviceMessage(message); }
 
@@ -120,11 +155,19 @@ public slots:
     void write4Byte(uchar id, ushort address, uint value, QString version, bool);
 
     // device operations, connection and tools
-    void scan() { m_scans->scan(); }
-    void scanAll() { m_scans->run(true); }
+    void scan()
+    {
+        loadDescriptions();
+        m_scans->scan();
+    }
+    void scanAll()
+    {
+        loadDescriptions();
+        m_scans->run(true);
+    }
     void connectKes() { isConnected() ? releasePort() : openConnection(currentDevice()); }
-    void firmwareRecovery() { m_tools->firmwareRecovery(); }
-    void firmwareUpdate() { m_tools->firmwareUpdate(); }
+    void firmwareRecovery() { tools()->firmwareRecovery(); }
+    void firmwareUpdate() { tools()->firmwareUpdate(); }
     void showNews() { m_news->showNews(); }
     void reset() { m_ops->reset(); }
     void reboot() { m_ops->reboot(); }
@@ -142,6 +185,7 @@ public slots:
     void stopGraph() { m_presenter->stopGraph(); }
     void onDeviceSelectionChanged(ushort model_number, kes::DeviceInfo *device_info)
     {
+        loadDescriptions();
         m_presenter->select(model_number, device_info);
     }
     void onModeChanged(QString) {}
@@ -230,8 +274,16 @@ private slots:
 
     // form actions, connected by name
     void on_actionExit_triggered();
-    void on_actionGraph_triggered() { m_toolWindows->showGraph(); }
-    void on_actionPacket_triggered() { m_toolWindows->showPacket(); }
+    void on_actionGraph_triggered()
+    {
+        loadDescriptions();
+        m_toolWindows->showGraph();
+    }
+    void on_actionPacket_triggered()
+    {
+        loadDescriptions();
+        m_toolWindows->showPacket();
+    }
     void on_actionGroup_triggered() { m_control->groupItems(); }
     void on_actionUngroup_triggered() { m_control->ungroupItems(); }
     void on_actionStart_triggered() { graphWidget()->on_startButton_clicked(); }
@@ -270,17 +322,17 @@ private slots:
     void on_actionAbout_triggered();
     void on_actionAboutFirmware_triggered();
     void on_actionFirmwareRecovery_triggered() { firmwareRecovery(); }
-    void on_actionFirmwareUpdateAll_triggered() { m_tools->firmwareUpdateAll(); }
-    void on_actionSelfDiagnosis_triggered() { m_tools->selfDiagnosis(); }
-    void on_actionCalibration_triggered() { m_tools->calibration(); }
-    void on_actionIdRecovery_triggered() { m_tools->idRecovery(); }
-    void on_actionEncoderBatteryChange_triggered() { m_tools->encoderBatteryChange(); }
-    void on_actionSaveControlTable_triggered() { m_tools->saveControlTable(); }
-    void on_actionLoadControlTable_triggered() { m_tools->loadControlTable(); }
+    void on_actionFirmwareUpdateAll_triggered() { tools()->firmwareUpdateAll(); }
+    void on_actionSelfDiagnosis_triggered() { tools()->selfDiagnosis(); }
+    void on_actionCalibration_triggered() { tools()->calibration(); }
+    void on_actionIdRecovery_triggered() { tools()->idRecovery(); }
+    void on_actionEncoderBatteryChange_triggered() { tools()->encoderBatteryChange(); }
+    void on_actionSaveControlTable_triggered() { tools()->saveControlTable(); }
+    void on_actionLoadControlTable_triggered() { tools()->loadControlTable(); }
     void on_actionAuxBackup_triggered() { m_ops->backup(); }
     void on_actionAuxRestore_triggered() { m_ops->restore(); }
-    void on_actionResultViewer_triggered() { m_tools->resultViewer(); }
-    void on_actionTableViewer_triggered() { m_tools->tableViewer(); }
+    void on_actionResultViewer_triggered() { tools()->resultViewer(); }
+    void on_actionTableViewer_triggered() { tools()->tableViewer(); }
     void on_actionMultiturnClear_triggered() { m_ops->clearMultiturn(); }
     void on_actionFactoryReset_triggered() { reset(); }
     void on_actionReboot_triggered() { reboot(); }
@@ -288,6 +340,17 @@ private slots:
     void on_actionKnowbase_triggered();
 
 private:
+    // The model descriptions, read once: after the first frame is on screen, or before that by
+    // the first step that files, shows or looks up a device or model.
+    // The window itself is never const: a const view of it may read them too.
+    void loadDescriptions() const { const_cast<ProgramConfig &>(m_config).loadModelDescriptions(); }
+    // the assistants and viewers, which look models up
+    ToolLauncher *tools()
+    {
+        loadDescriptions();
+        return m_tools;
+    }
+
     // construction steps
     void initConnection();
     void initCentralArea();

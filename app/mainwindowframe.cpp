@@ -26,6 +26,10 @@ void MainWindow::initCentralArea()
     // would restyle each of its widgets once more under the program's style sheet.
     m_splitter = new QSplitter(this);
     m_deviceList = new DeviceListWidget(m_store, m_splitter);
+    // A device handed to the tree is filed by its model: the descriptions are read before the
+    // tree hears of it (connections run in the order they were made).
+    for (auto signal : {&MainWindow::deviceFound, &MainWindow::vantrelFound})
+        connect(this, signal, this, [this] { loadDescriptions(); });
     connect(this, &MainWindow::updateDevice, m_deviceList, &DeviceListWidget::updateDevice);
     connect(this, &MainWindow::deviceFound, m_deviceList, &DeviceListWidget::onDeviceFound);
     connect(this, &MainWindow::vantrelFound, m_deviceList, &DeviceListWidget::onVantrelFound);

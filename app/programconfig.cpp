@@ -48,6 +48,9 @@ void ProgramConfig::write()
 
 void ProgramConfig::loadModelDescriptions()
 {
+    if (m_descriptionsLoaded)
+        return;
+    m_descriptionsLoaded = true;
     kes::loadDevices(m_registry, QStringLiteral(":/device/xml/"), m_options.control.tableItems,
                      false);
     kes::loadDevices(m_registry, kes::appDataPath + QStringLiteral("/externalXML"),

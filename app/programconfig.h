@@ -8,8 +8,8 @@ class QWidget;
 
 // What the program keeps and reads at its start: the options in config.xml, the model
 // registry from the shipped descriptions and the external folder, and the platform settings.
-// The registry is loaded once and never cleared while the program runs. Read and write failures of
-// config.xml are told to the user over `window`. GUI thread only.
+// The registry is loaded once, when first needed, and never cleared while the program runs. Read
+// and write failures of config.xml are told to the user over `window`. GUI thread only.
 class ProgramConfig
 {
 public:
@@ -27,8 +27,10 @@ public:
     void read();
     // Writes config.xml whole; a failure leaves the old file and is reported.
     void write();
-    // the shipped descriptions first, then those of the external folder
+    // The shipped descriptions first, then those of the external folder; read on the first call
+    // only, so every caller that needs the registry can ask.
     void loadModelDescriptions();
+    bool modelDescriptionsLoaded() const { return m_descriptionsLoaded; }
     // The options dialog over the window, at the size and on the page it last closed with; an
     // accepted run takes the edited options. True when accepted.
     bool edit();
@@ -38,4 +40,5 @@ private:
     kes::Options m_options;
     kes::ModelRegistry m_registry;
     kes::PlatformSettings m_platform;
+    bool m_descriptionsLoaded = false;
 };

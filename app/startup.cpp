@@ -8,6 +8,49 @@
 #include <QGamepadManager>
 #include <QIcon>
 #include <QStyleFactory>
+#include <QTimer>
+#include <QWindow>
+
+namespace {
+
+// Watches the application's events for the first exposure of any window.
+class FrameWatch : public QObject
+{
+public:
+    FrameWatch(QObject *context, std::function<void()> step)
+        : QObject(context)
+        , m_step(std::move(step))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~FrameWatch() override
+    {
+        if (qApp)
+            qApp->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Expose || !watched->isWindowType() ||
+            !static_cast<QWindow *>(watched)->isExposed())
+            return false;
+        qApp->removeEventFilter(this);
+        // The exposure draws the window after the filters have seen it; the step comes on the
+        // next turn of the loop.
+        QTimer::singleShot(0, this, [this] {
+            const std::function<void()> step = std::move(m_step);
+            deleteLater();
+            step();
+        });
+        return false;
+    }
+
+private:
+    std::function<void()> m_step;
+};
+
+} // namespace
 
 namespace kes {
 
@@ -35,7 +78,14 @@ void setUpApplication()
     QApplication::setAttribute(Qt::AA_DisableWindowContextHelpButton);
     // Decoded only where the display shows window icons.
     QApplication::setWindowIcon(kes::pictureIcon(QStringLiteral(":/image/image/ico_256.png")));
-    QGamepadManager::instance();
+    // Nothing uses the gamepad manager; its back end and device watch are started, but not
+    // before the first window is drawn.
+    afterFirstFrame(qApp, [] { QGamepadManager::instance(); });
+}
+
+void afterFirstFrame(QObject *context, std::function<void()> step)
+{
+    new FrameWatch(context, std::move(step));
 }
 
 } // namespace kes

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <functional>
+
+class QObject;
+
 // The program's start-up around its application object, shared by main() and the start-up
 // benchmark so that both start the same way.
 namespace kes {
@@ -8,7 +12,13 @@ namespace kes {
 void prepareApplication();
 
 // What the application object gets right after it exists: quitting with the last window,
-// embedded resources and fonts, style, window icon and the gamepad manager.
+// embedded resources and fonts, style and window icon; the gamepad manager follows once the
+// first window is on screen.
 void setUpApplication();
+
+// Runs `step` on the turn of the event loop after the next window of the program has been
+// exposed, so that work nothing on the first frame needs waits until that frame is drawn.
+// Nothing runs when `context` is destroyed before.
+void afterFirstFrame(QObject *context, std::function<void()> step);
 
 } // namespace kes

@@ -41,14 +41,20 @@ void fetch(QNetworkAccessManager *network, const QUrl &server, const QString &pa
 
 UpdateFeed::UpdateFeed(const QString &ownVersion, QObject *parent)
     : QObject(parent)
-    , m_network(new QNetworkAccessManager(this))
     , m_ownVersion(ownVersion)
 {
 }
 
+QNetworkAccessManager *UpdateFeed::network()
+{
+    if (!m_network)
+        m_network = new QNetworkAccessManager(this);
+    return m_network;
+}
+
 void UpdateFeed::checkForUpdates(bool asked)
 {
-    fetch(m_network, m_server, updatesPath, this, [this, asked](QNetworkReply *reply) {
+    fetch(network(), m_server, updatesPath, this, [this, asked](QNetworkReply *reply) {
         // A failed or dropped download offers nothing.
         if (reply->error() != QNetworkReply::NoError)
             return;
@@ -64,7 +70,7 @@ void UpdateFeed::checkForUpdates(bool asked)
 
 void UpdateFeed::fetchTutorials()
 {
-    fetch(m_network, m_server, tutorialPath, this, [this](QNetworkReply *reply) {
+    fetch(network(), m_server, tutorialPath, this, [this](QNetworkReply *reply) {
         if (reply->error() != QNetworkReply::NoError ||
             !kes::readTutorials(reply->readAll(), &m_tutorials))
             return;
@@ -75,7 +81,7 @@ void UpdateFeed::fetchTutorials()
 
 void UpdateFeed::fetchNews()
 {
-    fetch(m_network, m_server, newsPath, this, [this](QNetworkReply *reply) {
+    fetch(network(), m_server, newsPath, this, [this](QNetworkReply *reply) {
         kes::NewsItem *last = nullptr;
         if (reply->error() != QNetworkReply::NoError ||
             !kes::readNews(reply->readAll(), &m_newsEn, &m_newsKo, &last))

@@ -30,6 +30,11 @@ public:
     // The latest news in the chosen language.
     const kes::NewsItem &news() const { return *m_news; }
 
+    // The manager the lists are fetched with, made by the first request or the first that asks
+    // for it: making it loads the network stack and its plug-ins, which a program that has
+    // fetched nothing yet does not need.
+    QNetworkAccessManager *network();
+
 signals:
     void newerVersionOffered(const QString &version);
     void upToDate();
@@ -38,7 +43,7 @@ signals:
     void newsArrived(const QString &latestDate, const QString &latestNumber);
 
 private:
-    QNetworkAccessManager *m_network;
+    QNetworkAccessManager *m_network = nullptr;
     QString m_ownVersion;
     QUrl m_server;
     kes::TutorialList m_tutorials;

@@ -1,6 +1,6 @@
 // Start-up to the first shown main window, measured as a user meets it: a new process is
-// started and timed until its first main window is exposed, in wall and processor time. The program
-// (start-up as main() does it, MainWindow with every shipped description) is set against a minimal
+// started and timed until its first main window is exposed, in wall and processor time and in
+// page faults. The program (start-up as main() does it, MainWindow) is set against a minimal
 // Qt main window (menu, tool bar, tree view, status bar) started the same way, on the same display,
 // in alternating order; also against the program with GL-capable windows, as it started before
 // OpenGL was deferred, and the minimal window with raster windows like the program's. Each program
@@ -61,6 +61,15 @@ double peakMiB()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024.0;
+}
+
+// Page faults of the process so far that the kernel served without reading a disk: pages of
+// libraries, data and heap touched for the first time.
+double minorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_minflt);
 }
 
 // Processor time of the whole process so far (every thread), in milliseconds.
@@ -245,6 +254,7 @@ int runChild(int argc, char **argv, const QString &kind, int warm)
             first = std::make_unique<MinimalWindow>();
         const double ms = showAndTime(*first, processClock());
         report("cpu", processCpuMs());
+        report("faults", minorFaults());
         report("shown", ms);
         report("firstpeak", peakMiB());
         if (program) {
@@ -281,6 +291,7 @@ struct Figures
     std::vector<double> cold;      // process start to the first exposed window
     std::vector<double> inProcess; // main() to the first exposed window
     std::vector<double> cpu;       // processor time of the process up to the first window
+    std::vector<double> faults;    // minor page faults up to the first window
     std::vector<double> graphOpen; // the graph window's first opening, request to its plot drawn
     std::vector<double> graphCpu;  // the processor time of that opening
     std::vector<double> graphGl;   // request to the first frame of the GL canvas taking over
@@ -340,6 +351,8 @@ bool runOnce(const QString &self, const QString &kind, int warm,
                 shown = true;
             } else if (key == "cpu") {
                 figures->cpu.push_back(value);
+            } else if (key == "faults") {
+                figures->faults.push_back(value);
             } else if (key == "graphopen") {
                 figures->graphOpen.push_back(value);
             } else if (key == "graphcpu") {
@@ -410,6 +423,8 @@ int runParent(const QString &self, int runs, int warm)
                 qPrintable(spread(program.inProcess)));
     std::printf("  processor time of the process up to the first window: %s\n",
                 qPrintable(spread(program.cpu)));
+    std::printf("  minor page faults up to the first window: median %.0f\n",
+                median(program.faults));
     std::printf("program, graph window's first opening (request to its plot first drawn): %s\n",
                 qPrintable(spread(program.graphOpen)));
     std::printf("  processor time of that opening: %s\n", qPrintable(spread(program.graphCpu)));
@@ -424,6 +439,8 @@ int runParent(const QString &self, int runs, int warm)
     std::printf("minimal Qt main window, cold: %s\n", qPrintable(spread(minimal.cold)));
     std::printf("  of which in the process: %s\n", qPrintable(spread(minimal.inProcess)));
     std::printf("  processor time up to the first window: %s\n", qPrintable(spread(minimal.cpu)));
+    std::printf("  minor page faults up to the first window: median %.0f\n",
+                median(minimal.faults));
     std::printf("minimal Qt main window, warm windows: %s\n", qPrintable(spread(minimal.warm)));
     std::printf("program with GL-capable windows (OpenGL not deferred), cold: %s\n",
                 qPrintable(spread(programGl.cold)));

@@ -1,13 +1,59 @@
 // Build-time helper: draws each SVG picture source into a PNG of the size the source declares.
-// Usage: svgtopng <output folder> <file.svg>...
+// Usage: svgtopng <output folder> [--palette=name,name...] <file.svg>...
+// The pictures named after --palette are stored with a colour table when they have no more than
+// 256 colours: a quarter of the bytes to inflate when the program reads them, the same pixels.
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
 
 #include <cstdio>
+
+namespace {
+
+// `image` (straight alpha, as a PNG keeps it) with a colour table of exactly its colours, or a
+// null image when it has more than a table holds.
+QImage withPalette(const QImage &image)
+{
+    QVector<QRgb> table;
+    QHash<QRgb, int> index;
+    QImage indexed(image.size(), QImage::Format_Indexed8);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        uchar *out = indexed.scanLine(y);
+        for (int x = 0; x < image.width(); ++x) {
+            auto found = index.constFind(row[x]);
+            if (found == index.constEnd()) {
+                if (table.size() == 256)
+                    return QImage();
+                found = index.insert(row[x], table.size());
+                table.append(row[x]);
+            }
+            out[x] = uchar(*found);
+        }
+    }
+    indexed.setColorTable(table);
+    return indexed;
+}
+
+// Writes the picture with a colour table when it can, and only when reading it back gives
+// every pixel as it was; otherwise as it is.
+bool save(const QImage &drawn, const QString &target, bool palette)
+{
+    if (palette) {
+        const QImage straight = drawn.convertToFormat(QImage::Format_ARGB32);
+        const QImage indexed = withPalette(straight);
+        if (!indexed.isNull() && indexed.save(target, "PNG") &&
+            QImage(target).convertToFormat(QImage::Format_ARGB32) == straight)
+            return true;
+    }
+    return drawn.save(target, "PNG");
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -21,7 +67,14 @@ int main(int argc, char *argv[])
     const QDir out(args.at(1));
     if (!out.mkpath(QStringLiteral(".")))
         return 1;
-    for (int i = 2; i < args.size(); ++i) {
+    int first = 2;
+    QStringList palette;
+    const QString paletteOption = QStringLiteral("--palette=");
+    if (args.at(2).startsWith(paletteOption)) {
+        palette = args.at(2).mid(paletteOption.size()).split(QLatin1Char(','));
+        ++first;
+    }
+    for (int i = first; i < args.size(); ++i) {
         QSvgRenderer renderer(args.at(i));
         if (!renderer.isValid()) {
             std::fprintf(stderr, "svgtopng: cannot read %s\n", qPrintable(args.at(i)));
@@ -33,8 +86,9 @@ int main(int argc, char *argv[])
         painter.setRenderHint(QPainter::Antialiasing, true);
         renderer.render(&painter);
         painter.end();
-        const QString target = out.filePath(QFileInfo(args.at(i)).completeBaseName() + ".png");
-        if (!image.save(target, "PNG")) {
+        const QString name = QFileInfo(args.at(i)).completeBaseName();
+        const QString target = out.filePath(name + ".png");
+        if (!save(image, target, palette.contains(name))) {
             std::fprintf(stderr, "svgtopng: cannot write %s\n", qPrintable(target));
             return 1;
         }

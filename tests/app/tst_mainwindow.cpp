@@ -3,11 +3,13 @@
 #include "connection/deviceconnection.h"
 #include "control/controlwidget.h"
 #include "devmodel/deviceinfo.h"
+#include "devmodel/devicestore.h"
 #include "discovery/devicelistwidget.h"
 #include "freshhome.h"
 #include "graph/graphwidget.h"
 #include "options/optionsdialog.h"
 #include "packet/packetwidget.h"
+#include "support/founddevice.h"
 #include "support/modalanswerer.h"
 #include "widgets/errorbutton.h"
 #include "widgets/notifymessagebox.h"
@@ -24,6 +26,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSplitter>
+#include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
@@ -55,6 +58,9 @@ private slots:
     void spinnerIsConfiguredAndDisablesTheWindow();
     void showMessageShowsAToastOverTheWindow();
     void showStoresVersionAndBuildStamp();
+    void descriptionsAreReadOnceTheFirstFrameIsDrawn();
+    void deviceHandedOverBeforeTheFirstFrameIsFiledByItsModel_data();
+    void deviceHandedOverBeforeTheFirstFrameIsFiledByItsModel();
 
     // life cycle and window state
     void closeWritesConfigAndWindowState();
@@ -408,6 +414,60 @@ void tst_MainWindow::showStoresVersionAndBuildStamp()
     QVERIFY(QRegularExpression("^\\w{3} [ \\d]\\d \\d{4}, \\d\\d:\\d\\d:\\d\\d$")
                 .match(MainWindow::buildStamp())
                 .hasMatch());
+    w.close();
+}
+
+void tst_MainWindow::descriptionsAreReadOnceTheFirstFrameIsDrawn()
+{
+    MainWindow w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // Filed straight in the store, past the window: nothing asks the window for the
+    // descriptions, so only their own turn after the first frame can have read them.
+    DeviceStore *store = w.findChild<DeviceStore *>();
+    const kes::DeviceInfo found =
+        kestest::foundDevice(kes::SerialConnection, QStringLiteral("/dev/ttyTEST0"), 57600, 1, 3130,
+                             kes::Protocol::Version2);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            store->clear();
+            return store->addFound(found) &&
+                   !store->treeModel()
+                        ->findItems(QStringLiteral("Corvan D30"), Qt::MatchRecursive)
+                        .isEmpty();
+        }(),
+        30000);
+    w.close();
+}
+
+// Whatever hands the window a device before the descriptions' own turn has them read first,
+// so the device is never filed as an unknown model.
+void tst_MainWindow::deviceHandedOverBeforeTheFirstFrameIsFiledByItsModel_data()
+{
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<bool>("throughTheStore");
+    QTest::newRow("found by a scan, never shown") << false << false;
+    QTest::newRow("filed in the store, never shown") << false << true;
+    QTest::newRow("found by a scan while shown") << true << false;
+}
+
+void tst_MainWindow::deviceHandedOverBeforeTheFirstFrameIsFiledByItsModel()
+{
+    QFETCH(bool, shown);
+    QFETCH(bool, throughTheStore);
+    MainWindow w;
+    if (shown)
+        w.show(); // not yet exposed: nothing has been drawn
+    const kes::DeviceInfo found =
+        kestest::foundDevice(kes::SerialConnection, QStringLiteral("/dev/ttyTEST0"), 57600, 1, 3130,
+                             kes::Protocol::Version2);
+    if (throughTheStore)
+        QVERIFY(w.deviceStore()->addFound(found));
+    else
+        emit w.deviceFound(found);
+    const QStandardItemModel *tree = w.findChild<DeviceStore *>()->treeModel();
+    QCOMPARE(tree->findItems(QStringLiteral("Corvan D30"), Qt::MatchRecursive).size(), 1);
+    QVERIFY(tree->findItems(QStringLiteral("Unknown"), Qt::MatchRecursive).isEmpty());
     w.close();
 }
 

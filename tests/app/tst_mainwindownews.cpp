@@ -34,6 +34,8 @@ private slots:
 
     void isNewerComparesNumbers_data();
     void isNewerComparesNumbers();
+    void listsAreAskedForOnceTheFirstFrameIsDrawn();
+    void checkAskedForBeforeTheFirstFrameIsSent();
     void sameVersionIsSilentAtStartAndAnsweredOnRequest();
     void newerVersionIsOfferedAndLaterKeepsRunning();
     void brokenListsChangeNothing_data();
@@ -64,6 +66,8 @@ private:
         store->setValue(QStringLiteral("Platform/") + key, value);
         store->sync();
     }
+    // The lists are asked for once the window's first frame is drawn, as at the program's start.
+    static void showAsAtStart(MainWindow &w) { w.show(); }
     // Counts the lists whose answer the window has handled, by path: the count goes up only
     // after the window's own handling of the reply, so a check after it sees what it did.
     class HandledAnswers : public QObject
@@ -71,7 +75,8 @@ private:
     public:
         explicit HandledAnswers(MainWindow &w)
         {
-            auto *network = w.findChild<UpdateFeed *>()->findChild<QNetworkAccessManager *>();
+            // made here if the window has not yet asked for anything
+            auto *network = w.findChild<UpdateFeed *>()->network();
             // the manager reports a reply before the reply's own receivers run: count it after
             connect(network, &QNetworkAccessManager::finished, this, [this](QNetworkReply *reply) {
                 const QString path = reply->url().path();
@@ -134,12 +139,44 @@ void tst_MainWindowNews::isNewerComparesNumbers()
     QCOMPARE(MainWindow::isNewerVersion(offered), newer);
 }
 
+// The network stack (the manager and the plug-ins it loads) is not started for a window that has
+// not been drawn; once it is, the three lists are asked for.
+void tst_MainWindowNews::listsAreAskedForOnceTheFirstFrameIsDrawn()
+{
+    MainWindow w;
+    for (int turn = 0; turn < 5; ++turn)
+        QCoreApplication::processEvents();
+    QVERIFY(!w.findChild<QNetworkAccessManager *>());
+    QVERIFY(m_server.requests().isEmpty());
+
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTRY_COMPARE_WITH_TIMEOUT(m_server.requests().size(), 3, 30000);
+    // each on a connection of its own: they may arrive in any order
+    QStringList asked = m_server.requests();
+    asked.sort();
+    QCOMPARE(asked, QStringList({newsPath, tutorialPath, updatesPath}));
+    QVERIFY(w.findChild<QNetworkAccessManager *>());
+}
+
+void tst_MainWindowNews::checkAskedForBeforeTheFirstFrameIsSent()
+{
+    m_server.serve(updatesPath, updates("2.1.5.7"));
+    kestest::BoxRecorder boxes;
+    MainWindow w;
+    QMetaObject::invokeMethod(&w, "on_actionCheckForUpdates_triggered");
+    QTRY_COMPARE_WITH_TIMEOUT(boxes.seen().size(), 1, 30000);
+    QCOMPARE(boxes.seen().at(0).text, QStringLiteral("Kestrix Quillon 2.0 is up to date."));
+    QCOMPARE(m_server.requests().value(0), updatesPath);
+}
+
 void tst_MainWindowNews::sameVersionIsSilentAtStartAndAnsweredOnRequest()
 {
     m_server.serve(updatesPath, updates("2.1.5.7"));
     kestest::BoxRecorder boxes;
     MainWindow w;
     HandledAnswers handled(w);
+    showAsAtStart(w);
     QTRY_COMPARE_WITH_TIMEOUT(handled.count(updatesPath), 1, 30000);
     QVERIFY(boxes.seen().isEmpty());
 
@@ -158,6 +195,7 @@ void tst_MainWindowNews::newerVersionIsOfferedAndLaterKeepsRunning()
     m_server.serve(updatesPath, updates("2.1.6.0 &lt;b&gt;beta&lt;/b&gt;"));
     kestest::BoxRecorder boxes(QStringLiteral("Later"));
     MainWindow w;
+    showAsAtStart(w);
     QTRY_COMPARE(boxes.seen().size(), 1);
     const kestest::SeenModal &box = boxes.seen().at(0);
     QCOMPARE(box.title, QStringLiteral("Check for Updates"));
@@ -191,6 +229,7 @@ void tst_MainWindowNews::brokenListsChangeNothing()
     kestest::BoxRecorder boxes;
     MainWindow w;
     HandledAnswers handled(w);
+    showAsAtStart(w);
     QTRY_VERIFY_WITH_TIMEOUT(handled.count(tutorialPath) == 1 && handled.count(newsPath) == 1 &&
                                  handled.count(updatesPath) == 1,
                              30000);
@@ -219,6 +258,7 @@ void tst_MainWindowNews::tutorialsAreReadWithBothHalves()
     list += "</TutorialList>";
     m_server.serve(tutorialPath, list);
     MainWindow w;
+    showAsAtStart(w);
     QTRY_COMPARE(w.tutorials().size(), 7);
     const kes::TutorialList &t = w.tutorials();
     QCOMPARE(t.at(0).english.icon, 1);
@@ -268,6 +308,7 @@ void tst_MainWindowNews::newsIconTellsWhetherTheLatestNewsWasOpened()
                              "<Text>본문</Text></Item>"
                              "</News></NewsList>");
     MainWindow w;
+    showAsAtStart(w);
     QAction *news = newsAction(w);
     QTRY_VERIFY(news->isVisible());
     QCOMPARE(showsPicture(news, ":image/image/ico_push_off.png"), opened);
@@ -285,6 +326,7 @@ void tst_MainWindowNews::newsWithoutItemsLeavesTheActionHidden()
     m_server.serve(newsPath, "<NewsList><News><Other/></News></NewsList>");
     MainWindow w;
     HandledAnswers handled(w);
+    showAsAtStart(w);
     QTRY_COMPARE_WITH_TIMEOUT(handled.count(newsPath), 1, 30000);
     QVERIFY(!newsAction(w)->isVisible());
     QVERIFY(w.currentNews().title.isEmpty());
@@ -296,6 +338,7 @@ void tst_MainWindowNews::showNewsStoresWhatWasOpened()
                              "<Title>T</Title><Text>Visit &lt;a href=\"file:///etc/passwd\"&gt;"
                              "here&lt;/a&gt;</Text></Item></News></NewsList>");
     MainWindow w;
+    showAsAtStart(w);
     QAction *news = newsAction(w);
     QTRY_VERIFY(news->isVisible());
     QVERIFY(showsPicture(news, ":image/image/ico_push_on.png"));
@@ -370,6 +413,7 @@ void tst_MainWindowNews::installThatCannotStartWarnsAndKeepsRunning()
     m_server.serve(updatesPath, updates("2.1.5.10"));
     kestest::BoxRecorder boxes(QStringLiteral("Install Now"));
     MainWindow w;
+    showAsAtStart(w);
     QTRY_COMPARE(boxes.seen().size(), 2);
     QCOMPARE(boxes.seen().at(1).title, QStringLiteral("Check for Updates"));
     QVERIFY(boxes.seen().at(1).text.startsWith(
@@ -387,6 +431,7 @@ void tst_MainWindowNews::installNowStartsTheToolAndQuits()
     m_server.serve(updatesPath, updates("3.0.0.0"));
     kestest::BoxRecorder boxes(QStringLiteral("Install Now"));
     MainWindow w;
+    showAsAtStart(w);
     QEventLoop loop;
     QTimer::singleShot(20000, &loop, [&loop] { loop.exit(1); });
     QCOMPARE(loop.exec(), 0); // ended by the program's quit
