@@ -290,8 +290,10 @@ void tst_KesFirmwareUpdate::updateLeavesTheDeviceOnTheNewImageAtItsRateAndProtoc
     QVERIFY(rig.engine);
     SignalLog signals_(rig.engine.get());
 
-    QVERIFY(rig.engine->firmware_update(c.param));
-
+    const bool updated = rig.engine->firmware_update(c.param);
+    QVERIFY2(updated, qPrintable(QStringLiteral("%1\nbus log:\n%2")
+                                     .arg(signals_.results().join(QLatin1Char('\n')),
+                                          rig.log().join(QLatin1Char('\n')))));
     QCOMPARE(signals_.results(), QStringList{"succeed"});
     QVERIFY(!signals_.progress().isEmpty());
     QCOMPARE(signals_.progress().last(), 100);
