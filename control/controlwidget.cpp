@@ -13,6 +13,7 @@
 #include <QEvent>
 #include <QScrollArea>
 #include <QTabBar>
+#include <QVBoxLayout>
 
 ControlWidget::ControlWidget(const kes::ModelRegistry *registry, kes::ControlOption *control,
                              kes::GroupOption *group, int writeInterval, QWidget *parent)
@@ -28,16 +29,63 @@ ControlWidget::ControlWidget(const kes::ModelRegistry *registry, kes::ControlOpt
     ui->setupUi(this);
     setObjectName(QStringLiteral("controlWidget"));
     // the pages show through their scroll areas
-    for (QScrollArea *area : {ui->startScrollArea, ui->tableScrollArea, ui->easyScrollArea}) {
-        area->viewport()->setAutoFillBackground(false);
-        area->widget()->setAutoFillBackground(false);
-    }
+    ui->startScrollArea->viewport()->setAutoFillBackground(false);
+    ui->startContents->setAutoFillBackground(false);
     m_start = new StartWidget(ui->startContents);
     ui->startLayout->addWidget(m_start);
     connectRequests();
     ui->tabWidget->setCurrentWidget(ui->startTab);
-    ui->tabWidget->setTabEnabled(ui->tabWidget->indexOf(ui->tableTab), false);
     ui->tabWidget->tabBar()->hide();
+}
+
+namespace {
+
+// A page of the panel: its contents scroll, and show through the scroll area as the start
+// page's do.
+QVBoxLayout *addPage(QTabWidget *tabs, const QString &name, const QString &title)
+{
+    auto *page = new QWidget;
+    page->setObjectName(name + QLatin1String("Tab"));
+    auto *pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    auto *area = new QScrollArea(page);
+    area->setObjectName(name + QLatin1String("ScrollArea"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    auto *contents = new QWidget;
+    contents->setObjectName(name + QLatin1String("Contents"));
+    auto *layout = new QVBoxLayout(contents);
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    area->setWidget(contents);
+    area->viewport()->setAutoFillBackground(false);
+    contents->setAutoFillBackground(false);
+    pageLayout->addWidget(area);
+    tabs->addTab(page, title);
+    return layout;
+}
+
+} // namespace
+
+// The table and easy pages stay behind the start page until a device is selected; they are
+// added then, in their order after it.
+void ControlWidget::addDevicePages()
+{
+    if (m_tableTab)
+        return;
+    m_tableLayout = addPage(ui->tabWidget, QStringLiteral("table"), tr("Control Table"));
+    m_tableTab = ui->tabWidget->widget(ui->tabWidget->count() - 1);
+    addPage(ui->tabWidget, QStringLiteral("easy"), tr("Easy Mode"));
+    ui->tabWidget->setTabEnabled(ui->tabWidget->indexOf(m_tableTab), false);
+}
+
+void ControlWidget::retranslatePages()
+{
+    ui->retranslateUi(this);
+    if (!m_tableTab)
+        return;
+    ui->tabWidget->setTabText(1, tr("Control Table"));
+    ui->tabWidget->setTabText(2, tr("Easy Mode"));
 }
 
 ControlWidget::~ControlWidget() = default;
@@ -49,8 +97,9 @@ TableWidget *ControlWidget::tableWidget()
 {
     if (m_table)
         return m_table;
-    m_table = new TableWidget(m_control, m_group, m_writeInterval, ui->tableContents);
-    ui->tableLayout->addWidget(m_table);
+    addDevicePages();
+    m_table = new TableWidget(m_control, m_group, m_writeInterval, m_tableLayout->parentWidget());
+    m_tableLayout->addWidget(m_table);
     connectTablePage();
     m_table->setErrorCodeItem(nullptr);
     m_table->setErrorStatusItem(nullptr);
@@ -170,9 +219,9 @@ void ControlWidget::setDevice(kes::ModelInfo *model, kes::DeviceInfo *device)
         device->firstUpdate = true;
     }
     tableWidget()->setDevice(model, device);
-    ui->tabWidget->setTabEnabled(ui->tabWidget->indexOf(ui->tableTab), true);
+    ui->tabWidget->setTabEnabled(ui->tabWidget->indexOf(m_tableTab), true);
     if (m_pageIndex == 0)
-        ui->tabWidget->setCurrentWidget(ui->tableTab);
+        ui->tabWidget->setCurrentWidget(m_tableTab);
     updateErrorItems();
 }
 
@@ -279,7 +328,7 @@ void ControlWidget::setTutorials(const kes::TutorialList &tutorials)
 void ControlWidget::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange) {
-        ui->retranslateUi(this);
+        retranslatePages();
         return;
     }
     QWidget::changeEvent(event);

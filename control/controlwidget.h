@@ -17,6 +17,7 @@ class DeviceConnection;
 class DeviceOperations;
 class StartWidget;
 class TableWidget;
+class QVBoxLayout;
 namespace kes {
 struct DeviceInfo;
 }
@@ -142,6 +143,9 @@ private:
     // Which rows of the state the derivation covers and when it announces them.
     enum class Derivation { Initial, AfterWriteError, Change };
 
+    // The table and easy pages, added behind the start page with the table page's widget.
+    void addDevicePages();
+    void retranslatePages();
     // the table page if it was built, for what only matters once it exists
     TableWidget *builtTable() const { return m_table; }
     void connectTablePage();
@@ -172,6 +176,8 @@ private:
     kes::DeviceInfo *m_device = nullptr;
     StartWidget *m_start = nullptr;
     TableWidget *m_table = nullptr;
+    QWidget *m_tableTab = nullptr;
+    QVBoxLayout *m_tableLayout = nullptr;
     // what the table page is given when it is built
     DeviceOperations *m_operations = nullptr;
     std::function<bool()> m_graphRunning;

@@ -483,10 +483,17 @@ void tst_ControlWidget::firstDeviceBringsTheTablePageForward()
     QVERIFY(tabs->tabBar()->isHidden());
     QCOMPARE(tabs->currentWidget()->objectName(), QStringLiteral("startTab"));
     QVERIFY(!tabs->isTabEnabled(1));
+    // nothing shows the pages behind the start page before a device is selected
+    QCOMPARE(tabs->count(), 1);
+    QVERIFY(!panel.findChild<QWidget *>("tableTab"));
     kes::ModelInfo model = kestest::modelFrom(panelItems());
     TableDevice a(&model);
     panel.setDevice(&model, &a.device);
     QCOMPARE(tabs->currentWidget()->objectName(), QStringLiteral("tableTab"));
+    QCOMPARE(tabs->count(), 3);
+    QCOMPARE(tabs->widget(2)->objectName(), QStringLiteral("easyTab"));
+    QVERIFY(tabs->isTabEnabled(1));
+    QCOMPARE(panel.tableWidget()->parentWidget()->objectName(), QStringLiteral("tableContents"));
     // later devices and clearing keep the page in front
     TableDevice b(&model);
     panel.setDevice(&model, &b.device);
