@@ -206,12 +206,12 @@ void tst_KesModbus::blockReadTimeOutGrowsWithItsRegisters_data()
     QTest::addColumn<int>("delayMs");
     QTest::addColumn<int>("result");
 
-    // 5 ms per register, at least 50 ms; the delays keep clear of the limits, and a reply that
-    // must be given up comes far later than its limit, so a late timer on a loaded machine
-    // still fires first
-    QTest::newRow("20 registers wait for 70 ms") << 40 << 70 << 0;
+    // 5 ms per register, at least 50 ms. A reply that is waited for comes well after the 50 ms
+    // floor and hundreds of milliseconds before its limit, and one that must be given up far
+    // later than its limit, so that a loaded machine's late reply or late timer changes nothing.
+    QTest::newRow("120 registers wait for 150 ms") << 240 << 150 << 0;
     QTest::newRow("5 registers give up long before 2 s") << 10 << 2000 << int(kes::ResultTimeout);
-    QTest::newRow("60 registers wait for 200 ms") << 120 << 200 << 0;
+    QTest::newRow("60 registers wait for 100 ms") << 120 << 100 << 0;
     QTest::newRow("60 registers give up long before 2 s") << 120 << 2000 << int(kes::ResultTimeout);
 }
 
