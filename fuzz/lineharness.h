@@ -267,9 +267,9 @@ inline int fuzzBootText(const uint8_t *data, size_t size)
         return 0;
     linefuzz::application();
     static linefuzz::Pty *line = new linefuzz::Pty;
-    static QTemporaryDir *dir = new QTemporaryDir;
+    static QTemporaryDir dir; // removed when the run ends
     static const QString image = [] {
-        const QString path = dir->filePath(QStringLiteral("image.bin"));
+        const QString path = dir.filePath(QStringLiteral("image.bin"));
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray(700, '\x5A')) != 700)
             abort();

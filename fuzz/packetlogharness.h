@@ -52,20 +52,18 @@ inline kes::Protocol versionOf(uint8_t choice)
     }
 }
 
-// The input after its first byte, as the file a Load reads.
+// The input after its first byte, as the file a Load reads; the file is removed when the run
+// ends.
 inline QString asFile(const uint8_t *data, size_t size)
 {
-    static QTemporaryFile *file = [] {
-        auto *f = new QTemporaryFile;
-        if (!f->open())
-            abort();
-        return f;
-    }();
-    file->resize(0);
-    file->seek(0);
-    file->write(reinterpret_cast<const char *>(data) + 1, qint64(size) - 1);
-    file->flush();
-    return file->fileName();
+    static QTemporaryFile file;
+    if (!file.isOpen() && !file.open())
+        abort();
+    file.resize(0);
+    file.seek(0);
+    file.write(reinterpret_cast<const char *>(data) + 1, qint64(size) - 1);
+    file.flush();
+    return file.fileName();
 }
 
 // Every packet the reader gives, written and read again, reads back the same (a note is read

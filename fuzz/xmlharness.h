@@ -22,11 +22,12 @@ inline QByteArray bytesOf(const uint8_t *data, size_t size)
     return QByteArray(reinterpret_cast<const char *>(data), int(size));
 }
 
-// One private folder for the run; the file in it is written anew for every input.
+// One private folder for the run, removed when the run ends; the file in it is written anew
+// for every input.
 inline QString fileWith(const QByteArray &bytes, const QString &name)
 {
-    static QTemporaryDir *dir = new QTemporaryDir;
-    const QString path = dir->filePath(name);
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(name);
     QFile::remove(path + QStringLiteral(".bad")); // an unreadable config is kept aside there
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
