@@ -107,10 +107,20 @@ struct Figures
     double msEach = 0.0;
     double cpuMsEach = 0.0;
     double kibEach = 0.0;
+    double bytesPerItem = 0.0; // heap kept per control-table item
 };
 
+int itemsOf(const kes::ModelRegistry &registry, bool external)
+{
+    int items = 0;
+    for (const kes::ModelInfo &model : registry)
+        if (model.external == external)
+            items += model.itemStore.size();
+    return items;
+}
+
 // The embedded set: median time of one whole load, and the heap one registry of it keeps.
-Figures measureEmbedded(int *models)
+Figures measureEmbedded(int *models, int *items)
 {
     std::vector<double> times;
     std::vector<double> cpuTimes;
@@ -127,9 +137,11 @@ Figures measureEmbedded(int *models)
         cpuTimes.push_back(cpuMs() - cpuBefore);
         kept = heapBytes() - before;
         *models = registry.size();
+        *items = itemsOf(registry, false);
     }
     const double count = std::max(1, *models);
-    return {median(times) / count, median(cpuTimes) / count, kept / 1024.0 / count};
+    return {median(times) / count, median(cpuTimes) / count, kept / 1024.0 / count,
+            kept / std::max(1, *items)};
 }
 
 // CPU time of reading every file of the folder and only tokenising it, per file.
@@ -164,8 +176,9 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
 
     int embeddedModels = 0;
-    measureEmbedded(&embeddedModels); // warm-up: resources, code pages, the allocator
-    const Figures embedded = measureEmbedded(&embeddedModels);
+    int embeddedItems = 0;
+    measureEmbedded(&embeddedModels, &embeddedItems); // warm-up: resources, code pages, allocator
+    const Figures embedded = measureEmbedded(&embeddedModels, &embeddedItems);
     std::printf("embedded set: %d descriptions, median of %d loads: %.3f ms (%.3f ms of CPU) and "
                 "%.1f KiB of heap per description\n",
                 embeddedModels, embeddedRounds, embedded.msEach, embedded.cpuMsEach,
@@ -189,8 +202,10 @@ int main(int argc, char **argv)
     const double externalMs = timer.nsecsElapsed() / 1e6;
     const double externalCpuMs = cpuMs() - cpuBefore;
     const double loaded = std::max(1, registry.size() - embeddedModels);
+    const double externalHeap = heapBytes() - heapBefore;
     const Figures external{externalMs / loaded, externalCpuMs / loaded,
-                           (heapBytes() - heapBefore) / 1024.0 / loaded};
+                           externalHeap / 1024.0 / loaded,
+                           externalHeap / std::max(1, itemsOf(registry, true))};
     std::printf("external folder: %d copies of %s (%lld bytes), %d loaded in %.1f ms (%.1f ms of "
                 "CPU): %.3f ms (%.3f ms of CPU) and %.1f KiB of heap per description\n",
                 externalFiles, qPrintable(QFileInfo(largest).fileName()), QFileInfo(largest).size(),
@@ -207,6 +222,12 @@ int main(int argc, char **argv)
     kes::bench::ratio("ratio: heap per external description / per embedded one = %.2f (goal: at "
                       "most 2; the external one is the largest description, %.1f KiB)",
                       external.kibEach / embedded.kibEach, external.kibEach);
+    // The largest description has several times the items of an average one: per item, the
+    // two ways of loading compare like for like.
+    std::printf("heap per control-table item: embedded %.0f bytes (%d items in %d descriptions), "
+                "external %.0f bytes, ratio %.2f\n",
+                embedded.bytesPerItem, embeddedItems, embeddedModels, external.bytesPerItem,
+                external.bytesPerItem / embedded.bytesPerItem);
     std::printf("ratio to the goal of %.0f ms per description (wall clock): embedded %.2f, "
                 "external %.2f (below 1 meets it)\n",
                 goalMs, embedded.msEach / goalMs, external.msEach / goalMs);
