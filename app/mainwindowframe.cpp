@@ -13,6 +13,8 @@
 #include "ui_mainwindow.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSplitter>
@@ -68,6 +70,14 @@ void MainWindow::wireGraphWindow(GraphWidget *graph)
 
 void MainWindow::initToolBar()
 {
+    // A tool bar takes the spacing and padding of its style sheet when its style changes, from
+    // the style as it stands. Its sheet was set while the window's own sheet was already on,
+    // which neither counts as a change nor is read before the tool bar is polished: without
+    // this, the first window draws it with the style's defaults until a language switch
+    // restyles the window.
+    ui->mainToolBar->ensurePolished();
+    QEvent styleChange(QEvent::StyleChange);
+    QCoreApplication::sendEvent(ui->mainToolBar, &styleChange);
     m_toolBar = std::make_unique<ToolBarActions>(ui->mainToolBar, this);
     auto on = [this](ToolBarActions::Action action, auto slot) {
         connect(m_toolBar->action(action), &QAction::triggered, this, slot);

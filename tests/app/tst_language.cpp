@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
 #include <QRawFont>
 #include <QSignalSpy>
@@ -37,6 +38,7 @@ private slots:
     void styleFontsDrawHangul();
     void stateTextsKeepTheirStateThroughASwitch_data();
     void stateTextsKeepTheirStateThroughASwitch();
+    void toolBarKeepsItsSpacingAndPaddingFromTheStartThroughASwitch();
 
 private:
     static QAction *action(MainWindow &w, const char *name)
@@ -334,4 +336,28 @@ void tst_Language::stateTextsKeepTheirStateThroughASwitch()
 }
 
 KES_QTEST_MAIN_IN_FRESH_HOME(tst_Language)
+// The tool bar's own style sheet gives it 3 px between buttons and 6 px of padding: in the first
+// window too, not only once a language switch has restyled it (the window's bars kept their
+// size through a switch and back only if they had it from the start).
+void tst_Language::toolBarKeepsItsSpacingAndPaddingFromTheStartThroughASwitch()
+{
+    MainWindow w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto *bar = w.findChild<QToolBar *>(QStringLiteral("mainToolBar"));
+    QVERIFY(bar);
+    auto look = [bar] {
+        return QStringLiteral("spacing %1, padding %2")
+            .arg(bar->layout()->spacing())
+            .arg(bar->layout()->contentsMargins().top());
+    };
+    QCOMPARE(look(), QStringLiteral("spacing 3, padding 6"));
+    const QSize start = bar->sizeHint();
+    action(w, "actionKorean")->trigger();
+    action(w, "actionEnglish")->trigger();
+    QCOMPARE(look(), QStringLiteral("spacing 3, padding 6"));
+    QCOMPARE(bar->sizeHint(), start);
+    w.close();
+}
+
 #include "tst_language.moc"
