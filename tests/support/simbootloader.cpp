@@ -44,15 +44,18 @@ bool SimTextBootloader::take(const QByteArray &bytes, int lineBaudrate, QVector<
     const bool heard = lineBaudrate == 0 || lineBaudrate == kBootRate;
     if (heard)
         m_received.append(bytes);
+    m_afterStart.clear();
     if (m_state == State::Started)
         return false; // the application runs and speaks packets
     if (!heard)
         return true; // garbled at this rate
     QByteArray reply;
-    for (const char c : bytes) {
-        if (m_state == State::Started)
+    for (int i = 0; i < bytes.size(); ++i) {
+        hear(bytes.at(i), reply);
+        if (m_state == State::Started) {
+            m_afterStart = bytes.mid(i + 1);
             break;
-        hear(c, reply);
+        }
     }
     if (!reply.isEmpty() && !m_silent)
         out.append({reply, kReplyDelayUs});

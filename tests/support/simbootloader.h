@@ -56,6 +56,8 @@ public:
     QList<int> blockSizes() const { return m_blockSizes; } // kind 4: bytes per block, sum incl.
     bool imageAccepted() const { return m_imageAccepted; }
     bool applicationStarted() const { return m_state == State::Started; }
+    // what came after the command that started the application, in the same bytes
+    QByteArray afterStart() const { return m_afterStart; }
     int resets() const { return m_resets; }
 
     bool take(const QByteArray &bytes, int lineBaudrate, QVector<SimChunk> &out) override;
@@ -88,6 +90,7 @@ private:
     int m_imageSize = -1;
 
     QByteArray m_received;
+    QByteArray m_afterStart;
     QByteArray m_line; // kinds 1 to 3: the line typed so far
     QByteArray m_tail; // kind 5: the last characters, for its reset command
     QByteArray m_image;

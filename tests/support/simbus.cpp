@@ -109,12 +109,16 @@ QByteArray SimBus::scramble(const kes::DeviceConstants &c, uchar seed, const QBy
 QVector<SimChunk> SimBus::feed(const QByteArray &bytes)
 {
     QVector<SimChunk> out;
+    QByteArray packets = bytes;
     if (m_lineListener && m_lineListener->take(bytes, m_lineBaudrate, out)) {
-        for (const SimChunk &c : qAsConst(out))
-            emit replyReady(c.bytes, c.delayUs);
-        return out;
+        packets = m_lineListener->unheard();
+        if (packets.isEmpty()) {
+            for (const SimChunk &c : qAsConst(out))
+                emit replyReady(c.bytes, c.delayUs);
+            return out;
+        }
     }
-    m_input.append(bytes);
+    m_input.append(packets);
     for (;;) {
         const Frame f = simwire::takeFrame(m_input, SimBusPrivate::modbusSpoken(*this));
         if (f.kind == Frame::None)

@@ -253,6 +253,7 @@ void SimFirmwareDevice::flush()
 bool SimFirmwareDevice::take(const QByteArray &bytes, int lineBaudrate, QVector<SimChunk> &out)
 {
     flush();
+    m_unheard.clear();
     m_lastRate = lineBaudrate;
     const bool bootRate = lineBaudrate == 0 || lineBaudrate == kBootRate;
     switch (m_state) {
@@ -312,8 +313,18 @@ bool SimFirmwareDevice::take(const QByteArray &bytes, int lineBaudrate, QVector<
             m_log << QStringLiteral("%1 text reset").arg(lineBaudrate);
         m_log << QStringLiteral("%1 text start").arg(lineBaudrate);
         applicationStarts(m_text->imageAccepted());
+        // A host that goes on at once (the tests leave out the pause the product makes) may
+        // reach the device with its next packet in the same read as the start command: the
+        // application that now runs hears it.
+        m_unheard = m_text->afterStart();
+        passToBus(m_unheard);
     }
     return true;
+}
+
+QByteArray SimFirmwareDevice::unheard()
+{
+    return m_unheard;
 }
 
 } // namespace kestest

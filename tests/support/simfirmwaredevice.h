@@ -65,6 +65,7 @@ public:
     int installedVersion() const { return m_installed; }
 
     bool take(const QByteArray &bytes, int lineBaudrate, QVector<SimChunk> &out) override;
+    QByteArray unheard() override;
 
 private:
     enum class State { Application, Window, Text, PacketPrompt, Packet };
@@ -98,6 +99,7 @@ private:
     int m_savedBaudCode = -1;       // the application's rate code while the packet bootloader runs
     QHash<SimDevice *, int> m_seen; // packets of each device already in the log
     QStringList m_log;
+    QByteArray m_unheard; // what followed the text bootloader's start command
 };
 
 } // namespace kestest

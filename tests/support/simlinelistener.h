@@ -16,6 +16,9 @@ public:
     virtual ~SimLineListener() = default;
     // lineBaudrate: the host's rate as the line hears it (0 when unknown).
     virtual bool take(const QByteArray &bytes, int lineBaudrate, QVector<SimChunk> &out) = 0;
+    // After a take() that consumed the bytes: those of them it did not hear, which the packet
+    // devices hear instead (what followed the command that started an application).
+    virtual QByteArray unheard() { return {}; }
 };
 
 } // namespace kestest
