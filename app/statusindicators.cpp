@@ -38,15 +38,17 @@ const QStringList *errorNamesOf(kes::Protocol version)
 StatusIndicators::StatusIndicators(QStatusBar *bar, QObject *parent)
     : QObject(parent)
 {
-    auto makeFrame = [] {
-        auto *frame = new QFrame;
+    // Every indicator is made inside the status bar: a widget made on its own and moved there
+    // would be styled once for itself and again in its place.
+    auto makeFrame = [bar] {
+        auto *frame = new QFrame(bar);
         auto *layout = new QHBoxLayout(frame);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(1);
         return frame;
     };
-    auto makeLight = [](const QString &text, const QString &name) {
-        auto *button = new QPushButton(text);
+    auto makeLight = [](const QString &text, const QString &name, QWidget *parent) {
+        auto *button = new QPushButton(text, parent);
         button->setObjectName(name);
         button->setFixedSize(24, 24);
         button->setCheckable(true);
@@ -54,8 +56,8 @@ StatusIndicators::StatusIndicators(QStatusBar *bar, QObject *parent)
         return button;
     };
     QFrame *lights = makeFrame();
-    m_txButton = makeLight(QStringLiteral("T"), QStringLiteral("txButton"));
-    m_rxButton = makeLight(QStringLiteral("R"), QStringLiteral("rxButton"));
+    m_txButton = makeLight(QStringLiteral("T"), QStringLiteral("txButton"), lights);
+    m_rxButton = makeLight(QStringLiteral("R"), QStringLiteral("rxButton"), lights);
     lights->layout()->addWidget(m_txButton);
     lights->layout()->addWidget(m_rxButton);
     bar->addPermanentWidget(lights, 0);
@@ -71,7 +73,7 @@ StatusIndicators::StatusIndicators(QStatusBar *bar, QObject *parent)
 
     QFrame *errors = makeFrame();
     for (int i = 0; i < kes::protocol2ErrorNames.size(); ++i) {
-        auto *button = new ErrorButton(QString());
+        auto *button = new ErrorButton(QString(), errors);
         button->setFixedSize(80, 24);
         button->setCheckable(true);
         button->setEnabled(false);
@@ -79,7 +81,7 @@ StatusIndicators::StatusIndicators(QStatusBar *bar, QObject *parent)
         m_errorButtons.append(button);
     }
     showProtocol(kes::Protocol::Version2);
-    m_clearErrorButton = new QPushButton;
+    m_clearErrorButton = new QPushButton(errors);
     m_clearErrorButton->setObjectName(QStringLiteral("clearErrorButton"));
     m_clearErrorButton->setToolTip(QCoreApplication::translate("MainWindow", "Clear error count"));
     m_clearErrorButton->setIcon(

@@ -9,6 +9,10 @@
 #include <array>
 #include <memory>
 
+class QFrame;
+class QLabel;
+class QPushButton;
+
 namespace Ui {
 class StartWidget;
 }
@@ -62,19 +66,24 @@ private slots:
     void on_linkButton2_clicked();
     void on_linkButton3_clicked();
     void on_linkButton4_clicked();
-    void on_tutorialButton1_clicked();
-    void on_tutorialButton2_clicked();
-    void on_tutorialButton3_clicked();
-    void on_tutorialButton4_clicked();
-    void on_tutorialButton5_clicked();
 
 private:
     void openLink(int button);
     void openTutorial(int row);
     void onNewsLinkActivated(const QString &link);
+    // the tutorial and news frames, made when there is first something to show in them
+    void buildTutorialFrame();
+    void buildNewsFrame();
 
     std::unique_ptr<Ui::StartWidget> ui;
     kes::StartLinkHosts m_hosts;
     QString m_language;
     std::array<QString, tutorialRows> m_tutorialLinks;
+    QFrame *m_tutorialFrame = nullptr;
+    QLabel *m_tutorialTitle = nullptr;
+    std::array<QLabel *, tutorialRows> m_tutorialIcons{};
+    std::array<QPushButton *, tutorialRows> m_tutorialButtons{};
+    QFrame *m_newsFrame = nullptr;
+    QLabel *m_newsTitle = nullptr;
+    QLabel *m_newsText = nullptr;
 };

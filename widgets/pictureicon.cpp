@@ -6,13 +6,13 @@
 namespace {
 
 // Hands every request to an icon of the picture that it makes on the first request that needs
-// the pixels; until then the size read from the picture's header answers for the layout.
+// the pixels; until then the size read from the picture's header answers for the layout. The
+// header too is read only when a size is first asked for.
 class PictureIconEngine final : public QIconEngine
 {
 public:
-    PictureIconEngine(const QString &path, const QSize &size)
+    explicit PictureIconEngine(const QString &path)
         : m_path(path)
-        , m_size(size)
     {
     }
 
@@ -24,9 +24,9 @@ public:
     // As the toolkit's own engine answers for a single picture: its size, scaled down to fit.
     QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
     {
-        if (!m_icon.isNull() || !m_size.isValid())
+        if (!m_icon.isNull() || !headerSize().isValid())
             return icon().actualSize(size, mode, state);
-        QSize actual = m_size;
+        QSize actual = headerSize();
         if (actual.width() > size.width() || actual.height() > size.height())
             actual.scale(size, Qt::KeepAspectRatio);
         return actual;
@@ -53,8 +53,18 @@ private:
         return m_icon;
     }
 
+    const QSize &headerSize()
+    {
+        if (!m_sizeRead) {
+            m_size = QImageReader(m_path).size();
+            m_sizeRead = true;
+        }
+        return m_size;
+    }
+
     QString m_path;
     QSize m_size;
+    bool m_sizeRead = false;
     mutable QIcon m_icon;
 };
 
@@ -65,9 +75,8 @@ namespace kes {
 QIcon pictureIcon(const QString &path)
 {
     // The toolkit's icons decode a picture file as soon as it is added, whatever size is
-    // given; this one reads the header now and the pixels when they are drawn.
-    const QSize size = QImageReader(path).size();
-    return QIcon(new PictureIconEngine(path, size));
+    // given; this one reads the header when a size is asked and the pixels when they are drawn.
+    return QIcon(new PictureIconEngine(path));
 }
 
 } // namespace kes

@@ -47,6 +47,8 @@ private slots:
     void downloadedLinksOpenOnlyAsWebAddresses_data();
     void downloadedLinksOpenOnlyAsWebAddresses();
     void languageSwitchKeepsTutorialsAndNews();
+    void newsAndTutorialsTakeTheirPlaceInTheColumnAndTabOrder_data();
+    void newsAndTutorialsTakeTheirPlaceInTheColumnAndTabOrder();
 
 private:
     QStringList m_opened;
@@ -55,8 +57,11 @@ private:
 void tst_StartWidget::constructionShowsOnlyLinksAndThePicture()
 {
     StartWidget page;
-    QVERIFY(page.findChild<QWidget *>("tutorialFrame")->isHidden());
-    QVERIFY(page.findChild<QWidget *>("newsFrame")->isHidden());
+    // the tutorial and news frames may not even be made before there is something to show
+    for (const char *frame : {"tutorialFrame", "newsFrame"}) {
+        const QWidget *w = page.findChild<QWidget *>(frame);
+        QVERIFY2(!w || w->isHidden(), frame);
+    }
     QVERIFY(!page.findChild<QWidget *>("defaultFrame")->isHidden());
     kes::NewsItem news;
     news.text = QStringLiteral("<b>New firmware</b>");
@@ -184,6 +189,57 @@ void tst_StartWidget::languageSwitchKeepsTutorialsAndNews()
     QCOMPARE(page.findChild<QPushButton *>("tutorialButton1")->text(),
              QStringLiteral("Tutorial 1"));
     QCOMPARE(page.findChild<QLabel *>("text")->text(), QStringLiteral("News text"));
+}
+
+// Whichever comes first from the server, the column reads links, tutorials, news, and the
+// keyboard goes through them in that order.
+void tst_StartWidget::newsAndTutorialsTakeTheirPlaceInTheColumnAndTabOrder_data()
+{
+    QTest::addColumn<bool>("newsFirst");
+    QTest::newRow("tutorials first") << false;
+    QTest::newRow("news first") << true;
+}
+
+void tst_StartWidget::newsAndTutorialsTakeTheirPlaceInTheColumnAndTabOrder()
+{
+    QFETCH(bool, newsFirst);
+    StartWidget page;
+    page.resize(1200, 900);
+    kes::NewsItem news;
+    news.text = QStringLiteral("News text");
+    if (newsFirst)
+        page.setNews(news);
+    page.setTutorials({tutorial(1), tutorial(2)});
+    if (!newsFirst)
+        page.setNews(news);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+
+    auto top = [&page](const char *name) {
+        const QWidget *w = page.findChild<QWidget *>(name);
+        return w ? w->mapTo(&page, QPoint(0, 0)).y() : -1;
+    };
+    QVERIFY(top("linkButton1") < top("tutorialFrame"));
+    QVERIFY(top("tutorialFrame") < top("newsFrame"));
+    QCOMPARE(page.findChild<QWidget *>("tutorialFrame")->parentWidget(),
+             page.findChild<QWidget *>("centerFrame"));
+
+    QWidget *expected[] = {
+        page.findChild<QWidget *>("linkButton4"),     page.findChild<QWidget *>("tutorialButton1"),
+        page.findChild<QWidget *>("tutorialButton2"), page.findChild<QWidget *>("tutorialButton3"),
+        page.findChild<QWidget *>("tutorialButton4"), page.findChild<QWidget *>("tutorialButton5"),
+        page.findChild<QWidget *>("scrollArea")};
+    // the next widget that the Tab key can stop at
+    auto nextStop = [](QWidget *w) {
+        do
+            w = w->nextInFocusChain();
+        while (!(w->focusPolicy() & Qt::TabFocus));
+        return w;
+    };
+    for (size_t i = 0; i + 1 < std::size(expected); ++i) {
+        QVERIFY(expected[i]);
+        QCOMPARE(nextStop(expected[i]), expected[i + 1]);
+    }
 }
 
 QTEST_MAIN(tst_StartWidget)
