@@ -2,15 +2,14 @@
 
 #include "widgets/weblink.h"
 
+#include "ui_startnews.h"
+#include "ui_starttutorials.h"
 #include "ui_startwidget.h"
 
 #include <QEvent>
 #include <QFrame>
-#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -73,22 +72,6 @@ StartWidget::StartWidget(QWidget *parent)
     ui->setupUi(this);
 }
 
-namespace {
-
-const QString titleStyle = QStringLiteral(
-    "QLabel { font: bold 18px; color: white; background-color: #1565C0; border-radius: 5px; "
-    "padding: 4px; }");
-
-QLabel *makeTitle(QWidget *parent, const QString &name)
-{
-    auto *title = new QLabel(parent);
-    title->setObjectName(name);
-    title->setStyleSheet(titleStyle);
-    return title;
-}
-
-} // namespace
-
 // The tutorial rows come in a frame between the link buttons and the spacer. Nothing shows it
 // before the server's list arrives, if ever: it is made then, which keeps its widgets out of
 // the first window's polish and layout.
@@ -97,39 +80,18 @@ void StartWidget::buildTutorialFrame()
     if (m_tutorialFrame)
         return;
     m_tutorialFrame = new QFrame(ui->centerFrame);
-    m_tutorialFrame->setObjectName(QStringLiteral("tutorialFrame"));
-    auto *layout = new QVBoxLayout(m_tutorialFrame);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_tutorialTitle = makeTitle(m_tutorialFrame, QStringLiteral("title_3"));
-    m_tutorialTitle->setText(tr("Tutorials"));
-    layout->addWidget(m_tutorialTitle);
-    auto *rows = new QFrame(m_tutorialFrame);
-    rows->setObjectName(QStringLiteral("frame_5"));
-    // one sheet for the five buttons, parsed once
-    rows->setStyleSheet(
-        QStringLiteral("QPushButton { border: none; background-color: transparent; color: black; "
-                       "text-align: left; }\n"
-                       "QPushButton:hover { color: #FF4081; }\n"
-                       "QPushButton:pressed { color: #FF91B7; }"));
-    auto *grid = new QGridLayout(rows);
-    for (int row = 0; row < tutorialRows; ++row) {
-        auto *icon = new QLabel(rows);
-        icon->setObjectName(QStringLiteral("tutorialIcon%1").arg(row + 1));
-        icon->setMaximumSize(QSize(20, 20));
-        grid->addWidget(icon, row, 0);
-        auto *button = new QPushButton(rows);
-        button->setObjectName(QStringLiteral("tutorialButton%1").arg(row + 1));
-        button->setCursor(QCursor(Qt::PointingHandCursor));
-        grid->addWidget(button, row, 1);
-        connect(button, &QPushButton::clicked, this, [this, row] { openTutorial(row); });
-        m_tutorialIcons[size_t(row)] = icon;
-        m_tutorialButtons[size_t(row)] = button;
-    }
-    layout->addWidget(rows);
+    m_tutorials = std::make_unique<Ui::StartTutorials>();
+    m_tutorials->setupUi(m_tutorialFrame);
     ui->centerLayout->insertWidget(ui->centerLayout->indexOf(ui->linkLayout) + 1, m_tutorialFrame);
+    const std::array<void (StartWidget::*)(), tutorialRows> rowSlots = {
+        &StartWidget::on_tutorialButton1_clicked, &StartWidget::on_tutorialButton2_clicked,
+        &StartWidget::on_tutorialButton3_clicked, &StartWidget::on_tutorialButton4_clicked,
+        &StartWidget::on_tutorialButton5_clicked};
     // the keyboard reaches the rows right after the link buttons, as their place on the page
     QWidget *previous = ui->linkButton4;
-    for (QPushButton *button : m_tutorialButtons) {
+    for (int row = 0; row < tutorialRows; ++row) {
+        QPushButton *button = tutorialButton(row);
+        connect(button, &QPushButton::clicked, this, rowSlots[size_t(row)]);
         setTabOrder(previous, button);
         previous = button;
     }
@@ -142,33 +104,31 @@ void StartWidget::buildNewsFrame()
     if (m_newsFrame)
         return;
     m_newsFrame = new QFrame(ui->centerFrame);
-    m_newsFrame->setObjectName(QStringLiteral("newsFrame"));
-    auto *layout = new QVBoxLayout(m_newsFrame);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_newsTitle = makeTitle(m_newsFrame, QStringLiteral("title_2"));
-    m_newsTitle->setText(tr("News"));
-    layout->addWidget(m_newsTitle);
-    auto *area = new QScrollArea(m_newsFrame);
-    area->setObjectName(QStringLiteral("scrollArea"));
-    area->setWidgetResizable(true);
-    auto *contents = new QWidget;
-    contents->setObjectName(QStringLiteral("scrollAreaWidgetContents"));
-    auto *textLayout = new QVBoxLayout(contents);
-    m_newsText = new QLabel(contents);
-    m_newsText->setObjectName(QStringLiteral("text"));
-    m_newsText->setTextFormat(Qt::RichText);
-    m_newsText->setWordWrap(true);
-    m_newsText->setAlignment(Qt::AlignLeading | Qt::AlignLeft | Qt::AlignTop);
-    m_newsText->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::TextSelectableByMouse);
+    m_news = std::make_unique<Ui::StartNews>();
+    m_news->setupUi(m_newsFrame);
     // Links in downloaded news are checked before anything opens them.
-    m_newsText->setOpenExternalLinks(false);
-    connect(m_newsText, &QLabel::linkActivated, this, &StartWidget::onNewsLinkActivated);
-    textLayout->addWidget(m_newsText);
-    area->setWidget(contents);
-    layout->addWidget(area);
+    m_news->text->setOpenExternalLinks(false);
+    connect(m_news->text, &QLabel::linkActivated, this, &StartWidget::onNewsLinkActivated);
     ui->centerLayout->insertWidget(ui->centerLayout->indexOf(ui->defaultFrame), m_newsFrame);
-    setTabOrder(
-        m_tutorialFrame ? static_cast<QWidget *>(m_tutorialButtons.back()) : ui->linkButton4, area);
+    setTabOrder(m_tutorialFrame ? static_cast<QWidget *>(tutorialButton(tutorialRows - 1))
+                                : ui->linkButton4,
+                m_news->scrollArea);
+}
+
+QPushButton *StartWidget::tutorialButton(int row) const
+{
+    const std::array<QPushButton *, tutorialRows> buttons = {
+        m_tutorials->tutorialButton1, m_tutorials->tutorialButton2, m_tutorials->tutorialButton3,
+        m_tutorials->tutorialButton4, m_tutorials->tutorialButton5};
+    return buttons[size_t(row)];
+}
+
+QLabel *StartWidget::tutorialIcon(int row) const
+{
+    const std::array<QLabel *, tutorialRows> icons = {
+        m_tutorials->tutorialIcon1, m_tutorials->tutorialIcon2, m_tutorials->tutorialIcon3,
+        m_tutorials->tutorialIcon4, m_tutorials->tutorialIcon5};
+    return icons[size_t(row)];
 }
 
 StartWidget::~StartWidget() = default;
@@ -176,7 +136,7 @@ StartWidget::~StartWidget() = default;
 void StartWidget::setNews(const kes::NewsItem &news)
 {
     buildNewsFrame();
-    m_newsText->setText(news.text);
+    m_news->text->setText(news.text);
     m_newsFrame->show();
     ui->defaultFrame->hide();
 }
@@ -184,24 +144,22 @@ void StartWidget::setNews(const kes::NewsItem &news)
 void StartWidget::setTutorials(const kes::TutorialList &tutorials)
 {
     buildTutorialFrame();
-    const auto &icons = m_tutorialIcons;
-    const auto &buttons = m_tutorialButtons;
     for (int row = 0; row < tutorialRows; ++row) {
         m_tutorialLinks[size_t(row)].clear();
-        icons[size_t(row)]->setPixmap(QPixmap());
-        icons[size_t(row)]->hide();
-        buttons[size_t(row)]->hide();
+        tutorialIcon(row)->setPixmap(QPixmap());
+        tutorialIcon(row)->hide();
+        tutorialButton(row)->hide();
     }
     const int n = std::min(int(tutorials.size()), int(tutorialRows));
     for (int row = 0; row < n; ++row) {
         const kes::TutorialItem &entry = tutorials[row];
         const kes::TutorialHalf &half = m_language == korean ? entry.korean : entry.english;
         m_tutorialLinks[size_t(row)] = half.link;
-        buttons[size_t(row)]->setText(half.title);
-        buttons[size_t(row)]->show();
+        tutorialButton(row)->setText(half.title);
+        tutorialButton(row)->show();
         if (half.icon == 1)
-            icons[size_t(row)]->setPixmap(QPixmap(QStringLiteral(":image/image/youtube20.png")));
-        icons[size_t(row)]->show();
+            tutorialIcon(row)->setPixmap(QPixmap(QStringLiteral(":image/image/youtube20.png")));
+        tutorialIcon(row)->show();
     }
     m_tutorialFrame->show();
 }
@@ -243,6 +201,31 @@ void StartWidget::on_linkButton4_clicked()
     openLink(4);
 }
 
+void StartWidget::on_tutorialButton1_clicked()
+{
+    openTutorial(0);
+}
+
+void StartWidget::on_tutorialButton2_clicked()
+{
+    openTutorial(1);
+}
+
+void StartWidget::on_tutorialButton3_clicked()
+{
+    openTutorial(2);
+}
+
+void StartWidget::on_tutorialButton4_clicked()
+{
+    openTutorial(3);
+}
+
+void StartWidget::on_tutorialButton5_clicked()
+{
+    openTutorial(4);
+}
+
 // Only the form's own texts change; the tutorial and news contents stay as they are.
 void StartWidget::changeEvent(QEvent *event)
 {
@@ -251,10 +234,10 @@ void StartWidget::changeEvent(QEvent *event)
         ui->linkButton2->setText(tr("Kestrix"));
         ui->linkButton3->setText(tr("Knowbase"));
         ui->linkButton4->setText(tr("Forum"));
-        if (m_tutorialTitle)
-            m_tutorialTitle->setText(tr("Tutorials"));
-        if (m_newsTitle)
-            m_newsTitle->setText(tr("News"));
+        if (m_tutorials)
+            m_tutorials->retranslateUi(m_tutorialFrame);
+        if (m_news)
+            m_news->retranslateUi(m_newsFrame);
         return;
     }
     QWidget::changeEvent(event);

@@ -15,7 +15,9 @@ class QPushButton;
 
 namespace Ui {
 class StartWidget;
-}
+class StartTutorials;
+class StartNews;
+} // namespace Ui
 
 namespace kes {
 
@@ -66,6 +68,11 @@ private slots:
     void on_linkButton2_clicked();
     void on_linkButton3_clicked();
     void on_linkButton4_clicked();
+    void on_tutorialButton1_clicked();
+    void on_tutorialButton2_clicked();
+    void on_tutorialButton3_clicked();
+    void on_tutorialButton4_clicked();
+    void on_tutorialButton5_clicked();
 
 private:
     void openLink(int button);
@@ -74,16 +81,15 @@ private:
     // the tutorial and news frames, made when there is first something to show in them
     void buildTutorialFrame();
     void buildNewsFrame();
+    QPushButton *tutorialButton(int row) const;
+    QLabel *tutorialIcon(int row) const;
 
     std::unique_ptr<Ui::StartWidget> ui;
     kes::StartLinkHosts m_hosts;
     QString m_language;
     std::array<QString, tutorialRows> m_tutorialLinks;
     QFrame *m_tutorialFrame = nullptr;
-    QLabel *m_tutorialTitle = nullptr;
-    std::array<QLabel *, tutorialRows> m_tutorialIcons{};
-    std::array<QPushButton *, tutorialRows> m_tutorialButtons{};
+    std::unique_ptr<Ui::StartTutorials> m_tutorials;
     QFrame *m_newsFrame = nullptr;
-    QLabel *m_newsTitle = nullptr;
-    QLabel *m_newsText = nullptr;
+    std::unique_ptr<Ui::StartNews> m_news;
 };

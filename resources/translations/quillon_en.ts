@@ -4123,6 +4123,20 @@ Firmware Version : %2</source>
     </message>
 </context>
 <context>
+    <name>StartNews</name>
+    <message>
+        <source>News</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>StartTutorials</name>
+    <message>
+        <source>Tutorials</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>StartWidget</name>
     <message>
         <source>Velmora</source>
@@ -4138,14 +4152,6 @@ Firmware Version : %2</source>
     </message>
     <message>
         <source>Forum</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Tutorials</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>News</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -4167,6 +4167,20 @@ Firmware Version : %2</source>
     </message>
 </context>
 <context>
+    <name>StartNews</name>
+    <message>
+        <source>News</source>
+        <translation>뉴스</translation>
+    </message>
+</context>
+<context>
+    <name>StartTutorials</name>
+    <message>
+        <source>Tutorials</source>
+        <translation>튜토리얼</translation>
+    </message>
+</context>
+<context>
     <name>StartWidget</name>
     <message>
         <source>Velmora</source>
@@ -4183,14 +4197,6 @@ Firmware Version : %2</source>
     <message>
         <source>Forum</source>
         <translation>포럼</translation>
-    </message>
-    <message>
-        <source>Tutorials</source>
-        <translation>튜토리얼</translation>
-    </message>
-    <message>
-        <source>News</source>
-        <translation>뉴스</translation>
     </message>
 </context>
 <context>
