@@ -68,13 +68,15 @@ private slots:
     void on_linkButton2_clicked();
     void on_linkButton3_clicked();
     void on_linkButton4_clicked();
+
+private:
+    // The tutorial buttons' click handlers. They are connected when the rows are made: the
+    // form's connection by name runs before that and would find no button for them.
     void on_tutorialButton1_clicked();
     void on_tutorialButton2_clicked();
     void on_tutorialButton3_clicked();
     void on_tutorialButton4_clicked();
     void on_tutorialButton5_clicked();
-
-private:
     void openLink(int button);
     void openTutorial(int row);
     void onNewsLinkActivated(const QString &link);

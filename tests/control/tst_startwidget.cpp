@@ -22,6 +22,14 @@ kes::TutorialItem tutorial(int n, int icon = 0, const QString &link = QString())
     return t;
 }
 
+QStringList warnings;
+
+void recordWarning(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    if (type == QtWarningMsg)
+        warnings << text;
+}
+
 } // namespace
 
 class tst_StartWidget : public QObject
@@ -56,7 +64,12 @@ private:
 
 void tst_StartWidget::constructionShowsOnlyLinksAndThePicture()
 {
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(recordWarning);
     StartWidget page;
+    qInstallMessageHandler(previous);
+    // the form's connection of its buttons by name finds a button for every handler it meets
+    QCOMPARE(warnings, QStringList());
     // the tutorial and news frames may not even be made before there is something to show
     for (const char *frame : {"tutorialFrame", "newsFrame"}) {
         const QWidget *w = page.findChild<QWidget *>(frame);
