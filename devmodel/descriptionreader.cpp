@@ -3,12 +3,13 @@
 #include "devmodel/itemnames.h"
 #include "devmodel/modelregistry.h"
 
-#include <QByteArrayMatcher>
 #include <QSet>
 #include <QVarLengthArray>
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <cstring>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 
@@ -77,28 +78,41 @@ qint64 estimateNumber(const char *begin, const char *end)
 // How many items a description makes, guessed from its bytes before they are parsed: its Item
 // tags, each Continue range counted whole. Only room is reserved by it, so a wrong guess costs
 // a regrowth or some room given back at the end, and a hostile guess is capped.
+//
+// One pass over the text: the tags are found by their '<', which the C library finds many
+// bytes at a time, and a range is looked for only inside an Item tag.
 qint64 itemEstimate(const QByteArray &text)
 {
     constexpr qint64 cap = 4096;
-    // the whole text is searched twice, so with matchers that skip ahead rather than look at
-    // every byte
-    static const QByteArrayMatcher itemTag(QByteArrayLiteral("<Item"));
-    static const QByteArrayMatcher rangeKey(QByteArrayLiteral("Continue=\""));
+    constexpr std::string_view itemTag("Item");
+    constexpr std::string_view rangeKey("Continue=\"");
+    const char *at = text.constData();
+    const char *const end = at + text.size();
     qint64 items = 0;
-    for (int at = itemTag.indexIn(text); at >= 0; at = itemTag.indexIn(text, at + 1))
-        ++items;
-    const int keySize = rangeKey.pattern().size();
-    for (int at = rangeKey.indexIn(text); at >= 0 && items < cap; at = rangeKey.indexIn(text, at)) {
-        at += keySize;
-        const int end = text.indexOf('"', at);
-        if (end < 0)
+    while (items < cap) {
+        at = static_cast<const char *>(std::memchr(at, '<', size_t(end - at)));
+        if (!at)
             break;
-        const char *const range = text.constData() + at;
-        const char *const rangeEnd = text.constData() + end;
-        const char *tilde = std::find(range, rangeEnd, '~');
-        const qint64 from = estimateNumber(range, tilde == rangeEnd ? rangeEnd : tilde);
-        const qint64 to = estimateNumber(tilde == rangeEnd ? range : tilde + 1, rangeEnd);
-        items += std::max<qint64>(to - from, 0);
+        ++at;
+        if (std::string_view(at, size_t(end - at)).substr(0, itemTag.size()) != itemTag)
+            continue;
+        ++items;
+        const void *const close = std::memchr(at, '>', size_t(end - at));
+        const char *const tagEnd = close ? static_cast<const char *>(close) : end;
+        const std::string_view tag(at, size_t(tagEnd - at));
+        const size_t key = tag.find(rangeKey);
+        if (key != std::string_view::npos) {
+            const char *const range = at + key + rangeKey.size();
+            const void *const quote = std::memchr(range, '"', size_t(end - range));
+            if (!quote)
+                break;
+            const char *const rangeEnd = static_cast<const char *>(quote);
+            const char *tilde = std::find(range, rangeEnd, '~');
+            const qint64 from = estimateNumber(range, tilde == rangeEnd ? rangeEnd : tilde);
+            const qint64 to = estimateNumber(tilde == rangeEnd ? range : tilde + 1, rangeEnd);
+            items += std::max<qint64>(to - from, 0);
+        }
+        at = tagEnd;
     }
     return std::min(items, cap);
 }
