@@ -675,7 +675,11 @@ void Reader::readCategory()
         }
         // Items a .. b of a Continue range, each Length bytes after the one before; b < a
         // only renames the category.
-        category.name.append(QLatin1Char(' ')).append(element.range);
+        // composed aside and kept in the pool: appended to in place, the name would be a
+        // copy of its own in every model
+        m_scratch.resize(0);
+        m_scratch.append(category.name).append(QLatin1Char(' ')).append(element.range);
+        category.name = m_pool.text(QStringView(m_scratch));
         const int tilde = element.range.indexOf(QLatin1Char('~'));
         const qint64 from = element.range.leftRef(tilde).toInt();
         const qint64 count = qint64(element.range.midRef(tilde + 1).toInt()) - from;

@@ -20,6 +20,7 @@ private slots:
     void rangeItemsAreNamedByNumberAndListedInFileOrder_data();
     void rangeItemsAreNamedByNumberAndListedInFileOrder();
     void descriptionsReadWithOnePoolShareTheirTexts();
+    void categoryNameGainsEachRangeAndPrefixesTheItemsAfterIt();
     void indexesHoldTheLastItemOfEachNameAndAddress_data();
     void indexesHoldTheLastItemOfEachNameAndAddress();
     void itemNumbersReadAsDecimalTextOrZero_data();
@@ -211,6 +212,31 @@ void tst_DescriptionReader::rangeItemsAreNamedByNumberAndListedInFileOrder()
     QCOMPARE(stored, listed);
     QCOMPARE(model.itemsByName.value("Last"), model.items.at(1));
     QCOMPARE(model.itemsByAddress.value(12), model.categories.at(0).items.at(1));
+}
+
+// A range appends itself to its category's name; the range items keep the name as written,
+// an item after the range takes the longer one. Two models read with one pool keep one copy.
+void tst_DescriptionReader::categoryNameGainsEachRangeAndPrefixesTheItemsAfterIt()
+{
+    const QByteArray body = "<ControlItems><Category Name=\"Cat\">"
+                            "<Item Address=\"10\" Length=\"1\" Name=\"A{0}\" Continue=\"1~2\"/>"
+                            "<Item Address=\"20\" Length=\"1\" Name=\"B{0}\" Continue=\"3~4\"/>"
+                            "<Item Address=\"30\" Length=\"1\" Name=\"Plain\"/>"
+                            "</Category></ControlItems>";
+    kes::DescriptionTexts texts;
+    const kes::DescriptionRead first = kes::readDescription(device(body), false, texts);
+    const kes::DescriptionRead second = kes::readDescription(device(body), true, texts);
+    QCOMPARE(first.result, kes::DescriptionResult::Loaded);
+    QCOMPARE(second.result, kes::DescriptionResult::Loaded);
+    QCOMPARE(first.model.categories.size(), 1);
+    const kes::Category &category = first.model.categories.at(0);
+    QCOMPARE(category.name, QStringLiteral("Cat 1~2 3~4"));
+    QStringList names;
+    for (const kes::Item *item : category.items)
+        names << item->name;
+    QCOMPARE(names, (QStringList{"Cat A1", "Cat A2", "Cat B3", "Cat B4", "Cat 1~2 3~4 Plain"}));
+    QCOMPARE(second.model.categories.at(0).name, category.name);
+    QVERIFY(second.model.categories.at(0).name.isSharedWith(category.name));
 }
 
 void tst_DescriptionReader::descriptionsReadWithOnePoolShareTheirTexts()
