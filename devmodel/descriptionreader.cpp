@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace kes {
@@ -23,6 +24,44 @@ struct DescriptionTexts::Data
     };
     // keyed by the characters of the kept copy, which never change
     std::unordered_map<QStringView, QString, Hash> texts;
+
+    // Records of rarely set fields, told apart by their numbers and by which kept texts they
+    // hold: the texts come from the pool above, where equal texts are one text. A record
+    // holding a text from elsewhere is at worst kept twice.
+    static void textsOf(const ItemExtra &e, const void *(&where)[6])
+    {
+        const QString *fields[] = {&e.label,         &e.unit,          &e.scale,
+                                   &e.signCondition, &e.unitCondition, &e.minMaxCondition};
+        for (int i = 0; i < 6; ++i)
+            where[i] = fields[i]->constData();
+    }
+    struct ExtraHash
+    {
+        size_t operator()(const QSharedDataPointer<ItemExtra> &e) const
+        {
+            const void *where[6];
+            textsOf(*e, where);
+            size_t h = std::hash<quint64>()(quint64(e->sign) << 32 | quint32(e->direction)) ^
+                       std::hash<qint32>()(e->minimumVersion);
+            for (const void *t : where)
+                h = h * 31 + std::hash<const void *>()(t);
+            return h;
+        }
+    };
+    struct ExtraEqual
+    {
+        bool operator()(const QSharedDataPointer<ItemExtra> &a,
+                        const QSharedDataPointer<ItemExtra> &b) const
+        {
+            const void *x[6];
+            const void *y[6];
+            textsOf(*a, x);
+            textsOf(*b, y);
+            return std::equal(x, x + 6, y) && a->sign == b->sign && a->direction == b->direction &&
+                   a->minimumVersion == b->minimumVersion;
+        }
+    };
+    std::unordered_set<QSharedDataPointer<ItemExtra>, ExtraHash, ExtraEqual> extras;
 };
 
 DescriptionTexts::DescriptionTexts()
@@ -47,6 +86,14 @@ QString DescriptionTexts::text(QStringView view)
     const QString text = view.toString();
     d->texts.emplace(QStringView(text), text);
     return text;
+}
+
+void DescriptionTexts::shareExtra(Item &item)
+{
+    if (!item.m_extra)
+        return;
+    const auto kept = d->extras.insert(item.m_extra);
+    item.m_extra = *kept.first;
 }
 
 namespace {
@@ -600,6 +647,7 @@ void Reader::readRoot()
 ItemElement Reader::readItemElement()
 {
     ItemElement element = itemElementOf(m_xml.attributes(), m_pool);
+    m_pool.shareExtra(element.item);
     skipRest();
     return element;
 }
@@ -685,7 +733,8 @@ void Reader::readCategory()
         const qint64 count = qint64(element.range.midRef(tilde + 1).toInt()) - from;
         if (count < 0)
             continue;
-        const Item layout = layoutOnly(element.item);
+        Item layout = layoutOnly(element.item);
+        m_pool.shareExtra(layout);
         if (!makeRoom(count + 1, labelEntryCount(layout)))
             return;
         items.reserve(items.size() + int(count) + 1);

@@ -37,7 +37,8 @@ struct DescriptionRead
 
 // The texts that descriptions have in common: item names, limits, labels, units and scales
 // repeat from item to item and from model to model. Descriptions read with the same pool keep
-// each distinct text once; the models keep them after the pool is gone.
+// each distinct text, and each distinct record of an item's rarely set fields, once; the
+// models keep them after the pool is gone.
 class DescriptionTexts
 {
 public:
@@ -49,6 +50,10 @@ public:
     // The kept copy of a text; an absent attribute (a null text) stays null.
     QString text(const QStringRef &ref);
     QString text(QStringView view);
+    // Points the item's rarely set fields at the kept record with the same values, so items
+    // alike in them (within a model and from model to model) keep one record. A record is
+    // copied when one of its items is changed later.
+    void shareExtra(Item &item);
 
 private:
     struct Data;

@@ -25,7 +25,8 @@ namespace kes {
 // The texts and numbers most items leave unset: in the shipped descriptions about one item in
 // three has a label, a unit or a scale, and fewer have a sign threshold or a condition. They
 // live in a record of their own, so an item without them keeps only a null pointer, and copies
-// of an item (the items of a Continue range) share it. Read-only after loading.
+// of an item (the items of a Continue range) and items alike in them read from one folder share
+// it. Read-only after loading; a setter gives its item a copy of its own.
 struct ItemExtra : public QSharedData
 {
     QString label;
@@ -97,6 +98,9 @@ struct Item
     QStringList minMaxConditions() const { return alternatives(minMaxCondition()); }
 
 private:
+    // the pool of a folder's descriptions hands equal records out once
+    friend class DescriptionTexts;
+
     static const QString &noText();
     static QStringList alternatives(const QString &text);
     // an unset field is left unset, so an item gets its extra record only when it needs one

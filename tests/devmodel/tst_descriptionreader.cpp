@@ -21,6 +21,7 @@ private slots:
     void rangeItemsAreNamedByNumberAndListedInFileOrder();
     void descriptionsReadWithOnePoolShareTheirTexts();
     void categoryNameGainsEachRangeAndPrefixesTheItemsAfterIt();
+    void itemsAlikeInTheirRarelySetFieldsShareOneRecordUntilOneChanges();
     void indexesHoldTheLastItemOfEachNameAndAddress_data();
     void indexesHoldTheLastItemOfEachNameAndAddress();
     void itemNumbersReadAsDecimalTextOrZero_data();
@@ -237,6 +238,49 @@ void tst_DescriptionReader::categoryNameGainsEachRangeAndPrefixesTheItemsAfterIt
     QCOMPARE(names, (QStringList{"Cat A1", "Cat A2", "Cat B3", "Cat B4", "Cat 1~2 3~4 Plain"}));
     QCOMPARE(second.model.categories.at(0).name, category.name);
     QVERIFY(second.model.categories.at(0).name.isSharedWith(category.name));
+}
+
+// Items whose label, unit, scale, conditions and numbers are the same keep one record of them,
+// within a model and across the models read with one pool; a change to one item copies it.
+void tst_DescriptionReader::itemsAlikeInTheirRarelySetFieldsShareOneRecordUntilOneChanges()
+{
+    const QByteArray body = "<ControlItems>"
+                            "<Item Address=\"1\" Name=\"A\" Label=\"Off:On\" Unit=\"V\"/>"
+                            "<Item Address=\"2\" Name=\"B\" Label=\"Off:On\" Unit=\"V\"/>"
+                            "<Item Address=\"3\" Name=\"C\" Label=\"Off:On\"/>"
+                            "<Item Address=\"4\" Name=\"D\" Label=\"Off:On\" Unit=\"V\" "
+                            "Sign=\"128\"/></ControlItems>";
+    kes::DescriptionTexts texts;
+    const kes::DescriptionRead first = kes::readDescription(device(body), false, texts);
+    const kes::DescriptionRead second = kes::readDescription(device(body), true, texts);
+    QCOMPARE(first.result, kes::DescriptionResult::Loaded);
+    QCOMPARE(second.result, kes::DescriptionResult::Loaded);
+    const auto item = [](const kes::DescriptionRead &read, const char *name) {
+        return read.model.itemsByName.value(QString::fromLatin1(name));
+    };
+    kes::Item *a = item(first, "A");
+    kes::Item *b = item(first, "B");
+    kes::Item *c = item(first, "C");
+    kes::Item *d = item(first, "D");
+    kes::Item *otherA = item(second, "A");
+    QVERIFY(a && b && c && d && otherA);
+    // one record: its texts are the same objects
+    QCOMPARE(&b->label(), &a->label());
+    QCOMPARE(&otherA->label(), &a->label());
+    QVERIFY(&c->label() != &a->label());
+    QVERIFY(&d->label() != &a->label());
+    QCOMPARE(c->unit(), QString());
+    QCOMPARE(d->sign(), 128u);
+    QCOMPARE(a->sign(), 0u);
+
+    otherA->setUnit("mV");
+    QCOMPARE(otherA->unit(), QString("mV"));
+    QCOMPARE(otherA->label(), QString("Off:On"));
+    for (const kes::Item *same : {a, b}) {
+        QCOMPARE(same->unit(), QString("V"));
+        QCOMPARE(same->label(), QString("Off:On"));
+    }
+    QCOMPARE(&b->label(), &a->label());
 }
 
 void tst_DescriptionReader::descriptionsReadWithOnePoolShareTheirTexts()
