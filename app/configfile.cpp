@@ -555,14 +555,18 @@ bool ConfigFile::write(const QString &path, const kes::Options &options)
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
 
+    // The document is put together in memory and written at once: the writer hands the file
+    // each name, quote and indent on its own, a write to the system each on an unbuffered file.
+    QByteArray document;
+    QXmlStreamWriter writer(&document);
+    writeDocument(writer, options);
+
     QSaveFile file(path);
     // Unbuffered, so a failing write (a full disk) is seen by the save file itself and the
     // commit refuses to replace the previous file.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Unbuffered))
         return false;
-    QXmlStreamWriter writer(&file);
-    writeDocument(writer, options);
-    if (writer.hasError()) {
+    if (file.write(document) != document.size()) {
         file.cancelWriting();
         return false;
     }
