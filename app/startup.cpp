@@ -7,6 +7,7 @@
 #include <QFontDatabase>
 #include <QGamepadManager>
 #include <QIcon>
+#include <QResource>
 #include <QStyleFactory>
 #include <QTimer>
 #include <QWindow>
@@ -50,6 +51,20 @@ private:
     std::function<void()> m_step;
 };
 
+// An embedded font's bytes. Kept uncompressed, they are handed over where the program's image
+// holds them: a font registered by its resource path is copied out on registration and once
+// more when its first text is drawn, since the text engine reads it again by that path.
+QByteArray embeddedFont(const QString &path)
+{
+    const QResource resource(path);
+    if (!resource.isValid())
+        return {};
+    if (resource.compressionAlgorithm() != QResource::NoCompression)
+        return resource.uncompressedData();
+    return QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()),
+                                   int(resource.size()));
+}
+
 } // namespace
 
 namespace kes {
@@ -72,8 +87,11 @@ void setUpApplication()
     // A font that is not embedded is simply not registered.
     for (const char *font :
          {":/font/font/Roboto-Regular.ttf", ":/font/font/Roboto-Bold.ttf",
-          ":/font/font/RobotoMono-Regular.ttf", ":/font/font/RobotoMono-Bold.ttf"})
-        QFontDatabase::addApplicationFont(QString::fromLatin1(font));
+          ":/font/font/RobotoMono-Regular.ttf", ":/font/font/RobotoMono-Bold.ttf"}) {
+        const QByteArray bytes = embeddedFont(QString::fromLatin1(font));
+        if (!bytes.isEmpty())
+            QFontDatabase::addApplicationFontFromData(bytes);
+    }
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setAttribute(Qt::AA_DisableWindowContextHelpButton);
     // Decoded only where the display shows window icons.
