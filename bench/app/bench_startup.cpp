@@ -38,6 +38,7 @@
 #include <qwt_plot.h>
 #include <qwt_plot_glcanvas.h>
 
+#include <sched.h>
 #include <sys/resource.h>
 
 #include <ctime>
@@ -72,6 +73,14 @@ double minorFaults()
     return double(usage.ru_minflt);
 }
 
+// The system's monotonic clock in milliseconds, the same for the parent and its children.
+double monotonicMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
 // Processor time of the whole process so far (every thread), in milliseconds.
 double processCpuMs()
 {
@@ -100,7 +109,7 @@ void report(const char *key, double value)
 class MinimalWindow : public QMainWindow
 {
 public:
-    MinimalWindow()
+    explicit MinimalWindow(QSize size = QSize(800, 600))
     {
         QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
         file->addAction(QStringLiteral("&Open"));
@@ -115,7 +124,7 @@ public:
         tree->setModel(model);
         setCentralWidget(tree);
         statusBar()->showMessage(QStringLiteral("Ready"));
-        resize(800, 600);
+        resize(size);
     }
 };
 
@@ -232,6 +241,13 @@ void timeGraphFirstOpen(MainWindow &window)
     window.graphWidget()->hide();
 }
 
+// The size the parent hands the minimal window that is to be as large as the program's.
+QSize sizedMinimal()
+{
+    const QStringList parts = qEnvironmentVariable("KES_BENCH_MINIMAL_SIZE").split('x');
+    return parts.size() == 2 ? QSize(parts.at(0).toInt(), parts.at(1).toInt()) : QSize(800, 600);
+}
+
 int runChild(int argc, char **argv, const QString &kind, int warm)
 {
     const bool program = kind.startsWith(QLatin1String("program"));
@@ -250,13 +266,18 @@ int runChild(int argc, char **argv, const QString &kind, int warm)
         std::unique_ptr<QMainWindow> first;
         if (program)
             first = std::make_unique<MainWindow>();
+        else if (kind == QLatin1String("minimal-sized"))
+            first = std::make_unique<MinimalWindow>(sizedMinimal());
         else
             first = std::make_unique<MinimalWindow>();
         const double ms = showAndTime(*first, processClock());
         report("cpu", processCpuMs());
         report("faults", minorFaults());
         report("shown", ms);
+        report("shownat", monotonicMs());
         report("firstpeak", peakMiB());
+        report("width", first->width());
+        report("height", first->height());
         if (program) {
             timeGraphFirstOpen(static_cast<MainWindow &>(*first));
             // Closed as a user ends a session: config.xml and the window state are written, so
@@ -311,6 +332,56 @@ double median(std::vector<double> v)
     return v.at(v.size() / 2);
 }
 
+// The median of the ratios of runs taken in the same round, side by side on the same processor:
+// a processor that is slower for a while (a busy neighbour on a shared host) weighs on both.
+double pairedRatio(const std::vector<double> &a, const std::vector<double> &b)
+{
+    std::vector<double> ratios;
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        if (b.at(i) > 0)
+            ratios.push_back(a.at(i) / b.at(i));
+    return median(ratios);
+}
+
+// The processors this process may run on.
+std::vector<int> allowedCpus()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    std::vector<int> cpus;
+    if (sched_getaffinity(0, sizeof(set), &set) == 0)
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+            if (CPU_ISSET(cpu, &set))
+                cpus.push_back(cpu);
+    return cpus;
+}
+
+// Keeps the calling thread, and so the children it starts, on one processor while it lives.
+class CpuPin
+{
+public:
+    explicit CpuPin(int cpu)
+    {
+        CPU_ZERO(&m_old);
+        m_pinned = sched_getaffinity(0, sizeof(m_old), &m_old) == 0;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(cpu, &one);
+        m_pinned = m_pinned && sched_setaffinity(0, sizeof(one), &one) == 0;
+    }
+    ~CpuPin()
+    {
+        if (m_pinned)
+            sched_setaffinity(0, sizeof(m_old), &m_old);
+    }
+    CpuPin(const CpuPin &) = delete;
+    CpuPin &operator=(const CpuPin &) = delete;
+
+private:
+    cpu_set_t m_old;
+    bool m_pinned = false;
+};
+
 QString spread(const std::vector<double> &v)
 {
     if (v.empty())
@@ -322,17 +393,21 @@ QString spread(const std::vector<double> &v)
         .arg(v.size());
 }
 
+// One child of the kind; `windowSize` gets the size of its first window.
 bool runOnce(const QString &self, const QString &kind, int warm,
-             const QProcessEnvironment &environment, Figures *figures)
+             const QProcessEnvironment &environment, Figures *figures, QSize *windowSize)
 {
     QProcess child;
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QElapsedTimer clock;
-    clock.start();
+    // The cold start runs from here to the moment the child saw its window exposed, read on the
+    // clock both share: the parent reading the child's report later (its processor busy with the
+    // child's further work) does not count.
+    const double startedAt = monotonicMs();
     child.start(self, {QStringLiteral("--child"), kind, QString::number(warm)});
     QByteArray pending;
     bool shown = false;
+    QSize sized;
     while (child.state() != QProcess::NotRunning || child.bytesAvailable() > 0) {
         if (child.bytesAvailable() == 0 && !child.waitForReadyRead(60000))
             break;
@@ -341,14 +416,21 @@ bool runOnce(const QString &self, const QString &kind, int warm,
         while ((end = pending.indexOf('\n')) >= 0) {
             const QList<QByteArray> words = pending.left(end).split(' ');
             pending.remove(0, end + 1);
-            if (words.size() != 2 || !figures)
+            if (words.size() != 2)
                 continue;
             const QByteArray key = words.at(0);
             const double value = words.at(1).toDouble();
+            if (key == "width")
+                sized.setWidth(int(value));
+            else if (key == "height")
+                sized.setHeight(int(value));
+            if (!figures)
+                continue;
             if (key == "shown") {
-                figures->cold.push_back(clock.nsecsElapsed() / 1e6);
                 figures->inProcess.push_back(value);
                 shown = true;
+            } else if (key == "shownat") {
+                figures->cold.push_back(value - startedAt);
             } else if (key == "cpu") {
                 figures->cpu.push_back(value);
             } else if (key == "faults") {
@@ -375,6 +457,7 @@ bool runOnce(const QString &self, const QString &kind, int warm,
         }
     }
     child.waitForFinished(60000);
+    *windowSize = sized;
     return shown || !figures;
 }
 
@@ -391,19 +474,43 @@ int runParent(const QString &self, int runs, int warm)
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path() + "/runtime");
     }
+    // The program comes first: the sized minimal window takes the size of its window.
     const QStringList kinds = {QStringLiteral("program"), QStringLiteral("minimal"),
-                               QStringLiteral("program-gl"), QStringLiteral("minimal-raster")};
+                               QStringLiteral("program-gl"), QStringLiteral("minimal-raster"),
+                               QStringLiteral("minimal-sized")};
+    // The sized minimal window takes the size of the program's first window, as the latest
+    // program run showed it.
+    QSize programSize(800, 600);
+    const auto start = [&](const QString &kind, int warmWindows, Figures *into) {
+        QProcessEnvironment childEnvironment = environment;
+        if (kind == QLatin1String("minimal-sized"))
+            childEnvironment.insert(
+                QStringLiteral("KES_BENCH_MINIMAL_SIZE"),
+                QStringLiteral("%1x%2").arg(programSize.width()).arg(programSize.height()));
+        QSize size;
+        const bool shown = runOnce(self, kind, warmWindows, childEnvironment, into, &size);
+        if (kind == QLatin1String("program") && size.isValid())
+            programSize = size;
+        return shown;
+    };
     // One unmeasured round: the first run writes config.xml and fills the file caches.
     for (const QString &kind : kinds)
-        runOnce(self, kind, 0, environment, nullptr);
+        start(kind, 0, nullptr);
     std::map<QString, Figures> figures;
+    // Each round runs on one processor, the next round on the next one: on a shared host one
+    // processor can be a fifth slower than another for seconds at a time, and a child placed
+    // on either at random would carry that into its kind's figures.
+    const std::vector<int> cpus = allowedCpus();
     for (int run = 0; run < runs; ++run) {
+        std::unique_ptr<CpuPin> pin;
+        if (!cpus.empty())
+            pin = std::make_unique<CpuPin>(cpus.at(size_t(run) % cpus.size()));
         // Alternating order, so that a drifting machine load weighs on every kind alike.
         QStringList order = kinds;
         if (run % 2)
             std::reverse(order.begin(), order.end());
         for (const QString &kind : qAsConst(order)) {
-            if (!runOnce(self, kind, warm, environment, &figures[kind])) {
+            if (!start(kind, warm, &figures[kind])) {
                 std::fprintf(stderr, "%s: no window shown\n", qPrintable(kind));
                 return 1;
             }
@@ -413,6 +520,7 @@ int runParent(const QString &self, int runs, int warm)
     const Figures &minimal = figures[QStringLiteral("minimal")];
     const Figures &programGl = figures[QStringLiteral("program-gl")];
     const Figures &minimalRaster = figures[QStringLiteral("minimal-raster")];
+    const Figures &minimalSized = figures[QStringLiteral("minimal-sized")];
     const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("default"));
     std::printf("start-up to the first shown main window, new process each run, %d runs, "
                 "platform %s, display %s\n",
@@ -446,6 +554,12 @@ int runParent(const QString &self, int runs, int warm)
                 qPrintable(spread(programGl.cold)));
     std::printf("minimal Qt main window with raster windows as the program's, cold: %s\n",
                 qPrintable(spread(minimalRaster.cold)));
+    std::printf("minimal Qt main window as large as the program's first window, cold: %s\n",
+                qPrintable(spread(minimalSized.cold)));
+    std::printf("  processor time up to the first window: %s\n",
+                qPrintable(spread(minimalSized.cpu)));
+    std::printf("  minor page faults up to the first window: median %.0f\n",
+                median(minimalSized.faults));
     if (program.glShown.empty())
         std::printf("deferred OpenGL: no OpenGL on this platform, the GL canvas is not timed\n");
     else
@@ -455,20 +569,28 @@ int runParent(const QString &self, int runs, int warm)
     std::printf("peak memory (max RSS) at the first window: program %.1f MiB, minimal window "
                 "%.1f MiB; program at the end (warm windows, GL canvas) %.1f MiB\n",
                 program.firstPeak, minimal.firstPeak, program.peak);
-    const double ratio = median(program.cold) / median(minimal.cold);
+    // Each ratio is the median of the ratios within a round (see pairedRatio); the ratio of the
+    // two kinds' medians is printed beside the goals for comparison.
     kes::bench::ratio("ratio: program cold / minimal window cold = %.2f (goal: at most 1.15); "
-                      "without the deferral %.2f\n",
-                      ratio, median(programGl.cold) / median(minimal.cold));
+                      "without the deferral %.2f; ratio of the medians %.2f\n",
+                      pairedRatio(program.cold, minimal.cold),
+                      pairedRatio(programGl.cold, minimal.cold),
+                      median(program.cold) / median(minimal.cold));
     kes::bench::ratio("ratio: program cold / minimal window cold, processor time = %.2f (goal: at "
-                      "most 1.15)\n",
-                      median(program.cpu) / median(minimal.cpu));
+                      "most 1.15); ratio of the medians %.2f\n",
+                      pairedRatio(program.cpu, minimal.cpu), median(program.cpu) / median(minimal.cpu));
     kes::bench::ratio("ratio: graph window first open / minimal window cold start = %.2f (goal: "
                       "at most 1.0); processor time %.2f\n",
-                      median(program.graphOpen) / median(minimal.cold),
-                      median(program.graphCpu) / median(minimal.cpu));
+                      pairedRatio(program.graphOpen, minimal.cold),
+                      pairedRatio(program.graphCpu, minimal.cpu));
     kes::bench::ratio("ratio: program cold / minimal window with raster windows cold = %.2f (the "
                       "program's own share)\n",
-                      median(program.cold) / median(minimalRaster.cold));
+                      pairedRatio(program.cold, minimalRaster.cold));
+    kes::bench::ratio("ratio: program cold / minimal window as large as the program's cold = %.2f, "
+                      "processor time %.2f (what the program's construction costs beyond the "
+                      "size of its window)\n",
+                      pairedRatio(program.cold, minimalSized.cold),
+                      pairedRatio(program.cpu, minimalSized.cpu));
     return 0;
 }
 
