@@ -84,6 +84,18 @@ void setUpApplication()
 {
     QApplication::setQuitOnLastWindowClosed(true);
     kes::initResources();
+    registerEmbeddedFonts();
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setAttribute(Qt::AA_DisableWindowContextHelpButton);
+    // Decoded only where the display shows window icons.
+    QApplication::setWindowIcon(kes::pictureIcon(QStringLiteral(":/image/image/ico_256.png")));
+    // Nothing uses the gamepad manager; its back end and device watch are started, but not
+    // before the first window is drawn.
+    afterFirstFrame(qApp, [] { QGamepadManager::instance(); });
+}
+
+void registerEmbeddedFonts()
+{
     // A font that is not embedded is simply not registered.
     for (const char *font :
          {":/font/font/Roboto-Regular.ttf", ":/font/font/Roboto-Bold.ttf",
@@ -92,13 +104,6 @@ void setUpApplication()
         if (!bytes.isEmpty())
             QFontDatabase::addApplicationFontFromData(bytes);
     }
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QApplication::setAttribute(Qt::AA_DisableWindowContextHelpButton);
-    // Decoded only where the display shows window icons.
-    QApplication::setWindowIcon(kes::pictureIcon(QStringLiteral(":/image/image/ico_256.png")));
-    // Nothing uses the gamepad manager; its back end and device watch are started, but not
-    // before the first window is drawn.
-    afterFirstFrame(qApp, [] { QGamepadManager::instance(); });
 }
 
 void afterFirstFrame(QObject *context, std::function<void()> step)

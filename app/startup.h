@@ -16,6 +16,10 @@ void prepareApplication();
 // first window is on screen.
 void setUpApplication();
 
+// Registers the fonts embedded in the program (part of setUpApplication; for tools that set up
+// only some of what the program does).
+void registerEmbeddedFonts();
+
 // Runs `step` on the turn of the event loop after the next window of the program has been
 // exposed, so that work nothing on the first frame needs waits until that frame is drawn.
 // Nothing runs when `context` is destroyed before.

@@ -2,6 +2,7 @@
 // look for clipped text or overlapping controls. Run it under Xvfb.
 // Usage: shot_options <output folder> [translation catalogue .qm]
 #include "app/configfile.h"
+#include "app/startup.h"
 #include "comm/serialports.h"
 #include "devmodel/constants.h"
 #include "options/optionsdialog.h"
@@ -9,7 +10,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFontDatabase>
 #include <QPixmap>
 #include <QScreen>
 #include <QStyleFactory>
@@ -61,8 +61,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     kes::initResources();
-    for (const char *font : {":/font/font/Roboto-Regular.ttf", ":/font/font/Roboto-Bold.ttf"})
-        QFontDatabase::addApplicationFont(QString::fromLatin1(font));
+    kes::registerEmbeddedFonts();
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QTranslator translator;
     if (args.size() > 2 && translator.load(args.at(2)))
