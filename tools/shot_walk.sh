@@ -12,6 +12,8 @@ build=${BUILD:-build-test}
 cmake -S . -B "$build" -DKES_BUILD_TOOLS=ON >/dev/null
 cmake --build "$build" --target shot_walk -j 2
 mkdir -p "$out"
+# libraries stay loaded until exit, so the leak check sees what they hold (tools/keeploaded.cpp)
+keep_loaded="$(cd "$build" && pwd)/bin/libkes_keeploaded.so"
 
 display=58
 while [ -e "/tmp/.X${display}-lock" ]; do display=$((display + 1)); done
@@ -31,6 +33,7 @@ walk() {
         DISPLAY=":$display" QT_QPA_PLATFORM=xcb \
         ASAN_OPTIONS=detect_leaks=1 \
         LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0" \
+        LD_PRELOAD="$keep_loaded" \
         "$build/bin/shot_walk" "$@" >"$1/walk-$2.log" 2>&1 || status=1
     grep -h '^walk ' "$1/walk-$2.log" || tail -n 1 "$1/walk-$2.log"
 }
