@@ -79,7 +79,8 @@ bool KesPort::openPort(int baud, bool settle)
         return false;
     setOpenFlag(true);
     m_lostPortClosing = false;
-    m_serialPort->clear();
+    // Stale input from before goes; what the line still carries out is not the program's to drop.
+    m_serialPort->clear(QSerialPort::Input);
     if (viaBoard && !writeBoardBaudCode(baud))
         return false; // the port stays open at the host rate
     if (settle || viaBoard)
@@ -121,7 +122,9 @@ void KesPort::close()
 {
     stopTimersAndReplay();
     if (m_serialPort->isOpen()) {
-        m_serialPort->clear();
+        // Only what came in is dropped: a packet written just before (one that asks for no
+        // reply, say) still goes out, as the line's driver sends it before the port closes.
+        m_serialPort->clear(QSerialPort::Input);
         m_serialPort->close();
         setOpenFlag(false);
         emit closed();

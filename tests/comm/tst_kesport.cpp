@@ -11,6 +11,11 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 using kestest::SimBus;
 using kestest::SimDevice;
 
@@ -57,6 +62,8 @@ private slots:
     void boardRefusingRateFailsOpenAndKeepsPort();
     void multiGraphReadCollectsEveryDevice();
     void writeRawReportsSentPacket();
+    void packetWrittenRightBeforeCloseStillGoesOut_data();
+    void packetWrittenRightBeforeCloseStillGoesOut();
     void modbusMonitorFramesIncomingBytes_data();
     void modbusMonitorFramesIncomingBytes();
     void replaySendsOnlyRecordedInstructions();
@@ -411,6 +418,49 @@ void tst_KesPort::writeRawReportsSentPacket()
     QCOMPARE(item.packet, ping);
     QCOMPARE(item.version, kes::Protocol::Version2);
     QTRY_VERIFY(m_endpoint->withBus([&](SimBus &bus) { return countRequests(bus, ping) == 1; }));
+}
+
+void tst_KesPort::packetWrittenRightBeforeCloseStillGoesOut_data()
+{
+    QTest::addColumn<bool>("reopen");
+    QTest::newRow("closed") << false;
+    QTest::newRow("closed and opened again at another rate") << true;
+}
+
+// A line whose far end has read nothing yet: the bytes stay queued in the terminal, as on a slow
+// line. Closing the port (or opening it again at another rate, as a scan and a rate change do)
+// drops what came in, never what the program sent.
+void tst_KesPort::packetWrittenRightBeforeCloseStillGoesOut()
+{
+    QFETCH(bool, reopen);
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    QVERIFY(master >= 0);
+    QVERIFY(::grantpt(master) == 0 && ::unlockpt(master) == 0);
+    const QString line = QString::fromLocal8Bit(::ptsname(master));
+    // held open here too, so the port's close is not the line's hang-up
+    const int held = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+    QVERIFY(held >= 0);
+
+    KesPort port;
+    QVERIFY(port.open(line, 57600));
+    const QByteArray ping = hex("FFFFFD0001030001194E");
+    QCOMPARE(port.writeRaw(ping), 0);
+    if (reopen)
+        QVERIFY(port.setBaudrate(1000000));
+    port.close();
+
+    QByteArray heard;
+    char buffer[64];
+    pollfd ready{master, POLLIN, 0};
+    while (heard.size() < ping.size() && ::poll(&ready, 1, 10000) > 0) {
+        const ssize_t n = ::read(master, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        heard.append(buffer, int(n));
+    }
+    ::close(held);
+    ::close(master);
+    QCOMPARE(heard, ping);
 }
 
 void tst_KesPort::modbusMonitorFramesIncomingBytes_data()
