@@ -4,7 +4,10 @@
 // user's folder might hold, next to a bare pass of the XML reader over the same files (read
 // from disk and tokenised, nothing kept). The ratio lines compare the external load with that
 // pass and its heap with an embedded description's, and both with the goal of 1 ms per
-// description.
+// description. The heap goal compares one description with itself: a single external copy of
+// the largest one, loaded after the embedded set as a user's file is, against what the same
+// description adds to the embedded set. The folder of copies against the embedded set's average
+// is printed too, but its descriptions are several times larger than the average one.
 
 #include "bench/ratioline.h"
 #include "devmodel/modelregistry.h"
@@ -32,6 +35,9 @@ namespace {
 constexpr double goalMs = 1.0; // per description
 constexpr int embeddedRounds = 200;
 constexpr int externalFiles = 1000;
+constexpr int singleRounds = 50;
+constexpr int pairedRounds = 20;
+constexpr int filesPerRound = 100;
 
 // CPU time of the process: on a shared machine the wall-clock time also holds the time others
 // had the processor.
@@ -169,6 +175,98 @@ double bareParseCpuMs(const QString &folder)
     return ms / std::max(1, int(paths.size()));
 }
 
+bool copyFile(const QString &from, const QString &to)
+{
+    QFile in(from);
+    QFile out(to);
+    return in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly) &&
+           out.write(in.readAll()) >= 0;
+}
+
+// The embedded descriptions copied to folder, but for the one at skip.
+bool copyEmbedded(const QString &folder, const QString &skip)
+{
+    QDirIterator it(":/device/xml/", QDir::Files);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path != skip && !copyFile(path, QDir(folder).filePath(it.fileName())))
+            return false;
+    }
+    return true;
+}
+
+// Median heap one registry keeps after loading folder as embedded descriptions.
+double embeddedHeap(const QString &folder)
+{
+    std::vector<double> kept;
+    for (int round = 0; round < singleRounds; ++round) {
+        kes::ModelRegistry registry;
+        QStringList names;
+        const double before = heapBytes();
+        kes::loadDevices(registry, folder, names, false);
+        kept.push_back(heapBytes() - before);
+    }
+    return median(kept);
+}
+
+// Median heap a single external description adds to a registry that holds the embedded set.
+double singleExternalHeap(const QString &folder)
+{
+    std::vector<double> added;
+    for (int round = 0; round < singleRounds; ++round) {
+        kes::ModelRegistry registry;
+        QStringList names;
+        kes::loadDevices(registry, QStringLiteral(":/device/xml/"), names, false);
+        const double before = heapBytes();
+        kes::loadDevices(registry, folder, names, true);
+        added.push_back(heapBytes() - before);
+    }
+    return median(added);
+}
+
+// What the largest description costs embedded (the set with it, less the set without it) and
+// what one external copy of it costs, in KiB; false when the files cannot be written.
+bool measureSameDescription(const QString &largest, double *embeddedKib, double *externalKib)
+{
+    QTemporaryDir with;
+    QTemporaryDir without;
+    QTemporaryDir single;
+    if (!with.isValid() || !without.isValid() || !single.isValid() ||
+        !copyEmbedded(with.path(), {}) || !copyEmbedded(without.path(), largest) ||
+        !writeCopies(largest, single.path(), 1))
+        return false;
+    *embeddedKib = (embeddedHeap(with.path()) - embeddedHeap(without.path())) / 1024.0;
+    *externalKib = singleExternalHeap(single.path()) / 1024.0;
+    return true;
+}
+
+// The external load against the bare pass over the same files, both timed in each round one
+// after the other (their order alternating), as the median of the rounds' ratios: on a shared
+// machine the speed a processor gives changes over seconds, and a ratio of two figures taken
+// seconds apart would move with it.
+double pairedParseRatio(const QString &largest, const QString &folder)
+{
+    const QString rounds = QDir(folder).filePath(QStringLiteral("rounds"));
+    if (!QDir().mkpath(rounds) || !writeCopies(largest, rounds, filesPerRound))
+        return 0.0;
+    std::vector<double> ratios;
+    for (int round = 0; round < pairedRounds; ++round) {
+        kes::ModelRegistry registry;
+        QStringList names;
+        kes::loadDevices(registry, QStringLiteral(":/device/xml/"), names, false);
+        double parseMs = 0.0;
+        if (round % 2 == 1)
+            parseMs = bareParseCpuMs(rounds);
+        const double before = cpuMs();
+        kes::loadDevices(registry, rounds, names, true);
+        const double loadMs = cpuMs() - before;
+        if (round % 2 == 0)
+            parseMs = bareParseCpuMs(rounds);
+        ratios.push_back(loadMs / filesPerRound / parseMs);
+    }
+    return median(ratios);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -216,12 +314,28 @@ int main(int argc, char **argv)
                 residentBefore, residentKiB(), peakKiB());
     const double bareMs = bareParseCpuMs(folder.path());
     std::printf("bare XML reader pass over the same files: %.3f ms of CPU per file\n", bareMs);
-    kes::bench::ratio(
-        "ratio: external description / bare parse = %.2f in CPU time (goal: at most 2)",
-        external.cpuMsEach / bareMs);
+    const QTemporaryDir roundsFolder;
+    const double paired =
+        roundsFolder.isValid() ? pairedParseRatio(largest, roundsFolder.path()) : 0.0;
+    std::printf("the whole folder's load against the pass after it: ratio %.2f\n",
+                external.cpuMsEach / bareMs);
+    kes::bench::ratio("ratio: external description / bare parse = %.2f in CPU time (goal: at most "
+                      "2; median of %d rounds of %d files, each timed both ways)",
+                      paired, pairedRounds, filesPerRound);
+    double sameEmbeddedKib = 0.0;
+    double sameExternalKib = 0.0;
+    if (!measureSameDescription(largest, &sameEmbeddedKib, &sameExternalKib)) {
+        std::fprintf(stderr, "cannot write the single copies\n");
+        return 1;
+    }
+    std::printf("heap of the folder's copies against the embedded set's average description: "
+                "%.1f KiB against %.1f KiB, ratio %.2f (the copies are of the largest one)\n",
+                external.kibEach, embedded.kibEach, external.kibEach / embedded.kibEach);
     kes::bench::ratio("ratio: heap per external description / per embedded one = %.2f (goal: at "
-                      "most 2; the external one is the largest description, %.1f KiB)",
-                      external.kibEach / embedded.kibEach, external.kibEach);
+                      "most 2; one external copy of %s, %.1f KiB, against the same description "
+                      "in the embedded set, %.1f KiB)",
+                      sameExternalKib / sameEmbeddedKib, qPrintable(QFileInfo(largest).fileName()),
+                      sameExternalKib, sameEmbeddedKib);
     // The largest description has several times the items of an average one: per item, the
     // two ways of loading compare like for like.
     std::printf("heap per control-table item: embedded %.0f bytes (%d items in %d descriptions), "
