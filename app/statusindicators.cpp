@@ -47,8 +47,8 @@ StatusIndicators::StatusIndicators(QStatusBar *bar, QObject *parent)
         layout->setSpacing(1);
         return frame;
     };
-    auto makeLight = [](const QString &text, const QString &name, QWidget *parent) {
-        auto *button = new QPushButton(text, parent);
+    auto makeLight = [](const QString &text, const QString &name, QWidget *frame) {
+        auto *button = new QPushButton(text, frame);
         button->setObjectName(name);
         button->setFixedSize(24, 24);
         button->setCheckable(true);
