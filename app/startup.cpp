@@ -2,13 +2,13 @@
 
 #include "resources/kesresources.h"
 #include "widgets/pictureicon.h"
+#include "widgets/programstyle.h"
 
 #include <QApplication>
 #include <QFontDatabase>
 #include <QGamepadManager>
 #include <QIcon>
 #include <QResource>
-#include <QStyleFactory>
 #include <QTimer>
 #include <QWindow>
 
@@ -85,7 +85,7 @@ void setUpApplication()
     QApplication::setQuitOnLastWindowClosed(true);
     kes::initResources();
     registerEmbeddedFonts();
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(new ProgramStyle);
     QApplication::setAttribute(Qt::AA_DisableWindowContextHelpButton);
     // Decoded only where the display shows window icons.
     QApplication::setWindowIcon(kes::pictureIcon(QStringLiteral(":/image/image/ico_256.png")));

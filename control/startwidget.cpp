@@ -1,5 +1,6 @@
 #include "control/startwidget.h"
 
+#include "widgets/pictureicon.h"
 #include "widgets/weblink.h"
 
 #include "ui_startnews.h"
@@ -10,6 +11,9 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+
+#include <array>
+#include <utility>
 
 namespace {
 
@@ -69,7 +73,18 @@ StartWidget::StartWidget(QWidget *parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::StartWidget>())
 {
+    // The page's style sheets draw these pictures behind the frames; read now by their format,
+    // they are found read when the style sheets are applied.
+    for (const char *picture : {":image/image/bg_all.png", ":image/image/img_main.png"})
+        kes::cachePicture(QString::fromLatin1(picture));
     ui->setupUi(this);
+    const std::array<std::pair<QPushButton *, const char *>, 4> links = {
+        {{ui->linkButton1, ":/image/image/ico_velmora.png"},
+         {ui->linkButton2, ":/image/image/ico_kestrix.png"},
+         {ui->linkButton3, ":/image/image/ico_knowbase.png"},
+         {ui->linkButton4, ":/image/image/ico_forum.png"}}};
+    for (const auto &[button, picture] : links)
+        button->setIcon(kes::pictureIcon(QString::fromLatin1(picture)));
 }
 
 // The tutorial rows come in a frame between the link buttons and the spacer. Nothing shows it

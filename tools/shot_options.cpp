@@ -7,12 +7,12 @@
 #include "devmodel/constants.h"
 #include "options/optionsdialog.h"
 #include "resources/kesresources.h"
+#include "widgets/programstyle.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
 #include <QScreen>
-#include <QStyleFactory>
 #include <QTimer>
 #include <QTranslator>
 
@@ -62,7 +62,7 @@ int main(int argc, char *argv[])
     }
     kes::initResources();
     kes::registerEmbeddedFonts();
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(new ProgramStyle);
     QTranslator translator;
     if (args.size() > 2 && translator.load(args.at(2)))
         QApplication::installTranslator(&translator);

@@ -1,9 +1,21 @@
 #include "widgets/pictureicon.h"
 
+#include <QFileInfo>
 #include <QIconEngine>
 #include <QImageReader>
+#include <QPixmapCache>
 
 namespace {
+
+// A reader of the picture in the format its name gives. Left to find the format itself, the
+// toolkit's reader asks every installed image plugin whether it reads the file before trying
+// its own formats, and so loads them all (with their libraries) at the first picture read.
+void readByName(QImageReader &reader, const QString &path)
+{
+    reader.setFileName(path);
+    reader.setFormat(QFileInfo(path).suffix().toLower().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+}
 
 // Hands every request to an icon of the picture that it makes on the first request that needs
 // the pixels; until then the size read from the picture's header answers for the layout. The
@@ -24,7 +36,7 @@ public:
     // As the toolkit's own engine answers for a single picture: its size, scaled down to fit.
     QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
     {
-        if (!m_icon.isNull() || !headerSize().isValid())
+        if (m_iconMade || !headerSize().isValid())
             return icon().actualSize(size, mode, state);
         QSize actual = headerSize();
         if (actual.width() > size.width() || actual.height() > size.height())
@@ -48,15 +60,19 @@ public:
 private:
     const QIcon &icon() const
     {
-        if (m_icon.isNull())
-            m_icon = QIcon(m_path);
+        if (!m_iconMade) {
+            m_icon = QIcon(QPixmap::fromImage(kes::readPicture(m_path)));
+            m_iconMade = true;
+        }
         return m_icon;
     }
 
     const QSize &headerSize()
     {
         if (!m_sizeRead) {
-            m_size = QImageReader(m_path).size();
+            QImageReader reader;
+            readByName(reader, m_path);
+            m_size = reader.size();
             m_sizeRead = true;
         }
         return m_size;
@@ -65,6 +81,53 @@ private:
     QString m_path;
     QSize m_size;
     bool m_sizeRead = false;
+    mutable QIcon m_icon;
+    mutable bool m_iconMade = false;
+};
+
+// Hands every request to the icon make() gives, made on the first request.
+class DeferredIconEngine final : public QIconEngine
+{
+public:
+    explicit DeferredIconEngine(std::function<QIcon()> make)
+        : m_make(std::move(make))
+    {
+    }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().actualSize(size, mode, state);
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().pixmap(size, mode, state);
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) const override
+    {
+        return icon().availableSizes(mode, state);
+    }
+
+    QString key() const override { return QStringLiteral("kes-deferred"); }
+    QIconEngine *clone() const override { return new DeferredIconEngine(*this); }
+
+private:
+    const QIcon &icon() const
+    {
+        if (m_make) {
+            m_icon = m_make();
+            m_make = nullptr;
+        }
+        return m_icon;
+    }
+
+    mutable std::function<QIcon()> m_make;
     mutable QIcon m_icon;
 };
 
@@ -77,6 +140,43 @@ QIcon pictureIcon(const QString &path)
     // The toolkit's icons decode a picture file as soon as it is added, whatever size is
     // given; this one reads the header when a size is asked and the pixels when they are drawn.
     return QIcon(new PictureIconEngine(path));
+}
+
+QImage readPicture(const QString &path)
+{
+    QImageReader reader;
+    readByName(reader, path);
+    return reader.read();
+}
+
+void cachePicture(const QString &path)
+{
+    // The key under which the toolkit's pixmap keeps a picture read from a file: the path, the
+    // file's time and size and the kind of pixmap, each number written byte by byte from its
+    // lowest byte, the low digit of each byte first.
+    const auto digits = [](quint64 value, int bytes) {
+        QString text;
+        for (int i = 0; i < bytes; ++i, value >>= 8) {
+            text += QLatin1Char("0123456789abcdef"[value & 0xf]);
+            text += QLatin1Char("0123456789abcdef"[(value >> 4) & 0xf]);
+        }
+        return text;
+    };
+    const QFileInfo info(path);
+    const QString key = QLatin1String("qt_pixmap") + info.absoluteFilePath() +
+                        digits(uint(info.lastModified().toSecsSinceEpoch()), 4) +
+                        digits(quint64(info.size()), 8) + digits(0, 4);
+    QPixmap cached;
+    if (QPixmapCache::find(key, &cached))
+        return;
+    const QImage picture = readPicture(path);
+    if (!picture.isNull())
+        QPixmapCache::insert(key, QPixmap::fromImage(picture));
+}
+
+QIcon deferredIcon(std::function<QIcon()> make)
+{
+    return QIcon(new DeferredIconEngine(std::move(make)));
 }
 
 } // namespace kes

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QIcon>
+#include <QImage>
 #include <QString>
+
+#include <functional>
 
 namespace kes {
 
@@ -9,5 +12,16 @@ namespace kes {
 // asks for it and decodes it when the icon is first drawn: menus, hidden actions and a window
 // icon that the display never asks for then cost nothing at start.
 QIcon pictureIcon(const QString &path);
+
+// The picture at path, read in the format its name gives; a null image when it cannot be read.
+QImage readPicture(const QString &path);
+
+// Reads the picture at path into the toolkit's pixmap cache under the name a style sheet's
+// url() looks it up by, so that a style sheet naming it finds it read.
+void cachePicture(const QString &path);
+
+// An icon that make() gives, made when the icon is first asked anything (its size, its pixels,
+// whether it is null) rather than now.
+QIcon deferredIcon(std::function<QIcon()> make);
 
 } // namespace kes

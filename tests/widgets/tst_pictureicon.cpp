@@ -1,7 +1,10 @@
 #include "widgets/pictureicon.h"
 
+#include <QDateTime>
+#include <QFrame>
 #include <QImage>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,6 +19,10 @@ private slots:
     void initTestCase();
     void answersAsTheToolkitIconOfTheFile_data();
     void answersAsTheToolkitIconOfTheFile();
+    void readsPicturesAsTheToolkit_data();
+    void readsPicturesAsTheToolkit();
+    void styleSheetFindsACachedPicture_data();
+    void styleSheetFindsACachedPicture();
 
 private:
     QString picture(const QSize &size);
@@ -93,6 +100,58 @@ void tst_PictureIcon::answersAsTheToolkitIconOfTheFile()
         icon->paint(&painter, image->rect(), Qt::AlignCenter, iconMode);
     }
     QCOMPARE(drawnLazy, drawnToolkit);
+}
+
+void tst_PictureIcon::readsPicturesAsTheToolkit_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("file") << picture(QSize(48, 32));
+    QTest::newRow("embedded") << QStringLiteral(":/image/image/img_main.png");
+    QTest::newRow("missing") << m_dir.filePath(QStringLiteral("no such picture.png"));
+}
+
+void tst_PictureIcon::readsPicturesAsTheToolkit()
+{
+    QFETCH(QString, path);
+    QCOMPARE(kes::readPicture(path), QImage(path));
+}
+
+void tst_PictureIcon::styleSheetFindsACachedPicture_data()
+{
+    QTest::addColumn<bool>("cached");
+    QTest::newRow("cached") << true;
+    QTest::newRow("not cached") << false;
+}
+
+// A style sheet names a picture by its path; once cached, the picture is not read from the file
+// again. Shown by changing the file's pixels behind the cache, keeping its size and time.
+void tst_PictureIcon::styleSheetFindsACachedPicture()
+{
+    QFETCH(bool, cached);
+    QPixmapCache::clear();
+    const QString path = m_dir.filePath(QStringLiteral("background %1.bmp").arg(cached));
+    QImage first(QSize(8, 8), QImage::Format_RGB32);
+    first.fill(Qt::red);
+    QVERIFY(first.save(path, "BMP"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    const QDateTime written = file.fileTime(QFileDevice::FileModificationTime);
+    file.close();
+    if (cached)
+        kes::cachePicture(path);
+    QImage second = first;
+    second.fill(Qt::blue);
+    QVERIFY(second.save(path, "BMP"));
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(written, QFileDevice::FileModificationTime));
+    file.close();
+
+    QFrame frame;
+    frame.setObjectName(QStringLiteral("pictured"));
+    frame.setStyleSheet(QStringLiteral("QFrame#pictured { background-image: url(%1); }").arg(path));
+    frame.resize(8, 8);
+    const QImage drawn = frame.grab().toImage();
+    QCOMPARE(drawn.pixelColor(4, 4), QColor(cached ? Qt::red : Qt::blue));
 }
 
 QTEST_MAIN(tst_PictureIcon)
