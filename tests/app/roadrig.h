@@ -27,7 +27,9 @@
 
 namespace kestest {
 
-constexpr int roadConnectMs = 15000; // generous: the suite runs in parallel
+// Generous: the suite runs in parallel, on machines that may be busy besides; a wait that is
+// met returns at once, so only a failing test waits this long.
+constexpr int roadConnectMs = 60000;
 
 // Saves a picture of the widget as <name>.png in KES_SCREENSHOT_DIR. True when no folder is
 // set or the picture was written.
