@@ -17,14 +17,15 @@ void readByName(QImageReader &reader, const QString &path)
     reader.setAutoDetectImageFormat(false);
 }
 
-// Hands every request to an icon of the picture that it makes on the first request that needs
-// the pixels; until then the size read from the picture's header answers for the layout. The
-// header too is read only when a size is first asked for.
-class PictureIconEngine final : public QIconEngine
+// Hands every request to the icon make() gives, made on the first request that needs it. An
+// icon of a picture file (sizePath) answers a layout's size request from the picture's header,
+// read then, so that only drawing decodes the pixels.
+class DeferredIconEngine final : public QIconEngine
 {
 public:
-    explicit PictureIconEngine(const QString &path)
-        : m_path(path)
+    explicit DeferredIconEngine(std::function<QIcon()> make, const QString &sizePath = {})
+        : m_make(std::move(make))
+        , m_sizePath(sizePath)
     {
     }
 
@@ -36,72 +37,12 @@ public:
     // As the toolkit's own engine answers for a single picture: its size, scaled down to fit.
     QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
     {
-        if (m_iconMade || !headerSize().isValid())
+        if (!m_make || m_sizePath.isEmpty() || !headerSize().isValid())
             return icon().actualSize(size, mode, state);
         QSize actual = headerSize();
         if (actual.width() > size.width() || actual.height() > size.height())
             actual.scale(size, Qt::KeepAspectRatio);
         return actual;
-    }
-
-    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return icon().pixmap(size, mode, state);
-    }
-
-    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) const override
-    {
-        return icon().availableSizes(mode, state);
-    }
-
-    QString key() const override { return QStringLiteral("kes-picture"); }
-    QIconEngine *clone() const override { return new PictureIconEngine(*this); }
-
-private:
-    const QIcon &icon() const
-    {
-        if (!m_iconMade) {
-            m_icon = QIcon(QPixmap::fromImage(kes::readPicture(m_path)));
-            m_iconMade = true;
-        }
-        return m_icon;
-    }
-
-    const QSize &headerSize()
-    {
-        if (!m_sizeRead) {
-            QImageReader reader;
-            readByName(reader, m_path);
-            m_size = reader.size();
-            m_sizeRead = true;
-        }
-        return m_size;
-    }
-
-    QString m_path;
-    QSize m_size;
-    bool m_sizeRead = false;
-    mutable QIcon m_icon;
-    mutable bool m_iconMade = false;
-};
-
-// Hands every request to the icon make() gives, made on the first request.
-class DeferredIconEngine final : public QIconEngine
-{
-public:
-    explicit DeferredIconEngine(std::function<QIcon()> make)
-        : m_make(std::move(make))
-    {
-    }
-
-    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
-    {
-        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
-    }
-
-    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return icon().actualSize(size, mode, state);
     }
 
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
@@ -127,8 +68,22 @@ private:
         return m_icon;
     }
 
+    const QSize &headerSize()
+    {
+        if (!m_sizeRead) {
+            QImageReader reader;
+            readByName(reader, m_sizePath);
+            m_size = reader.size();
+            m_sizeRead = true;
+        }
+        return m_size;
+    }
+
     mutable std::function<QIcon()> m_make;
     mutable QIcon m_icon;
+    QString m_sizePath;
+    QSize m_size;
+    bool m_sizeRead = false;
 };
 
 } // namespace
@@ -139,7 +94,8 @@ QIcon pictureIcon(const QString &path)
 {
     // The toolkit's icons decode a picture file as soon as it is added, whatever size is
     // given; this one reads the header when a size is asked and the pixels when they are drawn.
-    return QIcon(new PictureIconEngine(path));
+    return QIcon(new DeferredIconEngine(
+        [path] { return QIcon(QPixmap::fromImage(kes::readPicture(path))); }, path));
 }
 
 QImage readPicture(const QString &path)
