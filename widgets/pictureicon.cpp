@@ -108,8 +108,9 @@ QImage readPicture(const QString &path)
 void cachePicture(const QString &path)
 {
     // The key under which the toolkit's pixmap keeps a picture read from a file: the path, the
-    // file's time and size and the kind of pixmap, each number written byte by byte from its
-    // lowest byte, the low digit of each byte first.
+    // file's time and size and the kind of pixmap, each number written byte by byte in memory
+    // order (the lowest byte first here), the low digit of each byte first. Should the key ever
+    // differ, the style sheet finds nothing and reads the picture itself, as before.
     const auto digits = [](quint64 value, int bytes) {
         QString text;
         for (int i = 0; i < bytes; ++i, value >>= 8) {
