@@ -162,7 +162,8 @@ void tst_ConnectionFaults::droppedBridgeLinkWhilePollingDisconnects()
     found.tcpPort = bridge.port();
     kes::DeviceInfo *device = tree.add(found);
     w.onDeviceSelectionChanged(2120, device);
-    QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), waitMs);
+    QTRY_VERIFY2_WITH_TIMEOUT(w.isConnected(), qPrintable(kestest::toastTexts(w).join(" | ")),
+                              waitMs);
     bridge.dropClients();
     QTRY_VERIFY_WITH_TIMEOUT(!w.isConnected(), waitMs);
     // The bridge is back: Connect reaches the device again.
