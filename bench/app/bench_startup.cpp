@@ -23,10 +23,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QOpenGLContext>
 #include <QProcess>
+#include <QSet>
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -71,6 +73,20 @@ double minorFaults()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_minflt);
+}
+
+// Image format plugins mapped into the process so far: the toolkit loads all of them at the
+// first picture it reads with format detection.
+double imagePlugins()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return -1;
+    QSet<QByteArray> plugins;
+    for (const QByteArray &line : maps.readAll().split('\n'))
+        if (line.contains("/imageformats/"))
+            plugins.insert(line.mid(line.indexOf('/')));
+    return plugins.size();
 }
 
 // The system's monotonic clock in milliseconds, the same for the parent and its children.
@@ -278,6 +294,8 @@ int runChild(int argc, char **argv, const QString &kind, int warm)
         report("firstpeak", peakMiB());
         report("width", first->width());
         report("height", first->height());
+        // read after the moment of the window's showing is taken: the read takes its time
+        report("imageplugins", imagePlugins());
         if (program) {
             timeGraphFirstOpen(static_cast<MainWindow &>(*first));
             // Closed as a user ends a session: config.xml and the window state are written, so
@@ -309,13 +327,14 @@ int runChild(int argc, char **argv, const QString &kind, int warm)
 
 struct Figures
 {
-    std::vector<double> cold;      // process start to the first exposed window
-    std::vector<double> inProcess; // main() to the first exposed window
-    std::vector<double> cpu;       // processor time of the process up to the first window
-    std::vector<double> faults;    // minor page faults up to the first window
-    std::vector<double> graphOpen; // the graph window's first opening, request to its plot drawn
-    std::vector<double> graphCpu;  // the processor time of that opening
-    std::vector<double> graphGl;   // request to the first frame of the GL canvas taking over
+    std::vector<double> cold;         // process start to the first exposed window
+    std::vector<double> inProcess;    // main() to the first exposed window
+    std::vector<double> cpu;          // processor time of the process up to the first window
+    std::vector<double> faults;       // minor page faults up to the first window
+    std::vector<double> imagePlugins; // image format plugins loaded up to the first window
+    std::vector<double> graphOpen;    // the graph window's first opening, request to its plot drawn
+    std::vector<double> graphCpu;     // the processor time of that opening
+    std::vector<double> graphGl;      // request to the first frame of the GL canvas taking over
     std::vector<double> graphGlCpu;
     std::vector<double> warm;
     std::vector<double> glShown;
@@ -435,6 +454,8 @@ bool runOnce(const QString &self, const QString &kind, int warm,
                 figures->cpu.push_back(value);
             } else if (key == "faults") {
                 figures->faults.push_back(value);
+            } else if (key == "imageplugins") {
+                figures->imagePlugins.push_back(value);
             } else if (key == "graphopen") {
                 figures->graphOpen.push_back(value);
             } else if (key == "graphcpu") {
@@ -533,6 +554,8 @@ int runParent(const QString &self, int runs, int warm)
                 qPrintable(spread(program.cpu)));
     std::printf("  minor page faults up to the first window: median %.0f\n",
                 median(program.faults));
+    std::printf("  image format plugins loaded up to the first window: median %.0f\n",
+                median(program.imagePlugins));
     std::printf("program, graph window's first opening (request to its plot first drawn): %s\n",
                 qPrintable(spread(program.graphOpen)));
     std::printf("  processor time of that opening: %s\n", qPrintable(spread(program.graphCpu)));
@@ -578,7 +601,8 @@ int runParent(const QString &self, int runs, int warm)
                       median(program.cold) / median(minimal.cold));
     kes::bench::ratio("ratio: program cold / minimal window cold, processor time = %.2f (goal: at "
                       "most 1.15); ratio of the medians %.2f\n",
-                      pairedRatio(program.cpu, minimal.cpu), median(program.cpu) / median(minimal.cpu));
+                      pairedRatio(program.cpu, minimal.cpu),
+                      median(program.cpu) / median(minimal.cpu));
     kes::bench::ratio("ratio: graph window first open / minimal window cold start = %.2f (goal: "
                       "at most 1.0); processor time %.2f\n",
                       pairedRatio(program.graphOpen, minimal.cold),
