@@ -175,21 +175,13 @@ double bareParseCpuMs(const QString &folder)
     return ms / std::max(1, int(paths.size()));
 }
 
-bool copyFile(const QString &from, const QString &to)
-{
-    QFile in(from);
-    QFile out(to);
-    return in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly) &&
-           out.write(in.readAll()) >= 0;
-}
-
 // The embedded descriptions copied to folder, but for the one at skip.
 bool copyEmbedded(const QString &folder, const QString &skip)
 {
     QDirIterator it(":/device/xml/", QDir::Files);
     while (it.hasNext()) {
         const QString path = it.next();
-        if (path != skip && !copyFile(path, QDir(folder).filePath(it.fileName())))
+        if (path != skip && !QFile::copy(path, QDir(folder).filePath(it.fileName())))
             return false;
     }
     return true;
