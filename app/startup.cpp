@@ -96,6 +96,9 @@ void setUpApplication()
 
 void registerEmbeddedFonts()
 {
+    // The system's fonts are listed first (making a font database lists them): a font
+    // registered before they are listed is registered once more when they are.
+    const QFontDatabase systemFonts;
     // A font that is not embedded is simply not registered.
     for (const char *font :
          {":/font/font/Roboto-Regular.ttf", ":/font/font/Roboto-Bold.ttf",
