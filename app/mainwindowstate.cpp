@@ -100,6 +100,12 @@ void MainWindow::applyProgramStyle(bool application)
     // more than building the window; the text changes only with the language.
     if (application && qApp->styleSheet() != style)
         qApp->setStyleSheet(style);
+    // A widget measured before the style sheet reaches it (the status bar measures its text's
+    // height as it is made) takes the application's font: given the style sheet's families, it
+    // is the font drawn later, not the desktop's default font loaded for nothing. Set on the
+    // application without its per-class fonts (a desktop's menu and tool tip fonts) replaced.
+    if (application)
+        QGuiApplication::setFont(ProgramLanguage::applicationFont(m_options.language));
 }
 
 void MainWindow::applyLanguage(const QString &language, bool application)

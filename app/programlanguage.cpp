@@ -3,6 +3,7 @@
 #include "devmodel/constants.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 namespace {
 // Each family list ends in a Hangul font that Debian packages (fonts-nanum), so Korean texts
@@ -10,6 +11,8 @@ namespace {
 const QString koreanStyle =
     QStringLiteral("QWidget { font-family: 'Malgun Gothic', NanumGothic; }");
 const QString englishStyle = QStringLiteral("QWidget { font-family: Roboto, NanumGothic; }");
+const QStringList koreanFamilies = {QStringLiteral("Malgun Gothic"), QStringLiteral("NanumGothic")};
+const QStringList englishFamilies = {QStringLiteral("Roboto"), QStringLiteral("NanumGothic")};
 } // namespace
 
 QString ProgramLanguage::install(const QString &language)
@@ -23,6 +26,17 @@ QString ProgramLanguage::install(const QString &language)
 QString ProgramLanguage::styleSheet(const QString &language)
 {
     return language == kes::languageKorean ? koreanStyle : englishStyle;
+}
+
+QFont ProgramLanguage::applicationFont(const QString &language)
+{
+    const QStringList &families =
+        language == kes::languageKorean ? koreanFamilies : englishFamilies;
+    QFont font = QGuiApplication::font();
+    // as the style sheet names them: the first as the family, all as the families
+    font.setFamily(families.first());
+    font.setFamilies(families);
+    return font;
 }
 
 bool ProgramLanguage::load(QTranslator &translator, const QString &name)

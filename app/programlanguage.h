@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
 #include <QTranslator>
 
@@ -13,6 +14,9 @@ public:
     QString install(const QString &language);
 
     static QString styleSheet(const QString &language);
+    // The application's font with the style sheet's families, for what is measured before the
+    // style sheet reaches it.
+    static QFont applicationFont(const QString &language);
 
 private:
     bool load(QTranslator &translator, const QString &name);

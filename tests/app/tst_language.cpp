@@ -30,6 +30,8 @@ private slots:
     void menuSwitchKeepsTheApplicationStyleOfTheStart();
     void storedKoreanAppliesToTheWholeApplication();
     void everySwitchWritesConfig();
+    void applicationFontNamesTheStartStyleFamilies_data();
+    void applicationFontNamesTheStartStyleFamilies();
 
     // Korean texts
     void koreanCatalogueTranslatesEveryEntry();
@@ -41,6 +43,8 @@ private slots:
     void toolBarKeepsItsSpacingAndPaddingFromTheStartThroughASwitch();
 
 private:
+    const QFont m_startFont = QGuiApplication::font();
+
     static QAction *action(MainWindow &w, const char *name)
     {
         return w.findChild<QAction *>(QLatin1String(name));
@@ -93,6 +97,7 @@ void tst_Language::cleanup()
 {
     QFile::remove(ConfigFile::defaultPath());
     qApp->setStyleSheet(QString());
+    QGuiApplication::setFont(m_startFont);
 }
 
 void tst_Language::switchesCataloguesStyleAndMenu_data()
@@ -179,6 +184,41 @@ void tst_Language::storedKoreanAppliesToTheWholeApplication()
     action(w, "actionEnglish")->trigger();
     QCOMPARE(w.styleSheet(), englishStyle);
     QCOMPARE(qApp->styleSheet(), koreanStyle); // only the main window follows a menu switch
+}
+
+void tst_Language::applicationFontNamesTheStartStyleFamilies_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QStringList>("families");
+    QTest::newRow("English") << "en" << QStringList{"Roboto", "NanumGothic"};
+    QTest::newRow("Korean") << "ko" << QStringList{"Malgun Gothic", "NanumGothic"};
+}
+
+// The application's font names the families of the start's style sheet, so that what is
+// measured before the style sheet reaches it loads the font drawn later; its size stays, and so
+// do the fonts a desktop gives a class of widgets (here the menus'; a new application style
+// sheet reads them from the desktop again, so the window is made where it is set already).
+void tst_Language::applicationFontNamesTheStartStyleFamilies()
+{
+    QFETCH(QString, code);
+    QFETCH(QStringList, families);
+    if (code == QLatin1String("ko")) {
+        MainWindow first;
+        first.setLanguage(code, false); // stored in config.xml
+    }
+    qApp->setStyleSheet(code == QLatin1String("ko") ? koreanStyle : englishStyle);
+    QFont menuFont = m_startFont;
+    menuFont.setPointSize(m_startFont.pointSize() + 3);
+    QApplication::setFont(menuFont, "QMenu");
+    MainWindow w;
+    QCOMPARE(QGuiApplication::font().family(), families.first());
+    QCOMPARE(QGuiApplication::font().families(), families);
+    QCOMPARE(QGuiApplication::font().pointSize(), m_startFont.pointSize());
+    QCOMPARE(QApplication::font("QMenu").pointSize(), menuFont.pointSize());
+    // a switch from the menu changes the main window's style sheet only, as before
+    action(w, code == QLatin1String("ko") ? "actionEnglish" : "actionKorean")->trigger();
+    QCOMPARE(QGuiApplication::font().families(), families);
+    QApplication::setFont(m_startFont, "QMenu");
 }
 
 void tst_Language::everySwitchWritesConfig()
