@@ -4,6 +4,9 @@
 #include <QIconEngine>
 #include <QImageReader>
 #include <QPixmapCache>
+#include <QResource>
+
+#include <cstring>
 
 namespace {
 
@@ -100,9 +103,40 @@ QIcon pictureIcon(const QString &path)
 
 QImage readPicture(const QString &path)
 {
+    // Copying the first window's pictures costs a small part of decoding them.
+    if (path.startsWith(QLatin1Char(':'))) {
+        const QResource pixels(path.left(path.lastIndexOf(QLatin1Char('.'))) +
+                               QLatin1String(".argb"));
+        if (pixels.isValid() && pixels.compressionAlgorithm() == QResource::NoCompression) {
+            QImage picture =
+                pictureFromPixels(reinterpret_cast<const char *>(pixels.data()), pixels.size());
+            if (!picture.isNull())
+                return picture;
+        }
+    }
     QImageReader reader;
     readByName(reader, path);
     return reader.read();
+}
+
+QImage pictureFromPixels(const char *data, qint64 size)
+{
+    constexpr quint32 magic = 0x4b455350;
+    constexpr qint64 maxSide = 16384;
+    quint32 header[3];
+    if (!data || size < qint64(sizeof header))
+        return {};
+    std::memcpy(header, data, sizeof header);
+    const qint64 width = header[1];
+    const qint64 height = header[2];
+    if (header[0] != magic || width < 1 || height < 1 || width > maxSide || height > maxSide ||
+        size != qint64(sizeof header) + width * height * 4)
+        return {};
+    QImage picture(int(width), int(height), QImage::Format_ARGB32_Premultiplied);
+    if (picture.isNull() || picture.bytesPerLine() != width * 4)
+        return {};
+    std::memcpy(picture.bits(), data + sizeof header, size_t(width * height * 4));
+    return picture;
 }
 
 void cachePicture(const QString &path)

@@ -14,7 +14,14 @@ namespace kes {
 QIcon pictureIcon(const QString &path);
 
 // The picture at path, read in the format its name gives; a null image when it cannot be read.
+// An embedded picture that the build also stored decoded (its name with the suffix .argb) is
+// copied from those pixels instead, premultiplied.
 QImage readPicture(const QString &path);
+
+// A picture stored decoded: a magic number, the width and the height (32 bits each, in the
+// machine's byte order), then the rows of premultiplied ARGB pixels. A null image when the
+// bytes hold no such picture.
+QImage pictureFromPixels(const char *data, qint64 size);
 
 // Reads the picture at path into the toolkit's pixmap cache under the name a style sheet's
 // url() looks it up by, so that a style sheet naming it finds it read.

@@ -1,8 +1,11 @@
 // Build-time helper: draws each SVG picture source into a PNG of the size the source declares.
-// Usage: svgtopng <output folder> [--palette=name,name...] <file.svg>...
+// Usage: svgtopng <output folder> [--palette=name,name...] [--decoded=name,name...] <file.svg>...
 // The pictures named after --palette are stored with a colour table when they have no more than
 // 256 colours: a quarter of the bytes to inflate when the program reads them, the same pixels.
+// The pictures named after --decoded are written once more as the pixels their PNG decodes to
+// (<name>.argb, see widgets/pictureicon.h), for the program to copy rather than decode.
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHash>
@@ -53,6 +56,23 @@ bool save(const QImage &drawn, const QString &target, bool palette)
     return drawn.save(target, "PNG");
 }
 
+// Writes the pixels the PNG at source decodes to, premultiplied, after a header of a magic
+// number, the width and the height (32 bits each, in this machine's byte order).
+bool saveDecoded(const QString &source, const QString &target)
+{
+    const QImage decoded =
+        QImage(source, "PNG").convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (decoded.isNull() || decoded.bytesPerLine() != decoded.width() * 4)
+        return false;
+    const quint32 header[3] = {0x4b455350, quint32(decoded.width()), quint32(decoded.height())};
+    QFile file(target);
+    return file.open(QIODevice::WriteOnly) &&
+           file.write(reinterpret_cast<const char *>(header), sizeof header) == sizeof header &&
+           file.write(reinterpret_cast<const char *>(decoded.constBits()), decoded.sizeInBytes()) ==
+               decoded.sizeInBytes() &&
+           file.flush();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -69,10 +89,14 @@ int main(int argc, char *argv[])
         return 1;
     int first = 2;
     QStringList palette;
+    QStringList decoded;
     const QString paletteOption = QStringLiteral("--palette=");
-    if (args.at(2).startsWith(paletteOption)) {
-        palette = args.at(2).mid(paletteOption.size()).split(QLatin1Char(','));
-        ++first;
+    const QString decodedOption = QStringLiteral("--decoded=");
+    for (; first < args.size() && args.at(first).startsWith(QLatin1String("--")); ++first) {
+        if (args.at(first).startsWith(paletteOption))
+            palette = args.at(first).mid(paletteOption.size()).split(QLatin1Char(','));
+        else if (args.at(first).startsWith(decodedOption))
+            decoded = args.at(first).mid(decodedOption.size()).split(QLatin1Char(','));
     }
     for (int i = first; i < args.size(); ++i) {
         QSvgRenderer renderer(args.at(i));
@@ -90,6 +114,11 @@ int main(int argc, char *argv[])
         const QString target = out.filePath(name + ".png");
         if (!save(image, target, palette.contains(name))) {
             std::fprintf(stderr, "svgtopng: cannot write %s\n", qPrintable(target));
+            return 1;
+        }
+        const QString decodedTarget = out.filePath(name + ".argb");
+        if (decoded.contains(name) && !saveDecoded(target, decodedTarget)) {
+            std::fprintf(stderr, "svgtopng: cannot write %s\n", qPrintable(decodedTarget));
             return 1;
         }
     }

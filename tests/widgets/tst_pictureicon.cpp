@@ -1,3 +1,4 @@
+#include "resources/kesresources.h"
 #include "widgets/pictureicon.h"
 
 #include <QDateTime>
@@ -7,6 +8,8 @@
 #include <QPixmapCache>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstring>
 
 // An icon whose picture is decoded only when it is drawn must answer every question exactly as
 // the toolkit's icon of the same file does: the tool bar's and the menus' layout and pixels
@@ -21,6 +24,8 @@ private slots:
     void answersAsTheToolkitIconOfTheFile();
     void readsPicturesAsTheToolkit_data();
     void readsPicturesAsTheToolkit();
+    void refusesDamagedPixels_data();
+    void refusesDamagedPixels();
     void styleSheetFindsACachedPicture_data();
     void styleSheetFindsACachedPicture();
 
@@ -32,6 +37,7 @@ private:
 
 void tst_PictureIcon::initTestCase()
 {
+    kes::initResources();
     QVERIFY(m_dir.isValid());
 }
 
@@ -105,15 +111,66 @@ void tst_PictureIcon::answersAsTheToolkitIconOfTheFile()
 void tst_PictureIcon::readsPicturesAsTheToolkit_data()
 {
     QTest::addColumn<QString>("path");
-    QTest::newRow("file") << picture(QSize(48, 32));
-    QTest::newRow("embedded") << QStringLiteral(":/image/image/img_main.png");
-    QTest::newRow("missing") << m_dir.filePath(QStringLiteral("no such picture.png"));
+    QTest::addColumn<bool>("decoded");
+    QTest::newRow("file") << picture(QSize(48, 32)) << false;
+    // the first window's pictures, embedded decoded as well
+    QTest::newRow("centre picture") << QStringLiteral(":/image/image/img_main.png") << true;
+    QTest::newRow("background") << QStringLiteral(":/image/image/bg_all.png") << true;
+    QTest::newRow("tool bar") << QStringLiteral(":/image/image/ico_scan.png") << true;
+    QTest::newRow("embedded, not decoded") << QStringLiteral(":/image/image/ico_256.png") << false;
+    QTest::newRow("missing") << m_dir.filePath(QStringLiteral("no such picture.png")) << false;
 }
 
+// The same pixels as the toolkit reads from the picture, whichever way they were had.
 void tst_PictureIcon::readsPicturesAsTheToolkit()
 {
     QFETCH(QString, path);
-    QCOMPARE(kes::readPicture(path), QImage(path));
+    QFETCH(bool, decoded);
+    const QImage read = kes::readPicture(path);
+    QCOMPARE(read.isNull(), QByteArray(QTest::currentDataTag()) == "missing");
+    QCOMPARE(read.format() == QImage::Format_ARGB32_Premultiplied, decoded);
+    const auto premultiplied = [](const QImage &image) {
+        return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    };
+    QCOMPARE(premultiplied(read), premultiplied(QImage(path)));
+}
+
+void tst_PictureIcon::refusesDamagedPixels_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const auto stored = [](quint32 magic, quint32 width, quint32 height, int pixelBytes) {
+        const quint32 header[3] = {magic, width, height};
+        QByteArray bytes(reinterpret_cast<const char *>(header), sizeof header);
+        return bytes + QByteArray(pixelBytes, char(0x7f));
+    };
+    const quint32 magic = 0x4b455350;
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("header cut short") << stored(magic, 2, 2, 16).left(10);
+    QTest::newRow("other magic") << stored(0x89504e47, 2, 2, 16);
+    QTest::newRow("a pixel short") << stored(magic, 2, 2, 12);
+    QTest::newRow("a pixel over") << stored(magic, 2, 2, 20);
+    QTest::newRow("no width") << stored(magic, 0, 2, 0);
+    QTest::newRow("no height") << stored(magic, 2, 0, 0);
+    // sizes whose product wraps in 32 bits
+    QTest::newRow("wrapping size") << stored(magic, 0x10000, 0x10000, 0);
+    QTest::newRow("too wide") << stored(magic, 0x100000, 1, 0);
+}
+
+void tst_PictureIcon::refusesDamagedPixels()
+{
+    QFETCH(QByteArray, bytes);
+    QVERIFY(kes::pictureFromPixels(bytes.constData(), bytes.size()).isNull());
+    // the same header with the size it announces is a picture
+    if (bytes.size() >= 12) {
+        quint32 header[3];
+        std::memcpy(header, bytes.constData(), sizeof header);
+        if (header[0] == 0x4b455350 && header[1] == 2 && header[2] == 2) {
+            const QByteArray whole = bytes.left(12) + QByteArray(16, char(0x7f));
+            const QImage image = kes::pictureFromPixels(whole.constData(), whole.size());
+            QCOMPARE(image.size(), QSize(2, 2));
+            QCOMPARE(image.pixel(1, 1), 0x7f7f7f7fu);
+        }
+    }
 }
 
 void tst_PictureIcon::styleSheetFindsACachedPicture_data()
