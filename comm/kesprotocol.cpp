@@ -138,8 +138,10 @@ int KesProtocol::transmit(const QByteArray &packet)
 bool KesProtocol::readIncoming()
 {
     if (m_device->bytesAvailable() <= 0) {
-        const int ms = waitMs();
-        if (ms <= 0 || !m_device->waitForReadyRead(ms))
+        // With the window over, the line is still looked at once without waiting: a reply
+        // that came in time waits in the port until it is read, and a thread held up past the
+        // end of the window (a busy machine) has not cost the device its answer.
+        if (!m_device->waitForReadyRead(waitMs()))
             return false;
     }
     emit updateRxStatus(true);

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <poll.h>
 
 class tst_KesProtocolCore : public QObject
 {
@@ -28,6 +29,7 @@ private slots:
     void replyWindowCountsFromTheRequestsHandOverToThePort();
     void replyThatCameInTimeIsTakenByAThreadThatLooksLate_data();
     void replyThatCameInTimeIsTakenByAThreadThatLooksLate();
+    void replyWaitingInTheLineIsTakenByAThreadThatLooksLate();
     void stalledWriteFailsAsTransmitFailureAndLogsNoPacket_data();
     void stalledWriteFailsAsTransmitFailureAndLogsNoPacket();
     void corruptFlushSplitsIntoRecordsOf20Bytes_data();
@@ -256,6 +258,47 @@ void tst_KesProtocolCore::replyThatCameInTimeIsTakenByAThreadThatLooksLate()
                                      : readHeldUp<KesProtocol2>("sim-kx20.xml", bytes);
     QCOMPARE(result, 0);
     QCOMPARE(bytes, QByteArray::fromHex("DEBC0A00")); // 703710
+}
+
+// The same on a real port, where a reply that came in time waits in the terminal, not in the
+// port's buffer, until the port is read.
+void tst_KesProtocolCore::replyWaitingInTheLineIsTakenByAThreadThatLooksLate()
+{
+    struct HeldUpProtocol : KesProtocol2
+    {
+        qint64 heldUpNs = 0;
+
+    protected:
+        qint64 monotonicNSecs() const override { return KesProtocol2::monotonicNSecs() + heldUpNs; }
+    };
+    kestest::TempHome home;
+    kestest::SimBus bus;
+    bus.addDevice(kestest::SimBus::fixture("sim-kx20.xml"), 1);
+    kestest::SimPtyEndpoint line(&bus);
+    QVERIFY(line.isValid());
+    QSerialPort port;
+    port.setPortName(line.portName());
+    port.setBaudRate(57600);
+    QVERIFY(port.open(QIODevice::ReadWrite));
+    HeldUpProtocol p;
+    p.setDevice(&port);
+    p.setBaudrate(57600);
+    // Once the request is on its way, the thread is held up until the reply is in the line,
+    // and a second past the end of the window.
+    bool replyInTheLine = false;
+    connect(&p, &KesProtocol::outputPacket, &p, [&](const KesProtocol::PacketItem &item) {
+        if (item.direction != 0)
+            return;
+        pollfd fd{int(port.handle()), POLLIN, 0};
+        replyInTheLine = ::poll(&fd, 1, 60000) == 1;
+        p.heldUpNs += qint64(1000) * 1000 * 1000;
+    });
+    ushort model = 0;
+    uchar firmware = 0;
+    uchar error = 0;
+    QCOMPARE(p.ping(1, &model, &firmware, &error), int(kes::ResultSuccess));
+    QVERIFY(replyInTheLine);
+    QVERIFY(model != 0);
 }
 
 void tst_KesProtocolCore::stalledWriteFailsAsTransmitFailureAndLogsNoPacket_data()
