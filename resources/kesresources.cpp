@@ -6,6 +6,7 @@
 static void initEmbeddedResources()
 {
     Q_INIT_RESOURCE(kesresources);
+    Q_INIT_RESOURCE(kesdecoded);
 }
 
 namespace kes {

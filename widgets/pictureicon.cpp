@@ -89,6 +89,26 @@ private:
     bool m_sizeRead = false;
 };
 
+// Decoded pixels: a magic number, the width and the height, then the rows.
+constexpr qint64 pixelsHeaderSize = 3 * sizeof(quint32);
+
+// The size of the picture that decoded pixels hold, or an invalid size when they hold none.
+QSize pixelsSize(const char *data, qint64 size)
+{
+    constexpr quint32 magic = 0x4b455350;
+    constexpr qint64 maxSide = 16384;
+    quint32 header[3];
+    if (!data || size < pixelsHeaderSize)
+        return {};
+    std::memcpy(header, data, sizeof header);
+    const qint64 width = header[1];
+    const qint64 height = header[2];
+    if (header[0] != magic || width < 1 || height < 1 || width > maxSide || height > maxSide ||
+        size != pixelsHeaderSize + width * height * 4)
+        return {};
+    return QSize(int(width), int(height));
+}
+
 } // namespace
 
 namespace kes {
@@ -103,13 +123,20 @@ QIcon pictureIcon(const QString &path)
 
 QImage readPicture(const QString &path)
 {
-    // Copying the first window's pictures costs a small part of decoding them.
+    // The first window's pictures are drawn from their decoded pixels where the program's
+    // image holds them (they stay for the program's life; a painter on such a picture copies
+    // it first), or copied where those are not aligned for it.
     if (path.startsWith(QLatin1Char(':'))) {
         const QResource pixels(path.left(path.lastIndexOf(QLatin1Char('.'))) +
                                QLatin1String(".argb"));
         if (pixels.isValid() && pixels.compressionAlgorithm() == QResource::NoCompression) {
-            QImage picture =
-                pictureFromPixels(reinterpret_cast<const char *>(pixels.data()), pixels.size());
+            const auto *data = reinterpret_cast<const char *>(pixels.data());
+            const QSize size = pixelsSize(data, pixels.size());
+            if (size.isValid() && quintptr(data + pixelsHeaderSize) % alignof(quint32) == 0)
+                return QImage(reinterpret_cast<const uchar *>(data + pixelsHeaderSize),
+                              size.width(), size.height(), size.width() * 4,
+                              QImage::Format_ARGB32_Premultiplied);
+            QImage picture = pictureFromPixels(data, pixels.size());
             if (!picture.isNull())
                 return picture;
         }
@@ -121,21 +148,13 @@ QImage readPicture(const QString &path)
 
 QImage pictureFromPixels(const char *data, qint64 size)
 {
-    constexpr quint32 magic = 0x4b455350;
-    constexpr qint64 maxSide = 16384;
-    quint32 header[3];
-    if (!data || size < qint64(sizeof header))
+    const QSize pictureSize = pixelsSize(data, size);
+    if (!pictureSize.isValid())
         return {};
-    std::memcpy(header, data, sizeof header);
-    const qint64 width = header[1];
-    const qint64 height = header[2];
-    if (header[0] != magic || width < 1 || height < 1 || width > maxSide || height > maxSide ||
-        size != qint64(sizeof header) + width * height * 4)
+    QImage picture(pictureSize, QImage::Format_ARGB32_Premultiplied);
+    if (picture.isNull() || picture.bytesPerLine() != pictureSize.width() * 4)
         return {};
-    QImage picture(int(width), int(height), QImage::Format_ARGB32_Premultiplied);
-    if (picture.isNull() || picture.bytesPerLine() != width * 4)
-        return {};
-    std::memcpy(picture.bits(), data + sizeof header, size_t(width * height * 4));
+    std::memcpy(picture.bits(), data + pixelsHeaderSize, size_t(size - pixelsHeaderSize));
     return picture;
 }
 

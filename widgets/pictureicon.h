@@ -15,7 +15,7 @@ QIcon pictureIcon(const QString &path);
 
 // The picture at path, read in the format its name gives; a null image when it cannot be read.
 // An embedded picture that the build also stored decoded (its name with the suffix .argb) is
-// copied from those pixels instead, premultiplied.
+// those pixels instead, premultiplied and read-only (anything that changes it copies it first).
 QImage readPicture(const QString &path);
 
 // A picture stored decoded: a magic number, the width and the height (32 bits each, in the

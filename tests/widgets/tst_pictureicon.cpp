@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPixmapCache>
+#include <QResource>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -24,6 +25,7 @@ private slots:
     void answersAsTheToolkitIconOfTheFile();
     void readsPicturesAsTheToolkit_data();
     void readsPicturesAsTheToolkit();
+    void embeddedPixelsStayAsTheyAreWhenDrawnOn();
     void refusesDamagedPixels_data();
     void refusesDamagedPixels();
     void styleSheetFindsACachedPicture_data();
@@ -133,6 +135,29 @@ void tst_PictureIcon::readsPicturesAsTheToolkit()
         return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     };
     QCOMPARE(premultiplied(read), premultiplied(QImage(path)));
+}
+
+// A picture drawn from the pixels the program's image holds is copied before anything draws
+// on it or changes it: those pixels are read-only, and every later reading gets them as built.
+void tst_PictureIcon::embeddedPixelsStayAsTheyAreWhenDrawnOn()
+{
+    const QString path = QStringLiteral(":/image/image/ico_scan.png");
+    const QImage built = kes::readPicture(path).copy();
+    QVERIFY(!built.isNull());
+    // the picture is those pixels, not a copy of them (the embedded data starts on a word
+    // boundary, as the x86-64 calling convention places arrays of its size)
+    const QResource pixels(QStringLiteral(":/image/image/ico_scan.argb"));
+    QCOMPARE(kes::readPicture(path).constBits(), pixels.data() + 12);
+    QImage changed = kes::readPicture(path);
+    changed.setPixel(0, 0, qRgba(1, 2, 3, 255));
+    QPixmap drawnOn = QPixmap::fromImage(kes::readPicture(path));
+    {
+        QPainter painter(&drawnOn);
+        painter.fillRect(drawnOn.rect(), Qt::red);
+    }
+    QCOMPARE(drawnOn.toImage().pixelColor(1, 1), QColor(Qt::red));
+    QCOMPARE(changed.pixel(0, 0), qRgba(1, 2, 3, 255));
+    QCOMPARE(kes::readPicture(path), built);
 }
 
 void tst_PictureIcon::refusesDamagedPixels_data()
