@@ -194,6 +194,27 @@ template <class P> int readHeldUp(const QString &fixture, QByteArray &bytes)
     return protocol.read(1, 20, 4, reinterpret_cast<uchar *>(bytes.data()), &error);
 }
 
+// The real clock, plus the time the exchange's thread is held up.
+struct HeldUpProtocol : KesProtocol2
+{
+    qint64 heldUpNs = 0;
+
+protected:
+    qint64 monotonicNSecs() const override { return KesProtocol2::monotonicNSecs() + heldUpNs; }
+};
+
+// Opens `port` on the host side of `line` at 57600 bps, as `protocol`'s device.
+bool openOnLine(QSerialPort &port, const kestest::SimPtyEndpoint &line, KesProtocol &protocol)
+{
+    port.setPortName(line.portName());
+    port.setBaudRate(57600);
+    if (!line.isValid() || !port.open(QIODevice::ReadWrite))
+        return false;
+    protocol.setDevice(&port);
+    protocol.setBaudrate(57600);
+    return true;
+}
+
 } // namespace
 
 void tst_KesProtocolCore::replyWindowCountsFromTheRequestsHandOverToThePort()
@@ -208,25 +229,12 @@ void tst_KesProtocolCore::replyWindowCountsFromTheRequestsHandOverToThePort()
         }
         QList<int> waits;
     };
-    // The real clock, plus the time the exchange's thread is held up.
-    struct HeldUpProtocol : KesProtocol2
-    {
-        qint64 heldUpNs = 0;
-
-    protected:
-        qint64 monotonicNSecs() const override { return KesProtocol2::monotonicNSecs() + heldUpNs; }
-    };
     kestest::TempHome home;
     kestest::SimBus bus; // nobody answers
     kestest::SimPtyEndpoint line(&bus);
-    QVERIFY(line.isValid());
     RecordingPort port;
-    port.setPortName(line.portName());
-    port.setBaudRate(57600);
-    QVERIFY(port.open(QIODevice::ReadWrite));
     HeldUpProtocol p;
-    p.setDevice(&port);
-    p.setBaudrate(57600);
+    QVERIFY(openOnLine(port, line, p));
     QCOMPARE(p.packetTimeout(11), 35);
     // The request is on its way when the thread is held up for 30 ms of its 35 ms window.
     connect(&p, &KesProtocol::outputPacket, &p, [&p](const KesProtocol::PacketItem &item) {
@@ -264,25 +272,13 @@ void tst_KesProtocolCore::replyThatCameInTimeIsTakenByAThreadThatLooksLate()
 // port's buffer, until the port is read.
 void tst_KesProtocolCore::replyWaitingInTheLineIsTakenByAThreadThatLooksLate()
 {
-    struct HeldUpProtocol : KesProtocol2
-    {
-        qint64 heldUpNs = 0;
-
-    protected:
-        qint64 monotonicNSecs() const override { return KesProtocol2::monotonicNSecs() + heldUpNs; }
-    };
     kestest::TempHome home;
     kestest::SimBus bus;
     bus.addDevice(kestest::SimBus::fixture("sim-kx20.xml"), 1);
     kestest::SimPtyEndpoint line(&bus);
-    QVERIFY(line.isValid());
     QSerialPort port;
-    port.setPortName(line.portName());
-    port.setBaudRate(57600);
-    QVERIFY(port.open(QIODevice::ReadWrite));
     HeldUpProtocol p;
-    p.setDevice(&port);
-    p.setBaudrate(57600);
+    QVERIFY(openOnLine(port, line, p));
     // Once the request is on its way, the thread is held up until the reply is in the line,
     // and a second past the end of the window.
     bool replyInTheLine = false;
