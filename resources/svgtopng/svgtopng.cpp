@@ -3,7 +3,7 @@
 // The pictures named after --palette are stored with a colour table when they have no more than
 // 256 colours: a quarter of the bytes to inflate when the program reads them, the same pixels.
 // The pictures named after --decoded are written once more as the pixels their PNG decodes to
-// (<name>.argb, see widgets/pictureicon.h), for the program to copy rather than decode.
+// (<name>.argb, see widgets/pictureicon.h), for the program to draw from rather than decode.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
