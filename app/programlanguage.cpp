@@ -7,12 +7,15 @@
 
 namespace {
 // Each family list ends in a Hangul font that Debian packages (fonts-nanum), so Korean texts
-// (and the "한국어" menu entry in English) are drawn where the first family has no Hangul.
-const QString koreanStyle =
-    QStringLiteral("QWidget { font-family: 'Malgun Gothic', NanumGothic; }");
-const QString englishStyle = QStringLiteral("QWidget { font-family: Roboto, NanumGothic; }");
+// (and the "한국어" menu entry in English) are drawn where the first family has no Hangul. The
+// style sheet and the application's font both name them.
 const QStringList koreanFamilies = {QStringLiteral("Malgun Gothic"), QStringLiteral("NanumGothic")};
 const QStringList englishFamilies = {QStringLiteral("Roboto"), QStringLiteral("NanumGothic")};
+
+const QStringList &familiesOf(const QString &language)
+{
+    return language == kes::languageKorean ? koreanFamilies : englishFamilies;
+}
 } // namespace
 
 QString ProgramLanguage::install(const QString &language)
@@ -25,13 +28,16 @@ QString ProgramLanguage::install(const QString &language)
 
 QString ProgramLanguage::styleSheet(const QString &language)
 {
-    return language == kes::languageKorean ? koreanStyle : englishStyle;
+    QStringList names;
+    for (const QString &family : familiesOf(language))
+        names << (family.contains(QLatin1Char(' ')) ? QLatin1Char('\'') + family + QLatin1Char('\'')
+                                                    : family);
+    return QStringLiteral("QWidget { font-family: %1; }").arg(names.join(QStringLiteral(", ")));
 }
 
 QFont ProgramLanguage::applicationFont(const QString &language)
 {
-    const QStringList &families =
-        language == kes::languageKorean ? koreanFamilies : englishFamilies;
+    const QStringList &families = familiesOf(language);
     QFont font = QGuiApplication::font();
     // as the style sheet names them: the first as the family, all as the families
     font.setFamily(families.first());
