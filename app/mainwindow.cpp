@@ -20,6 +20,7 @@
 #include "packet/packetwidget.h"
 #include "resources/kesresources.h"
 #include "ui_mainwindow.h"
+#include "widgets/backingstore.h"
 #include "widgets/notifymessagebox.h"
 #include "widgets/pictureicon.h"
 #include "widgets/waitingspinnerwidget.h"
@@ -196,6 +197,9 @@ void MainWindow::showMessage(QString message)
 void MainWindow::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
+    // A maximized or full-screen window is painted at a size its platform gives it later.
+    if (!event->spontaneous() && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        kes::commitBackingStore(this);
     QTimer::singleShot(0, this, &MainWindow::showEventHelper);
 }
 
