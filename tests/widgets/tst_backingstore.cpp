@@ -38,6 +38,21 @@ qint64 serial(const QImage &image)
     return image.cacheKey() >> 32;
 }
 
+// Whether the system takes a request to commit memory at once (Linux 5.14 and later).
+bool systemCommitsAtOnce()
+{
+    const auto page = size_t(sysconf(_SC_PAGESIZE));
+    void *memory = mmap(nullptr, page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED)
+        return false;
+#ifndef MADV_POPULATE_WRITE
+    constexpr int MADV_POPULATE_WRITE = 23;
+#endif
+    const bool taken = madvise(memory, page, MADV_POPULATE_WRITE) == 0;
+    munmap(memory, page);
+    return taken;
+}
+
 const QImage *storeImage(QWidget *window)
 {
     const QPaintDevice *device = window->backingStore()->paintDevice();
@@ -118,6 +133,8 @@ void tst_BackingStore::commitsTheStoreTheFirstPaintWrites()
     QTRY_VERIFY_WITH_TIMEOUT(window.painted, 30000);
     if (window.devicePixelRatioF() != 1)
         QSKIP("a window drawn at a scale is left to commit its store as it paints");
+    if (!systemCommitsAtOnce())
+        QSKIP("this system has no request to commit memory at once");
 
     QVERIFY(window.committed);
     if (sizeFirst)
