@@ -89,22 +89,18 @@ private:
     bool m_sizeRead = false;
 };
 
-// Decoded pixels: a magic number, the width and the height, then the rows.
-constexpr qint64 pixelsHeaderSize = 3 * sizeof(quint32);
-
 // The size of the picture that decoded pixels hold, or an invalid size when they hold none.
 QSize pixelsSize(const char *data, qint64 size)
 {
-    constexpr quint32 magic = 0x4b455350;
     constexpr qint64 maxSide = 16384;
     quint32 header[3];
-    if (!data || size < pixelsHeaderSize)
+    if (!data || size < kes::decodedPixelsHeaderSize)
         return {};
     std::memcpy(header, data, sizeof header);
     const qint64 width = header[1];
     const qint64 height = header[2];
-    if (header[0] != magic || width < 1 || height < 1 || width > maxSide || height > maxSide ||
-        size != pixelsHeaderSize + width * height * 4)
+    if (header[0] != kes::decodedPixelsMagic || width < 1 || height < 1 || width > maxSide ||
+        height > maxSide || size != kes::decodedPixelsHeaderSize + width * height * 4)
         return {};
     return QSize(int(width), int(height));
 }
@@ -132,8 +128,8 @@ QImage readPicture(const QString &path)
         if (pixels.isValid() && pixels.compressionAlgorithm() == QResource::NoCompression) {
             const auto *data = reinterpret_cast<const char *>(pixels.data());
             const QSize size = pixelsSize(data, pixels.size());
-            if (size.isValid() && quintptr(data + pixelsHeaderSize) % alignof(quint32) == 0)
-                return QImage(reinterpret_cast<const uchar *>(data + pixelsHeaderSize),
+            if (size.isValid() && quintptr(data + decodedPixelsHeaderSize) % alignof(quint32) == 0)
+                return QImage(reinterpret_cast<const uchar *>(data + decodedPixelsHeaderSize),
                               size.width(), size.height(), size.width() * 4,
                               QImage::Format_ARGB32_Premultiplied);
             QImage picture = pictureFromPixels(data, pixels.size());
@@ -154,7 +150,8 @@ QImage pictureFromPixels(const char *data, qint64 size)
     QImage picture(pictureSize, QImage::Format_ARGB32_Premultiplied);
     if (picture.isNull() || picture.bytesPerLine() != pictureSize.width() * 4)
         return {};
-    std::memcpy(picture.bits(), data + pixelsHeaderSize, size_t(size - pixelsHeaderSize));
+    std::memcpy(picture.bits(), data + decodedPixelsHeaderSize,
+                size_t(size - decodedPixelsHeaderSize));
     return picture;
 }
 

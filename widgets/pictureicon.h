@@ -18,9 +18,13 @@ QIcon pictureIcon(const QString &path);
 // those pixels instead, premultiplied and read-only (anything that changes it copies it first).
 QImage readPicture(const QString &path);
 
-// A picture stored decoded: a magic number, the width and the height (32 bits each, in the
-// machine's byte order), then the rows of premultiplied ARGB pixels. A null image when the
-// bytes hold no such picture.
+// A picture stored decoded: this magic number, the width and the height (32 bits each, in the
+// machine's byte order), then the rows of premultiplied ARGB pixels. The build's picture tool
+// writes them; the program reads them.
+constexpr quint32 decodedPixelsMagic = 0x4b455350;
+constexpr qint64 decodedPixelsHeaderSize = 3 * sizeof(quint32);
+
+// The picture that decoded pixels hold (see above); a null image when the bytes hold none.
 QImage pictureFromPixels(const char *data, qint64 size);
 
 // Reads the picture at path into the toolkit's pixmap cache under the name a style sheet's

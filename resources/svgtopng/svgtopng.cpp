@@ -4,6 +4,8 @@
 // 256 colours: a quarter of the bytes to inflate when the program reads them, the same pixels.
 // The pictures named after --decoded are written once more as the pixels their PNG decodes to
 // (<name>.argb, see widgets/pictureicon.h), for the program to draw from rather than decode.
+#include "widgets/pictureicon.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -56,15 +58,17 @@ bool save(const QImage &drawn, const QString &target, bool palette)
     return drawn.save(target, "PNG");
 }
 
-// Writes the pixels the PNG at source decodes to, premultiplied, after a header of a magic
-// number, the width and the height (32 bits each, in this machine's byte order).
+// Writes the pixels the PNG at source decodes to, in the layout the program reads them in
+// (kes::pictureFromPixels).
 bool saveDecoded(const QString &source, const QString &target)
 {
     const QImage decoded =
         QImage(source, "PNG").convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (decoded.isNull() || decoded.bytesPerLine() != decoded.width() * 4)
         return false;
-    const quint32 header[3] = {0x4b455350, quint32(decoded.width()), quint32(decoded.height())};
+    const quint32 header[3] = {kes::decodedPixelsMagic, quint32(decoded.width()),
+                               quint32(decoded.height())};
+    static_assert(sizeof header == kes::decodedPixelsHeaderSize, "the header the program reads");
     QFile file(target);
     return file.open(QIODevice::WriteOnly) &&
            file.write(reinterpret_cast<const char *>(header), sizeof header) == sizeof header &&
