@@ -16,6 +16,8 @@
 // The children run with a scratch HOME, since the main window reads and writes config.xml and
 // its window state. Run it on the display to be measured (DISPLAY, or QT_QPA_PLATFORM).
 #include "app/mainwindow.h"
+#include "app/programlanguage.h"
+#include "devmodel/constants.h"
 #include "app/startup.h"
 #include "bench/ratioline.h"
 #include "graph/kesplot.h"
@@ -125,7 +127,7 @@ void report(const char *key, double value)
 class MinimalWindow : public QMainWindow
 {
 public:
-    explicit MinimalWindow(QSize size = QSize(800, 600))
+    explicit MinimalWindow(QSize size = QSize(800, 600), bool styled = false)
     {
         QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
         file->addAction(QStringLiteral("&Open"));
@@ -140,6 +142,15 @@ public:
         tree->setModel(model);
         setCentralWidget(tree);
         statusBar()->showMessage(QStringLiteral("Ready"));
+        // What the program's look fixes beyond its size: its text in the three sizes its first
+        // window draws (the desktop's size in the menus, 11 pixels in the status bar, 14 on the
+        // start page) under the program-wide style sheet, which the runner sets on the
+        // application as well.
+        if (styled) {
+            setStyleSheet(ProgramLanguage::styleSheet(kes::languageEnglish));
+            tree->setStyleSheet(QStringLiteral("QTreeView { font: 14px; }"));
+            statusBar()->setStyleSheet(QStringLiteral("QStatusBar { font: 11px; }"));
+        }
         resize(size);
     }
 };
@@ -278,12 +289,17 @@ int runChild(int argc, char **argv, const QString &kind, int warm)
     QApplication app(argc, argv);
     if (program)
         kes::setUpApplication();
+    const bool styled = kind == QLatin1String("minimal-styled");
+    if (styled) {
+        qApp->setStyleSheet(ProgramLanguage::styleSheet(kes::languageEnglish));
+        QGuiApplication::setFont(ProgramLanguage::applicationFont(kes::languageEnglish));
+    }
     {
         std::unique_ptr<QMainWindow> first;
         if (program)
             first = std::make_unique<MainWindow>();
-        else if (kind == QLatin1String("minimal-sized"))
-            first = std::make_unique<MinimalWindow>(sizedMinimal());
+        else if (kind == QLatin1String("minimal-sized") || styled)
+            first = std::make_unique<MinimalWindow>(sizedMinimal(), styled);
         else
             first = std::make_unique<MinimalWindow>();
         const double ms = showAndTime(*first, processClock());
@@ -498,13 +514,13 @@ int runParent(const QString &self, int runs, int warm)
     // The program comes first: the sized minimal window takes the size of its window.
     const QStringList kinds = {QStringLiteral("program"), QStringLiteral("minimal"),
                                QStringLiteral("program-gl"), QStringLiteral("minimal-raster"),
-                               QStringLiteral("minimal-sized")};
+                               QStringLiteral("minimal-sized"), QStringLiteral("minimal-styled")};
     // The sized minimal window takes the size of the program's first window, as the latest
     // program run showed it.
     QSize programSize(800, 600);
     const auto start = [&](const QString &kind, int warmWindows, Figures *into) {
         QProcessEnvironment childEnvironment = environment;
-        if (kind == QLatin1String("minimal-sized"))
+        if (kind == QLatin1String("minimal-sized") || kind == QLatin1String("minimal-styled"))
             childEnvironment.insert(
                 QStringLiteral("KES_BENCH_MINIMAL_SIZE"),
                 QStringLiteral("%1x%2").arg(programSize.width()).arg(programSize.height()));
@@ -542,6 +558,7 @@ int runParent(const QString &self, int runs, int warm)
     const Figures &programGl = figures[QStringLiteral("program-gl")];
     const Figures &minimalRaster = figures[QStringLiteral("minimal-raster")];
     const Figures &minimalSized = figures[QStringLiteral("minimal-sized")];
+    const Figures &minimalStyled = figures[QStringLiteral("minimal-styled")];
     const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("default"));
     std::printf("start-up to the first shown main window, new process each run, %d runs, "
                 "platform %s, display %s\n",
@@ -583,6 +600,11 @@ int runParent(const QString &self, int runs, int warm)
                 qPrintable(spread(minimalSized.cpu)));
     std::printf("  minor page faults up to the first window: median %.0f\n",
                 median(minimalSized.faults));
+    std::printf("the same with the program's three text sizes and program-wide style sheet, "
+                "cold: %s\n",
+                qPrintable(spread(minimalStyled.cold)));
+    std::printf("  processor time up to the first window: %s\n",
+                qPrintable(spread(minimalStyled.cpu)));
     if (program.glShown.empty())
         std::printf("deferred OpenGL: no OpenGL on this platform, the GL canvas is not timed\n");
     else
@@ -615,6 +637,11 @@ int runParent(const QString &self, int runs, int warm)
                       "size of its window)\n",
                       pairedRatio(program.cold, minimalSized.cold),
                       pairedRatio(program.cpu, minimalSized.cpu));
+    kes::bench::ratio("ratio: program cold / that window with the program's text sizes and "
+                      "program-wide style sheet cold = %.2f, processor time %.2f (what the "
+                      "program's own widgets cost)\n",
+                      pairedRatio(program.cold, minimalStyled.cold),
+                      pairedRatio(program.cpu, minimalStyled.cpu));
     return 0;
 }
 
