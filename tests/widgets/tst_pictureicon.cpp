@@ -119,7 +119,9 @@ void tst_PictureIcon::readsPicturesAsTheToolkit_data()
     QTest::newRow("centre picture") << QStringLiteral(":/image/image/img_main.png") << true;
     QTest::newRow("background") << QStringLiteral(":/image/image/bg_all.png") << true;
     QTest::newRow("tool bar") << QStringLiteral(":/image/image/ico_scan.png") << true;
-    QTest::newRow("embedded, not decoded") << QStringLiteral(":/image/image/ico_256.png") << false;
+    QTest::newRow("window icon") << QStringLiteral(":/image/image/ico_256.png") << true;
+    QTest::newRow("embedded, not decoded") << QStringLiteral(":/image/image/ico_push_on.png")
+                                           << false;
     QTest::newRow("missing") << m_dir.filePath(QStringLiteral("no such picture.png")) << false;
 }
 
