@@ -284,12 +284,14 @@ int runChild(int argc, char **argv, const QString &kind, int warm)
     if (kind == QLatin1String("program-gl"))
         QApplication::setAttribute(Qt::AA_ForceRasterWidgets, false);
     // The minimal window with the program's raster windows: what is left is the program's own.
-    if (kind == QLatin1String("minimal-raster"))
+    // The sized windows too: they stand for the program's window less what it holds.
+    const bool sized = kind == QLatin1String("minimal-sized");
+    const bool styled = kind == QLatin1String("minimal-styled");
+    if (kind == QLatin1String("minimal-raster") || sized || styled)
         QApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     QApplication app(argc, argv);
     if (program)
         kes::setUpApplication();
-    const bool styled = kind == QLatin1String("minimal-styled");
     if (styled) {
         qApp->setStyleSheet(ProgramLanguage::styleSheet(kes::languageEnglish));
         QGuiApplication::setFont(ProgramLanguage::applicationFont(kes::languageEnglish));
@@ -298,7 +300,7 @@ int runChild(int argc, char **argv, const QString &kind, int warm)
         std::unique_ptr<QMainWindow> first;
         if (program)
             first = std::make_unique<MainWindow>();
-        else if (kind == QLatin1String("minimal-sized") || styled)
+        else if (sized || styled)
             first = std::make_unique<MinimalWindow>(sizedMinimal(), styled);
         else
             first = std::make_unique<MinimalWindow>();
