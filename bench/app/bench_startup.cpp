@@ -1,6 +1,6 @@
 // Start-up to the first shown main window, measured as a user meets it: a new process is
-// started and timed until its first main window is exposed, in wall and processor time and in
-// page faults. The program (start-up as main() does it, MainWindow) is set against a minimal
+// started and timed until its first main window has drawn its first frame, in wall and
+// processor time and in page faults. The program (start-up as main() does it, MainWindow) is set against a minimal
 // Qt main window (menu, tool bar, tree view, status bar) started the same way, on the same display,
 // in alternating order; also against the program with GL-capable windows, as it started before
 // OpenGL was deferred, and the minimal window with raster windows like the program's. Each program
@@ -107,13 +107,71 @@ double processCpuMs()
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
-// Shows the window and reports the milliseconds from `clock` until it is exposed.
-double showAndTime(QWidget &window, const QElapsedTimer &clock)
+// Notes the moment a window's first frame is drawn: the first event that finds the window
+// exposed is handled inside the filter (the window paints and hands its frame to the display
+// there), so the moment is after that frame and before whatever the event loop turns to next.
+// Waiting until the loop reports the window exposed would count more on a display that exposes
+// it later than it is shown (X11): the work a program leaves until its first frame is drawn.
+class FirstFrameWatch : public QObject
 {
+public:
+    FirstFrameWatch(const QWidget &window, const QElapsedTimer &clock)
+        : m_window(window)
+        , m_clock(clock)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~FirstFrameWatch() override { qApp->removeEventFilter(this); }
+    bool drawn() const { return m_ms >= 0; }
+    double ms() const { return m_ms; }
+    double at() const { return m_at; }
+    double cpu() const { return m_cpu; }
+    double faults() const { return m_faults; }
+    double peak() const { return m_peak; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Expose || drawn() || !m_window.windowHandle() ||
+            watched != m_window.windowHandle() || !m_window.windowHandle()->isExposed())
+            return false;
+        qApp->removeEventFilter(this);
+        QCoreApplication::sendEvent(watched, event);
+        m_ms = m_clock.nsecsElapsed() / 1e6;
+        m_at = monotonicMs();
+        m_cpu = processCpuMs();
+        m_faults = minorFaults();
+        m_peak = peakMiB();
+        return true;
+    }
+
+private:
+    const QWidget &m_window;
+    const QElapsedTimer &m_clock;
+    double m_ms = -1;
+    double m_at = -1;
+    double m_cpu = -1;
+    double m_faults = -1;
+    double m_peak = -1;
+};
+
+struct Shown
+{
+    double ms = -1;     // from the clock's start to the first frame
+    double at = -1;     // the moment of the first frame on the monotonic clock
+    double cpu = -1;    // processor time of the process up to it
+    double faults = -1; // minor page faults up to it
+    double peak = -1;   // the process's peak memory by then, in MiB
+};
+
+// Shows the window and notes its first frame, the milliseconds counted from `clock`.
+Shown showAndTime(QWidget &window, const QElapsedTimer &clock)
+{
+    FirstFrameWatch watch(window, clock);
     window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
+    if (!QTest::qWaitFor([&] { return watch.drawn(); }, 60000))
         std::fprintf(stderr, "window not exposed\n");
-    return clock.nsecsElapsed() / 1e6;
+    return {watch.ms(), watch.at(), watch.cpu(), watch.faults(), watch.peak()};
 }
 
 void report(const char *key, double value)
@@ -174,7 +232,7 @@ void timeGlCanvas()
     plot->setCanvas(canvas);
     layout->addWidget(plot);
     window.resize(600, 400);
-    report("glshown", showAndTime(window, clock));
+    report("glshown", showAndTime(window, clock).ms);
     report("glvalid", canvas->isValid() ? 1 : 0);
 }
 
@@ -304,12 +362,12 @@ int runChild(int argc, char **argv, const QString &kind, int warm)
             first = std::make_unique<MinimalWindow>(sizedMinimal(), styled);
         else
             first = std::make_unique<MinimalWindow>();
-        const double ms = showAndTime(*first, processClock());
-        report("cpu", processCpuMs());
-        report("faults", minorFaults());
-        report("shown", ms);
-        report("shownat", monotonicMs());
-        report("firstpeak", peakMiB());
+        const Shown shown = showAndTime(*first, processClock());
+        report("cpu", shown.cpu);
+        report("faults", shown.faults);
+        report("shown", shown.ms);
+        report("shownat", shown.at);
+        report("firstpeak", shown.peak);
         report("width", first->width());
         report("height", first->height());
         // read after the moment of the window's showing is taken: the read takes its time
@@ -331,7 +389,7 @@ int runChild(int argc, char **argv, const QString &kind, int warm)
                 window = std::make_unique<MainWindow>();
             else
                 window = std::make_unique<MinimalWindow>();
-            report("warm", showAndTime(*window, clock));
+            report("warm", showAndTime(*window, clock).ms);
         }
         QCoreApplication::processEvents();
     }
@@ -345,8 +403,8 @@ int runChild(int argc, char **argv, const QString &kind, int warm)
 
 struct Figures
 {
-    std::vector<double> cold;         // process start to the first exposed window
-    std::vector<double> inProcess;    // main() to the first exposed window
+    std::vector<double> cold;         // process start to the first window's first frame
+    std::vector<double> inProcess;    // main() to the first window's first frame
     std::vector<double> cpu;          // processor time of the process up to the first window
     std::vector<double> faults;       // minor page faults up to the first window
     std::vector<double> imagePlugins; // image format plugins loaded up to the first window
@@ -437,7 +495,7 @@ bool runOnce(const QString &self, const QString &kind, int warm,
     QProcess child;
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    // The cold start runs from here to the moment the child saw its window exposed, read on the
+    // The cold start runs from here to the moment of the child window's first frame, read on the
     // clock both share: the parent reading the child's report later (its processor busy with the
     // child's further work) does not count.
     const double startedAt = monotonicMs();
