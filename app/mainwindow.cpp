@@ -199,7 +199,7 @@ void MainWindow::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
     // A maximized or full-screen window is painted at a size its platform gives it later.
     if (!event->spontaneous() && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
-        kes::commitBackingStore(this);
+        kes::commitBackingStoreWhenExposed(this);
     QTimer::singleShot(0, this, &MainWindow::showEventHelper);
 }
 

@@ -1,9 +1,11 @@
 #include "widgets/backingstore.h"
 
 #include <QBackingStore>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QImage>
 #include <QWidget>
+#include <QWindow>
 
 #ifdef Q_OS_LINUX
 #include <sys/mman.h>
@@ -26,6 +28,35 @@ bool imageMadeWhenSized()
     const QString platform = QGuiApplication::platformName();
     return platform == QLatin1String("xcb") || platform == QLatin1String("offscreen");
 }
+
+// Commits its window's store at the window's next exposure, then goes.
+class ExposureCommit : public QObject
+{
+public:
+    static constexpr const char *name = "kes_exposureCommit";
+
+    explicit ExposureCommit(QWidget *window)
+        : QObject(window)
+        , m_window(window)
+    {
+        setObjectName(QLatin1String(name));
+        window->windowHandle()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Expose || !static_cast<QWindow *>(watched)->isExposed())
+            return false;
+        watched->removeEventFilter(this);
+        commitBackingStore(m_window);
+        deleteLater();
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+};
 
 } // namespace
 
@@ -63,6 +94,17 @@ bool commitBackingStore(QWidget *window)
     Q_UNUSED(window)
     return false;
 #endif
+}
+
+void commitBackingStoreWhenExposed(QWidget *window)
+{
+    if (!window || !window->isWindow() || !window->windowHandle())
+        return;
+    // one commit waits for the exposure, however often the window is shown before it
+    if (window->findChild<QObject *>(QLatin1String(ExposureCommit::name),
+                                     Qt::FindDirectChildrenOnly))
+        return;
+    new ExposureCommit(window);
 }
 
 } // namespace kes

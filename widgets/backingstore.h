@@ -15,4 +15,11 @@ namespace kes {
 // memory is committed.
 bool commitBackingStore(QWidget *window);
 
+// Commits `window`'s backing store as above when its window is next exposed, just before the
+// paint that exposure asks for: the store is then made when that paint would make it, not
+// earlier (an X server is asked for the store's memory and answers only once it has done what
+// the program asked of it before, such as making the window), and its memory is committed
+// before that paint writes it. Does nothing for a widget that is no window or not yet made.
+void commitBackingStoreWhenExposed(QWidget *window);
+
 } // namespace kes

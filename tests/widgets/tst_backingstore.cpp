@@ -6,10 +6,12 @@
 #include <QShowEvent>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -60,19 +62,44 @@ const QImage *storeImage(QWidget *window)
                                                            : nullptr;
 }
 
-// A window that commits its store as it is shown, as the main window does, and notes what the
-// store was before and after.
+// Calls `step` when the window it watches is first exposed, before the window handles it.
+class ExposureProbe : public QObject
+{
+public:
+    ExposureProbe(QWindow *window, std::function<void()> step)
+        : QObject(window)
+        , m_step(std::move(step))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed()) {
+            watched->removeEventFilter(this);
+            m_step();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_step;
+};
+
+// A window that has its store committed at its exposure, as the main window does, and notes
+// what the store was just before and just after the commit, before the first paint.
 class CommittingWindow : public QWidget
 {
 public:
     // sized before the commit, to see the fresh store's pages; else the commit sizes it
     bool sizeFirst = false;
-    bool committed = false;
     int pages = 0;
     int before = -1;
     int after = -1;
     qint64 imageAtCommit = 0;
     bool painted = false;
+    bool paintedBeforeCommit = false;
 
 protected:
     void showEvent(QShowEvent *event) override
@@ -80,17 +107,22 @@ protected:
         // as the main window: the show it asks for, not the platform's news of it
         if (event->spontaneous())
             return;
-        if (sizeFirst) {
+        // The last filter installed sees the exposure first: this one after the commit's.
+        new ExposureProbe(windowHandle(), [this] {
+            if (const QImage *image = storeImage(this)) {
+                after = committedPages(*image, &pages);
+                imageAtCommit = serial(*image);
+            }
+        });
+        kes::commitBackingStoreWhenExposed(this);
+        new ExposureProbe(windowHandle(), [this] {
+            paintedBeforeCommit = painted;
+            if (!sizeFirst)
+                return;
             backingStore()->resize(size());
             if (const QImage *image = storeImage(this))
                 before = committedPages(*image, &pages);
-        }
-        committed = kes::commitBackingStore(this);
-        const QImage *image = storeImage(this);
-        if (!image)
-            return;
-        after = committedPages(*image, &pages);
-        imageAtCommit = serial(*image);
+        });
     }
 
     void paintEvent(QPaintEvent *) override
@@ -136,7 +168,7 @@ void tst_BackingStore::commitsTheStoreTheFirstPaintWrites()
     if (!systemCommitsAtOnce())
         QSKIP("this system has no request to commit memory at once");
 
-    QVERIFY(window.committed);
+    QVERIFY(!window.paintedBeforeCommit);
     if (sizeFirst)
         QVERIFY2(window.before < window.pages / 2,
                  qPrintable(QStringLiteral("%1 of %2 pages committed before")
@@ -172,6 +204,13 @@ void tst_BackingStore::leavesAloneWhatIsNoWindowOfItsOwn()
     empty.resize(0, 0);
     empty.show();
     QVERIFY(!kes::commitBackingStore(&empty));
+
+    // nor is a commit left waiting for an exposure of what is no window, or not yet one
+    kes::commitBackingStoreWhenExposed(nullptr);
+    kes::commitBackingStoreWhenExposed(&notMade);
+    QVERIFY(!notMade.windowHandle());
+    kes::commitBackingStoreWhenExposed(child);
+    QVERIFY(child->children().isEmpty());
 }
 
 QTEST_MAIN(tst_BackingStore)
