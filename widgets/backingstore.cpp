@@ -40,7 +40,14 @@ public:
         , m_window(window)
     {
         setObjectName(QLatin1String(name));
-        window->windowHandle()->installEventFilter(this);
+        QWindow *handle = window->windowHandle();
+        handle->installEventFilter(this);
+        // A window made anew (a widget's window is, when it is destroyed and shown again) is
+        // watched by the next call, not by this one.
+        connect(handle, &QObject::destroyed, this, [this] {
+            setObjectName(QString());
+            deleteLater();
+        });
     }
 
 protected:

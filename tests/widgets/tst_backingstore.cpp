@@ -92,6 +92,10 @@ private:
 class CommittingWindow : public QWidget
 {
 public:
+    // its window made and destroyed at will, as a widget moved between parents has it
+    using QWidget::create;
+    using QWidget::destroy;
+
     // sized before the commit, to see the fresh store's pages; else the commit sizes it
     bool sizeFirst = false;
     int pages = 0;
@@ -147,8 +151,11 @@ private slots:
 void tst_BackingStore::commitsTheStoreTheFirstPaintWrites_data()
 {
     QTest::addColumn<bool>("sizeFirst");
-    QTest::newRow("store sized by the commit") << false;
-    QTest::newRow("store sized before") << true;
+    QTest::addColumn<bool>("madeAnew");
+    QTest::newRow("store sized by the commit") << false << false;
+    QTest::newRow("store sized before") << true << false;
+    // a commit was asked for the window's first making, which went before it was exposed
+    QTest::newRow("window made anew") << false << true;
 }
 
 // The store's pages are all committed before anything is painted, and the first paint draws
@@ -156,10 +163,16 @@ void tst_BackingStore::commitsTheStoreTheFirstPaintWrites_data()
 void tst_BackingStore::commitsTheStoreTheFirstPaintWrites()
 {
     QFETCH(bool, sizeFirst);
+    QFETCH(bool, madeAnew);
     CommittingWindow window;
     window.sizeFirst = sizeFirst;
     // large enough that its pixels get memory of their own, fresh from the system
     window.resize(1600, 1200);
+    if (madeAnew) {
+        window.create();
+        kes::commitBackingStoreWhenExposed(&window);
+        window.destroy();
+    }
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTRY_VERIFY_WITH_TIMEOUT(window.painted, 30000);
