@@ -29,25 +29,20 @@ bool imageMadeWhenSized()
     return platform == QLatin1String("xcb") || platform == QLatin1String("offscreen");
 }
 
-// Commits its window's store at the window's next exposure, then goes.
+// Commits a widget's store at its window's next exposure, then goes. It belongs to the window
+// it watches and goes with it: a window made anew (a widget's window is, when it is destroyed
+// and shown again) is watched by the next request, not by this one.
 class ExposureCommit : public QObject
 {
 public:
     static constexpr const char *name = "kes_exposureCommit";
 
-    explicit ExposureCommit(QWidget *window)
-        : QObject(window)
-        , m_window(window)
+    explicit ExposureCommit(QWidget *widget)
+        : QObject(widget->windowHandle())
+        , m_widget(widget)
     {
         setObjectName(QLatin1String(name));
-        QWindow *handle = window->windowHandle();
-        handle->installEventFilter(this);
-        // A window made anew (a widget's window is, when it is destroyed and shown again) is
-        // watched by the next call, not by this one.
-        connect(handle, &QObject::destroyed, this, [this] {
-            setObjectName(QString());
-            deleteLater();
-        });
+        parent()->installEventFilter(this);
     }
 
 protected:
@@ -56,13 +51,13 @@ protected:
         if (event->type() != QEvent::Expose || !static_cast<QWindow *>(watched)->isExposed())
             return false;
         watched->removeEventFilter(this);
-        commitBackingStore(m_window);
+        commitBackingStore(m_widget);
         deleteLater();
         return false;
     }
 
 private:
-    QWidget *m_window;
+    QWidget *m_widget;
 };
 
 } // namespace
@@ -108,8 +103,8 @@ void commitBackingStoreWhenExposed(QWidget *window)
     if (!window || !window->isWindow() || !window->windowHandle())
         return;
     // one commit waits for the exposure, however often the window is shown before it
-    if (window->findChild<QObject *>(QLatin1String(ExposureCommit::name),
-                                     Qt::FindDirectChildrenOnly))
+    if (window->windowHandle()->findChild<QObject *>(QLatin1String(ExposureCommit::name),
+                                                     Qt::FindDirectChildrenOnly))
         return;
     new ExposureCommit(window);
 }
