@@ -21,6 +21,7 @@
 #include "app/startup.h"
 #include "bench/ratioline.h"
 #include "graph/kesplot.h"
+#include "widgets/backingstore.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,6 +32,7 @@
 #include <QOpenGLContext>
 #include <QProcess>
 #include <QSet>
+#include <QShowEvent>
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -185,7 +187,9 @@ void report(const char *key, double value)
 class MinimalWindow : public QMainWindow
 {
 public:
-    explicit MinimalWindow(QSize size = QSize(800, 600), bool styled = false)
+    explicit MinimalWindow(QSize size = QSize(800, 600), bool styled = false,
+                           bool commitStore = false)
+        : m_commitStore(commitStore)
     {
         QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
         file->addAction(QStringLiteral("&Open"));
@@ -211,6 +215,20 @@ public:
         }
         resize(size);
     }
+
+protected:
+    // The program has its window's backing store committed in one request at its first
+    // exposure; a window standing for it less what it holds has the same, or the comparison
+    // would count the store's page faults against the window and not against the program.
+    void showEvent(QShowEvent *event) override
+    {
+        QMainWindow::showEvent(event);
+        if (m_commitStore && !event->spontaneous())
+            kes::commitBackingStoreWhenExposed(this);
+    }
+
+private:
+    const bool m_commitStore;
 };
 
 // The plotting library's OpenGL canvas in a window of its own, as the graph window holds it.
@@ -359,7 +377,7 @@ int runChild(int argc, char **argv, const QString &kind, int warm)
         if (program)
             first = std::make_unique<MainWindow>();
         else if (sized || styled)
-            first = std::make_unique<MinimalWindow>(sizedMinimal(), styled);
+            first = std::make_unique<MinimalWindow>(sizedMinimal(), styled, true);
         else
             first = std::make_unique<MinimalWindow>();
         const Shown shown = showAndTime(*first, processClock());
@@ -665,6 +683,8 @@ int runParent(const QString &self, int runs, int warm)
                 qPrintable(spread(minimalStyled.cold)));
     std::printf("  processor time up to the first window: %s\n",
                 qPrintable(spread(minimalStyled.cpu)));
+    std::printf("  minor page faults up to the first window: median %.0f\n",
+                median(minimalStyled.faults));
     if (program.glShown.empty())
         std::printf("deferred OpenGL: no OpenGL on this platform, the GL canvas is not timed\n");
     else
@@ -689,9 +709,10 @@ int runParent(const QString &self, int runs, int warm)
                       "at most 1.0); processor time %.2f\n",
                       pairedRatio(program.graphOpen, minimal.cold),
                       pairedRatio(program.graphCpu, minimal.cpu));
-    kes::bench::ratio("ratio: program cold / minimal window with raster windows cold = %.2f (the "
-                      "program's own share)\n",
-                      pairedRatio(program.cold, minimalRaster.cold));
+    kes::bench::ratio("ratio: program cold / minimal window with raster windows cold = %.2f, "
+                      "processor time %.2f (the program's own share)\n",
+                      pairedRatio(program.cold, minimalRaster.cold),
+                      pairedRatio(program.cpu, minimalRaster.cpu));
     kes::bench::ratio("ratio: program cold / minimal window as large as the program's cold = %.2f, "
                       "processor time %.2f (what the program's construction costs beyond the "
                       "size of its window)\n",
