@@ -1,25 +1,25 @@
-// Start-up to the first shown main window, measured as a user meets it: a new process is
-// started and timed until its first main window has drawn its first frame, in wall and
-// processor time and in page faults. The program (start-up as main() does it, MainWindow) is set against a minimal
-// Qt main window (menu, tool bar, tree view, status bar) started the same way, on the same display,
-// in alternating order; also against the program with GL-capable windows, as it started before
-// OpenGL was deferred, and the minimal window with raster windows like the program's. Each program
-// process then builds further main windows (warm windows), which show what a window costs once the
-// process and its libraries are up, and finally a window with the plotting library's OpenGL canvas,
-// which shows where the deferred OpenGL initialisation went. Right after its first window, each
-// program process also opens the graph window as the View menu does and times it until its
-// plot is first drawn: the first opening, which builds the window; where the display has
-// OpenGL, also until the first frame of the GL canvas that takes over right after.
+// Start-up to the first shown main window, measured as a user meets it: a new process is started
+// and timed until its first main window has drawn its first frame, in wall and processor time and
+// in page faults. The program (start-up as main() does it, MainWindow) is set against a minimal Qt
+// main window (menu, tool bar, tree view, status bar) started the same way, on the same display, in
+// alternating order; also against the program with GL-capable windows, as it started before OpenGL
+// was deferred, and the minimal window with raster windows like the program's. Each program process
+// then builds further main windows (warm windows), which show what a window costs once the process
+// and its libraries are up, and finally a window with the plotting library's OpenGL canvas, which
+// shows where the deferred OpenGL initialisation went. Right after its first window, each program
+// process also opens the graph window as the View menu does and times it until its plot is first
+// drawn: the first opening, which builds the window; where the display has OpenGL, also until the
+// first frame of the GL canvas that takes over right after.
 //
-//   bench_startup [runs] [warm windows]      (defaults: 10 runs, 5 warm windows)
+// bench_startup [runs] [warm windows]      (defaults: 10 runs, 5 warm windows)
 //
-// The children run with a scratch HOME, since the main window reads and writes config.xml and
-// its window state. Run it on the display to be measured (DISPLAY, or QT_QPA_PLATFORM).
+// The children run with a scratch HOME, since the main window reads and writes config.xml and its
+// window state. Run it on the display to be measured (DISPLAY, or QT_QPA_PLATFORM).
 #include "app/mainwindow.h"
 #include "app/programlanguage.h"
-#include "devmodel/constants.h"
 #include "app/startup.h"
 #include "bench/ratioline.h"
+#include "devmodel/constants.h"
 #include "graph/kesplot.h"
 #include "widgets/backingstore.h"
 
@@ -109,6 +109,15 @@ double processCpuMs()
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
+struct Shown
+{
+    double ms = -1;     // from the clock's start to the first frame
+    double at = -1;     // the moment of the first frame on the monotonic clock
+    double cpu = -1;    // processor time of the process up to it
+    double faults = -1; // minor page faults up to it
+    double peak = -1;   // the process's peak memory by then, in MiB
+};
+
 // Notes the moment a window's first frame is drawn: the first event that finds the window
 // exposed is handled inside the filter (the window paints and hands its frame to the display
 // there), so the moment is after that frame and before whatever the event loop turns to next.
@@ -124,12 +133,8 @@ public:
         qApp->installEventFilter(this);
     }
     ~FirstFrameWatch() override { qApp->removeEventFilter(this); }
-    bool drawn() const { return m_ms >= 0; }
-    double ms() const { return m_ms; }
-    double at() const { return m_at; }
-    double cpu() const { return m_cpu; }
-    double faults() const { return m_faults; }
-    double peak() const { return m_peak; }
+    bool drawn() const { return m_shown.ms >= 0; }
+    const Shown &shown() const { return m_shown; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -139,31 +144,15 @@ protected:
             return false;
         qApp->removeEventFilter(this);
         QCoreApplication::sendEvent(watched, event);
-        m_ms = m_clock.nsecsElapsed() / 1e6;
-        m_at = monotonicMs();
-        m_cpu = processCpuMs();
-        m_faults = minorFaults();
-        m_peak = peakMiB();
+        m_shown = {m_clock.nsecsElapsed() / 1e6, monotonicMs(), processCpuMs(), minorFaults(),
+                   peakMiB()};
         return true;
     }
 
 private:
     const QWidget &m_window;
     const QElapsedTimer &m_clock;
-    double m_ms = -1;
-    double m_at = -1;
-    double m_cpu = -1;
-    double m_faults = -1;
-    double m_peak = -1;
-};
-
-struct Shown
-{
-    double ms = -1;     // from the clock's start to the first frame
-    double at = -1;     // the moment of the first frame on the monotonic clock
-    double cpu = -1;    // processor time of the process up to it
-    double faults = -1; // minor page faults up to it
-    double peak = -1;   // the process's peak memory by then, in MiB
+    Shown m_shown;
 };
 
 // Shows the window and notes its first frame, the milliseconds counted from `clock`.
@@ -173,7 +162,7 @@ Shown showAndTime(QWidget &window, const QElapsedTimer &clock)
     window.show();
     if (!QTest::qWaitFor([&] { return watch.drawn(); }, 60000))
         std::fprintf(stderr, "window not exposed\n");
-    return {watch.ms(), watch.at(), watch.cpu(), watch.faults(), watch.peak()};
+    return watch.shown();
 }
 
 void report(const char *key, double value)
