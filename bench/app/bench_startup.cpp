@@ -357,7 +357,10 @@ int runChild(int argc, char **argv, const QString &kind, int warm)
     QApplication app(argc, argv);
     if (program)
         kes::setUpApplication();
+    // The program's look: the fonts it ships, registered as it registers them, its style sheet
+    // and its application font.
     if (styled) {
+        kes::registerEmbeddedFonts();
         qApp->setStyleSheet(ProgramLanguage::styleSheet(kes::languageEnglish));
         QGuiApplication::setFont(ProgramLanguage::applicationFont(kes::languageEnglish));
     }
