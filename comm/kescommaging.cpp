@@ -4,6 +4,7 @@
 #include "comm/kescomm.h"
 #include "comm/kescommroads.h"
 #include "devmodel/constants.h"
+#include "devmodel/requesterror.h"
 
 #include <QTimer>
 
@@ -270,7 +271,8 @@ void KesComm::dumpRead(KesComm::DumpType type)
     setBusy(true);
     int size = 0;
     uchar error = 0;
-    if (read2Byte(uchar(kes::boardId), dumpSizeAddress, size, error) != 0) {
+    if (read2Byte(uchar(kes::boardId), dumpSizeAddress, size, error) != 0 ||
+        kes::isRequestError(protocolVersion(), error)) {
         setBusy(false);
         return;
     }
@@ -300,7 +302,8 @@ void KesComm::getErrorHistory(uchar id, ushort count_address, ushort index_addre
     setBusy(true);
     int count = 0;
     uchar error = 0;
-    if (read1Byte(id, count_address, count, error) != 0) {
+    if (read1Byte(id, count_address, count, error) != 0 ||
+        kes::isRequestError(protocolVersion(), error)) {
         setBusy(false);
         return;
     }
@@ -312,7 +315,8 @@ void KesComm::getErrorHistory(uchar id, ushort count_address, ushort index_addre
         }
         int value = 0;
         uchar dataError = 0;
-        if (read2Byte(id, data_address, value, dataError) == 0)
+        if (read2Byte(id, data_address, value, dataError) == 0 &&
+            !kes::isRequestError(protocolVersion(), dataError))
             list.append(QString::number(value));
     }
     emit getErrorHistoryCompleted(0, list);

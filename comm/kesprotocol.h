@@ -151,6 +151,8 @@ protected:
     void dropStaleInput(uchar id);
     // The request to `id` got no fitting reply: its answer may still come.
     void noteUnanswered(uchar id);
+    // Whether the next request to that device will first wait for a late answer.
+    bool awaitsLateReply() const { return m_lateId >= 0 && !m_lateDeadline.hasExpired(); }
     void emitPacket(int direction, const QByteArray &packet, const QString &note = QString());
 
     // Marks the object as receiving for the lifetime of the guard.

@@ -3,6 +3,7 @@
 #include "comm/instructions.h"
 #include "comm/replywait.h"
 #include "devmodel/constants.h"
+#include "devmodel/requesterror.h"
 
 #include <QIODevice>
 
@@ -132,8 +133,9 @@ int KesProtocol1::txRxPacket(QByteArray &request, QByteArray &reply, uchar *erro
             return 0;
         return packet.size() < expected ? -1 : 1;
     };
-    return kes::receiveAnswer([this](QByteArray &packet) { return rxPacket(packet); }, fit, 4,
-                              reply, error, [this, id] { noteUnanswered(id); });
+    return kes::receiveAnswer([this](QByteArray &packet) { return rxPacket(packet); }, fit,
+                              protocolVersion(), 4, reply, error,
+                              [this, id] { noteUnanswered(id); });
 }
 
 int KesProtocol1::simpleRequest(uchar instruction, uchar id, uchar *error)
@@ -153,8 +155,12 @@ int KesProtocol1::ping(uchar id, ushort *model_number, uchar *firmware_version, 
     if (r != kes::ResultSuccess)
         return r;
     uchar data[7] = {};
-    r = read(id, 0, 7, data, error);
-    if (r == kes::ResultSuccess) {
+    uchar readError = 0;
+    r = read(id, 0, 7, data, &readError);
+    if (error)
+        *error = readError;
+    // A device that refuses the read has answered, but told nothing of its model.
+    if (r == kes::ResultSuccess && !kes::isRequestError(protocolVersion(), readError)) {
         if (model_number)
             *model_number = ushort(data[0] + 256 * data[1]);
         if (firmware_version)
@@ -175,8 +181,11 @@ int KesProtocol1::read(uchar id, ushort address, ushort length, uchar *data, uch
         *error = err;
     if (r != kes::ResultSuccess || !data)
         return r;
-    // A unicast reply that was taken holds exactly `length` parameters; the broadcast, which
-    // gets no reply, leaves zeros.
+    // A unicast reply that was taken holds exactly `length` parameters, or none when the device
+    // refused the read (its error byte says so, and the caller's buffer keeps what it held); the
+    // broadcast, which gets no reply, leaves zeros.
+    if (!reply.isEmpty() && reply.size() < 6 + length)
+        return r;
     const int available = qMax(0, reply.size() - 6); // parameters between error byte and checksum
     const int n = qMin(int(length), available);
     if (n > 0)

@@ -223,21 +223,24 @@ int KesProtocol2::txRxPacket(QByteArray &request, QByteArray &reply, uchar *erro
 // instruction implies it, of the length it implies. Anything else (a late answer to an earlier
 // request, another device's answer) is dropped, and the wait goes on in the same window. A
 // fitting answer with fewer data bytes than asked ends the exchange as a short reply when the
-// window passes without a whole one.
+// window passes without a whole one, unless its error byte says the device refused the request:
+// then it is the answer.
 int KesProtocol2::receiveFitting(const QByteArray &request, QByteArray &reply, uchar *error,
                                  bool raw)
 {
     const uchar id = uchar(request[4]);
     const int expected = expectedReplyLength(request);
-    // A fast bulk read's error bytes are the entries' own, in the reply's body.
-    uchar *errorOut = uchar(request[7]) != inst::fastBulkRead ? error : nullptr;
+    // A fast bulk read's error bytes are the entries' own, in the reply's body: none of them
+    // speaks for the whole reply, so a short combined reply is never taken as a refusal.
+    const bool combined = uchar(request[7]) == inst::fastBulkRead;
     return kes::receiveAnswer([this, raw](QByteArray &packet) { return rxPacket(packet, raw); },
                               [&request, id, raw, expected](const QByteArray &packet) {
                                   return uchar(packet[4]) != id
                                              ? 1
                                              : replyFits(request, packet, raw, expected);
                               },
-                              8, reply, errorOut, [this, id] { noteUnanswered(id); });
+                              combined ? kes::Protocol::Unknown : protocolVersion(), 8, reply,
+                              combined ? nullptr : error, [this, id] { noteUnanswered(id); });
 }
 
 // The length of the whole status packet (stuffing removed) that answers a request; -1 when any

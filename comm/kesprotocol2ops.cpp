@@ -89,9 +89,11 @@ int KesProtocol2::read(uchar id, ushort address, ushort length, uchar *data, uch
     const int r = txRxPacket(req, reply, &err, false);
     if (error)
         *error = err;
-    // A unicast reply that was taken holds exactly `length` data bytes; the unanswered
-    // broadcast holds none and leaves zeros.
-    if (r == kes::ResultSuccess && data && length > 0) {
+    // A unicast reply that was taken holds exactly `length` data bytes, or none when the device
+    // refused the read (its error byte says so, and the caller's buffer keeps what it held); the
+    // unanswered broadcast holds none and leaves zeros.
+    const bool refused = !reply.isEmpty() && reply.size() < 11 + length;
+    if (r == kes::ResultSuccess && data && length > 0 && !refused) {
         const QByteArray bytes = takeBytes(reply, 9, length, reply.size() - 2);
         std::memcpy(data, bytes.constData(), length);
     }
@@ -258,7 +260,8 @@ int KesProtocol2::receiveEntry(uchar id, int length, QByteArray &reply)
                                       return 0;
                                   return packet.size() < length + 11 ? -1 : 1;
                               },
-                              8, reply, nullptr, [this, id] { noteUnanswered(id); });
+                              protocolVersion(), 8, reply, nullptr,
+                              [this, id] { noteUnanswered(id); });
 }
 
 int KesProtocol2::fastBulkRead(const QVector<BulkReadEntry> &entries,

@@ -1,6 +1,7 @@
 #include "comm/kesprotocolcomm.h"
 
 #include "devmodel/constants.h"
+#include "devmodel/requesterror.h"
 
 #include "comm/kesprotocol1.h"
 #include "comm/kesprotocol2.h"
@@ -180,9 +181,15 @@ int KesProtocolComm::readValue(uchar id, ushort address, ushort length, uint &va
 {
     uchar bytes[4] = {};
     const int result = read(id, address, length, bytes, &error);
-    if (result == kes::ResultSuccess)
+    // A refused read is answered without a value: the caller's stays as it was.
+    if (result == kes::ResultSuccess && !refused(error))
         value = littleEndian(bytes, length);
     return result;
+}
+
+bool KesProtocolComm::refused(uchar error) const
+{
+    return kes::isRequestError(currentProtocol()->protocolVersion(), error);
 }
 
 int KesProtocolComm::writeValue(uchar id, ushort address, ushort length, uint value, uchar &error)
@@ -203,7 +210,7 @@ int KesProtocolComm::sysWriteValue(uchar id, ushort address, ushort length, uint
 #define KES_BLOCKING_READ(name, size)                                                              \
     int KesProtocolComm::name(uchar id, ushort address, int &data, uchar &error)                   \
     {                                                                                              \
-        uint value = 0;                                                                            \
+        uint value = uint(data);                                                                   \
         const int result = readValue(id, address, size, value, error);                             \
         if (result == kes::ResultSuccess)                                                          \
             data = int(value);                                                                     \
@@ -323,11 +330,13 @@ bool KesProtocolComm::isMoving(kes::MotionAgingOption option)
         }
     }
     QVector<KesProtocol::BulkReadResult> replies;
-    // A failed check counts as moving, so the road waits rather than racing ahead.
+    // A failed check counts as moving, so the road waits rather than racing ahead; so does a
+    // device that refused to tell.
     if (currentProtocol()->bulkRead(entries, &replies) != kes::ResultSuccess)
         return true;
     for (const KesProtocol::BulkReadResult &reply : qAsConst(replies)) {
-        if (!reply.data.isEmpty() && (uchar(reply.data.at(0)) & 0x02))
+        if (refused(uchar(reply.error)) ||
+            (!reply.data.isEmpty() && (uchar(reply.data.at(0)) & 0x02)))
             return true;
     }
     return false;
@@ -353,20 +362,22 @@ int KesProtocolComm::calibrationWrite(int item, uint value)
                          value, error);
 }
 
-int KesProtocolComm::calibrationRead(int item, uint &value)
+bool KesProtocolComm::calibrationRead(int item, uint &value)
 {
     const ushort length = m_calibrationParam.length[item];
     if (length != 1 && length != 2 && length != 4)
-        return kes::ResultNotSupported;
+        return false;
     uchar error = 0;
+    // A refused read brings no value to calibrate with.
     return readValue(uchar(m_calibrationParam.id), m_calibrationParam.address[item], length, value,
-                     error);
+                     error) == kes::ResultSuccess &&
+           !refused(error);
 }
 
 bool KesProtocolComm::calibrationResponseIsReady()
 {
     uint response = 0;
-    return calibrationRead(QcResponse, response) == kes::ResultSuccess && response == 3;
+    return calibrationRead(QcResponse, response) && response == 3;
 }
 
 bool KesProtocolComm::calibrationCommand(uint code, int waitMs)
@@ -418,8 +429,7 @@ void KesProtocolComm::calibration_next_step(int step)
 {
     uint position = 0;
     bool ok = uint(step) <= 3 && calibrationCommand(100, 100) &&
-              calibrationRead(PositionRaw, position) == kes::ResultSuccess &&
-              calibrationStore(uint(step), position, 31);
+              calibrationRead(PositionRaw, position) && calibrationStore(uint(step), position, 31);
     if (ok && step == 0)
         ok = calibrationRestart();
     if (!ok) {

@@ -40,6 +40,9 @@ public:
     // block access of the current protocol (subclasses, firmware engine)
     int read(uchar id, ushort address, ushort length, uchar *buffer, uchar *error);
     int write(uchar id, ushort address, ushort length, const uchar *data, uchar *error);
+    // Whether an error byte of the current protocol says the device refused the request: a
+    // read answered so brought no values (the caller's buffer keeps what it held).
+    bool refused(uchar error) const;
 
     // blocking single-item access, no signal
     int read1Byte(uchar id, ushort address, int &data, uchar &error) override;
@@ -119,7 +122,8 @@ private:
 
     // calibration through the connection
     int calibrationWrite(int item, uint value);
-    int calibrationRead(int item, uint &value);
+    // True when the item's value was read.
+    bool calibrationRead(int item, uint &value);
     bool calibrationResponseIsReady();
     bool calibrationCommand(uint code, int waitMs);
     bool calibrationStore(uint address, uint value, uint command);

@@ -2,12 +2,13 @@
 
 #include "comm/resultcodes.h"
 #include "devmodel/bytereader.h"
+#include "devmodel/requesterror.h"
 
 namespace kes {
 
 int receiveAnswer(const std::function<int(QByteArray &)> &receive,
-                  const std::function<int(const QByteArray &)> &fit, int errorAt, QByteArray &reply,
-                  uchar *error, const std::function<void()> &unanswered)
+                  const std::function<int(const QByteArray &)> &fit, Protocol protocol, int errorAt,
+                  QByteArray &reply, uchar *error, const std::function<void()> &unanswered)
 {
     bool shortSeen = false;
     uchar shortError = 0;
@@ -26,11 +27,14 @@ int receiveAnswer(const std::function<int(QByteArray &)> &receive,
         }
         const int fits = fit(reply);
         if (fits < 0) {
-            shortSeen = true;
             shortError = byteAt(reply, errorAt);
-        }
-        if (fits != 0)
+            if (!isRequestError(protocol, shortError)) {
+                shortSeen = true;
+                continue;
+            }
+        } else if (fits != 0) {
             continue;
+        }
         if (error)
             *error = byteAt(reply, errorAt);
         return ResultSuccess;

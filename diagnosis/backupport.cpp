@@ -5,6 +5,7 @@
 #include "devmodel/boundedinput.h"
 #include "devmodel/constants.h"
 #include "devmodel/itemnames.h"
+#include "devmodel/requesterror.h"
 #include "diagnosis/ctdfile.h"
 
 #include <QJsonObject>
@@ -265,7 +266,9 @@ bool BackupPort::restoreItem(KesComm *kes, uchar id, const kes::ModelInfo *model
     const quint32 wanted = quint32(value) & mask;
     int held = 0;
     uchar error = 0;
-    if (readItem(kes, id, item, &held, &error) != 0) {
+    // A refused read leaves `held` unknown: the item cannot be checked, so it fails.
+    if (readItem(kes, id, item, &held, &error) != 0 ||
+        kes::isRequestError(kes->protocolVersion(), error)) {
         emit msg(itemLine(id, name, false));
         return false;
     }

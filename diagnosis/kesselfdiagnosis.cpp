@@ -97,7 +97,8 @@ bool KesSelfDiagnosis::readValue(ushort address, int length, qint32 &value)
 {
     uchar buffer[4] = {0, 0, 0, 0};
     uchar error = 0;
-    if (length < 1 || length > 4 || readTxRx(id(), address, ushort(length), buffer, error) != 0)
+    if (length < 1 || length > 4 || readTxRx(id(), address, ushort(length), buffer, error) != 0 ||
+        refused(error))
         return false;
     const quint32 raw = quint32(buffer[0]) | (quint32(buffer[1]) << 8) |
                         (quint32(buffer[2]) << 16) | (quint32(buffer[3]) << 24);
@@ -118,7 +119,8 @@ void KesSelfDiagnosis::readLogBlock()
     if (d.logLength == 0)
         return;
     if (readTxRx(id(), d.logAddress, d.logLength, reinterpret_cast<uchar *>(block.data()), error) ==
-        0)
+            0 &&
+        !refused(error))
         m_logData.append(block);
 }
 
@@ -174,7 +176,8 @@ bool KesSelfDiagnosis::prepareTest()
     QByteArray dump(d.dumpLength, '\0');
     uchar error = 0;
     if (readTxRx(id(), d.dumpAddress, d.dumpLength, reinterpret_cast<uchar *>(dump.data()),
-                 error) != 0)
+                 error) != 0 ||
+        refused(error))
         return fail();
     m_dumpData = dump;
 

@@ -5,6 +5,7 @@
 #include "comm/kesprotocol1.h"
 #include "comm/kesprotocol2.h"
 #include "devmodel/constants.h"
+#include "devmodel/requesterror.h"
 
 #include <QFileInfo>
 #include <QSerialPort>
@@ -322,8 +323,10 @@ bool UpdateSequence::updateProtocol2(const UpdateParam &param, const QString &im
     m_engine.setProtocolVersion(kes::Protocol::Version2);
     uchar savedType = 0;
     uchar error = 0;
+    // The saved type is written back after the update: a refused read leaves nothing to keep.
     if (m_engine.protocol2()->read(param.id, ushort(typeAddress), 1, &savedType, &error) !=
-        kes::ResultSuccess)
+            kes::ResultSuccess ||
+        kes::isRequestError(kes::Protocol::Version2, error))
         return failUpdate(Failure::PortOpen);
     if (!writeByte(param.id, typeAddress, kProtocolType2))
         return failUpdate(Failure::PortOpen);

@@ -6,6 +6,7 @@
 #include "freshhome.h"
 #include "graph/graphwidget.h"
 
+#include <QAction>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -30,6 +31,8 @@ private slots:
     void failedWriteShowsATimeOutOrErrorToast();
     void writeToASilentDeviceTimesOutEndToEnd();
     void hardwareErrorStatusIsReadIntoThePanelModel();
+    void refusedReadsAreCountedWithoutAToast_data();
+    void refusedReadsAreCountedWithoutAToast();
 };
 
 void tst_ErrorStatus::init()
@@ -154,6 +157,57 @@ void tst_ErrorStatus::hardwareErrorStatusIsReadIntoThePanelModel()
     status->value = 0;
     emit w.graphWidget()->readHwErrorStatus();
     QTRY_COMPARE_WITH_TIMEOUT(status->value, 0x24, waitMs);
+}
+
+void tst_ErrorStatus::refusedReadsAreCountedWithoutAToast_data()
+{
+    QTest::addColumn<bool>("graph"); // the graph samples by its own reads, else the refresh runs
+    QTest::addColumn<int>("error");
+    QTest::newRow("refresh, data range error") << false << 0x04;
+    QTest::newRow("refresh, access error") << false << 0x07;
+    QTest::newRow("graph reads, data range error") << true << 0x04;
+}
+
+// A device that refuses a read answers with its error byte and no data. That is its answer:
+// the error is counted on its button, and no failure toast is shown.
+void tst_ErrorStatus::refusedReadsAreCountedWithoutAToast()
+{
+    QFETCH(bool, graph);
+    QFETCH(int, error);
+    PtyBus bus;
+    kestest::SimDevice *sim = bus.add("brisk_b20.xml", 5);
+    bus.open();
+    MainWindow w;
+    kes::DeviceInfo *device = kestest::connectOnLine(w, bus, 5, 2120);
+    QVERIFY(device);
+    if (graph) {
+        auto &options = const_cast<kes::Options &>(w.options()).graph;
+        options.speedMode = true;
+        options.interval = 20;
+        options.items.clear();
+        kes::GraphItem position;
+        position.name = QStringLiteral("Present Position");
+        position.yAxis = 1;
+        options.items << position;
+        w.findChild<QAction *>("actionGraph")->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(w.graphWidget()->findChild<QWidget *>("startButton")->isEnabled(),
+                                 waitMs);
+        w.findChild<QAction *>("actionStart")->trigger();
+        QVERIFY(w.graphWidget()->isRunning());
+    }
+    bus.line->withBus([sim, error](kestest::SimBus &) {
+        sim->faults().forcedError = error;
+        sim->faults().errorWithoutData = true;
+    });
+    const ErrorButton *button = kestest::errorButtons(w).at(error - 1);
+    QTRY_VERIFY_WITH_TIMEOUT(button->count() >= 3, waitMs);
+    QCOMPARE(device->errorCounts[size_t(error - 1)], button->count());
+    const QStringList toasts = kestest::toastTexts(w); // the connection's own is shown too
+    QVERIFY2(!toasts.contains("[ID:005] ERROR") && !toasts.contains("[ID:005] TIME OUT"),
+             qPrintable(toasts.join(" | ")));
+    if (graph)
+        w.findChild<QAction *>("actionStart")->trigger();
+    bus.line->withBus([sim](kestest::SimBus &) { sim->faults() = kestest::SimFaults(); });
 }
 
 KES_QTEST_MAIN_IN_FRESH_HOME(tst_ErrorStatus)

@@ -17,6 +17,7 @@ public:
     double window() const { return this->m_timeoutLength; }
     void setBuffer(const QByteArray &bytes) { this->m_rxBuffer = bytes; }
     void flushCorrupt() { this->onTimeout(); }
+    using P::awaitsLateReply;
     // A replaced clock, in ms or (fakeNs) in ns; -1 leaves the real one.
     qint64 fakeNow = -1;
     qint64 fakeNs = -1;

@@ -53,8 +53,8 @@ private slots:
     void refreshReadLongerThanTableIsNotAnOverflow();
     void lateReplyIsNeverTakenForALaterRead_data();
     void lateReplyIsNeverTakenForALaterRead();
-    void shortReplyFailsAndLeavesTheBufferAlone_data();
-    void shortReplyFailsAndLeavesTheBufferAlone();
+    void shortReplyLeavesTheBufferAlone_data();
+    void shortReplyLeavesTheBufferAlone();
     void periodicRefreshMeasuresCycleTime();
     void setBaudrateIsUndoneByNextRefresh();
     void boardModeWritesBusRateCode_data();
@@ -277,22 +277,26 @@ void tst_KesPort::lateReplyIsNeverTakenForALaterRead()
     QCOMPARE(valueOf(bytes), 0x1234567u);
 }
 
-void tst_KesPort::shortReplyFailsAndLeavesTheBufferAlone_data()
+void tst_KesPort::shortReplyLeavesTheBufferAlone_data()
 {
     QTest::addColumn<QString>("protocol");
     QTest::addColumn<bool>("errorOnly"); // else two of the four data bytes
     QTest::addColumn<int>("error");
-    QTest::newRow("2.0, two of four bytes") << "2.0" << false << 0;
-    QTest::newRow("2.0, error status without data") << "2.0" << true << 0x04;
-    QTest::newRow("1.0, two of four bytes") << "1.0" << false << 0;
-    QTest::newRow("1.0, error status without data") << "1.0" << true << 0x08;
+    QTest::addColumn<int>("result");
+    QTest::newRow("2.0, two of four bytes") << "2.0" << false << 0 << int(kes::ResultShortReply);
+    QTest::newRow("2.0, refused: error status without data") << "2.0" << true << 0x04 << 0;
+    QTest::newRow("1.0, two of four bytes") << "1.0" << false << 0 << int(kes::ResultShortReply);
+    QTest::newRow("1.0, refused: error status without data") << "1.0" << true << 0x08 << 0;
 }
 
-void tst_KesPort::shortReplyFailsAndLeavesTheBufferAlone()
+// A reply with fewer bytes than asked gives no values: a failure when it is merely short, the
+// device's answer when its error byte says it refused the read.
+void tst_KesPort::shortReplyLeavesTheBufferAlone()
 {
     QFETCH(QString, protocol);
     QFETCH(bool, errorOnly);
     QFETCH(int, error);
+    QFETCH(int, result);
     const int id = openTo(protocol);
     QVERIFY(id > 0);
     m_endpoint->withBus([&](SimBus &bus) {
@@ -305,9 +309,14 @@ void tst_KesPort::shortReplyFailsAndLeavesTheBufferAlone()
     QByteArray bytes(4, char(0xEE));
     uchar reported = 0;
     QCOMPARE(m_port->read(uchar(id), 20, 4, reinterpret_cast<uchar *>(bytes.data()), &reported),
-             int(kes::ResultShortReply));
+             result);
     QCOMPARE(bytes, QByteArray(4, char(0xEE)));
     QCOMPARE(int(reported), error);
+    // The blocking single-item read keeps the caller's value too.
+    int value = -5;
+    reported = 0;
+    QCOMPARE(m_port->read4Byte(uchar(id), 20, value, reported), result);
+    QCOMPARE(value, -5);
 
     // the device answers whole again: so does the read
     m_endpoint->withBus([&](SimBus &bus) { bus.device(id)->faults() = kestest::SimFaults(); });

@@ -18,7 +18,8 @@ private slots:
     void requestLengthLimit();
     void receiveRules_data();
     void receiveRules();
-    void shortErrorReplyFailsAndLeavesTheDataAlone();
+    void shortReplyIsARefusalOnlyWhenItsErrorSaysSo_data();
+    void shortReplyIsARefusalOnlyWhenItsErrorSaysSo();
     void idChangeIsAcknowledgedUnderTheOldId();
     void parseIncomingLogsWholePacketsOfAnyKind();
 };
@@ -159,18 +160,47 @@ void tst_KesProtocol1::receiveRules()
     QVERIFY(!rig.protocol.isReceiving());
 }
 
-void tst_KesProtocol1::shortErrorReplyFailsAndLeavesTheDataAlone()
+void tst_KesProtocol1::shortReplyIsARefusalOnlyWhenItsErrorSaysSo_data()
 {
+    QTest::addColumn<int>("error");     // the status error byte of every reply
+    QTest::addColumn<int>("dataBytes"); // how many of the asked parameters its replies carry
+    QTest::addColumn<int>("result");
+    QTest::newRow("range error, no data") << 0x08 << 0 << 0;
+    QTest::newRow("instruction error, no data") << 0x40 << 0 << 0;
+    QTest::newRow("overload alone, no data") << 0x20 << 0 << int(kes::ResultShortReply);
+    QTest::newRow("no error, two of forty bytes") << 0 << 2 << int(kes::ResultShortReply);
+}
+
+// The device's refusal is its answer: result 0 with its error byte, the caller's buffer as it
+// was, no wait for a later answer. A merely short reply is a failure.
+void tst_KesProtocol1::shortReplyIsARefusalOnlyWhenItsErrorSaysSo()
+{
+    QFETCH(int, error);
+    QFETCH(int, dataBytes);
+    QFETCH(int, result);
+    const bool refused = result == 0;
     Rig rig;
     kestest::SimDevice *d = rig.add("sim-kx10.xml", 1);
-    d->faults().forcedError = 0x08;
-    d->faults().errorWithoutData = true;
+    d->faults().forcedError = error;
+    d->faults().shortReplyData = dataBytes;
     QByteArray data(40, char(0x55));
-    uchar error = 0;
-    QCOMPARE(rig.protocol.read(1, 0, 40, reinterpret_cast<uchar *>(data.data()), &error),
-             int(kes::ResultShortReply));
-    QCOMPARE(error, uchar(0x08));
+    uchar reported = 0;
+    QCOMPARE(rig.protocol.read(1, 0, 40, reinterpret_cast<uchar *>(data.data()), &reported),
+             result);
+    QCOMPARE(int(reported), error);
     QCOMPARE(data, QByteArray(40, char(0x55)));
+    QCOMPARE(rig.protocol.awaitsLateReply(), !refused);
+
+    // A ping whose read of the model is refused has been answered, but leaves the model and
+    // firmware version as they were.
+    if (refused) {
+        ushort model = 0xBEEF;
+        uchar version = 0x5A;
+        QCOMPARE(rig.protocol.ping(1, &model, &version, &reported), 0);
+        QCOMPARE(int(reported), error);
+        QCOMPARE(model, ushort(0xBEEF));
+        QCOMPARE(version, uchar(0x5A));
+    }
 }
 
 void tst_KesProtocol1::idChangeIsAcknowledgedUnderTheOldId()

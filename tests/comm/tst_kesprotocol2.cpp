@@ -21,7 +21,9 @@ private slots:
     void replyWindowDependsOnTheInstruction();
     void stuffedReplyReachesTheCallerUnstuffed();
     void requestsOverTheLimitAreRefused();
-    void shortRepliesFailAndLeaveTheDataAlone();
+    void shortReplyIsARefusalOnlyWhenItsErrorSaysSo_data();
+    void shortReplyIsARefusalOnlyWhenItsErrorSaysSo();
+    void shortCombinedOrBroadcastReplies();
     void clearGuardFollowsTheParameter_data();
     void clearGuardFollowsTheParameter();
     void backupAndRestoreInsideTheDevice();
@@ -277,41 +279,72 @@ void tst_KesProtocol2::requestsOverTheLimitAreRefused()
     QVERIFY(rig.pipe.written().isEmpty());
 }
 
-void tst_KesProtocol2::shortRepliesFailAndLeaveTheDataAlone()
+void tst_KesProtocol2::shortReplyIsARefusalOnlyWhenItsErrorSaysSo_data()
 {
+    QTest::addColumn<int>("error");     // the status error byte of every reply of device 1
+    QTest::addColumn<int>("dataBytes"); // how many of the asked data bytes its replies carry
+    QTest::addColumn<int>("result");
+    QTest::newRow("data range error, no data") << 0x04 << 0 << 0;
+    QTest::newRow("access error, no data") << 0x07 << 0 << 0;
+    QTest::newRow("refusal beside a hardware alert") << 0x84 << 0 << 0;
+    QTest::newRow("hardware alert alone, no data") << 0x80 << 0 << int(kes::ResultShortReply);
+    QTest::newRow("no error, two of four bytes") << 0 << 2 << int(kes::ResultShortReply);
+}
+
+// A device that refuses a read answers with its error byte and no data: that is its answer,
+// taken at once, with nothing taken into the caller's buffer and no wait for a later answer.
+// A reply that is merely short, with nothing refused, is a failure.
+void tst_KesProtocol2::shortReplyIsARefusalOnlyWhenItsErrorSaysSo()
+{
+    QFETCH(int, error);
+    QFETCH(int, dataBytes);
+    QFETCH(int, result);
+    const bool refused = result == 0;
     Rig rig;
     kestest::SimDevice *one = rig.add("sim-kx20.xml", 1);
     rig.add("sim-kx20.xml", 2);
-    one->faults().forcedError = 4;
-    one->faults().errorWithoutData = true;
-    QByteArray data(64, char(0x55));
-    uchar error = 0;
-    QCOMPARE(rig.protocol.read(1, 0, 64, reinterpret_cast<uchar *>(data.data()), &error),
-             int(kes::ResultShortReply));
-    QCOMPARE(error, uchar(4)); // the device's own report still reaches the caller
-    QCOMPARE(data, QByteArray(64, char(0x55)));
+    one->faults().forcedError = error;
+    one->faults().shortReplyData = dataBytes;
+    QByteArray data(4, char(0x55));
+    uchar reported = 0;
+    QCOMPARE(rig.protocol.read(1, 132, 4, reinterpret_cast<uchar *>(data.data()), &reported),
+             result);
+    QCOMPARE(int(reported), error); // the device's own report reaches the caller either way
+    QCOMPARE(data, QByteArray(4, char(0x55)));
+    QCOMPARE(rig.protocol.awaitsLateReply(), !refused);
 
-    // A bulk read stops at the entry whose reply is short.
+    // A bulk read takes a refusal as that entry's answer and goes on; it stops at the entry
+    // whose reply is only short.
     QVector<KesProtocol::BulkReadResult> results;
-    QCOMPARE(rig.protocol.bulkRead({{2, 132, 4}, {1, 132, 4}}, &results),
-             int(kes::ResultShortReply));
-    QCOMPARE(results.size(), 1);
+    QCOMPARE(rig.protocol.bulkRead({{2, 132, 4}, {1, 132, 4}, {2, 0, 2}}, &results), result);
+    QCOMPARE(results.size(), refused ? 3 : 1);
     QCOMPARE(results[0].data, hex("00 08 00 00"));
-    QCOMPARE(results[0].length, 4);
+    QCOMPARE(results[0].error, 0);
+    if (refused) {
+        QCOMPARE(results[1].error, error);
+        QCOMPARE(results[1].length, 4);
+        QCOMPARE(results[2].data, hex("34 08")); // the model number, 2100
+    }
+}
 
-    // A combined reply that ends early gives no results.
+void tst_KesProtocol2::shortCombinedOrBroadcastReplies()
+{
+    // A combined reply that ends early gives no results, whatever its first error byte says.
+    QVector<KesProtocol::BulkReadResult> results;
     Rig fast;
     fast.pipe.injectAfterNextWrite(
-        kestest::simwire::packet2(kestest::simwire::header2(), 254, 0x55, hex("00 01 AA")));
-    results.clear();
+        kestest::simwire::packet2(kestest::simwire::header2(), 254, 0x55, hex("04 01 AA")));
     QCOMPARE(fast.protocol.fastBulkRead({{1, 132, 4}, {2, 132, 300}}, &results),
              int(kes::ResultShortReply));
     QVERIFY(results.isEmpty());
 
     // A broadcast read has no reply: the data reads 0.
-    data.fill(char(0x55));
+    Rig rig;
+    rig.add("sim-kx20.xml", 1);
+    QByteArray data(4, char(0x55));
+    uchar error = 0;
     QCOMPARE(rig.protocol.read(254, 0, 4, reinterpret_cast<uchar *>(data.data()), &error), 0);
-    QCOMPARE(data.left(4), QByteArray(4, '\0'));
+    QCOMPARE(data, QByteArray(4, '\0'));
 }
 
 void tst_KesProtocol2::clearGuardFollowsTheParameter_data()

@@ -132,6 +132,7 @@ private slots:
     void calibrationItemOfOddLengthFails();
     void calibrationFinishWritesComplementOfPositionSum();
     void calibrationRoadSucceedsAndRestartsAfterReadyStepZeroAndFinish();
+    void calibrationStepFailsWhenThePositionReadIsRefused();
     void calibrationRestartPingsOnlyOnceTheServoIsBack_data();
     void calibrationRestartPingsOnlyOnceTheServoIsBack();
     void movingBitTellsTheDeviceMoves_data();
@@ -298,6 +299,26 @@ void tst_KesProtocolComm::calibrationRoadSucceedsAndRestartsAfterReadyStepZeroAn
     // The finish stores the complement of the sum of the four positions.
     QCOMPARE(servo->value(items.address[KesComm::QcData], 2), 55535u);
     QCOMPARE(readyFailed.count() + stepFailed.count() + finishFailed.count(), 0);
+}
+
+// A servo that refuses to read its raw position has given no position to store.
+void tst_KesProtocolComm::calibrationStepFailsWhenThePositionReadIsRefused()
+{
+    const KesComm::CalibrationParam items = calibrationItems(2);
+    CalibratingLine line(m_bus.get(), 2, items, 300);
+    line.open(QIODevice::ReadWrite);
+    PipeComm comm(&line);
+    comm.setCalibrationParam(items);
+    kestest::SimDevice *servo = m_bus->device(2);
+    servo->setValue(items.address[KesComm::PositionRaw], 4, 1234);
+    servo->setValue(items.address[KesComm::QcData], 2, 77);
+    servo->faults().refusedReadAddress = items.address[KesComm::PositionRaw];
+    QSignalSpy stepFailed(&comm, &KesComm::calibration_nextFailed);
+    QSignalSpy step(&comm, &KesComm::calibration_nextSucceed);
+    comm.calibration_next_step(1);
+    QCOMPARE(stepFailed.count(), 1);
+    QCOMPARE(step.count(), 0);
+    QCOMPARE(servo->value(items.address[KesComm::QcData], 2), 77u);
 }
 
 void tst_KesProtocolComm::calibrationRestartPingsOnlyOnceTheServoIsBack_data()

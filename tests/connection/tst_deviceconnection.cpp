@@ -199,6 +199,8 @@ void tst_DeviceConnection::failedOrRefusedRefreshKeepsTheShownValues_data()
     QTest::addColumn<int>("result");    // of the refresh that must not be shown
     QTest::newRow("short reply") << 2 << 0 << int(kes::ResultShortReply);
     QTest::newRow("status reports a request error") << -1 << 0x04 << 0;
+    QTest::newRow("refused: data range error, no data") << 0 << 0x04 << 0;
+    QTest::newRow("refused: error 8, no data") << 0 << 0x08 << 0;
 }
 
 // The device keeps answering, but its answers hold no table: the items and their cells keep

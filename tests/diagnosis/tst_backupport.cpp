@@ -96,6 +96,7 @@ private slots:
     void memberValuesAreComparedWithinTheItemWidth();
     void failuresEndTheRunWithTheirLine_data();
     void failuresEndTheRunWithTheirLine();
+    void refusedReadNeverPassesForTheHeldValue();
     void torqueGoesOffBeforeEepromIsWritten();
     void idProtocolAndRateGoLastToTheNewId();
     void unansweredPingCollectsServosOfTheFileModel();
@@ -334,6 +335,24 @@ void tst_BackupPort::failuresEndTheRunWithTheirLine()
 }
 
 // The device refuses EEPROM writes while its torque is on, as real servos do.
+// The device refuses to read the item back: its value is unknown, so the item is not taken as
+// already restored, even when the file's value is what an empty buffer would hold.
+void tst_BackupPort::refusedReadNeverPassesForTheHeldValue()
+{
+    RestoreRig rig;
+    kestest::SimDevice *servo = rig.add(servoId);
+    servo->setItemValue("Return Delay Time", 250);
+    const kes::Item *item = rig.model()->itemsByName.value("Return Delay Time");
+    QVERIFY(item);
+    servo->faults().refusedReadAddress = item->address;
+    rig.open();
+    const Run run = runRestore(rig, rig.file(members({{"Return Delay Time", 0}})));
+    QCOMPARE(run.lines.mid(run.lines.size() - 2),
+             QStringList({error("Return Delay Time"), "Error : Return Delay Time Restore Fail"}));
+    QCOMPARE(run.end, QStringLiteral("stop 0"));
+    QCOMPARE(rig.value(servoId, "Return Delay Time"), 250u);
+}
+
 void tst_BackupPort::torqueGoesOffBeforeEepromIsWritten()
 {
     RestoreRig rig;

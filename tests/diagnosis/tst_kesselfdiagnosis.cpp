@@ -164,6 +164,7 @@ void tst_KesSelfDiagnosis::preparationFails_data()
     QTest::addColumn<QString>("fault");
     QTest::newRow("no model") << "model";
     QTest::newRow("device does not answer the dump") << "silent";
+    QTest::newRow("device refuses the reads") << "refused";
     QTest::newRow("baud default 0") << "baud";
     QTest::newRow("port does not open") << "port";
 }
@@ -178,11 +179,21 @@ void tst_KesSelfDiagnosis::preparationFails()
         rig.info.id = 9;
     else if (fault == QLatin1String("baud"))
         rig.model.itemsByName.value(QStringLiteral("Baud Rate (Bus)"))->init = 0;
-    else
+    else if (fault == QLatin1String("port"))
         rig.info.portName = QStringLiteral("/dev/no-such-port");
+    rig.sim([&fault](SimDevice &d, SimMotion &) {
+        d.setItemValue(QStringLiteral("Return Delay Time"), 7);
+        if (fault == QLatin1String("refused")) {
+            d.faults().forcedError = 0x04;
+            d.faults().errorWithoutData = true;
+        }
+    });
     QSignalSpy failed(&rig.engine, &KesSelfDiagnosis::prepare_failed);
     QVERIFY(!rig.engine.prepareTest());
     QCOMPARE(failed.count(), 1);
+    // Without the dump the table is not reset: nothing of the device's settings is lost.
+    rig.sim([](SimDevice &d, SimMotion &) { d.faults() = kestest::SimFaults(); });
+    QCOMPARE(rig.item("Return Delay Time"), 7u);
 }
 
 void tst_KesSelfDiagnosis::retriedPreparationKeepsOneDumpBlock()

@@ -334,6 +334,10 @@ void tst_KesFirmwareUpdate::everyFailedStepSaysWhatFailedAndWhereItLeftTheDevice
         << "Kestrix Init Failed" << there;
     QTest::newRow("protocol type read") << S::TextBootloader << "2.0 read 13" << 1 << 0 << ""
                                         << "Port Open Failed" << there;
+    // the device's own protocol type could not be kept for the end
+    QTest::newRow("protocol type read refused")
+        << S::TextBootloader << "" << 0 << 0 << "type refused"
+        << "Port Open Failed" << there;
     QTest::newRow("protocol type write") << S::TextBootloader << "2.0 write 13=2" << 1 << 0 << ""
                                          << "Port Open Failed" << there;
     QTest::newRow("57600 written, and again: may have taken it")
@@ -423,6 +427,8 @@ void tst_KesFirmwareUpdate::everyFailedStepSaysWhatFailedAndWhereItLeftTheDevice
             d.setStartReply(QByteArray::fromHex("000001000000"));
         return 0;
     });
+    if (fault == QLatin1String("type refused"))
+        rig.onDevice([](kestest::SimDevice &d) { d.faults().refusedReadAddress = 13; });
     if (!lost.isEmpty())
         waitShortlyForLostAnswers(engine);
     if (fault == QLatin1String("no port"))
@@ -446,6 +452,8 @@ void tst_KesFirmwareUpdate::everyFailedStepSaysWhatFailedAndWhereItLeftTheDevice
     const QStringList log = rig.log();
     if (!lost.isEmpty() && !message.isEmpty())
         QVERIFY2(log.last().endsWith(lost), qPrintable(log.join(" | ")));
+    if (fault == QLatin1String("type refused"))
+        QVERIFY2(log.last().endsWith("2.0 read 13"), qPrintable(log.join(" | ")));
     if (fault == QLatin1String("silent bootloader"))
         QCOMPARE(log.last(), QStringLiteral("57600 catch"));
     QCOMPARE(signals_.left(), left);

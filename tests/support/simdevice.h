@@ -25,6 +25,7 @@ struct SimFaults
     SimClearAnswer clear;          // the answer to the Clear instruction
     int lateReplyUs = 0;           // > 0: the next reply only, this much after it is due
     int shortReplyData = -1;       // >= 0: replies carry at most this many data bytes
+    int refusedReadAddress = -1;   // >= 0: reads covering it are refused (error byte, no data)
     // Modbus RTU misbehaviours, played in the order added on the requests they wait for.
     QVector<SimModbusFault> modbus;
 
@@ -77,6 +78,7 @@ public:
 
     // behaviour
     SimFaults &faults() { return m_faults; }
+    const SimFaults &faults() const { return m_faults; }
     int returnDelayUs() const { return m_returnDelayUs; }
     void setReturnDelayUs(int us) { m_returnDelayUs = us; }
     // Temporary ID and seed this device reports in shuffle replies.

@@ -32,6 +32,13 @@ bool inTable(const SimDevice &d, int address, int length)
     return address >= 0 && length >= 0 && address + length <= d.table().size();
 }
 
+// An item the device will not give (newer than its firmware, or locked).
+bool readRefused(const SimDevice &d, int address, int length)
+{
+    const int refused = d.faults().refusedReadAddress;
+    return refused >= address && refused < address + length;
+}
+
 bool touchesReadOnly(const SimDevice &d, int address, int length)
 {
     for (const SimItem &item : d.description().items)
@@ -86,7 +93,7 @@ bool handle1(SimDevice &d, const Frame &f, SimReply &r)
         const int length = p.size() > 1 ? quint8(p[1]) : 0;
         if (p.size() != 2)
             r.error = error1Instruction;
-        else if (!inTable(d, address, length))
+        else if (!inTable(d, address, length) || readRefused(d, address, length))
             r.error = error1Range;
         else
             r.data = d.table().mid(address, length);
@@ -135,6 +142,8 @@ void readReply2(SimDevice &d, int address, int length, SimReply &r, int dumpType
         r.data = block;
     } else if (!inTable(d, address, length)) {
         r.error = error2DataRange;
+    } else if (readRefused(d, address, length)) {
+        r.error = error2Access;
     } else {
         r.data = d.table().mid(address, length);
     }
