@@ -107,9 +107,6 @@ MainWindow::MainWindow(QWidget *parent)
     m_options.graph.itemNames += kes::graphItemNames;
     m_options.trigger.itemNames += kes::graphItemNames;
     m_options.shortcut.itemNames += kes::shortcutItemNames;
-    // Nothing the first frame shows needs the model descriptions: they are read once it is on
-    // screen, or before by the first step that needs them.
-    kes::afterFirstFrame(this, [this] { loadDescriptions(); });
     m_shortcuts = std::make_unique<ShortcutBinder>(
         this,
         QVector<QAction *>{ui->actionKnowbase, ui->actionScan, ui->actionConnect, ui->actionOptions,
@@ -266,7 +263,6 @@ void MainWindow::on_actionAbout_triggered()
 
 void MainWindow::on_actionAboutFirmware_triggered()
 {
-    loadDescriptions();
-    AboutFirmwareDialog dialog(&m_registry, this);
+    AboutFirmwareDialog dialog(&registry(), this);
     dialog.exec();
 }

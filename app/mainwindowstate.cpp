@@ -76,8 +76,6 @@ void MainWindow::writeSettings()
 
 bool MainWindow::option()
 {
-    // the options dialog lists the control-table items that the descriptions name
-    loadDescriptions();
     if (!m_config.edit())
         return false;
     applyOptions();
