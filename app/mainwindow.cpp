@@ -95,7 +95,7 @@ MainWindow::MainWindow(QWidget *parent)
     // The options come first: the program's style sheet depends on their language and goes on
     // before the window's widgets exist, since setting it later repolishes every one of them.
     m_config.read();
-    applyProgramStyle(true);
+    ProgramLanguage::applyStyle(this, m_options.language, true);
     ui->setupUi(this);
     setActionPictures(*ui);
     initConnection();

@@ -320,9 +320,6 @@ private:
     // setLanguage without saving the options: the start applies the stored language and
     // writes nothing.
     void applyLanguage(const QString &language, bool application);
-    // the window's style sheet for the language of the options, and the program's with
-    // `application`
-    void applyProgramStyle(bool application);
     // what the window shows of the protocol the device speaks now
     void showProtocol(kes::Protocol version, bool switched);
 
