@@ -36,48 +36,6 @@ const QString manualPath =
     QStringLiteral("/docs/%1/software/kestrix/kestrix_quillon2/?utm_source=kes_quillon2&"
                    "utm_medium=link");
 
-// The pictures of the window's actions. They are given here rather than in the form: the
-// form's icons decode every picture while the window is built, though only the tool bar's are
-// on screen at start.
-struct ActionPicture
-{
-    QAction *Ui::MainWindow::*action;
-    const char *picture;
-};
-const ActionPicture actionPictures[] = {
-    {&Ui::MainWindow::actionAbout, ":/image/image/ico_info.png"},
-    {&Ui::MainWindow::actionGraph, ":/image/image/ico_graph.png"},
-    {&Ui::MainWindow::actionOptions, ":/image/image/ic_settings_24px.png"},
-    {&Ui::MainWindow::actionFirmwareRecovery, ":/image/image/ico_firmRe.png"},
-    {&Ui::MainWindow::actionFirmwareUpdate, ":/image/image/ic_system_update_alt_24px.png"},
-    {&Ui::MainWindow::actionSelfDiagnosis, ":/image/image/ico_SelfDiag.png"},
-    {&Ui::MainWindow::actionPacket, ":/image/image/ico_packet.png"},
-    {&Ui::MainWindow::actionScan, ":/image/image/ico_scan.png"},
-    {&Ui::MainWindow::actionConnect, ":/image/image/ico_connect.png"},
-    {&Ui::MainWindow::actionGroup, ":/image/image/ic_tab_24px.png"},
-    {&Ui::MainWindow::actionUngroup, ":/image/image/ic_tab_unselected_24px.png"},
-    {&Ui::MainWindow::actionStart, ":/image/image/ic_play_arrow_24px.png"},
-    {&Ui::MainWindow::actionReset, ":/image/image/ic_aspect_ratio_black_24dp.png"},
-    {&Ui::MainWindow::actionCapture, ":/image/image/ic_camera_alt_24px.png"},
-    {&Ui::MainWindow::actionSave, ":/image/image/ic_save_24px.png"},
-    {&Ui::MainWindow::actionPreset, ":/image/image/ico_preset.png"},
-    {&Ui::MainWindow::actionClear, ":/image/image/ico_clear.png"},
-    {&Ui::MainWindow::actionFactoryReset, ":/image/image/ico_factoryRe.png"},
-    {&Ui::MainWindow::actionReboot, ":/image/image/ico_reboot.png"},
-    {&Ui::MainWindow::actionSavePacket, ":/image/image/ico_save.png"},
-    {&Ui::MainWindow::actionLoadPacket, ":/image/image/ico_open.png"},
-    {&Ui::MainWindow::actionFilter, ":/image/image/ico_filter.png"},
-    {&Ui::MainWindow::actionCalibration, ":/image/image/ico_calibration.png"},
-    {&Ui::MainWindow::actionFirmwareUpdateAll, ":/image/image/ic_system_updateall_alt_24px.png"},
-    {&Ui::MainWindow::actionLoad, ":/image/image/ico_open.png"},
-};
-
-void setActionPictures(Ui::MainWindow &ui)
-{
-    for (const ActionPicture &entry : actionPictures)
-        (ui.*entry.action)->setIcon(kes::pictureIcon(QString::fromLatin1(entry.picture)));
-}
-
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent)
@@ -97,7 +55,7 @@ MainWindow::MainWindow(QWidget *parent)
     m_config.read();
     ProgramLanguage::applyStyle(this, m_options.language, true);
     ui->setupUi(this);
-    setActionPictures(*ui);
+    kes::setActionPictures(this);
     initConnection();
     initCentralArea();
     initToolBar();

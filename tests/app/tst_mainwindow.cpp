@@ -46,6 +46,7 @@ private slots:
     void menuBarOrderAndHiddenEntries();
     void actionsDisabledAtStart();
     void toolBarHasTenActionsInOrder();
+    void formActionsShowThePicturesTheyName();
     void viewMenuEndsWithTheToolBarToggle();
     void statusBarHoldsLightsErrorButtonsAndLabels();
     void lightsGoDarkAfterTheLastReport();
@@ -171,6 +172,17 @@ void tst_MainWindow::toolBarHasTenActionsInOrder()
     QVERIFY(!actions.at(1)->isEnabled());
     QVERIFY(!actions.at(6)->isEnabled());
     QVERIFY(!actions.at(9)->isVisible());
+}
+
+void tst_MainWindow::formActionsShowThePicturesTheyName()
+{
+    MainWindow &w = freshWindow();
+    QVERIFY(!action(w, "actionAbout")->icon().isNull());
+    for (const QAction *a : w.findChildren<QAction *>()) {
+        const QString picture = a->property("picture").toString();
+        if (!picture.isEmpty())
+            QVERIFY2(!a->icon().pixmap(16, 16).isNull(), qPrintable(picture));
+    }
 }
 
 void tst_MainWindow::viewMenuEndsWithTheToolBarToggle()
