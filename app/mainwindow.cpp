@@ -36,48 +36,6 @@ const QString manualPath =
     QStringLiteral("/docs/%1/software/kestrix/kestrix_quillon2/?utm_source=kes_quillon2&"
                    "utm_medium=link");
 
-// The pictures of the window's actions. They are given here rather than in the form: the
-// form's icons decode every picture while the window is built, though only the tool bar's are
-// on screen at start.
-struct ActionPicture
-{
-    QAction *Ui::MainWindow::*action;
-    const char *picture;
-};
-const ActionPicture actionPictures[] = {
-    {&Ui::MainWindow::actionAbout, ":/image/image/ico_info.png"},
-    {&Ui::MainWindow::actionGraph, ":/image/image/ico_graph.png"},
-    {&Ui::MainWindow::actionOptions, ":/image/image/ic_settings_24px.png"},
-    {&Ui::MainWindow::actionFirmwareRecovery, ":/image/image/ico_firmRe.png"},
-    {&Ui::MainWindow::actionFirmwareUpdate, ":/image/image/ic_system_update_alt_24px.png"},
-    {&Ui::MainWindow::actionSelfDiagnosis, ":/image/image/ico_SelfDiag.png"},
-    {&Ui::MainWindow::actionPacket, ":/image/image/ico_packet.png"},
-    {&Ui::MainWindow::actionScan, ":/image/image/ico_scan.png"},
-    {&Ui::MainWindow::actionConnect, ":/image/image/ico_connect.png"},
-    {&Ui::MainWindow::actionGroup, ":/image/image/ic_tab_24px.png"},
-    {&Ui::MainWindow::actionUngroup, ":/image/image/ic_tab_unselected_24px.png"},
-    {&Ui::MainWindow::actionStart, ":/image/image/ic_play_arrow_24px.png"},
-    {&Ui::MainWindow::actionReset, ":/image/image/ic_aspect_ratio_black_24dp.png"},
-    {&Ui::MainWindow::actionCapture, ":/image/image/ic_camera_alt_24px.png"},
-    {&Ui::MainWindow::actionSave, ":/image/image/ic_save_24px.png"},
-    {&Ui::MainWindow::actionPreset, ":/image/image/ico_preset.png"},
-    {&Ui::MainWindow::actionClear, ":/image/image/ico_clear.png"},
-    {&Ui::MainWindow::actionFactoryReset, ":/image/image/ico_factoryRe.png"},
-    {&Ui::MainWindow::actionReboot, ":/image/image/ico_reboot.png"},
-    {&Ui::MainWindow::actionSavePacket, ":/image/image/ico_save.png"},
-    {&Ui::MainWindow::actionLoadPacket, ":/image/image/ico_open.png"},
-    {&Ui::MainWindow::actionFilter, ":/image/image/ico_filter.png"},
-    {&Ui::MainWindow::actionCalibration, ":/image/image/ico_calibration.png"},
-    {&Ui::MainWindow::actionFirmwareUpdateAll, ":/image/image/ic_system_updateall_alt_24px.png"},
-    {&Ui::MainWindow::actionLoad, ":/image/image/ico_open.png"},
-};
-
-void setActionPictures(Ui::MainWindow &ui)
-{
-    for (const ActionPicture &entry : actionPictures)
-        (ui.*entry.action)->setIcon(kes::pictureIcon(QString::fromLatin1(entry.picture)));
-}
-
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent)
@@ -95,9 +53,9 @@ MainWindow::MainWindow(QWidget *parent)
     // The options come first: the program's style sheet depends on their language and goes on
     // before the window's widgets exist, since setting it later repolishes every one of them.
     m_config.read();
-    applyProgramStyle(true);
+    ProgramLanguage::applyStyle(this, m_options.language, true);
     ui->setupUi(this);
-    setActionPictures(*ui);
+    kes::setActionPictures(this);
     initConnection();
     initCentralArea();
     initToolBar();
@@ -107,9 +65,6 @@ MainWindow::MainWindow(QWidget *parent)
     m_options.graph.itemNames += kes::graphItemNames;
     m_options.trigger.itemNames += kes::graphItemNames;
     m_options.shortcut.itemNames += kes::shortcutItemNames;
-    // Nothing the first frame shows needs the model descriptions: they are read once it is on
-    // screen, or before by the first step that needs them.
-    kes::afterFirstFrame(this, [this] { loadDescriptions(); });
     m_shortcuts = std::make_unique<ShortcutBinder>(
         this,
         QVector<QAction *>{ui->actionKnowbase, ui->actionScan, ui->actionConnect, ui->actionOptions,
@@ -266,7 +221,6 @@ void MainWindow::on_actionAbout_triggered()
 
 void MainWindow::on_actionAboutFirmware_triggered()
 {
-    loadDescriptions();
-    AboutFirmwareDialog dialog(&m_registry, this);
+    AboutFirmwareDialog dialog(&registry(), this);
     dialog.exec();
 }

@@ -63,49 +63,20 @@ public:
         return kes::isNewerVersion(version, MainWindow::version());
     }
 
-    // options, model registry and platform settings as the window holds them; the descriptions
-    // (the registry and the control-table item names of the options) are read by the first
-    // that asks
-    const kes::Options &options() const
-    {
-        loadDescriptions();
-        return m_options;
-    }
-    const kes::ModelRegistry &registry() const
-    {
-        loadDescriptions();
-        return m_registry;
-    }
+    // options, model registry and platform settings as the window holds them, the model
+    // descriptions read
+    const kes::Options &options() const { return m_config.withDescriptions(m_options); }
+    const kes::ModelRegistry &registry() const { return m_config.withDescriptions(m_registry); }
     const kes::PlatformSettings &platform() const { return m_config.platform(); }
 
     // the window's own parts, for the tools that use them: whoever holds them may file or show
-    // devices, so the registry is read first
-    DeviceListWidget *deviceList() const
-    {
-        loadDescriptions();
-        return m_deviceList;
-    }
-    DeviceStore *deviceStore() const
-    {
-        loadDescriptions();
-        return m_store;
-    }
-    ControlWidget *controlWidget() const
-    {
-        loadDescriptions();
-        return m_control;
-    }
+    // devices, so the descriptions are read first
+    DeviceListWidget *deviceList() const { return m_config.withDescriptions(m_deviceList); }
+    DeviceStore *deviceStore() const { return m_config.withDescriptions(m_store); }
+    ControlWidget *controlWidget() const { return m_config.withDescriptions(m_control); }
     // The graph and packet windows are built when first asked for: the start shows neither.
-    GraphWidget *graphWidget()
-    {
-        loadDescriptions();
-        return m_toolWindows->graph();
-    }
-    PacketWidget *packetWidget()
-    {
-        loadDescriptions();
-        return m_toolWindows->packet();
-    }
+    GraphWidget *graphWidget() { return m_config.withDescriptions(m_toolWindows)->graph(); }
+    PacketWidget *packetWidget() { return m_config.withDescriptions(m_toolWindows)->packet(); }
     QSplitter *splitter() const { return m_splitter; }
     WaitingSpinnerWidget *spinner() const { return m_spinner; }
     QList<QAction *> toolBarActions() const { return m_toolBar->all(); }
@@ -125,8 +96,7 @@ public:
     // connection steps, also used by the tool launchers
     void openConnection(kes::DeviceInfo *device)
     {
-        loadDescriptions();
-        m_presenter->open(device);
+        m_config.withDescriptions(m_presenter)->open(device);
     }
     void releasePort();
     void showDeviceMessage(const QString &message) { m_presenter->showDeviceMessage(message); }
@@ -155,16 +125,8 @@ public slots:
     void write4Byte(uchar id, ushort address, uint value, QString version, bool);
 
     // device operations, connection and tools
-    void scan()
-    {
-        loadDescriptions();
-        m_scans->scan();
-    }
-    void scanAll()
-    {
-        loadDescriptions();
-        m_scans->run(true);
-    }
+    void scan() { m_config.withDescriptions(m_scans)->scan(); }
+    void scanAll() { m_config.withDescriptions(m_scans)->run(true); }
     void connectKes() { isConnected() ? releasePort() : openConnection(currentDevice()); }
     void firmwareRecovery() { tools()->firmwareRecovery(); }
     void firmwareUpdate() { tools()->firmwareUpdate(); }
@@ -185,8 +147,7 @@ public slots:
     void stopGraph() { m_presenter->stopGraph(); }
     void onDeviceSelectionChanged(ushort model_number, kes::DeviceInfo *device_info)
     {
-        loadDescriptions();
-        m_presenter->select(model_number, device_info);
+        m_config.withDescriptions(m_presenter)->select(model_number, device_info);
     }
     void onModeChanged(QString) {}
     void onUpdateTimer() { m_presenter->showCycleTimes(); }
@@ -274,16 +235,8 @@ private slots:
 
     // form actions, connected by name
     void on_actionExit_triggered();
-    void on_actionGraph_triggered()
-    {
-        loadDescriptions();
-        m_toolWindows->showGraph();
-    }
-    void on_actionPacket_triggered()
-    {
-        loadDescriptions();
-        m_toolWindows->showPacket();
-    }
+    void on_actionGraph_triggered() { m_config.withDescriptions(m_toolWindows)->showGraph(); }
+    void on_actionPacket_triggered() { m_config.withDescriptions(m_toolWindows)->showPacket(); }
     void on_actionGroup_triggered() { m_control->groupItems(); }
     void on_actionUngroup_triggered() { m_control->ungroupItems(); }
     void on_actionStart_triggered() { graphWidget()->on_startButton_clicked(); }
@@ -340,16 +293,8 @@ private slots:
     void on_actionKnowbase_triggered();
 
 private:
-    // The model descriptions, read once: after the first frame is on screen, or before that by
-    // the first step that files, shows or looks up a device or model.
-    // The window itself is never const: a const view of it may read them too.
-    void loadDescriptions() const { const_cast<ProgramConfig &>(m_config).loadModelDescriptions(); }
     // the assistants and viewers, which look models up
-    ToolLauncher *tools()
-    {
-        loadDescriptions();
-        return m_tools;
-    }
+    ToolLauncher *tools() { return m_config.withDescriptions(m_tools); }
 
     // construction steps
     void initConnection();
@@ -375,9 +320,6 @@ private:
     // setLanguage without saving the options: the start applies the stored language and
     // writes nothing.
     void applyLanguage(const QString &language, bool application);
-    // the window's style sheet for the language of the options, and the program's with
-    // `application`
-    void applyProgramStyle(bool application);
     // what the window shows of the protocol the device speaks now
     void showProtocol(kes::Protocol version, bool switched);
 

@@ -31,7 +31,7 @@ void MainWindow::initCentralArea()
     // A device handed to the tree is filed by its model: the descriptions are read before the
     // tree hears of it (connections run in the order they were made).
     for (auto signal : {&MainWindow::deviceFound, &MainWindow::vantrelFound})
-        connect(this, signal, this, [this] { loadDescriptions(); });
+        connect(this, signal, this, [this] { m_config.loadModelDescriptions(); });
     connect(this, &MainWindow::updateDevice, m_deviceList, &DeviceListWidget::updateDevice);
     connect(this, &MainWindow::deviceFound, m_deviceList, &DeviceListWidget::onDeviceFound);
     connect(this, &MainWindow::vantrelFound, m_deviceList, &DeviceListWidget::onVantrelFound);

@@ -76,8 +76,6 @@ void MainWindow::writeSettings()
 
 bool MainWindow::option()
 {
-    // the options dialog lists the control-table items that the descriptions name
-    loadDescriptions();
     if (!m_config.edit())
         return false;
     applyOptions();
@@ -91,30 +89,13 @@ void MainWindow::setLanguage(const QString &language, bool application)
     writeConfig();
 }
 
-void MainWindow::applyProgramStyle(bool application)
-{
-    const QString style = ProgramLanguage::styleSheet(m_options.language);
-    if (styleSheet() != style)
-        setStyleSheet(style);
-    // Setting the program's style sheet repolishes every widget of the program, which costs
-    // more than building the window; the text changes only with the language.
-    if (application && qApp->styleSheet() != style)
-        qApp->setStyleSheet(style);
-    // A widget measured before the style sheet reaches it (the status bar measures its text's
-    // height as it is made) takes the application's font: given the style sheet's families, it
-    // is the font drawn later, not the desktop's default font loaded for nothing. Set on the
-    // application without its per-class fonts (a desktop's menu and tool tip fonts) replaced.
-    if (application)
-        QGuiApplication::setFont(ProgramLanguage::applicationFont(m_options.language));
-}
-
 void MainWindow::applyLanguage(const QString &language, bool application)
 {
     m_options.language = m_language.install(language);
     const bool korean = m_options.language == kes::languageKorean;
     ui->actionEnglish->setChecked(!korean);
     ui->actionKorean->setChecked(korean);
-    applyProgramStyle(application);
+    ProgramLanguage::applyStyle(this, m_options.language, application);
     m_news->setKorean(korean);
     // The toolkit drops the language change it posts to a window that was never shown, which
     // the main window is while its constructor applies the stored language; so the window

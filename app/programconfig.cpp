@@ -2,6 +2,7 @@
 
 #include "app/configfile.h"
 #include "app/messageboxes.h"
+#include "app/startup.h"
 #include "app/windowsettings.h"
 #include "comm/deviceconstants.h"
 #include "devmodel/constants.h"
@@ -16,6 +17,7 @@
 ProgramConfig::ProgramConfig(QWidget *window)
     : m_window(window)
 {
+    kes::afterFirstFrame(window, [this] { loadModelDescriptions(); });
 }
 
 void ProgramConfig::readPlatformSettings()
@@ -46,10 +48,15 @@ void ProgramConfig::write()
         kes::reportOptionsNotSaved(m_window, path);
 }
 
-void ProgramConfig::loadModelDescriptions()
+void ProgramConfig::loadModelDescriptions() const
 {
-    if (m_descriptionsLoaded)
-        return;
+    // The configuration itself is never const; only some of the views that ask for it are.
+    if (!m_descriptionsLoaded)
+        const_cast<ProgramConfig *>(this)->readModelDescriptions();
+}
+
+void ProgramConfig::readModelDescriptions()
+{
     m_descriptionsLoaded = true;
     kes::loadDevices(m_registry, QStringLiteral(":/device/xml/"), m_options.control.tableItems,
                      false);
@@ -59,6 +66,7 @@ void ProgramConfig::loadModelDescriptions()
 
 bool ProgramConfig::edit()
 {
+    loadModelDescriptions();
     WindowSettings settings;
     OptionsDialog dialog(m_options, settings.optionsPage(), m_window);
     dialog.resize(settings.optionsSize());

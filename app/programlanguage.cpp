@@ -2,8 +2,10 @@
 
 #include "devmodel/constants.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QWidget>
 
 namespace {
 // Each family list ends in a Hangul font that Debian packages (fonts-nanum), so Korean texts
@@ -43,6 +45,23 @@ QFont ProgramLanguage::applicationFont(const QString &language)
     font.setFamily(families.first());
     font.setFamilies(families);
     return font;
+}
+
+void ProgramLanguage::applyStyle(QWidget *window, const QString &language, bool application)
+{
+    const QString style = styleSheet(language);
+    if (window->styleSheet() != style)
+        window->setStyleSheet(style);
+    // Setting the program's style sheet repolishes every widget of the program, which costs
+    // more than building the window; the text changes only with the language.
+    if (application && qApp->styleSheet() != style)
+        qApp->setStyleSheet(style);
+    // A widget measured before the style sheet reaches it (the status bar measures its text's
+    // height as it is made) takes the application's font: given the style sheet's families, it
+    // is the font drawn later, not the desktop's default font loaded for nothing. Set on the
+    // application without its per-class fonts (a desktop's menu and tool tip fonts) replaced.
+    if (application)
+        QGuiApplication::setFont(applicationFont(language));
 }
 
 bool ProgramLanguage::load(QTranslator &translator, const QString &name)

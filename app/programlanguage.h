@@ -4,6 +4,8 @@
 #include <QString>
 #include <QTranslator>
 
+class QWidget;
+
 // The program's language: the catalogues of its own texts and of the toolkit's, and the style
 // sheet whose font families draw Hangul.
 class ProgramLanguage
@@ -17,6 +19,9 @@ public:
     // The application's font with the style sheet's families, for what is measured before the
     // style sheet reaches it.
     static QFont applicationFont(const QString &language);
+    // The style sheet of `language` on `window`, and with `application` on the whole program
+    // together with the application's font.
+    static void applyStyle(QWidget *window, const QString &language, bool application);
 
 private:
     bool load(QTranslator &translator, const QString &name);

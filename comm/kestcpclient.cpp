@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr ushort kBridgeBaudAddress = 8;
 // The network path adds at least this much to every packet time-out.
 constexpr int kBridgeMinLatency = 50;
 constexpr int kConnectMs = 100;
@@ -118,7 +117,7 @@ bool KesTcpClient::setBaudrate(int baud)
 {
     const uchar code = uchar(kes::baudCode2.value(baud, 0));
     uchar error = 0;
-    const int result = write(kes::bridgeId, kBridgeBaudAddress, 1, &code, &error);
+    const int result = write(kes::bridgeId, kes::kBridgeBaudAddress, 1, &code, &error);
     if (result != kes::ResultSuccess || error != 0) {
         m_bridgeBaudrate = -1;
         return false;

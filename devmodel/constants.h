@@ -55,6 +55,9 @@ constexpr quint16 boardModelNumber = 400;     // the controller board when it is
 constexpr quint16 miniBoardModelNumber = 450; // the small controller board, listed the same way
 constexpr int hostBaudRate = 57600;           // host to controller board, and every bootloader
 constexpr int modbusProtocolType = 10;        // the "Protocol Type" value that selects Modbus RTU
+// The board that the scan's board probe hears but does not report; the scan behind it runs as
+// behind the controller board.
+constexpr quint16 silentBoardModel = miniBoardModelNumber;
 
 // A protocol 1.0 device answers only the first this many bytes of its control table.
 constexpr int protocol1TableLimit = 200;
@@ -65,6 +68,9 @@ constexpr int boardRebootAddress = 21; // a reboot request for the board
 constexpr int boardRebootToLoader = 4; // the request there that starts the board's bootloader
 // Packets that pass through the board wait at least this long (ms) for their reply.
 constexpr int boardMinLatencyMs = 200;
+
+// the Ethernet bridge's own register
+constexpr int kBridgeBaudAddress = 8; // the bus rate (protocol 2.0 code) the bridge relays at
 
 // baud-rate register codes; a code or rate missing from a map reads as 0 through value()
 inline const QMap<int, int> baudRegister1 = {{0, 2000000}, {1, 1000000}, {16, 115200},

@@ -13,8 +13,6 @@
 
 namespace {
 
-// Boards that relay the bus; only the first one is listed itself.
-constexpr int silentBoardModel = 450;
 // A second try of the board probe follows after this pause.
 constexpr int probeRetryMs = 50;
 // IDs a broadcast ping covers (0 to 252).
@@ -96,7 +94,7 @@ int ScanPort::probeController(const QString &port, int networkDelay)
                kes::Protocol::Version2, kes::boardModelNumber);
         return kes::boardModelNumber;
     }
-    return model == silentBoardModel ? silentBoardModel : 0;
+    return model == kes::silentBoardModel ? kes::silentBoardModel : 0;
 }
 
 void ScanPort::scanPacketProtocols(Run &run, const QString &port, int baud, int board)

@@ -1,5 +1,6 @@
 #include "widgets/pictureicon.h"
 
+#include <QAction>
 #include <QFileInfo>
 #include <QIconEngine>
 #include <QImageReader>
@@ -115,6 +116,16 @@ QIcon pictureIcon(const QString &path)
     // given; this one reads the header when a size is asked and the pixels when they are drawn.
     return QIcon(new DeferredIconEngine(
         [path] { return QIcon(QPixmap::fromImage(kes::readPicture(path))); }, path));
+}
+
+void setActionPictures(const QObject *root)
+{
+    const QList<QAction *> actions = root->findChildren<QAction *>();
+    for (QAction *action : actions) {
+        const QString picture = action->property("picture").toString();
+        if (!picture.isEmpty())
+            action->setIcon(pictureIcon(picture));
+    }
 }
 
 QImage readPicture(const QString &path)

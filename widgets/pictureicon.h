@@ -6,12 +6,18 @@
 
 #include <functional>
 
+class QObject;
+
 namespace kes {
 
 // An icon of one of the program's pictures that reads the picture's size when a layout first
 // asks for it and decodes it when the icon is first drawn: menus, hidden actions and a window
 // icon that the display never asks for then cost nothing at start.
 QIcon pictureIcon(const QString &path);
+// Gives each action under `root` that names one of the program's pictures in its property
+// "picture" an icon of it (pictureIcon). A form names its actions' pictures so: the icons it
+// would make itself decode every picture while its window is built.
+void setActionPictures(const QObject *root);
 
 // The picture at path, read in the format its name gives; a null image when it cannot be read.
 // An embedded picture that the build also stored decoded (its name with the suffix .argb) is

@@ -46,6 +46,7 @@ private slots:
     void menuBarOrderAndHiddenEntries();
     void actionsDisabledAtStart();
     void toolBarHasTenActionsInOrder();
+    void formActionsShowThePicturesTheyName();
     void viewMenuEndsWithTheToolBarToggle();
     void statusBarHoldsLightsErrorButtonsAndLabels();
     void lightsGoDarkAfterTheLastReport();
@@ -171,6 +172,17 @@ void tst_MainWindow::toolBarHasTenActionsInOrder()
     QVERIFY(!actions.at(1)->isEnabled());
     QVERIFY(!actions.at(6)->isEnabled());
     QVERIFY(!actions.at(9)->isVisible());
+}
+
+void tst_MainWindow::formActionsShowThePicturesTheyName()
+{
+    MainWindow &w = freshWindow();
+    QVERIFY(!action(w, "actionAbout")->icon().isNull());
+    for (const QAction *a : w.findChildren<QAction *>()) {
+        const QString picture = a->property("picture").toString();
+        if (!picture.isEmpty())
+            QVERIFY2(!a->icon().pixmap(16, 16).isNull(), qPrintable(picture));
+    }
 }
 
 void tst_MainWindow::viewMenuEndsWithTheToolBarToggle()
@@ -420,14 +432,19 @@ void tst_MainWindow::showStoresVersionAndBuildStamp()
 void tst_MainWindow::descriptionsAreReadOnceTheFirstFrameIsDrawn()
 {
     MainWindow w;
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
     // Filed straight in the store, past the window: nothing asks the window for the
     // descriptions, so only their own turn after the first frame can have read them.
     DeviceStore *store = w.findChild<DeviceStore *>();
     const kes::DeviceInfo found =
         kestest::foundDevice(kes::SerialConnection, QStringLiteral("/dev/ttyTEST0"), 57600, 1, 3130,
                              kes::Protocol::Version2);
+    // building the window reads none: the first frame is drawn without them
+    QVERIFY(store->addFound(found));
+    QCOMPARE(store->treeModel()->findItems(QStringLiteral("Unknown"), Qt::MatchRecursive).size(),
+             1);
+    store->clear();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
     QTRY_VERIFY_WITH_TIMEOUT(
         [&] {
             store->clear();

@@ -1,6 +1,7 @@
 #include "resources/kesresources.h"
 #include "widgets/pictureicon.h"
 
+#include <QAction>
 #include <QDateTime>
 #include <QFrame>
 #include <QImage>
@@ -30,6 +31,7 @@ private slots:
     void refusesDamagedPixels();
     void styleSheetFindsACachedPicture_data();
     void styleSheetFindsACachedPicture();
+    void actionsShowThePictureTheyName();
 
 private:
     QString picture(const QSize &size);
@@ -236,6 +238,27 @@ void tst_PictureIcon::styleSheetFindsACachedPicture()
     frame.resize(8, 8);
     const QImage drawn = frame.grab().toImage();
     QCOMPARE(drawn.pixelColor(4, 4), QColor(cached ? Qt::red : Qt::blue));
+}
+
+// A form names its actions' pictures; those of nested widgets (a menu's) count too, and an
+// action that names none keeps its own icon.
+void tst_PictureIcon::actionsShowThePictureTheyName()
+{
+    const QString path = picture(QSize(48, 32));
+    QWidget window;
+    auto *named = new QAction(&window);
+    auto *nested = new QAction(new QFrame(&window));
+    for (QAction *action : {named, nested})
+        action->setProperty("picture", path);
+    auto *plain = new QAction(&window);
+    const QIcon own(picture(QSize(16, 16)));
+    plain->setIcon(own);
+
+    kes::setActionPictures(&window);
+    const QIcon toolkit(path);
+    for (QAction *action : {named, nested})
+        QCOMPARE(action->icon().pixmap(24, 24).toImage(), toolkit.pixmap(24, 24).toImage());
+    QCOMPARE(plain->icon().cacheKey(), own.cacheKey());
 }
 
 QTEST_MAIN(tst_PictureIcon)
