@@ -517,18 +517,19 @@ ConfigFile::ReadResult ConfigFile::read(const QString &path, kes::Options &optio
     if (keptAs)
         keptAs->clear();
 
-    // A name that is there but is no regular file of a sane size (a FIFO would block the
-    // start for good) is unreadable like a broken file; one that cannot be opened is a first
-    // run.
+    // Only a regular file can be the options file. A folder, FIFO or device at the name (or
+    // behind a link there) cannot be opened as one and is not ours to move: the options
+    // start as on a first run and the name is left as it is. The bounded reader never opens
+    // such a name, so a FIFO cannot hold the start.
     const QFileInfo info(path);
-    const bool bounded = !info.exists() || (info.isFile() && info.size() <= maxFileSize);
+    const bool tooLarge = info.isFile() && info.size() > maxFileSize;
     QByteArray bytes;
-    if (bounded && !kes::readBoundedFile(path, maxFileSize, &bytes)) {
+    if (!tooLarge && !kes::readBoundedFile(path, maxFileSize, &bytes)) {
         setFirstRunDefaults(options);
         return ReadResult::FirstRun;
     }
     QDomDocument document;
-    if (!bounded || !kes::readXmlDocument(bytes, {maxDepth, maxFileSize}, &document) ||
+    if (tooLarge || !kes::readXmlDocument(bytes, {maxDepth, maxFileSize}, &document) ||
         document.documentElement().tagName() != QLatin1String("Config")) {
         const QString kept = keepAside(path);
         if (keptAs)
@@ -560,6 +561,12 @@ bool ConfigFile::write(const QString &path, const kes::Options &options)
     QByteArray document;
     QXmlStreamWriter writer(&document);
     writeDocument(writer, options);
+
+    // Only the program's own file is replaced. The save file refuses a folder, but would put
+    // its file in place of a FIFO or a device (behind a link, even one outside this folder).
+    const QFileInfo existing(path);
+    if (existing.exists() && !existing.isFile())
+        return false;
 
     QSaveFile file(path);
     // Unbuffered, so a failing write (a full disk) is seen by the save file itself and the

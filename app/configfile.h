@@ -15,8 +15,9 @@ class ConfigFile
 public:
     enum class ReadResult {
         Read,      // the file was read
-        FirstRun,  // no readable file: first-run defaults were set
-        Unreadable // not well-formed, too deep or large, or another root: kept aside
+        FirstRun,  // no regular file that could be opened: first-run defaults were set
+        Unreadable // a regular file not well-formed, too deep or large, or of another root:
+                   // kept aside
     };
 
     // A real file is four levels deep and a few kilobytes long; anything past these is
@@ -31,7 +32,8 @@ public:
     // "<path>.bad.3", ..., which keptAs receives (empty when it could not be kept).
     static ReadResult read(const QString &path, kes::Options &options, QString *keptAs = nullptr);
     // Creates the file's folder, with every missing level above it. False when nothing could
-    // be written; the previous file is then unchanged.
+    // be written, and when something other than a regular file stands at the name; the
+    // previous file, or what stands there, is then unchanged.
     static bool write(const QString &path, const kes::Options &options);
 
     // The ten function-key shortcuts of a first start, also the fallback when a read left

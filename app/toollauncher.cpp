@@ -66,49 +66,55 @@ bool ToolLauncher::wasPortOpen() const
 
 void ToolLauncher::firmwareRecovery()
 {
-    const bool wasOpen = wasPortOpen();
-    emit releaseRequested();
-    FirmwareDialog dialog(m_registry, m_options, false, -1, m_parent);
-    dialog.exec();
-    if (wasOpen)
-        emit scanRequested();
+    handOverPort([this](bool wasOpen) {
+        FirmwareDialog dialog(m_registry, m_options, false, -1, m_parent);
+        dialog.exec();
+        if (wasOpen)
+            emit scanRequested();
+    });
 }
 
 void ToolLauncher::firmwareUpdateAll()
 {
-    const bool wasOpen = wasPortOpen();
-    emit releaseRequested();
-    QList<kes::DeviceInfo *> devices = m_store->records();
-    FirmwareUpdateDialog dialog(&devices, m_options->backup.restoreAfterUpdate, m_parent);
-    connect(&dialog, &FirmwareUpdateDialog::updateDevice, this, &ToolLauncher::deviceChanged);
-    dialog.exec();
-    m_options->backup.restoreAfterUpdate = dialog.restoreChecked();
-    emit optionsChanged();
-    if (wasOpen)
-        emit reconnectRequested();
+    handOverPort([this](bool wasOpen) {
+        QList<kes::DeviceInfo *> devices = m_store->records();
+        FirmwareUpdateDialog dialog(&devices, m_options->backup.restoreAfterUpdate, m_parent);
+        connect(&dialog, &FirmwareUpdateDialog::updateDevice, this, &ToolLauncher::deviceChanged);
+        dialog.exec();
+        m_options->backup.restoreAfterUpdate = dialog.restoreChecked();
+        emit optionsChanged();
+        if (wasOpen)
+            emit reconnectRequested();
+    });
 }
 
 void ToolLauncher::selfDiagnosis()
 {
-    if (!device() || !m_connection->hasTransport())
+    kes::DeviceInfo *chosen = device();
+    if (!chosen || !m_connection->hasTransport())
         return;
-    const bool wasOpen = wasPortOpen();
-    emit releaseRequested();
-    auto model = m_registry->find(device()->modelNumber);
-    SelfDiagnosisDialog dialog(m_parent);
-    dialog.setLastDir(m_datDir);
-    dialog.setDevice(device(), model != m_registry->end() ? &*model : nullptr);
-    dialog.exec();
-    m_datDir = dialog.lastDir();
-    emit deviceChanged(device());
-    if (wasOpen)
-        emit reconnectRequested();
+    handOverPort([this, chosen](bool wasOpen) {
+        if (device() != chosen)
+            return;
+        auto model = m_registry->find(chosen->modelNumber);
+        SelfDiagnosisDialog dialog(m_parent);
+        dialog.setLastDir(m_datDir);
+        dialog.setDevice(chosen, model != m_registry->end() ? &*model : nullptr);
+        dialog.exec();
+        m_datDir = dialog.lastDir();
+        emit deviceChanged(chosen);
+        if (wasOpen)
+            emit reconnectRequested();
+    });
 }
 
 void ToolLauncher::idRecovery()
 {
-    const bool wasOpen = wasPortOpen();
-    emit releaseRequested();
+    handOverPort([this](bool wasOpen) { runIdRecovery(wasOpen); });
+}
+
+void ToolLauncher::runIdRecovery(bool wasOpen)
+{
     const kes::PortOption &port = m_options->scan.port;
     IdRecoveryDialog dialog(m_registry, port.dataBits, port.parity, port.stopBits, port.flowControl,
                             m_parent, m_idRecoveryPassMs);
@@ -126,32 +132,35 @@ void ToolLauncher::idRecovery()
 
 void ToolLauncher::loadControlTable()
 {
-    const bool wasOpen = wasPortOpen();
-    emit releaseRequested();
-    afterPortClosed(wasOpen, [this, wasOpen] { runRestore(wasOpen); });
+    handOverPort([this](bool wasOpen) { runRestore(wasOpen); });
 }
 
 // The connection's transport lets go of the port in its own thread, after the exchange it is
-// in: until it reports the disconnect, a dialog that opens the same port would share it with
-// the refresh and lose replies to it. The busy spinner holds the window meanwhile.
-void ToolLauncher::afterPortClosed(bool wasOpen, std::function<void()> next)
+// in: until it reports the disconnect, an assistant that opens the same port would share it
+// with the refresh and lose replies to it. The busy spinner holds the window meanwhile.
+void ToolLauncher::handOverPort(std::function<void(bool wasOpen)> run)
 {
+    const bool wasOpen = wasPortOpen();
+    emit releaseRequested();
     if (!wasOpen) {
-        next();
+        run(false);
         return;
     }
     emit busyChanged(true);
     auto *ceiling = new QTimer(this);
     ceiling->setSingleShot(true);
     auto fired = std::make_shared<bool>(false);
-    auto proceed = [this, ceiling, fired, next] {
+    auto proceed = [this, ceiling, fired, run] {
         if (*fired)
             return;
         *fired = true;
         ceiling->deleteLater();
-        emit busyChanged(false);
-        // From a fresh event, not from inside the connection's report.
-        QTimer::singleShot(0, this, next);
+        // From a fresh event, not from inside the connection's report; the spinner goes in
+        // the same step as the assistant comes, so no click falls between them.
+        QTimer::singleShot(0, this, [this, run] {
+            emit busyChanged(false);
+            run(true);
+        });
     };
     connect(m_connection, &DeviceConnection::disconnected, ceiling, proceed);
     connect(ceiling, &QTimer::timeout, ceiling, proceed);
@@ -222,19 +231,22 @@ void ToolLauncher::calibration()
 // The assistant installs the self-calibration firmware through its own port.
 void ToolLauncher::calibrateThroughPort()
 {
-    emit busyChanged(true);
-    const bool wasOpen = wasPortOpen();
-    emit releaseRequested();
-    CalibrationDialog dialog(m_parent);
-    dialog.setDevice(device()->portName, device()->modelName);
-    dialog.exec();
-    if (!wasOpen) {
-        emit busyChanged(false);
-        return;
-    }
-    QTimer::singleShot(m_reopenDelayMs, this, [this] {
-        emit reconnectRequested();
-        emit busyChanged(false);
+    kes::DeviceInfo *chosen = device();
+    handOverPort([this, chosen](bool wasOpen) {
+        if (device() != chosen)
+            return;
+        emit busyChanged(true);
+        CalibrationDialog dialog(m_parent);
+        dialog.setDevice(chosen->portName, chosen->modelName);
+        dialog.exec();
+        if (!wasOpen) {
+            emit busyChanged(false);
+            return;
+        }
+        QTimer::singleShot(m_reopenDelayMs, this, [this] {
+            emit reconnectRequested();
+            emit busyChanged(false);
+        });
     });
 }
 
@@ -356,9 +368,16 @@ void ToolLauncher::firmwareUpdate()
         return;
     if (!firmwareUpdateAllowed(device, model))
         return;
-    const bool wasOpen = wasPortOpen();
-    emit releaseRequested();
+    handOverPort([this, device, model](bool wasOpen) {
+        if (this->device() != device || m_control->currentModel() != model)
+            return;
+        runFirmwareUpdate(device, model, wasOpen);
+    });
+}
 
+void ToolLauncher::runFirmwareUpdate(kes::DeviceInfo *device, const kes::ModelInfo *model,
+                                     bool wasOpen)
+{
     const KesFirmware::UpdateParam param = kes::firmwarepage::updateRequest(*device, model);
 
     FirmwareOutcome *outcome = nullptr;

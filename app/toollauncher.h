@@ -17,10 +17,11 @@ class FirmwareOutcome;
 class QWidget;
 
 // The assistants and viewers of the tool menus, started for the selected device. The
-// assistants that open the serial port themselves get it released first; afterwards the user
-// gets back what he had (a new scan or a reconnection to the same device), but only when the
-// port had been open. Firmware updates are checked first, and the control-table save writes
-// its file whole or not at all. GUI thread only.
+// assistants that open the serial port themselves get it released first and open once the
+// connection has closed it; afterwards the user gets back what he had (a new scan or a
+// reconnection to the same device), but only when the port had been open. Firmware updates
+// are checked first, and the control-table save writes its file whole or not at all. GUI
+// thread only.
 class ToolLauncher : public QObject
 {
     Q_OBJECT
@@ -79,11 +80,15 @@ private:
     kes::DeviceInfo *device() const;
     // Asked before the release, which closes the port: a direct read of the worker's atomic.
     bool wasPortOpen() const;
-    // Runs next once the connection has closed a port that was open (at once when it was
-    // not), so that an assistant opening the same port does not share it with the refresh.
-    void afterPortClosed(bool wasOpen, std::function<void()> next);
+    // Every assistant that opens the port itself comes this way: asks whether the port is
+    // open, has it released and runs `run` with that answer once the connection has closed
+    // it (at once when it was not open). A device chosen before should be checked again in
+    // `run`, as a scan or selection may have come in between.
+    void handOverPort(std::function<void(bool wasOpen)> run);
+    void runIdRecovery(bool wasOpen);
     void runRestore(bool wasOpen);
     bool firmwareUpdateAllowed(const kes::DeviceInfo *device, const kes::ModelInfo *model);
+    void runFirmwareUpdate(kes::DeviceInfo *device, const kes::ModelInfo *model, bool wasOpen);
     void afterFirmwareUpdate(const FirmwareOutcome &outcome, bool wasOpen, bool resultShown);
     void takeInstalledFirmware(kes::DeviceInfo *device, const kes::ModelInfo *model);
     void calibrateThroughPort();

@@ -14,6 +14,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -35,6 +36,35 @@ QByteArray configWith(const QByteArray &body, const QByteArray &rootAttributes =
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Config" + rootAttributes + ">\n" + body +
            "\n</Config>\n";
 }
+
+// What stands at a name, after links: its kind, and the link's target when it is one.
+QString standingAt(const QString &path)
+{
+    struct stat status;
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return QStringLiteral("nothing");
+    const QString kind = S_ISDIR(status.st_mode)    ? QStringLiteral("folder")
+                         : S_ISFIFO(status.st_mode) ? QStringLiteral("FIFO")
+                         : S_ISCHR(status.st_mode)  ? QStringLiteral("device")
+                         : S_ISREG(status.st_mode)  ? QStringLiteral("file")
+                                                    : QStringLiteral("other");
+    const QFileInfo info(path);
+    return info.isSymLink() ? kind + QStringLiteral(" behind ") + info.symLinkTarget() : kind;
+}
+
+// The serial ports the system offers, fixed for a test's scope.
+class PortListerOverride
+{
+public:
+    explicit PortListerOverride(const QStringList &ports)
+        : m_previous(kes::setSerialPortLister([ports] { return ports; }))
+    {
+    }
+    ~PortListerOverride() { kes::setSerialPortLister(m_previous); }
+
+private:
+    kes::SerialPortLister m_previous;
+};
 
 // Sets the limit on the size of files this process writes for its lifetime, so a write
 // fails part-way the way a full disk makes it fail.
@@ -90,8 +120,8 @@ private slots:
     void earlierKeptFilesAreNeverReplaced();
     void nestingAndSizeBeyondAnyRealFileAreUnreadable_data();
     void nestingAndSizeBeyondAnyRealFileAreUnreadable();
-    void namesThatAreNoRegularFileAreUnreadableAndDoNotBlock_data();
-    void namesThatAreNoRegularFileAreUnreadableAndDoNotBlock();
+    void nameThatIsNoRegularFileStartsWithDefaultsAndIsLeftAlone_data();
+    void nameThatIsNoRegularFileStartsWithDefaultsAndIsLeftAlone();
     void failedWriteKeepsPreviousFile();
     void writeCreatesTheWholeMissingPath();
 
@@ -589,26 +619,53 @@ void tst_ConfigFile::nestingAndSizeBeyondAnyRealFileAreUnreadable()
     }
 }
 
-// A FIFO would hold the start for good, a device would be read without end: such a name is
-// refused before it is opened, moved aside like any unreadable file, and the next write
-// puts a real file in its place.
-void tst_ConfigFile::namesThatAreNoRegularFileAreUnreadableAndDoNotBlock_data()
+// A folder, FIFO or device at the name (or behind a link there) cannot be opened as the
+// options file, so the options start as on a first run. It is left where it stands: nothing
+// is moved aside or opened, so a FIFO cannot hold the start, and a save, which cannot put the
+// options there, fails without replacing it. Every later start then has the defaults again.
+void tst_ConfigFile::nameThatIsNoRegularFileStartsWithDefaultsAndIsLeftAlone_data()
 {
-    kestest::addHostileRows(ConfigFile::maxFileSize + 1);
+    using kestest::Hostile;
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<qint64>("hugeSize"); // unused by these kinds
+    QTest::newRow("folder") << int(Hostile::Folder) << qint64(0);
+    QTest::newRow("link to a folder") << int(Hostile::LinkToFolder) << qint64(0);
+    QTest::newRow("FIFO") << int(Hostile::Fifo) << qint64(0);
+    QTest::newRow("link to a FIFO") << int(Hostile::LinkToFifo) << qint64(0);
+    QTest::newRow("link to a device") << int(Hostile::LinkToDevice) << qint64(0);
 }
 
-void tst_ConfigFile::namesThatAreNoRegularFileAreUnreadableAndDoNotBlock()
+void tst_ConfigFile::nameThatIsNoRegularFileStartsWithDefaultsAndIsLeftAlone()
 {
     QVERIFY(kestest::makeHostileFromRow(path()));
-    kes::Options o;
-    QString kept;
-    QCOMPARE(ConfigFile::read(path(), o, &kept), ConfigFile::ReadResult::Unreadable);
-    QCOMPARE(kept, path() + ".bad");
-    QVERIFY(o.packet.presets.isEmpty() && o.shortcut.shortcuts.isEmpty());
-    QVERIFY(!QFileInfo::exists(path()) && !QFileInfo(path()).isSymLink());
+    // what a user may keep in a folder of that name
+    const QString inside = path() + "/notes.txt";
+    if (QFileInfo(path()).isDir())
+        QVERIFY(writeBytes(inside, "mine"));
+    const QString standing = standingAt(path());
 
-    QVERIFY(ConfigFile::write(path(), o));
-    QCOMPARE(ConfigFile::read(path(), o = kes::Options()), ConfigFile::ReadResult::Read);
+    const PortListerOverride ports({"ttyUSB3", "ttyS0"});
+    kes::Options o;
+    QString kept = "stale";
+    QCOMPARE(ConfigFile::read(path(), o, &kept), ConfigFile::ReadResult::FirstRun);
+    QVERIFY(kept.isEmpty());
+    QCOMPARE(kestest::protocolTexts(o.scan.protocols), (QStringList{"1.0", "2.0"}));
+    QCOMPARE(o.scan.ports, (QStringList{"ttyUSB3", "ttyS0"}));
+    QCOMPARE(o.scan.baudrates,
+             (QVector<qint32>{9600, 57600, 115200, 1000000, 2000000, 3000000, 4000000, 4500000}));
+    QCOMPARE(o.packet.presets, ConfigFile::defaultPresets());
+    QCOMPARE(o.graph.items.size(), 1);
+    QCOMPARE(o.shortcut.shortcuts.size(), 10);
+
+    QVERIFY(!ConfigFile::write(path(), o));
+    QCOMPARE(standingAt(path()), standing);
+    QVERIFY(!QFileInfo::exists(path() + ".bad") && !QFileInfo(path() + ".bad").isSymLink());
+    if (QFileInfo(path()).isDir())
+        QCOMPARE(readAll(inside), QByteArray("mine"));
+
+    kes::Options again;
+    QCOMPARE(ConfigFile::read(path(), again), ConfigFile::ReadResult::FirstRun);
+    QVERIFY(again == o);
 }
 
 void tst_ConfigFile::failedWriteKeepsPreviousFile()

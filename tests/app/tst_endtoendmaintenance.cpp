@@ -137,6 +137,9 @@ void tst_EndToEndMaintenance::calibrationThroughThePortRunsToComplete()
         },
         50);
     calibration->trigger();
+    // The assistant comes once the connection has let go of the port, and has closed again
+    // when its first page is noted here.
+    QTRY_VERIFY_WITH_TIMEOUT(!shot.isEmpty() || !boxes.isEmpty(), connectMs);
     QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(" | ")));
     QCOMPARE(result, QStringLiteral("Calibration is successfully completed."));
     QVERIFY(sim([](SimSelfCalibration &d) {

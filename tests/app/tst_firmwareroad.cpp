@@ -201,6 +201,9 @@ void tst_FirmwareRoad::updateInstallsTheNewReleaseAndClearsTheMark()
     AssistantUser user(QStringLiteral("update"));
     kestest::ModalAnswerer answerer([&](QWidget *modal) { user.look(modal); }, 50);
     update->trigger();
+    // The assistant comes once the connection has let go of the port, and has closed again
+    // when its first page is noted here.
+    QTRY_VERIFY_WITH_TIMEOUT(!user.pages.isEmpty() || !user.boxes.isEmpty(), connectMs);
     QVERIFY2(user.boxes.isEmpty(), qPrintable(user.boxes.join(" | ")));
     QCOMPARE(user.title, QStringLiteral("Congratulations!"));
     QCOMPARE(user.pages.first(), QStringLiteral("update-page0"));
@@ -275,6 +278,8 @@ void tst_FirmwareRoad::updateAllUpdatesTheListedServo()
         },
         50);
     updateAll->trigger();
+    // The assistant comes once the connection has let go of the port.
+    QTRY_VERIFY_WITH_TIMEOUT(!shots.isEmpty() || !boxes.isEmpty(), connectMs);
     QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(" | ")));
     QCOMPARE(sim([](SimFirmwareDevice &d) { return d.installedVersion(); }), newVersion);
     QCOMPARE(int(servo->firmwareVersion), newVersion);
@@ -382,6 +387,8 @@ void tst_FirmwareRoad::failedUpdateThatMovedTheServoLeavesTheWindowDisconnected(
         },
         50);
     update->trigger();
+    // The assistant comes once the connection has let go of the port.
+    QTRY_VERIFY_WITH_TIMEOUT(!user.pages.isEmpty() || !user.boxes.isEmpty(), connectMs);
 
     const QString failure = QStringLiteral("Bootloader Restart Failed\nThe device may now listen "
                                            "at 57600 bps with protocol 2.0. Firmware Recovery "

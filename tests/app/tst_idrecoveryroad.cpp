@@ -166,10 +166,10 @@ void tst_IdRecoveryRoad::clashingServosGetUniqueIdsAndTheNextScanListsThemAll()
     QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), kestest::roadConnectMs);
     QCOMPARE(deviceIds(w.deviceList()->itemModel()), (QList<int>{1, 4}));
 
-    // Recovery: the launcher returns after the assistant; the scan follows once the devices
-    // have had the rescan delay to come back from their reboots.
+    // Recovery: the assistant comes once the connection has let go of the port; the scan
+    // follows once the devices have had the rescan delay to come back from their reboots.
     w.findChild<QAction *>("actionIdRecovery")->trigger();
-    QVERIFY(user.finished);
+    QTRY_VERIFY_WITH_TIMEOUT(user.finished, kestest::roadConnectMs);
     QCOMPARE(user.count, QStringLiteral("4 found"));
     QCOMPARE(user.chips, (QStringList{"1!", "1!", "1!", "4"}));
     QCOMPARE(user.ownIds, (QList<int>{1, 1, 1, 4}));

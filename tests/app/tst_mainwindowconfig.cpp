@@ -1,8 +1,10 @@
 #include "app/configfile.h"
 #include "app/mainwindow.h"
+#include "comm/serialports.h"
 #include "devmodel/constants.h"
 #include "freshhome.h"
 #include "support/modalanswerer.h"
+#include "support/protocollist.h"
 
 #include <QAction>
 #include <QDir>
@@ -11,6 +13,8 @@
 #include <QTest>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 // What the main window does with config.xml at start and when it saves the options: a start
 // writes nothing, an unreadable file is reported once, and a save that fails is reported.
@@ -26,6 +30,8 @@ private slots:
     void unreadableConfigIsReportedOnceNamingTheKeptFile();
     void failedSaveIsReportedToTheUser_data();
     void failedSaveIsReportedToTheUser();
+    void nameThatIsNoFileGivesDefaultsAtEveryStart_data();
+    void nameThatIsNoFileGivesDefaultsAtEveryStart();
 
 private:
     static QString configPath() { return ConfigFile::defaultPath(); }
@@ -134,6 +140,53 @@ void tst_MainWindowConfig::failedSaveIsReportedToTheUser()
     QCOMPARE(answerer->answered(), 1);
     QVERIFY2(answerer->lastText().contains(QDir::toNativeSeparators(configPath())),
              qPrintable(answerer->lastText()));
+}
+
+void tst_MainWindowConfig::nameThatIsNoFileGivesDefaultsAtEveryStart_data()
+{
+    QTest::addColumn<bool>("fifo"); // otherwise a folder
+    QTest::newRow("folder") << false;
+    QTest::newRow("FIFO") << true;
+}
+
+// A folder or FIFO named config.xml is not an options file: every start has the first-run
+// scan protocols, ports and rates, none moves it aside, and the save that cannot replace it
+// is reported each time instead of passing for done.
+void tst_MainWindowConfig::nameThatIsNoFileGivesDefaultsAtEveryStart()
+{
+    QFETCH(bool, fifo);
+    const QByteArray name = QFile::encodeName(configPath());
+    QVERIFY(fifo ? ::mkfifo(name.constData(), 0600) == 0 : QDir().mkdir(configPath()));
+    if (!fifo)
+        QVERIFY(writeBytes(configPath() + "/notes.txt", "mine"));
+    struct Ports
+    {
+        kes::SerialPortLister previous;
+        ~Ports() { kes::setSerialPortLister(previous); }
+    } ports{kes::setSerialPortLister([] { return QStringList{"ttyUSB3"}; })};
+    std::unique_ptr<kestest::ModalAnswerer> answerer(kestest::ModalAnswerer::clickButton());
+    for (int start = 1; start <= 2; ++start) {
+        MainWindow w;
+        w.show();
+        QTRY_VERIFY(startFinished(w));
+        const kes::ScanOption &scan = w.options().scan;
+        QCOMPARE(kestest::protocolTexts(scan.protocols), (QStringList{"1.0", "2.0"}));
+        QCOMPARE(scan.ports, QStringList{"ttyUSB3"});
+        QCOMPARE(scan.baudrates, (QVector<qint32>{9600, 57600, 115200, 1000000, 2000000, 3000000,
+                                                  4000000, 4500000}));
+        QCOMPARE(w.options().packet.presets.size(), 9);
+        QCOMPARE(answerer->answered(), start - 1); // nothing to report at the start
+        w.close();
+        QCOMPARE(answerer->answered(), start);
+        QVERIFY2(answerer->lastText().contains(QDir::toNativeSeparators(configPath())),
+                 qPrintable(answerer->lastText()));
+        const QFileInfo standing(configPath());
+        QVERIFY(fifo ? !standing.isDir() && !standing.isFile() && standing.exists()
+                     : standing.isDir());
+        QVERIFY(!QFileInfo::exists(configPath() + ".bad"));
+    }
+    if (!fifo)
+        QCOMPARE(readAll(configPath() + "/notes.txt"), QByteArray("mine"));
 }
 
 KES_QTEST_MAIN_IN_FRESH_HOME(tst_MainWindowConfig)

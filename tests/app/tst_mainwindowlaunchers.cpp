@@ -93,8 +93,9 @@ void tst_MainWindowLaunchers::windowAnswersTheLauncher()
     setUpWindowWithPortOpen();
     kestest::BoxRecorder boxes(QString(), closeLaunched);
     QVERIFY(QMetaObject::invokeMethod(m_window.get(), slot.toLatin1().constData()));
-    // A scan after an assistant is a later step of the launcher.
-    QTRY_COMPARE(boxes.classes(), dialogs);
+    // The assistant comes once the launcher has stopped waiting for the stand-in transport to
+    // report its port let go, which it never does; a scan after it is a later step.
+    QTRY_COMPARE_WITH_TIMEOUT(boxes.classes(), dialogs, 30000);
     if (releases)
         QCOMPARE(m_fx->log.mid(0, 3), QStringList({"isOpen", "stop", "release"}));
     else

@@ -144,6 +144,9 @@ void tst_SelfDiagnosisRoad::diagnosisSavesThePreTestTableAndEndsWithTorqueOff()
     const QString path = target.filePath(QStringLiteral("result.dat"));
     AssistantUser user(path);
     QVERIFY(QMetaObject::invokeMethod(&w, "on_actionSelfDiagnosis_triggered"));
+    // The assistant comes once the connection has let go of the port, and has closed again
+    // when its pages are listed here.
+    QTRY_VERIFY_WITH_TIMEOUT(!user.pagesSeen.isEmpty(), waitMs);
 
     QCOMPARE(user.pagesSeen,
              QStringList({"startPage", "devicePage", "hwErrorStatusPage", "temperaturePage",

@@ -11,7 +11,10 @@
 #include "devmodel/modelregistry.h"
 #include "freshhome.h"
 #include "launchrig.h"
+#include "support/founddevice.h"
+#include "support/ptybus.h"
 
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
@@ -22,6 +25,11 @@
 namespace {
 
 using kestest::closeLaunched;
+
+// The stand-in transport never reports that it let go of its port, so an assistant that needs
+// the port comes when the launcher stops waiting for that report, seconds later; only a
+// failure waits this long.
+constexpr int assistantMs = 30000;
 
 QStandardItem *row(QStandardItem *parent, const QString &text, int sortKey,
                    kes::DeviceInfo *record = nullptr)
@@ -81,6 +89,66 @@ struct LauncherRig
     }
 };
 
+// Notes each dialog as it is shown, and whether the connection's transport still held its port
+// then.
+class DialogShowWatch : public QObject
+{
+public:
+    explicit DialogShowWatch(const DeviceConnection *connection)
+        : m_connection(connection)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~DialogShowWatch() override { qApp->removeEventFilter(this); }
+
+    QStringList shown;
+    bool portOpenAtShow = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<QDialog *>(watched)) {
+            shown << QString::fromLatin1(watched->metaObject()->className());
+            portOpenAtShow = portOpenAtShow || m_connection->isOpen();
+        }
+        return false;
+    }
+
+private:
+    const DeviceConnection *m_connection;
+};
+
+// Keeps the connection's worker inside an exchange of its own, as a long exchange does, until
+// released (or a minute has passed); the worker takes a release request only after it.
+class HeldExchange
+{
+public:
+    explicit HeldExchange(KesComm *transport)
+    {
+        auto inside = std::make_shared<QSemaphore>();
+        QMetaObject::invokeMethod(
+            transport,
+            [inside, ends = m_ends] {
+                inside->release();
+                ends->tryAcquire(1, 60000);
+            },
+            Qt::QueuedConnection);
+        m_held = inside->tryAcquire(1, 30000);
+    }
+    ~HeldExchange() { release(); }
+    bool held() const { return m_held; }
+    void release()
+    {
+        if (m_held)
+            m_ends->release();
+        m_held = false;
+    }
+
+private:
+    std::shared_ptr<QSemaphore> m_ends = std::make_shared<QSemaphore>();
+    bool m_held = false;
+};
+
 } // namespace
 
 class tst_ToolLauncher : public QObject
@@ -102,11 +170,15 @@ private slots:
     void encoderBatteryChangeNeedsTorqueOff();
     void calibrationRoadFollowsTheModel_data();
     void calibrationRoadFollowsTheModel();
+    void assistantOpensOnlyOnceTheTransportHasLetGoOfThePort_data();
+    void assistantOpensOnlyOnceTheTransportHasLetGoOfThePort();
 
 private:
     void setUpRig(bool portOpen, bool answers = false);
 
     std::unique_ptr<kestest::StandInConnection> m_fx;
+    std::unique_ptr<kestest::PtyBus> m_bus;
+    kes::DeviceInfo m_servo; // on m_bus
     std::unique_ptr<LauncherRig> m_rig;
     QStandardItemModel m_tree;
 };
@@ -120,6 +192,7 @@ void tst_ToolLauncher::init()
 void tst_ToolLauncher::cleanup()
 {
     m_rig.reset();
+    m_bus.reset();
 }
 
 // The device connected through a stand-in transport, selected and shown on the panel.
@@ -184,10 +257,10 @@ void tst_ToolLauncher::launcherHandsThePortOver()
     setUpRig(portOpen);
     kestest::BoxRecorder boxes(QString(), closeLaunched);
     (m_rig->tools.*launchers.value(launcher))();
-    QTRY_COMPARE(boxes.classes(), QStringList(dialog));
+    QTRY_COMPARE_WITH_TIMEOUT(boxes.classes(), QStringList(dialog), assistantMs);
     // A scan after an assistant is a later step of the launcher.
     if (portOpen && after == "scan")
-        QTRY_COMPARE(m_rig->scans, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_rig->scans, 1, assistantMs);
     else
         QCOMPARE(m_rig->scans, 0);
     if (releases)
@@ -212,8 +285,8 @@ void tst_ToolLauncher::idRecoverySpinsBeforeItsScanOnlyWhenThePortWasOpen()
     setUpRig(portOpen);
     kestest::BoxRecorder boxes(QString(), closeLaunched);
     m_rig->tools.idRecovery();
-    QTRY_COMPARE(boxes.classes(), QStringList("IdRecoveryDialog"));
-    QTRY_COMPARE(m_rig->scans, portOpen ? 1 : 0);
+    QTRY_COMPARE_WITH_TIMEOUT(boxes.classes(), QStringList("IdRecoveryDialog"), assistantMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_rig->scans, portOpen ? 1 : 0, assistantMs);
     QTRY_VERIFY(!m_rig->busy);
     QCOMPARE(m_rig->spun, portOpen);
 }
@@ -306,8 +379,12 @@ void tst_ToolLauncher::firmwareUpdateChecksComeFirst()
     kestest::BoxRecorder boxes(answer, closeLaunched);
     m_rig->tools.firmwareUpdate();
     QCOMPARE(boxes.texts().mid(0, texts.size()), texts);
-    QCOMPARE(boxes.classes().contains("FirmwareDialog"), opens);
     QCOMPARE(m_fx->log.contains("release"), opens);
+    // The assistant comes once the port has been let go of, after the launcher has returned.
+    if (opens)
+        QTRY_VERIFY_WITH_TIMEOUT(boxes.classes().contains("FirmwareDialog"), assistantMs);
+    else
+        QVERIFY(!boxes.classes().contains("FirmwareDialog"));
     if (opens)
         QCOMPARE(m_fx->log.mid(0, 3), QStringList({"isOpen", "stop", "release"}));
 }
@@ -393,6 +470,78 @@ void tst_ToolLauncher::calibrationRoadFollowsTheModel()
     QCOMPARE(busyDuringDialog, kind != 1);
     QVERIFY(!m_rig->operations.isRefreshHeld());
     QVERIFY(!m_rig->busy);
+}
+
+void tst_ToolLauncher::assistantOpensOnlyOnceTheTransportHasLetGoOfThePort_data()
+{
+    QTest::addColumn<QString>("launcher");
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("firmware recovery") << "firmwareRecovery"
+                                       << "FirmwareDialog";
+    QTest::newRow("firmware update") << "firmwareUpdate"
+                                     << "FirmwareDialog";
+    QTest::newRow("update all") << "firmwareUpdateAll"
+                                << "FirmwareUpdateDialog";
+    QTest::newRow("self-diagnosis") << "selfDiagnosis"
+                                    << "SelfDiagnosisDialog";
+    QTest::newRow("ID recovery") << "idRecovery"
+                                 << "IdRecoveryDialog";
+    QTest::newRow("restore") << "loadControlTable"
+                             << "TableBackupDialog";
+    QTest::newRow("calibration through a port") << "calibration"
+                                                << "CalibrationDialog";
+}
+
+// The user starts an assistant while the connection's transport, connected to a simulated
+// servo, is inside a long exchange: the assistant, which opens the same port, appears only
+// once the transport has finished and let go of the port.
+void tst_ToolLauncher::assistantOpensOnlyOnceTheTransportHasLetGoOfThePort()
+{
+    QFETCH(QString, launcher);
+    QFETCH(QString, dialog);
+    const QHash<QString, void (ToolLauncher::*)()> launchers{
+        {"firmwareRecovery", &ToolLauncher::firmwareRecovery},
+        {"firmwareUpdate", &ToolLauncher::firmwareUpdate},
+        {"firmwareUpdateAll", &ToolLauncher::firmwareUpdateAll},
+        {"selfDiagnosis", &ToolLauncher::selfDiagnosis},
+        {"idRecovery", &ToolLauncher::idRecovery},
+        {"loadControlTable", &ToolLauncher::loadControlTable},
+        {"calibration", &ToolLauncher::calibration},
+    };
+    m_bus = std::make_unique<kestest::PtyBus>();
+    m_bus->add("brisk_b20.xml", 1);
+    m_bus->open();
+    m_rig = std::make_unique<LauncherRig>();
+    kes::ModelInfo *model = &*m_rig->registry.find(2120);
+    // Its firmware passes the update's checks; without a model of its own in the record it is
+    // calibrated through a port.
+    m_servo = kestest::foundDevice(kes::SerialConnection, m_bus->port(), 57600, 1, 2120,
+                                   kes::Protocol::Version2);
+    m_servo.modelName = model->name;
+    m_servo.deviceType = model->type;
+    m_servo.firmwareVersion = 45;
+    m_servo.latestFirmware = 46;
+    m_rig->operations.setDevice(&m_servo);
+    m_rig->control.setDevice(model, &m_servo);
+    m_rig->connection.setRefreshTarget(&m_servo, model);
+    m_rig->connection.open(m_servo);
+    QTRY_VERIFY_WITH_TIMEOUT(m_rig->connection.isConnected(), 30000);
+
+    DialogShowWatch watch(&m_rig->connection);
+    kestest::BoxRecorder boxes(QString(), [](QWidget *modal) {
+        static_cast<QDialog *>(modal)->done(QDialog::Rejected); // no cancel question
+    });
+    HeldExchange exchange(m_rig->connection.transport());
+    QVERIFY(exchange.held());
+    (m_rig->tools.*launchers.value(launcher))();
+    QCoreApplication::processEvents();
+    QCOMPARE(watch.shown, QStringList()); // the transport is still inside its exchange
+    exchange.release();
+    QTRY_COMPARE_WITH_TIMEOUT(watch.shown, QStringList(dialog), 30000);
+    QVERIFY(!watch.portOpenAtShow);
+    QCOMPARE(boxes.classes(), QStringList(dialog));
+    // what follows the assistant runs to its end
+    QTRY_VERIFY_WITH_TIMEOUT(!m_rig->busy, 30000);
 }
 
 KES_QTEST_MAIN_IN_FRESH_HOME(tst_ToolLauncher)

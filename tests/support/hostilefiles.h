@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace kestest {
 
@@ -16,8 +17,13 @@ enum class Hostile {
     Fifo,       // blocks an open for reading until a writer comes
     LinkToFifo, // the same behind a symbolic link
     Folder,
+    LinkToFolder,
     Device, // a link to /dev/zero, which never ends
-    Huge,   // a regular file (sparse) one byte past the reader's size bound
+    // A link to a device like /dev/zero made beside it where the process may make devices, so
+    // that a writer which wrongly replaces the device harms none of the system's; a process
+    // that may not make one cannot replace /dev/zero either, and gets a link to it.
+    LinkToDevice,
+    Huge, // a regular file (sparse) one byte past the reader's size bound
 };
 
 inline void addHostileRows(qint64 hugeSize)
@@ -43,8 +49,17 @@ inline bool makeHostile(const QString &path, Hostile kind, qint64 hugeSize)
                QFile::link(path + QStringLiteral(".fifo"), path);
     case Hostile::Folder:
         return ::mkdir(name.constData(), 0700) == 0;
+    case Hostile::LinkToFolder:
+        return ::mkdir((name + ".folder").constData(), 0700) == 0 &&
+               QFile::link(path + QStringLiteral(".folder"), path);
     case Hostile::Device:
         return QFile::link(QStringLiteral("/dev/zero"), path);
+    case Hostile::LinkToDevice: {
+        const bool made =
+            ::mknod((name + ".device").constData(), S_IFCHR | 0600, makedev(1, 5)) == 0;
+        return QFile::link(made ? path + QStringLiteral(".device") : QStringLiteral("/dev/zero"),
+                           path);
+    }
     case Hostile::Huge: {
         QFile file(path);
         return file.open(QIODevice::WriteOnly) && file.resize(hugeSize);
