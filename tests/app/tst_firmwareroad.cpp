@@ -6,6 +6,7 @@
 // switches the servo off and on. With KES_SCREENSHOT_DIR set, every page the road passes is saved
 // there; KES_SCREENSHOT_QM adds a translation catalogue for the pictures.
 #include "comm/serialports.h"
+#include "comm/workerthread.h"
 #include "connection/deviceconnection.h"
 #include "devmodel/deviceinfo.h"
 #include "firmware/firmwaredialog.h"
@@ -22,6 +23,7 @@
 #include "widgets/notifymessagebox.h"
 
 #include <QAction>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
@@ -37,6 +39,7 @@
 #include <QTranslator>
 #include <QTreeWidget>
 
+#include <atomic>
 #include <memory>
 
 using kestest::SimBus;
@@ -126,10 +129,13 @@ private slots:
     void recoveryThroughCatalogueReleaseAndPort();
     void updateAllUpdatesTheListedServo();
     void cancelledUpdateReportsItsFailureBeforeTheWindowReconnects();
+    void cancelAfterTheImageStillPutsTheServoBackBeforeTheWindowReconnects();
     void failedUpdateThatMovedTheServoLeavesTheWindowDisconnected();
 
 private:
     QStandardItem *servoRow(MainWindow &w);
+    // The servo listens at 1 Mbps, and the scan looks for it there.
+    void servoAt1Mbps();
     template <typename F> auto sim(F f)
     {
         return m_line->withBus([&](SimBus &) { return f(*m_firmware); });
@@ -184,6 +190,15 @@ void tst_FirmwareRoad::cleanup()
 QStandardItem *tst_FirmwareRoad::servoRow(MainWindow &w)
 {
     return w.currentDevice() ? w.currentDevice()->treeItem : nullptr;
+}
+
+void tst_FirmwareRoad::servoAt1Mbps()
+{
+    m_line->withBus([](SimBus &bus) {
+        bus.device(servoId)->setItemValue("Baud Rate (Bus)", 3);
+        return 0;
+    });
+    QVERIFY(kestest::writeRoadScanOptions({"2.0"}, {m_line->portName()}, 3, {1000000}));
 }
 
 void tst_FirmwareRoad::updateInstallsTheNewReleaseAndClearsTheMark()
@@ -347,6 +362,101 @@ void tst_FirmwareRoad::cancelledUpdateReportsItsFailureBeforeTheWindowReconnects
     QCOMPARE(int(w.currentDevice()->firmwareVersion), oldVersion);
 }
 
+// The user cancels in the pause after the servo's bootloader took the new image. Past the image
+// nothing of the update is given up: the servo gets its rate back, its factory reset and its
+// protocol type, and the window connects to it again once the update has ended.
+void tst_FirmwareRoad::cancelAfterTheImageStillPutsTheServoBackBeforeTheWindowReconnects()
+{
+    servoAt1Mbps();
+    MainWindow w;
+    QVERIFY(kestest::showRoadWindow(w));
+    kestest::scanAndConnect(w, QLatin1String(kModel));
+    QAction *update = w.findChild<QAction *>("actionFirmwareUpdate");
+    QTRY_VERIFY_WITH_TIMEOUT(update->isEnabled(), connectMs);
+
+    // The pause after the image is held until the assistant has gone; the engine outlives
+    // this test's locals only through this.
+    struct Hold
+    {
+        std::atomic<bool> holding{false};
+        std::atomic<bool> released{false};
+    };
+    constexpr int heldPauseMs = 777; // the restart pauses; no other pause is this long
+    const auto hold = std::make_shared<Hold>();
+    QPointer<QThread> engineThread;
+    int reconnects = 0;
+    bool engineRanAtReconnect = false;
+    connect(w.connection(), &DeviceConnection::connectRequested, this, [&] {
+        ++reconnects;
+        engineRanAtReconnect = engineRanAtReconnect || (engineThread && engineThread->isRunning());
+    });
+    QStringList boxes;
+    bool cancelled = false;
+    kestest::ModalAnswerer user(
+        [&](QWidget *modal) {
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                boxes << box->text();
+                QAbstractButton *yes = box->button(QMessageBox::Yes);
+                (yes ? yes : box->buttons().first())->click();
+                return;
+            }
+            auto *dialog = qobject_cast<FirmwareDialog *>(modal);
+            if (!dialog)
+                return;
+            const int page = dialog->findChild<QStackedWidget *>("firmwareStack")->currentIndex();
+            if (page == FirmwareDialog::Start && !engineThread) {
+                KesFirmware *engine = dialog->engine();
+                kestest::makeFirmwareFast(engine);
+                KesFirmware::SequenceTiming timing = engine->sequenceTiming();
+                timing.restartPauseMs = heldPauseMs;
+                engine->setSequenceTiming(timing);
+                engine->setPause([hold](int ms) {
+                    if (ms != heldPauseMs) {
+                        kes::sleepUnlessStopped(ms);
+                        return;
+                    }
+                    if (hold->holding.exchange(true))
+                        return;
+                    const QDeadlineTimer ceiling(connectMs);
+                    while (!hold->released && !ceiling.hasExpired())
+                        QThread::msleep(5);
+                });
+                engineThread = dialog->engineThread();
+            }
+            if (page == FirmwareDialog::Progress) {
+                // Escape, from the event loop, so that the cancel question is this user's next
+                // modal.
+                if (!cancelled && hold->holding) {
+                    cancelled = true;
+                    QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
+                }
+                return;
+            }
+            auto *next = dialog->findChild<QPushButton *>("nextButton");
+            if (next->isEnabled())
+                next->click();
+        },
+        50);
+    update->trigger();
+    hold->released = true;
+
+    // a failure would show in a second box
+    QTRY_VERIFY_WITH_TIMEOUT(reconnects > 0 || boxes.size() > 1, connectMs);
+    QVERIFY(cancelled);
+    QCOMPARE(boxes.join(QLatin1String(" | ")),
+             QStringLiteral("Do you want to cancel the process?"));
+    QVERIFY(!engineRanAtReconnect);
+    // From the start of the new image on; the window's own requests follow.
+    const QStringList log = sim([](SimFirmwareDevice &d) { return d.log(); });
+    QCOMPARE(log.mid(log.indexOf(QStringLiteral("57600 text start")), 7).join(QLatin1String(" | ")),
+             QStringLiteral("57600 text start | 57600 2.0 write 64=0 | 57600 2.0 write 8=3 | "
+                            "1000000 2.0 ping | 1000000 2.0 reset 2 | 1000000 2.0 write 64=0 | "
+                            "1000000 2.0 write 13=2"));
+    QCOMPARE(sim([](SimFirmwareDevice &d) { return d.installedVersion(); }), newVersion);
+    QCOMPARE(m_line->withBus([](SimBus &bus) { return bus.device(servoId)->baudrate(); }), 1000000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), connectMs);
+}
+
 // The servo at 1 Mbps runs the new image at 57600 and never takes its rate back: the assistant
 // says so, and the window does not look for the servo at its old rate but shows itself
 // disconnected, as after Disconnect, with the failure.
@@ -356,11 +466,7 @@ void tst_FirmwareRoad::failedUpdateThatMovedTheServoLeavesTheWindowDisconnected(
         d.loseAnswers(QStringLiteral("2.0 write 8=3"), 2, 0);
         return 0;
     });
-    m_line->withBus([](SimBus &bus) {
-        bus.device(servoId)->setItemValue("Baud Rate (Bus)", 3);
-        return 0;
-    });
-    QVERIFY(kestest::writeRoadScanOptions({"2.0"}, {m_line->portName()}, 3, {1000000}));
+    servoAt1Mbps();
     MainWindow w;
     QVERIFY(kestest::showRoadWindow(w));
     kestest::scanAndConnect(w, QLatin1String(kModel));
