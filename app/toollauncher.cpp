@@ -368,7 +368,6 @@ void ToolLauncher::firmwareUpdate()
                               device->firmwareVersion, m_parent);
         dialog.setUpdateParam(param);
         outcome = new FirmwareOutcome(dialog.engine(), dialog.engineThread(), this);
-        outcome->setDeviceFoundAt(param.baudRate, param.protocolVersion);
         dialog.exec();
         m_options->backup.restoreAfterUpdate = dialog.restoreChecked();
         emit optionsChanged();
@@ -390,9 +389,9 @@ void ToolLauncher::afterFirmwareUpdate(const FirmwareOutcome &outcome, bool wasO
                                        bool resultShown)
 {
     // A failure that came after the assistant had closed (the user cancelled) has not been
-    // seen yet.
+    // seen yet. The engine told where it moved the device, if it did.
     if (outcome.failed() && !resultShown)
-        kes::runMessageBox(m_parent, QMessageBox::Warning, outcome.lateFailure());
+        kes::runMessageBox(m_parent, QMessageBox::Warning, outcome.failure());
     // The device is no longer where its record says: a reconnection would look for it in
     // vain, so the window stays disconnected and says why.
     if (outcome.failed() && outcome.deviceMoved()) {

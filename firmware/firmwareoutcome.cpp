@@ -30,17 +30,6 @@ QString FirmwareOutcome::failure() const
     return m_deviceLeft.isEmpty() ? m_failure : m_failure + QLatin1Char('\n') + m_deviceLeft;
 }
 
-void FirmwareOutcome::setDeviceFoundAt(int baudRate, kes::Protocol protocol)
-{
-    m_deviceFound = kes::firmwarepage::deviceLeftText(baudRate, protocol);
-}
-
-QString FirmwareOutcome::lateFailure() const
-{
-    const QString &where = m_deviceLeft.isEmpty() ? m_deviceFound : m_deviceLeft;
-    return where.isEmpty() ? m_failure : m_failure + QLatin1Char('\n') + where;
-}
-
 void FirmwareOutcome::ownerGone()
 {
     m_ownerGone = true;

@@ -25,18 +25,12 @@ public:
     // already) completes the outcome. Results already on their way arrive first.
     void ownerGone();
 
-    // Where the update found the device, for a failure that says nothing of having moved it.
-    void setDeviceFoundAt(int baudRate, kes::Protocol protocol);
-
     // the outcome, complete once ended() was emitted
     bool hasEnded() const { return m_ended; }
     bool failed() const { return !m_failure.isEmpty(); }
     // The failure text, with where the device was left when the update had moved it.
     QString failure() const;
     bool deviceMoved() const { return !m_deviceLeft.isEmpty(); }
-    // The failure as told after the assistant has gone (the user cancelled): always with where
-    // the device may listen, since nobody has watched the update's steps.
-    QString lateFailure() const;
 
 signals:
     void ended();
@@ -48,7 +42,6 @@ private:
     QPointer<QThread> m_thread;
     QString m_failure;
     QString m_deviceLeft;
-    QString m_deviceFound;
     bool m_threadFinished = false;
     bool m_ownerGone = false;
     bool m_ended = false;

@@ -298,8 +298,8 @@ void tst_FirmwareRoad::updateAllUpdatesTheListedServo()
 }
 
 // The user cancels while the engine waits for the servo's bootloader, which never shows: the
-// engine fails after the assistant has closed. That failure reaches the user, and the window
-// takes the port back only once the engine's thread has ended.
+// engine fails after the assistant has closed. That failure reaches the user, saying only what
+// it changed, and the window takes the port back only once the engine's thread has ended.
 void tst_FirmwareRoad::cancelledUpdateReportsItsFailureBeforeTheWindowReconnects()
 {
     sim([](SimFirmwareDevice &d) {
@@ -355,10 +355,10 @@ void tst_FirmwareRoad::cancelledUpdateReportsItsFailureBeforeTheWindowReconnects
 
     QTRY_VERIFY_WITH_TIMEOUT(reconnects > 0, connectMs);
     QVERIFY(!engineRanAtReconnect);
-    QCOMPARE(boxes, (QStringList{QStringLiteral("Do you want to cancel the process?"),
-                                 QStringLiteral("Bootloader Entry Failed\nThe device may now "
-                                                "listen at 57600 bps with protocol 2.0. Firmware "
-                                                "Recovery can bring it back.")}));
+    // The servo was found at 57600 with protocol 2.0, where the bootloader listens too: the
+    // failure does not tell of another rate or protocol.
+    QCOMPARE(boxes.join(QLatin1String(" | ")),
+             QStringLiteral("Do you want to cancel the process? | Bootloader Entry Failed"));
     QCOMPARE(int(w.currentDevice()->firmwareVersion), oldVersion);
 }
 

@@ -787,9 +787,6 @@ void tst_FirmwareDialog::updateCancelledBeforeTheBootloaderEndsAfterTheAssistant
     QCOMPARE(outcome->failure(),
              QStringLiteral("Kestrix Reboot Failed\nThe device may now listen at 57600 bps with "
                             "protocol 2.0. Firmware Recovery can bring it back."));
-    // Told after the assistant, the failure names the device's new place, not where it was.
-    outcome->setDeviceFoundAt(1000000, kes::Protocol::Version2);
-    QCOMPARE(outcome->lateFailure(), outcome->failure());
 }
 
 QTEST_MAIN(tst_FirmwareDialog)
