@@ -37,6 +37,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QTranslator>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include <atomic>
@@ -131,6 +132,8 @@ private slots:
     void cancelledUpdateReportsItsFailureBeforeTheWindowReconnects();
     void cancelAfterTheImageStillPutsTheServoBackBeforeTheWindowReconnects();
     void failedUpdateThatMovedTheServoLeavesTheWindowDisconnected();
+    void updateAllThatLeftTheServoElsewhereSaysWhereAndStaysDisconnected_data();
+    void updateAllThatLeftTheServoElsewhereSaysWhereAndStaysDisconnected();
 
 private:
     QStandardItem *servoRow(MainWindow &w);
@@ -504,6 +507,105 @@ void tst_FirmwareRoad::failedUpdateThatMovedTheServoLeavesTheWindowDisconnected(
         connectMs);
     QVERIFY(!w.isConnected());
     QVERIFY(!servo->connected);
+    QCOMPARE(reconnects, 0);
+    QCOMPARE(w.findChild<QAction *>("actionConnect")->text(), QStringLiteral("Connect"));
+}
+
+void tst_FirmwareRoad::updateAllThatLeftTheServoElsewhereSaysWhereAndStaysDisconnected_data()
+{
+    QTest::addColumn<bool>("cancel"); // the user closes the dialog while the servo is silent
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("cancelled in the servo's silent bootloader")
+        << true << "Bootloader Entry Failed";
+    QTest::newRow("the new image never takes its rate back")
+        << false << "Bootloader Restart Failed";
+}
+
+// The servo at 1 Mbps is left at 57600 by an Update All that fails, or that the user cancels
+// once the servo sits in its bootloader. Either way the user learns where the servo may
+// listen, in its row or, after a cancel, in a box that names the servo; and the window does not
+// look for it at its old rate but stays disconnected with that failure.
+void tst_FirmwareRoad::updateAllThatLeftTheServoElsewhereSaysWhereAndStaysDisconnected()
+{
+    QFETCH(bool, cancel);
+    QFETCH(QString, failure);
+    sim([cancel](SimFirmwareDevice &d) {
+        if (cancel)
+            d.textBootloader().setSilent(true);
+        else
+            d.loseAnswers(QStringLiteral("2.0 write 8=3"), 2, 0);
+        return 0;
+    });
+    servoAt1Mbps();
+    MainWindow w;
+    QVERIFY(kestest::showRoadWindow(w));
+    kestest::scanAndConnect(w, QLatin1String(kModel));
+    QAction *updateAll = w.findChild<QAction *>("actionFirmwareUpdateAll");
+    QTRY_VERIFY_WITH_TIMEOUT(updateAll->isEnabled(), connectMs);
+    int reconnects = 0;
+    connect(w.connection(), &DeviceConnection::connectRequested, this, [&] { ++reconnects; });
+
+    QStringList boxes;
+    QString row;
+    bool cancelled = false;
+    kestest::ModalAnswerer user(
+        [&](QWidget *modal) {
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                boxes << box->text();
+                QAbstractButton *yes = box->button(QMessageBox::Yes);
+                (yes ? yes : box->buttons().first())->click();
+                return;
+            }
+            auto *dialog = qobject_cast<FirmwareUpdateDialog *>(modal);
+            if (!dialog)
+                return;
+            auto *next = dialog->findChild<QPushButton *>("nextButton");
+            if (!next->isEnabled()) {
+                if (cancel && !cancelled &&
+                    sim([](SimFirmwareDevice &d) { return d.inBootloader(); })) {
+                    cancelled = true;
+                    QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
+                }
+                return;
+            }
+            if (next->text() == QLatin1String("Next")) {
+                kestest::makeFirmwareFast(dialog->engine());
+                KesFirmware::SequenceTiming timing = dialog->engine()->sequenceTiming();
+                timing.networkDelayMs = 500; // for the lost answers
+                dialog->engine()->setSequenceTiming(timing);
+            } else {
+                auto *table = dialog->findChild<QTreeView *>("treeView")->model();
+                row = table->index(0, FirmwareUpdateDialog::ProgressColumn).data().toString();
+            }
+            next->click();
+        },
+        50);
+    updateAll->trigger();
+
+    const QString where = QStringLiteral("The device may now listen at 57600 bps with protocol "
+                                         "2.0. Firmware Recovery can bring it back.");
+    const QString servo = QStringLiteral("%1, ID %2 on %3")
+                              .arg(QLatin1String(kModel))
+                              .arg(servoId)
+                              .arg(m_line->portName());
+    const QString told = servo + QLatin1Char('\n') + failure + QLatin1Char('\n') + where;
+    if (cancel) {
+        QTRY_COMPARE_WITH_TIMEOUT(boxes.size(), 2, connectMs);
+        QCOMPARE(boxes.join(QLatin1String(" | ")),
+                 QStringLiteral("Do you want to cancel the process? | ") + told);
+    } else {
+        QCOMPARE(row, failure + QLatin1Char('\n') + where);
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QLatin1String(" | "))));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            for (const NotifyMessageBox *toast : w.findChildren<NotifyMessageBox *>())
+                if (toast->text().endsWith(told))
+                    return true;
+            return false;
+        }(),
+        connectMs);
+    QVERIFY(!w.isConnected());
     QCOMPARE(reconnects, 0);
     QCOMPARE(w.findChild<QAction *>("actionConnect")->text(), QStringLiteral("Connect"));
 }
