@@ -78,13 +78,22 @@ void ToolLauncher::firmwareUpdateAll()
 {
     handOverPort([this](bool wasOpen) {
         QList<kes::DeviceInfo *> devices = m_store->records();
-        FirmwareUpdateDialog dialog(&devices, m_options->backup.restoreAfterUpdate, m_parent);
-        connect(&dialog, &FirmwareUpdateDialog::updateDevice, this, &ToolLauncher::deviceChanged);
-        dialog.exec();
-        m_options->backup.restoreAfterUpdate = dialog.restoreChecked();
-        emit optionsChanged();
-        if (wasOpen)
-            emit reconnectRequested();
+        FirmwareOutcome *outcome = nullptr;
+        bool resultShown = false;
+        {
+            FirmwareUpdateDialog dialog(&devices, m_options->backup.restoreAfterUpdate, m_parent);
+            connect(&dialog, &FirmwareUpdateDialog::updateDevice, this,
+                    &ToolLauncher::deviceChanged);
+            outcome = new FirmwareOutcome(dialog.engine(), dialog.engineThread(), this);
+            // One engine updates them all: a failure names its device.
+            connect(&dialog, &FirmwareUpdateDialog::port_update, outcome,
+                    &FirmwareOutcome::noteRequest);
+            dialog.exec();
+            m_options->backup.restoreAfterUpdate = dialog.restoreChecked();
+            emit optionsChanged();
+            resultShown = dialog.resultShown();
+        } // the dialog stops the engine's thread, or leaves it to end by itself
+        followFirmwareOutcome(outcome, wasOpen, resultShown);
     });
 }
 
@@ -387,7 +396,6 @@ void ToolLauncher::runFirmwareUpdate(kes::DeviceInfo *device, const kes::ModelIn
                               device->firmwareVersion, m_parent);
         dialog.setUpdateParam(param);
         outcome = new FirmwareOutcome(dialog.engine(), dialog.engineThread(), this);
-        outcome->setDeviceFoundAt(param.baudRate, param.protocolVersion);
         dialog.exec();
         m_options->backup.restoreAfterUpdate = dialog.restoreChecked();
         emit optionsChanged();
@@ -395,7 +403,13 @@ void ToolLauncher::runFirmwareUpdate(kes::DeviceInfo *device, const kes::ModelIn
             takeInstalledFirmware(device, model);
         resultShown = dialog.resultShown();
     } // the assistant stops the engine's thread, or leaves it to end by itself
-    // A cancelled engine goes on to its next cancel point; the port is its until then.
+    followFirmwareOutcome(outcome, wasOpen, resultShown);
+}
+
+void ToolLauncher::followFirmwareOutcome(FirmwareOutcome *outcome, bool wasOpen, bool resultShown)
+{
+    // A cancelled engine goes on to its next cancel point, or to its end once the image was
+    // sent; the port is its until then.
     emit busyChanged(true);
     connect(outcome, &FirmwareOutcome::ended, this, [this, outcome, wasOpen, resultShown] {
         emit busyChanged(false);
@@ -408,10 +422,10 @@ void ToolLauncher::runFirmwareUpdate(kes::DeviceInfo *device, const kes::ModelIn
 void ToolLauncher::afterFirmwareUpdate(const FirmwareOutcome &outcome, bool wasOpen,
                                        bool resultShown)
 {
-    // A failure that came after the assistant had closed (the user cancelled) has not been
-    // seen yet.
+    // A failure that came after the assistant or the update-all dialog had closed (the user
+    // cancelled) has not been seen yet. The engine told where it moved the device, if it did.
     if (outcome.failed() && !resultShown)
-        kes::runMessageBox(m_parent, QMessageBox::Warning, outcome.lateFailure());
+        kes::runMessageBox(m_parent, QMessageBox::Warning, outcome.failure());
     // The device is no longer where its record says: a reconnection would look for it in
     // vain, so the window stays disconnected and says why.
     if (outcome.failed() && outcome.deviceMoved()) {

@@ -89,6 +89,9 @@ private:
     void runRestore(bool wasOpen);
     bool firmwareUpdateAllowed(const kes::DeviceInfo *device, const kes::ModelInfo *model);
     void runFirmwareUpdate(kes::DeviceInfo *device, const kes::ModelInfo *model, bool wasOpen);
+    // Once the engine behind a closed firmware window has ended: its unseen failure, then the
+    // reconnection, unless the device may no longer be where its record says.
+    void followFirmwareOutcome(FirmwareOutcome *outcome, bool wasOpen, bool resultShown);
     void afterFirmwareUpdate(const FirmwareOutcome &outcome, bool wasOpen, bool resultShown);
     void takeInstalledFirmware(kes::DeviceInfo *device, const kes::ModelInfo *model);
     void calibrateThroughPort();

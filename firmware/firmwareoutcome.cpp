@@ -3,6 +3,7 @@
 #include "firmware/firmwarepage.h"
 #include "firmware/kesfirmware.h"
 
+#include <QStringList>
 #include <QThread>
 #include <QTimer>
 
@@ -27,18 +28,14 @@ FirmwareOutcome::FirmwareOutcome(KesFirmware *engine, QThread *thread, QObject *
 
 QString FirmwareOutcome::failure() const
 {
-    return m_deviceLeft.isEmpty() ? m_failure : m_failure + QLatin1Char('\n') + m_deviceLeft;
+    QStringList lines{m_device, m_failure, m_deviceLeft};
+    lines.removeAll(QString());
+    return lines.join(QLatin1Char('\n'));
 }
 
-void FirmwareOutcome::setDeviceFoundAt(int baudRate, kes::Protocol protocol)
+void FirmwareOutcome::noteRequest(const KesFirmware::UpdateParam &param)
 {
-    m_deviceFound = kes::firmwarepage::deviceLeftText(baudRate, protocol);
-}
-
-QString FirmwareOutcome::lateFailure() const
-{
-    const QString &where = m_deviceLeft.isEmpty() ? m_deviceFound : m_deviceLeft;
-    return where.isEmpty() ? m_failure : m_failure + QLatin1Char('\n') + where;
+    m_device = tr("%1, ID %2 on %3").arg(param.modelName).arg(int(param.id)).arg(param.portName);
 }
 
 void FirmwareOutcome::ownerGone()

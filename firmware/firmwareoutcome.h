@@ -1,18 +1,19 @@
 #pragma once
 
 #include "devmodel/constants.h"
+#include "firmware/kesfirmware.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
-class KesFirmware;
 class QThread;
 
-// What became of one firmware update whose assistant may close before the engine has ended:
-// the engine's last result, where a failing update left the device, and the end of the
-// engine's thread. A cancelled update still runs to its next check of the cancel flag (it may
-// reboot the device on the way), so whoever takes the port back waits for ended(). GUI thread.
+// What became of a firmware update whose assistant (or update-all dialog) may close before the
+// engine has ended: the engine's last result, where a failing update left the device, and the
+// end of the engine's thread. A cancelled update still runs to its next check of the cancel
+// flag (it may reboot the device on the way), or to its end once the image was sent, so whoever
+// takes the port back waits for ended(). GUI thread.
 class FirmwareOutcome : public QObject
 {
     Q_OBJECT
@@ -24,19 +25,17 @@ public:
     // The assistant and its page are gone: from now on the thread's end (or its having ended
     // already) completes the outcome. Results already on their way arrive first.
     void ownerGone();
-
-    // Where the update found the device, for a failure that says nothing of having moved it.
-    void setDeviceFoundAt(int baudRate, kes::Protocol protocol);
+    // An owner that updates many devices with the engine names the one each request is for, so
+    // that a failure says which device it concerns.
+    void noteRequest(const KesFirmware::UpdateParam &param);
 
     // the outcome, complete once ended() was emitted
     bool hasEnded() const { return m_ended; }
     bool failed() const { return !m_failure.isEmpty(); }
-    // The failure text, with where the device was left when the update had moved it.
+    // The failure text, after the device it concerns when a request named it, with where the
+    // device was left when the update had moved it.
     QString failure() const;
     bool deviceMoved() const { return !m_deviceLeft.isEmpty(); }
-    // The failure as told after the assistant has gone (the user cancelled): always with where
-    // the device may listen, since nobody has watched the update's steps.
-    QString lateFailure() const;
 
 signals:
     void ended();
@@ -48,7 +47,7 @@ private:
     QPointer<QThread> m_thread;
     QString m_failure;
     QString m_deviceLeft;
-    QString m_deviceFound;
+    QString m_device; // the device of the last request, when named
     bool m_threadFinished = false;
     bool m_ownerGone = false;
     bool m_ended = false;

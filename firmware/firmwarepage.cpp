@@ -1,6 +1,5 @@
 #include "firmware/firmwarepage.h"
 
-#include "comm/workerthread.h"
 #include "devmodel/deviceinfo.h"
 #include "devmodel/itemnames.h"
 #include "devmodel/modelinfo.h"
@@ -113,7 +112,11 @@ void stopEngine(QThread *thread, KesFirmware *engine, QObject *owner)
         engine->requestCancel();
         QObject::disconnect(engine, nullptr, owner, nullptr);
     }
-    if (kes::stopWorkerThread(thread, kStopWaitMs))
+    // The cancel ends the catch of the bootloader and the transfer of the image. The thread is
+    // not asked to stop: that would cut every exchange short, and past the image those are the
+    // steps that give the device back its rate and protocol.
+    thread->quit();
+    if (thread->wait(kStopWaitMs))
         return;
     thread->setParent(nullptr);
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);

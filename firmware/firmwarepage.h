@@ -50,10 +50,11 @@ void showMessage(QWidget *parent, const QString &text);
 // Creates a firmware engine without parent and a thread that owner parents, moves the engine
 // there, lets the thread's end delete it, and starts the thread.
 KesFirmware *startEngine(QObject *owner, QThread **thread);
-// Ends the engine's thread: the engine gives up what it is doing and stops reporting to
-// owner, and the thread quits; when it has not finished within the wait (an engine in a
-// blocking exchange with a silent device), it is left to finish on its own and then deletes
-// itself and the engine, since a thread destroyed while it runs ends the program.
+// Ends the engine's thread: the engine is cancelled and stops reporting to owner, and the
+// thread quits once the engine's operation has ended (at the cancel, or at its end when the
+// image was already sent); when it has not finished within the wait, it is left to finish on
+// its own and then deletes itself and the engine, since a thread destroyed while it runs ends
+// the program.
 void stopEngine(QThread *thread, KesFirmware *engine, QObject *owner);
 
 // The engine's request to update the device to its latest release, restoring its table

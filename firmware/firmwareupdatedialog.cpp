@@ -114,6 +114,8 @@ FirmwareUpdateDialog::FirmwareUpdateDialog(QList<kes::DeviceInfo *> *devices, bo
             &FirmwareUpdateDialog::onFirmwareProgress);
     connect(m_engine, &KesFirmware::firmware_bootloaderEntry, this,
             &FirmwareUpdateDialog::onFirmwareBootloaderEntry);
+    connect(m_engine, &KesFirmware::firmware_deviceLeft, this,
+            &FirmwareUpdateDialog::onFirmwareDeviceLeft);
     connect(this, &FirmwareUpdateDialog::port_update, m_engine, &KesFirmware::firmware_update);
     QMetaObject::connectSlotsByName(this);
     m_restoreCheck->hide();
@@ -216,6 +218,7 @@ void FirmwareUpdateDialog::updateRow(int row)
         if (!clearOfClashes(device))
             return;
         setProgress(row, tr("Ready..."));
+        m_updating = true;
         emit port_update(kes::firmwarepage::updateRequest(*device, device->model));
         return;
     }
@@ -274,8 +277,15 @@ void FirmwareUpdateDialog::onFirmwareProgress(int progress)
     setProgress(m_currentRow, QStringLiteral("%1%").arg(progress));
 }
 
+void FirmwareUpdateDialog::onFirmwareDeviceLeft(int baudRate, kes::Protocol protocol)
+{
+    m_deviceLeft = kes::firmwarepage::deviceLeftText(baudRate, protocol);
+}
+
 void FirmwareUpdateDialog::onFirmwareSucceed()
 {
+    m_updating = false;
+    m_deviceLeft.clear();
     setProgress(m_currentRow, tr("Completed"));
     kes::DeviceInfo *device = deviceAt(m_currentRow);
     device->firmwareVersion = device->latestFirmware;
@@ -286,7 +296,12 @@ void FirmwareUpdateDialog::onFirmwareSucceed()
 
 void FirmwareUpdateDialog::onFirmwareFailed(const QString &error)
 {
-    setProgress(m_currentRow, error);
+    m_updating = false;
+    // The row tells where the device may listen when the update moved it, as the firmware
+    // assistant's page does.
+    setProgress(m_currentRow,
+                m_deviceLeft.isEmpty() ? error : error + QLatin1Char('\n') + m_deviceLeft);
+    m_deviceLeft.clear();
     kes::DeviceInfo *device = deviceAt(m_currentRow);
     takeDefaultRate(device, m_currentRow);
     emit updateDevice(device);

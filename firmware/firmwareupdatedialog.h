@@ -36,9 +36,14 @@ public:
 
     // read by the caller after exec()
     bool restoreChecked() const { return m_restore; }
+    // Whether the engine's last result reached the dialog before it closed: no update was
+    // left running.
+    bool resultShown() const { return !m_updating; }
     // The engine, living in the dialog's thread; its settings may be changed only before the
-    // first request.
+    // first request. The caller may follow it beyond the dialog (FirmwareOutcome); both are
+    // valid until the dialog is destroyed.
     KesFirmware *engine() const { return m_engine; }
+    QThread *engineThread() const { return m_thread; }
 
     // Asks whether to give up; on Yes the engine is cancelled.
     void reject() override;
@@ -55,6 +60,7 @@ public slots:
     void onFirmwareSucceed();
     void onFirmwareProgress(int progress);
     void onFirmwareBootloaderEntry();
+    void onFirmwareDeviceLeft(int baudRate, kes::Protocol protocol);
     void onItemChanged(QStandardItem *item);
 
 private slots:
@@ -86,6 +92,8 @@ private:
     QThread *m_thread = nullptr;
     KesFirmware *m_engine = nullptr;
     int m_currentRow = 0;
+    bool m_updating = false; // a request is with the engine
+    QString m_deviceLeft;    // where a failing update left the device, for the failure text
     bool m_finished = false;
     bool m_allSelected = false;
     bool m_restore;

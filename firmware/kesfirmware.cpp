@@ -265,6 +265,10 @@ int KesFirmware::probeBridge(const QString &portName)
     KesProtocol2 *protocol = protocol2();
     protocol->setBaudrate(kes::hostBaudRate);
     protocol->setLatency(std::max(networkDelay(), m_timing.probeLatencyMs));
+    // The pause before the second ping is also the time a late answer to the first is waited
+    // for; the protocol's own grace for late answers would otherwise follow it.
+    const int lateReplyGraceMs = protocol->lateReplyGraceMs();
+    protocol->setLateReplyGraceMs(m_timing.probeRetryMs);
 
     int answer = 0;
     if (port->open(QIODevice::ReadWrite)) {
@@ -286,6 +290,7 @@ int KesFirmware::probeBridge(const QString &portName)
             answer = model;
     }
     protocol->setLatency(networkDelay());
+    protocol->setLateReplyGraceMs(lateReplyGraceMs);
     closePortQuietly();
     return answer;
 }

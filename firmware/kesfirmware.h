@@ -77,7 +77,8 @@ public:
         int blockNextReadMs = 50;    // one read for that "X:"
         int blockGapMs = 100;        // before the next block
         int resetWriteMs = 50;       // the controller board's reset command must be written within
-        int probeRetryMs = 50;       // between the two pings of the board probe
+        int probeRetryMs = 50;       // between the two pings of the board probe; a late answer
+                                     // to the first is waited for this long only
         int probeLatencyMs = kes::boardMinLatencyMs; // packet latency of the probe's pings, least
     };
 

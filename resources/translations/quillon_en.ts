@@ -1328,6 +1328,13 @@ Please try again with another ID.</source>
     </message>
 </context>
 <context>
+    <name>FirmwareOutcome</name>
+    <message>
+        <source>%1, ID %2 on %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>FirmwarePortWidget</name>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&apos;font-weight:600; color:#ff0000;&apos;&gt;Only ONE(1)&lt;/span&gt;&lt;span style=&apos;font-weight:600;&apos;&gt; Kestrix must be connected to the selected port when recoverying the firmware.&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>

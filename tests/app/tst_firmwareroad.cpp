@@ -6,6 +6,7 @@
 // switches the servo off and on. With KES_SCREENSHOT_DIR set, every page the road passes is saved
 // there; KES_SCREENSHOT_QM adds a translation catalogue for the pictures.
 #include "comm/serialports.h"
+#include "comm/workerthread.h"
 #include "connection/deviceconnection.h"
 #include "devmodel/deviceinfo.h"
 #include "firmware/firmwaredialog.h"
@@ -22,6 +23,7 @@
 #include "widgets/notifymessagebox.h"
 
 #include <QAction>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
@@ -35,8 +37,10 @@
 #include <QThread>
 #include <QTimer>
 #include <QTranslator>
+#include <QTreeView>
 #include <QTreeWidget>
 
+#include <atomic>
 #include <memory>
 
 using kestest::SimBus;
@@ -126,10 +130,15 @@ private slots:
     void recoveryThroughCatalogueReleaseAndPort();
     void updateAllUpdatesTheListedServo();
     void cancelledUpdateReportsItsFailureBeforeTheWindowReconnects();
+    void cancelAfterTheImageStillPutsTheServoBackBeforeTheWindowReconnects();
     void failedUpdateThatMovedTheServoLeavesTheWindowDisconnected();
+    void updateAllThatLeftTheServoElsewhereSaysWhereAndStaysDisconnected_data();
+    void updateAllThatLeftTheServoElsewhereSaysWhereAndStaysDisconnected();
 
 private:
     QStandardItem *servoRow(MainWindow &w);
+    // The servo listens at 1 Mbps, and the scan looks for it there.
+    void servoAt1Mbps();
     template <typename F> auto sim(F f)
     {
         return m_line->withBus([&](SimBus &) { return f(*m_firmware); });
@@ -184,6 +193,15 @@ void tst_FirmwareRoad::cleanup()
 QStandardItem *tst_FirmwareRoad::servoRow(MainWindow &w)
 {
     return w.currentDevice() ? w.currentDevice()->treeItem : nullptr;
+}
+
+void tst_FirmwareRoad::servoAt1Mbps()
+{
+    m_line->withBus([](SimBus &bus) {
+        bus.device(servoId)->setItemValue("Baud Rate (Bus)", 3);
+        return 0;
+    });
+    QVERIFY(kestest::writeRoadScanOptions({"2.0"}, {m_line->portName()}, 3, {1000000}));
 }
 
 void tst_FirmwareRoad::updateInstallsTheNewReleaseAndClearsTheMark()
@@ -288,8 +306,8 @@ void tst_FirmwareRoad::updateAllUpdatesTheListedServo()
 }
 
 // The user cancels while the engine waits for the servo's bootloader, which never shows: the
-// engine fails after the assistant has closed. That failure reaches the user, and the window
-// takes the port back only once the engine's thread has ended.
+// engine fails after the assistant has closed. That failure reaches the user, saying only what
+// it changed, and the window takes the port back only once the engine's thread has ended.
 void tst_FirmwareRoad::cancelledUpdateReportsItsFailureBeforeTheWindowReconnects()
 {
     sim([](SimFirmwareDevice &d) {
@@ -345,11 +363,106 @@ void tst_FirmwareRoad::cancelledUpdateReportsItsFailureBeforeTheWindowReconnects
 
     QTRY_VERIFY_WITH_TIMEOUT(reconnects > 0, connectMs);
     QVERIFY(!engineRanAtReconnect);
-    QCOMPARE(boxes, (QStringList{QStringLiteral("Do you want to cancel the process?"),
-                                 QStringLiteral("Bootloader Entry Failed\nThe device may now "
-                                                "listen at 57600 bps with protocol 2.0. Firmware "
-                                                "Recovery can bring it back.")}));
+    // The servo was found at 57600 with protocol 2.0, where the bootloader listens too: the
+    // failure does not tell of another rate or protocol.
+    QCOMPARE(boxes.join(QLatin1String(" | ")),
+             QStringLiteral("Do you want to cancel the process? | Bootloader Entry Failed"));
     QCOMPARE(int(w.currentDevice()->firmwareVersion), oldVersion);
+}
+
+// The user cancels in the pause after the servo's bootloader took the new image. Past the image
+// nothing of the update is given up: the servo gets its rate back, its factory reset and its
+// protocol type, and the window connects to it again once the update has ended.
+void tst_FirmwareRoad::cancelAfterTheImageStillPutsTheServoBackBeforeTheWindowReconnects()
+{
+    servoAt1Mbps();
+    MainWindow w;
+    QVERIFY(kestest::showRoadWindow(w));
+    kestest::scanAndConnect(w, QLatin1String(kModel));
+    QAction *update = w.findChild<QAction *>("actionFirmwareUpdate");
+    QTRY_VERIFY_WITH_TIMEOUT(update->isEnabled(), connectMs);
+
+    // The pause after the image is held until the assistant has gone; the engine outlives
+    // this test's locals only through this.
+    struct Hold
+    {
+        std::atomic<bool> holding{false};
+        std::atomic<bool> released{false};
+    };
+    constexpr int heldPauseMs = 777; // the restart pauses; no other pause is this long
+    const auto hold = std::make_shared<Hold>();
+    QPointer<QThread> engineThread;
+    int reconnects = 0;
+    bool engineRanAtReconnect = false;
+    connect(w.connection(), &DeviceConnection::connectRequested, this, [&] {
+        ++reconnects;
+        engineRanAtReconnect = engineRanAtReconnect || (engineThread && engineThread->isRunning());
+    });
+    QStringList boxes;
+    bool cancelled = false;
+    kestest::ModalAnswerer user(
+        [&](QWidget *modal) {
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                boxes << box->text();
+                QAbstractButton *yes = box->button(QMessageBox::Yes);
+                (yes ? yes : box->buttons().first())->click();
+                return;
+            }
+            auto *dialog = qobject_cast<FirmwareDialog *>(modal);
+            if (!dialog)
+                return;
+            const int page = dialog->findChild<QStackedWidget *>("firmwareStack")->currentIndex();
+            if (page == FirmwareDialog::Start && !engineThread) {
+                KesFirmware *engine = dialog->engine();
+                kestest::makeFirmwareFast(engine);
+                KesFirmware::SequenceTiming timing = engine->sequenceTiming();
+                timing.restartPauseMs = heldPauseMs;
+                engine->setSequenceTiming(timing);
+                engine->setPause([hold](int ms) {
+                    if (ms != heldPauseMs) {
+                        kes::sleepUnlessStopped(ms);
+                        return;
+                    }
+                    if (hold->holding.exchange(true))
+                        return;
+                    const QDeadlineTimer ceiling(connectMs);
+                    while (!hold->released && !ceiling.hasExpired())
+                        QThread::msleep(5);
+                });
+                engineThread = dialog->engineThread();
+            }
+            if (page == FirmwareDialog::Progress) {
+                // Escape, from the event loop, so that the cancel question is this user's next
+                // modal.
+                if (!cancelled && hold->holding) {
+                    cancelled = true;
+                    QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
+                }
+                return;
+            }
+            auto *next = dialog->findChild<QPushButton *>("nextButton");
+            if (next->isEnabled())
+                next->click();
+        },
+        50);
+    update->trigger();
+    hold->released = true;
+
+    // a failure would show in a second box
+    QTRY_VERIFY_WITH_TIMEOUT(reconnects > 0 || boxes.size() > 1, connectMs);
+    QVERIFY(cancelled);
+    QCOMPARE(boxes.join(QLatin1String(" | ")),
+             QStringLiteral("Do you want to cancel the process?"));
+    QVERIFY(!engineRanAtReconnect);
+    // From the start of the new image on; the window's own requests follow.
+    const QStringList log = sim([](SimFirmwareDevice &d) { return d.log(); });
+    QCOMPARE(log.mid(log.indexOf(QStringLiteral("57600 text start")), 7).join(QLatin1String(" | ")),
+             QStringLiteral("57600 text start | 57600 2.0 write 64=0 | 57600 2.0 write 8=3 | "
+                            "1000000 2.0 ping | 1000000 2.0 reset 2 | 1000000 2.0 write 64=0 | "
+                            "1000000 2.0 write 13=2"));
+    QCOMPARE(sim([](SimFirmwareDevice &d) { return d.installedVersion(); }), newVersion);
+    QCOMPARE(m_line->withBus([](SimBus &bus) { return bus.device(servoId)->baudrate(); }), 1000000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), connectMs);
 }
 
 // The servo at 1 Mbps runs the new image at 57600 and never takes its rate back: the assistant
@@ -361,11 +474,7 @@ void tst_FirmwareRoad::failedUpdateThatMovedTheServoLeavesTheWindowDisconnected(
         d.loseAnswers(QStringLiteral("2.0 write 8=3"), 2, 0);
         return 0;
     });
-    m_line->withBus([](SimBus &bus) {
-        bus.device(servoId)->setItemValue("Baud Rate (Bus)", 3);
-        return 0;
-    });
-    QVERIFY(kestest::writeRoadScanOptions({"2.0"}, {m_line->portName()}, 3, {1000000}));
+    servoAt1Mbps();
     MainWindow w;
     QVERIFY(kestest::showRoadWindow(w));
     kestest::scanAndConnect(w, QLatin1String(kModel));
@@ -405,6 +514,105 @@ void tst_FirmwareRoad::failedUpdateThatMovedTheServoLeavesTheWindowDisconnected(
         connectMs);
     QVERIFY(!w.isConnected());
     QVERIFY(!servo->connected);
+    QCOMPARE(reconnects, 0);
+    QCOMPARE(w.findChild<QAction *>("actionConnect")->text(), QStringLiteral("Connect"));
+}
+
+void tst_FirmwareRoad::updateAllThatLeftTheServoElsewhereSaysWhereAndStaysDisconnected_data()
+{
+    QTest::addColumn<bool>("cancel"); // the user closes the dialog while the servo is silent
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("cancelled in the servo's silent bootloader")
+        << true << "Bootloader Entry Failed";
+    QTest::newRow("the new image never takes its rate back")
+        << false << "Bootloader Restart Failed";
+}
+
+// The servo at 1 Mbps is left at 57600 by an Update All that fails, or that the user cancels
+// once the servo sits in its bootloader. Either way the user learns where the servo may
+// listen, in its row or, after a cancel, in a box that names the servo; and the window does not
+// look for it at its old rate but stays disconnected with that failure.
+void tst_FirmwareRoad::updateAllThatLeftTheServoElsewhereSaysWhereAndStaysDisconnected()
+{
+    QFETCH(bool, cancel);
+    QFETCH(QString, failure);
+    sim([cancel](SimFirmwareDevice &d) {
+        if (cancel)
+            d.textBootloader().setSilent(true);
+        else
+            d.loseAnswers(QStringLiteral("2.0 write 8=3"), 2, 0);
+        return 0;
+    });
+    servoAt1Mbps();
+    MainWindow w;
+    QVERIFY(kestest::showRoadWindow(w));
+    kestest::scanAndConnect(w, QLatin1String(kModel));
+    QAction *updateAll = w.findChild<QAction *>("actionFirmwareUpdateAll");
+    QTRY_VERIFY_WITH_TIMEOUT(updateAll->isEnabled(), connectMs);
+    int reconnects = 0;
+    connect(w.connection(), &DeviceConnection::connectRequested, this, [&] { ++reconnects; });
+
+    QStringList boxes;
+    QString row;
+    bool cancelled = false;
+    kestest::ModalAnswerer user(
+        [&](QWidget *modal) {
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                boxes << box->text();
+                QAbstractButton *yes = box->button(QMessageBox::Yes);
+                (yes ? yes : box->buttons().first())->click();
+                return;
+            }
+            auto *dialog = qobject_cast<FirmwareUpdateDialog *>(modal);
+            if (!dialog)
+                return;
+            auto *next = dialog->findChild<QPushButton *>("nextButton");
+            if (!next->isEnabled()) {
+                if (cancel && !cancelled &&
+                    sim([](SimFirmwareDevice &d) { return d.inBootloader(); })) {
+                    cancelled = true;
+                    QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
+                }
+                return;
+            }
+            if (next->text() == QLatin1String("Next")) {
+                kestest::makeFirmwareFast(dialog->engine());
+                KesFirmware::SequenceTiming timing = dialog->engine()->sequenceTiming();
+                timing.networkDelayMs = 500; // for the lost answers
+                dialog->engine()->setSequenceTiming(timing);
+            } else {
+                auto *table = dialog->findChild<QTreeView *>("treeView")->model();
+                row = table->index(0, FirmwareUpdateDialog::ProgressColumn).data().toString();
+            }
+            next->click();
+        },
+        50);
+    updateAll->trigger();
+
+    const QString where = QStringLiteral("The device may now listen at 57600 bps with protocol "
+                                         "2.0. Firmware Recovery can bring it back.");
+    const QString servo = QStringLiteral("%1, ID %2 on %3")
+                              .arg(QLatin1String(kModel))
+                              .arg(servoId)
+                              .arg(m_line->portName());
+    const QString told = servo + QLatin1Char('\n') + failure + QLatin1Char('\n') + where;
+    if (cancel) {
+        QTRY_COMPARE_WITH_TIMEOUT(boxes.size(), 2, connectMs);
+        QCOMPARE(boxes.join(QLatin1String(" | ")),
+                 QStringLiteral("Do you want to cancel the process? | ") + told);
+    } else {
+        QCOMPARE(row, failure + QLatin1Char('\n') + where);
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QLatin1String(" | "))));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            for (const NotifyMessageBox *toast : w.findChildren<NotifyMessageBox *>())
+                if (toast->text().endsWith(told))
+                    return true;
+            return false;
+        }(),
+        connectMs);
+    QVERIFY(!w.isConnected());
     QCOMPARE(reconnects, 0);
     QCOMPARE(w.findChild<QAction *>("actionConnect")->text(), QStringLiteral("Connect"));
 }

@@ -100,8 +100,12 @@ void tst_MainWindowLaunchers::windowAnswersTheLauncher()
         QCOMPARE(m_fx->log.mid(0, 3), QStringList({"isOpen", "stop", "release"}));
     else
         QVERIFY(m_fx->log.isEmpty());
-    // reconnecting builds a new transport for the same device; otherwise the old one stays
-    QCOMPARE(m_fx->made > 1, reconnects);
+    // reconnecting builds a new transport for the same device; otherwise the old one stays.
+    // After Update All it is a later step: the window waits for the dialog's engine to end.
+    if (reconnects)
+        QTRY_VERIFY(m_fx->made > 1);
+    else
+        QCOMPARE(m_fx->made, 1);
 }
 
 KES_QTEST_MAIN_IN_FRESH_HOME(tst_MainWindowLaunchers)

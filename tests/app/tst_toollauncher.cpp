@@ -267,9 +267,12 @@ void tst_ToolLauncher::launcherHandsThePortOver()
         QCOMPARE(m_fx->log.mid(0, 3), QStringList({"isOpen", "stop", "release"}));
     else
         QVERIFY(m_fx->log.isEmpty());
-    // reconnecting builds a new transport for the same device; otherwise the old one stays
-    const bool reconnected = m_fx->made > 1;
-    QCOMPARE(reconnected, portOpen && after == "reconnect");
+    // reconnecting builds a new transport for the same device; otherwise the old one stays.
+    // After Update All it is a later step: the window waits for the dialog's engine to end.
+    if (portOpen && after == "reconnect")
+        QTRY_VERIFY(m_fx->made > 1);
+    else
+        QCOMPARE(m_fx->made, 1);
 }
 
 void tst_ToolLauncher::idRecoverySpinsBeforeItsScanOnlyWhenThePortWasOpen_data()

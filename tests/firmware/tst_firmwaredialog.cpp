@@ -782,16 +782,11 @@ void tst_FirmwareDialog::updateCancelledBeforeTheBootloaderEndsAfterTheAssistant
     QVERIFY(thread.isNull() || thread->isFinished());
     QVERIFY(outcome->failed());
     QVERIFY(outcome->deviceMoved());
-    // Closing the assistant cuts the engine's exchanges short: it fails at the step it was in,
-    // or at the catch that sees the cancel, with the rate already switched.
-    const QString left = QStringLiteral("\nThe device may now listen at 57600 bps with protocol "
-                                        "2.0. Firmware Recovery can bring it back.");
-    QVERIFY2(outcome->failure() == QStringLiteral("Kestrix Reboot Failed") + left ||
-                 outcome->failure() == QStringLiteral("Bootloader Entry Failed") + left,
-             qPrintable(outcome->failure()));
-    // Told after the assistant, the failure names the device's new place, not where it was.
-    outcome->setDeviceFoundAt(1000000, kes::Protocol::Version2);
-    QCOMPARE(outcome->lateFailure(), outcome->failure());
+    // The cancel is looked for only while the bootloader is caught: the engine goes on with its
+    // step, whose retry finds the servo already gone to 57600.
+    QCOMPARE(outcome->failure(),
+             QStringLiteral("Kestrix Reboot Failed\nThe device may now listen at 57600 bps with "
+                            "protocol 2.0. Firmware Recovery can bring it back."));
 }
 
 QTEST_MAIN(tst_FirmwareDialog)

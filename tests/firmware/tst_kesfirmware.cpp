@@ -221,20 +221,29 @@ void tst_KesFirmware::boardProbeAcceptsOnlyTheTwoBoardModels()
     }
     KesFirmware engine;
     engine.setNetworkDelay(30);
-    QList<QPair<int, int>> pauses; // ms, latency during the pause
-    engine.setPause([&](int ms) { pauses.append({ms, engine.protocol2()->latency()}); });
+    // What the pings wait for during the pause: their latency, and how long a late answer to
+    // the first ping is still waited for before the second goes out.
+    QStringList pauses;
+    engine.setPause([&](int ms) {
+        pauses << QStringLiteral("%1 ms, latency %2, late answer %3 ms")
+                      .arg(ms)
+                      .arg(engine.protocol2()->latency())
+                      .arg(engine.protocol2()->lateReplyGraceMs());
+    });
 
     QCOMPARE(engine.probeBridge(bus.port()), answer);
     QList<int> expectedPings;
     for (int i = 0; i < pings; ++i)
         expectedPings << 0x01;
     QCOMPARE(bus.instructions2(), expectedPings);
-    // The board's replies may take long: the pings wait at least 200 ms for them.
+    // The board's replies may take long: the pings wait at least 200 ms for them. The pause
+    // before the second ping is all the time a late answer to the first gets.
     if (pings == 2)
-        QCOMPARE(pauses, (QList<QPair<int, int>>{{50, 200}}));
+        QCOMPARE(pauses, QStringList{"50 ms, latency 200, late answer 50 ms"});
     else
         QVERIFY(pauses.isEmpty());
     QCOMPARE(engine.protocol2()->latency(), 30);
+    QCOMPARE(engine.protocol2()->lateReplyGraceMs(), KesProtocol::defaultLateReplyGraceMs);
     QCOMPARE(engine.protocol2()->baudrate(), 57600);
     QVERIFY(!engine.isOpen());
     QVERIFY(!engine.serialPort()->isOpen());
