@@ -8,33 +8,50 @@
 #include <QNetworkRequest>
 
 #include <functional>
+#include <memory>
 
 namespace {
 const QString updatesPath = QStringLiteral("/kes_quillon2/win32/Updates.xml");
 const QString tutorialPath = QStringLiteral("/kes_quillon2/Tutorial.xml");
 const QString newsPath = QStringLiteral("/kes_quillon2/News.xml");
 
+// How far the network thread may read ahead of this thread: a list is taken in pieces as they
+// arrive, so the reply itself never holds much.
+constexpr qint64 readAheadBytes = 64 * 1024;
+
+// Fetches one list and hands its body to `arrived` when the download ended well; a failed one
+// says nothing. The body is taken where its bytes arrive, so a list past the bound, announced or
+// received, is dropped, logged and its connection closed at once, however the network layer
+// paces its reports.
 void fetch(QNetworkAccessManager *network, const QUrl &server, const QString &path,
-           QObject *context, const std::function<void(QNetworkReply *)> &done)
+           QObject *context, const std::function<void(const QByteArray &)> &arrived)
 {
     QNetworkReply *reply = network->get(QNetworkRequest(kes::serverUrl(server, path)));
-    // The answer is held in memory until it ends, so one that grows past any real list is
-    // dropped as it arrives, whatever length it announced. The network thread keeps reading
-    // while the drop waits its turn here, so the reply's buffer is bounded too: past it the
-    // network thread stops reading.
-    reply->setReadBufferSize(kes::maxServerListBytes + 64 * 1024);
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                     [reply, path](qint64 received, qint64 total) {
-                         if (reply->isFinished() || (received <= kes::maxServerListBytes &&
-                                                     total <= kes::maxServerListBytes))
-                             return;
-                         qWarning("Server list %s dropped: larger than %lld bytes",
-                                  qPrintable(path), qlonglong(kes::maxServerListBytes));
-                         reply->abort();
-                     });
-    QObject::connect(reply, &QNetworkReply::finished, context, [reply, done] {
+    reply->setReadBufferSize(readAheadBytes);
+    auto body = std::make_shared<QByteArray>();
+    auto dropped = std::make_shared<bool>(false);
+    // Takes what has arrived, never more than one byte past the bound; false once dropped.
+    const auto take = [reply, path, body, dropped] {
+        if (*dropped)
+            return false;
+        body->append(reply->read(kes::maxServerListBytes + 1 - body->size()));
+        const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        if (body->size() <= kes::maxServerListBytes && announced <= kes::maxServerListBytes)
+            return true;
+        *dropped = true;
+        body->clear();
+        qWarning("Server list %s dropped: larger than %lld bytes", qPrintable(path),
+                 qlonglong(kes::maxServerListBytes));
+        return false;
+    };
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, take] {
+        if (!take())
+            reply->abort();
+    });
+    QObject::connect(reply, &QNetworkReply::finished, context, [reply, take, body, arrived] {
         reply->deleteLater();
-        done(reply);
+        if (take() && reply->error() == QNetworkReply::NoError)
+            arrived(*body);
     });
 }
 } // namespace
@@ -54,11 +71,8 @@ QNetworkAccessManager *UpdateFeed::network()
 
 void UpdateFeed::checkForUpdates(bool asked)
 {
-    fetch(network(), m_server, updatesPath, this, [this, asked](QNetworkReply *reply) {
-        // A failed or dropped download offers nothing.
-        if (reply->error() != QNetworkReply::NoError)
-            return;
-        const QString version = kes::offeredVersion(reply->readAll());
+    fetch(network(), m_server, updatesPath, this, [this, asked](const QByteArray &list) {
+        const QString version = kes::offeredVersion(list);
         if (version.isEmpty())
             return;
         if (kes::isNewerVersion(version, m_ownVersion))
@@ -70,9 +84,8 @@ void UpdateFeed::checkForUpdates(bool asked)
 
 void UpdateFeed::fetchTutorials()
 {
-    fetch(network(), m_server, tutorialPath, this, [this](QNetworkReply *reply) {
-        if (reply->error() != QNetworkReply::NoError ||
-            !kes::readTutorials(reply->readAll(), &m_tutorials))
+    fetch(network(), m_server, tutorialPath, this, [this](const QByteArray &list) {
+        if (!kes::readTutorials(list, &m_tutorials))
             return;
         if (!m_tutorials.isEmpty())
             emit tutorialsArrived();
@@ -81,10 +94,9 @@ void UpdateFeed::fetchTutorials()
 
 void UpdateFeed::fetchNews()
 {
-    fetch(network(), m_server, newsPath, this, [this](QNetworkReply *reply) {
+    fetch(network(), m_server, newsPath, this, [this](const QByteArray &list) {
         kes::NewsItem *last = nullptr;
-        if (reply->error() != QNetworkReply::NoError ||
-            !kes::readNews(reply->readAll(), &m_newsEn, &m_newsKo, &last))
+        if (!kes::readNews(list, &m_newsEn, &m_newsKo, &last))
             return;
         emit newsArrived(last->date, last->number);
     });

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class KesPort;
+class LastColumnFill;
 class PacketComposer;
 class PacketFilterDialog;
 class PacketListDialog;
@@ -150,6 +151,7 @@ private:
     QPushButton *m_loadButton = nullptr;
     QPushButton *m_playButton = nullptr;
     QTreeView *m_treeView = nullptr;
+    LastColumnFill *m_lastColumnFill = nullptr;
     QLabel *m_typeLabel = nullptr;
     QComboBox *m_versionComboBox = nullptr;
     QLabel *m_instLabel = nullptr;

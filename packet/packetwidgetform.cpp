@@ -3,6 +3,7 @@
 
 #include "packet/packetwidget.h"
 
+#include "packet/lastcolumnfill.h"
 #include "packet/packetcomposer.h"
 
 #include <QComboBox>
@@ -117,6 +118,8 @@ void PacketWidget::buildForm()
     m_treeView->setRootIsDecorated(false);
     m_treeView->header()->setDefaultSectionSize(80);
     m_treeView->header()->setDefaultAlignment(Qt::AlignCenter);
+    // The last column takes the width the others leave, never less than the others' 80 px.
+    m_lastColumnFill = new LastColumnFill(m_treeView->header(), 80);
     // The log takes the room the window gives; the composer keeps its width.
     upper->addWidget(m_treeView, 1);
 

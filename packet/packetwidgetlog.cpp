@@ -6,6 +6,7 @@
 #include "widgets/filenames.h"
 
 #include "devmodel/constants.h"
+#include "packet/lastcolumnfill.h"
 #include "packet/mysortfilterproxymodel.h"
 #include "packet/packetdecoder.h"
 #include "packet/packetlog.h"
@@ -13,7 +14,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QHeaderView>
 #include <QStandardItemModel>
 #include <QTableWidget>
 #include <QTimer>
@@ -90,13 +90,7 @@ void PacketWidget::setLogHeaders()
     int column = 0;
     for (int width : {30, 40, 120, 40})
         m_treeView->setColumnWidth(column++, width);
-    // The last column fills what the others leave, down to a narrow minimum: held at its own
-    // width it pushed the log past the view's edge at the window's first size.
-    const int last = m_log->rows()->columnCount() - 1;
-    if (last >= column) {
-        m_treeView->header()->setStretchLastSection(false);
-        m_treeView->header()->setSectionResizeMode(last, QHeaderView::Stretch);
-    }
+    m_lastColumnFill->reset();
 }
 
 void PacketWidget::clearLog()

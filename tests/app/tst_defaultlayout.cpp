@@ -1,6 +1,6 @@
 // What a user sees at the windows' default sizes: the control table of a selected servo shows
-// all five columns and whole item names, and the packet log shows all its columns, with no
-// part of the table pushed out of sight.
+// all five columns and whole item names, with no part of the table pushed out of sight, and the
+// packet log fills its width without squeezing its last column.
 #include "app/startup.h"
 #include "control/controlwidget.h"
 #include "control/tablewidget.h"
@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTreeView>
 
+#include <algorithm>
 #include <memory>
 
 using kestest::SimBus;
@@ -36,6 +37,18 @@ void verifyAllColumnsShown(QTreeView *view)
                             .arg(header->length())
                             .arg(view->viewport()->width())));
     QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
+}
+
+// The log's last column takes the width the others leave, but keeps at least 80 px: the log
+// reaches past the view's edge only by what that needs.
+void verifyLogFillsItsWidth(QTreeView *view)
+{
+    QHeaderView *header = view->header();
+    const int last = header->count() - 1;
+    const int others = header->length() - header->sectionSize(last);
+    QVERIFY2(header->sectionSize(last) >= 80,
+             qPrintable(QStringLiteral("last column %1 px").arg(header->sectionSize(last))));
+    QCOMPARE(header->length(), std::max(view->viewport()->width(), others + 80));
 }
 
 } // namespace
@@ -107,7 +120,7 @@ void tst_DefaultLayout::controlTableAndPacketLogShowEveryColumn()
     packet->outputPacket(item);
     QTRY_COMPARE(log->model()->rowCount(), 41);
     QTRY_VERIFY(log->verticalScrollBar()->isVisible());
-    verifyAllColumnsShown(log);
+    verifyLogFillsItsWidth(log);
     QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(" | ")));
     w.close();
 }

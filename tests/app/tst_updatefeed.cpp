@@ -5,8 +5,11 @@
 #include "support/hostilefiles.h"
 #include "support/httpserver.h"
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -57,6 +60,8 @@ private slots:
 
     void hostileListsAreNoListsAndLogged_data();
     void hostileListsAreNoListsAndLogged();
+    void listGrowingPastTheBoundInPiecesIsDroppedLoggedAndClosed_data();
+    void listGrowingPastTheBoundInPiecesIsDroppedLoggedAndClosed();
 
 private:
     kestest::HttpServer m_server;
@@ -133,6 +138,61 @@ void tst_UpdateFeed::hostileListsAreNoListsAndLogged()
     QTRY_COMPARE_WITH_TIMEOUT(tutorialsArrived.size(), 1, 60000);
     QTRY_COMPARE_WITH_TIMEOUT(newsArrived.size(), 1, 60000);
     QCOMPARE(warnings.size(), 3);
+}
+
+void tst_UpdateFeed::listGrowingPastTheBoundInPiecesIsDroppedLoggedAndClosed_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("start");
+    QTest::newRow("update list") << updatesPath << QByteArray("<?xml version=\"1.0\"?><Updates>");
+    QTest::newRow("tutorial list") << tutorialPath << QByteArray("<TutorialList>");
+    QTest::newRow("news list") << newsPath << QByteArray("<NewsList>");
+}
+
+// A server that answers without a length and sends its list in pieces: the download's progress
+// is first seen well below the bound, and the piece that crosses it comes right after, while
+// further reports are held back. The list is dropped, said in the log, and its connection
+// closed, however the reports fall.
+void tst_UpdateFeed::listGrowingPastTheBoundInPiecesIsDroppedLoggedAndClosed()
+{
+    QFETCH(QString, path);
+    QFETCH(QByteArray, start);
+    const QByteArray comment =
+        start + "<!--" + QByteArray(kes::maxServerListBytes - 16 * 1024, 'x');
+    m_server.serveOpenEnded(path, comment);
+    warnings.clear();
+
+    UpdateFeed feed(QStringLiteral("2.0.0.0"));
+    feed.setServer(m_server.baseUrl());
+    QSignalSpy offered(&feed, &UpdateFeed::newerVersionOffered);
+    QSignalSpy tutorialsArrived(&feed, &UpdateFeed::tutorialsArrived);
+    QSignalSpy newsArrived(&feed, &UpdateFeed::newsArrived);
+    if (path == updatesPath)
+        feed.checkForUpdates(true);
+    else if (path == tutorialPath)
+        feed.fetchTutorials();
+    else
+        feed.fetchNews();
+    auto *reply = feed.network()->findChild<QNetworkReply *>();
+    QVERIFY(reply);
+
+    // A trickle until the download reports all of the start, then at once the piece past the
+    // bound.
+    QTimer trickle;
+    trickle.setInterval(20);
+    connect(&trickle, &QTimer::timeout, this, [&] { m_server.sendMore(path, "xxxxxxxx"); });
+    trickle.start();
+    connect(reply, &QNetworkReply::downloadProgress, this, [&](qint64 received) {
+        if (!trickle.isActive() || received < comment.size())
+            return;
+        trickle.stop();
+        m_server.sendMore(path, QByteArray(32 * 1024, 'x'));
+    });
+    QTRY_COMPARE_WITH_TIMEOUT(warnings.size(), 1, 60000);
+    QVERIFY2(warnings.first().contains(QLatin1String("dropped")), qPrintable(warnings.first()));
+    QTRY_COMPARE_WITH_TIMEOUT(m_server.openConnections(), 0, 60000);
+    QVERIFY(offered.isEmpty() && tutorialsArrived.isEmpty() && newsArrived.isEmpty());
+    m_server.remove(path);
 }
 
 QTEST_MAIN(tst_UpdateFeed)

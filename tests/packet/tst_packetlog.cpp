@@ -12,7 +12,9 @@
 #include "support/modalanswerer.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
@@ -20,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
+#include <QWindow>
 
 using kestest::FileAnswer;
 
@@ -51,6 +54,25 @@ QStringList ids(QTreeView *view)
     return t;
 }
 
+// Drags the right edge of a log column by `dx` pixels, as a user does with the mouse: scrolled
+// to that edge, pressed on it, moved (not past the log's left side) and let go.
+void dragColumnEdge(QTreeView *view, int column, int dx)
+{
+    view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
+    QHeaderView *header = view->header();
+    QWidget *area = header->viewport();
+    QWindow *window = view->window()->windowHandle();
+    const auto inWindow = [&](int inHeader) {
+        return area->mapTo(view->window(), QPoint(inHeader, area->height() / 2));
+    };
+    const int edge = header->sectionViewportPosition(column) + header->sectionSize(column) - 1;
+    const int x = std::max(1, edge + dx);
+    QTest::mousePress(window, Qt::LeftButton, {}, inWindow(edge));
+    QTest::mouseMove(window, inWindow((edge + x) / 2));
+    QTest::mouseMove(window, inWindow(x));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, inWindow(x));
+}
+
 void writeFile(const QString &path, const QStringList &lines)
 {
     QFile f(path);
@@ -80,6 +102,8 @@ private slots:
     void loadKeepsTheLast200RowsOfTheWindowsVersion_data();
     void loadKeepsTheLast200RowsOfTheWindowsVersion();
     void mixedTrafficShowsOneRowPerPacketAndDecodesTheSelection();
+    void lastColumnTakesTheSpareWidthKeeps80AndCanBeDragged_data();
+    void lastColumnTakesTheSpareWidthKeeps80AndCanBeDragged();
 
 private:
     kes::Options m_options;
@@ -402,6 +426,42 @@ void tst_PacketLog::mixedTrafficShowsOneRowPerPacketAndDecodesTheSelection()
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QVERIFY(w.grab().save(dir + "/packet-log.png"));
     }
+}
+
+void tst_PacketLog::lastColumnTakesTheSpareWidthKeeps80AndCanBeDragged_data()
+{
+    QTest::addColumn<int>("windowWidth");
+    QTest::addColumn<bool>("roomToSpare"); // the other columns leave more than 80 px
+    QTest::newRow("window narrower than the columns") << 560 << false;
+    QTest::newRow("window short of 80 px for the last column") << 860 << false;
+    QTest::newRow("wide window") << 1600 << true;
+}
+
+// The last column fills what the others leave, but in a narrow window it keeps the 80 px of the
+// others and the log scrolls instead; either way the user can drag it wider, and dragging it
+// narrower stops at the spare width or 80 px.
+void tst_PacketLog::lastColumnTakesTheSpareWidthKeeps80AndCanBeDragged()
+{
+    QFETCH(int, windowWidth);
+    QFETCH(bool, roomToSpare);
+    PacketWidget w(&m_options);
+    w.resize(windowWidth, 600);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto *view = w.findChild<QTreeView *>("treeView");
+    QHeaderView *header = view->header();
+    const int last = header->count() - 1;
+    const auto spare = [&] {
+        return header->viewport()->width() - (header->length() - header->sectionSize(last));
+    };
+    QTRY_COMPARE(header->sectionSize(last), std::max(80, spare()));
+    QCOMPARE(spare() > 80, roomToSpare);
+
+    const int fitted = header->sectionSize(last);
+    dragColumnEdge(view, last, 120);
+    QTRY_COMPARE(header->sectionSize(last), fitted + 120);
+    dragColumnEdge(view, last, 40 - header->sectionSize(last));
+    QTRY_COMPARE(header->sectionSize(last), fitted);
 }
 
 KES_QTEST_MAIN_IN_FRESH_HOME(tst_PacketLog)
