@@ -601,7 +601,8 @@ void tst_FirmwareRoad::updateAllThatLeftTheServoElsewhereSaysWhereAndStaysDiscon
         QCOMPARE(boxes.join(QLatin1String(" | ")),
                  QStringLiteral("Do you want to cancel the process? | ") + told);
     } else {
-        QCOMPARE(row, failure + QLatin1Char('\n') + where);
+        // The assistant opens once the connection has let go of the port.
+        QTRY_COMPARE_WITH_TIMEOUT(row, failure + QLatin1Char('\n') + where, connectMs);
         QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QLatin1String(" | "))));
     }
     QTRY_VERIFY_WITH_TIMEOUT(
