@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -120,6 +121,11 @@ private:
                 if (m_listening) {
                     ::close(peer);
                     peer = -1;
+                } else {
+                    // A pseudo-terminal whose program side is closed (between two inputs of
+                    // the text bootloader) reports a hang-up at every poll: wait for the
+                    // next open rather than spin.
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 }
                 continue;
             }
