@@ -51,7 +51,9 @@ private:
 };
 
 // A protocol whose clock is the device's wait counter (one millisecond per wait), so a time-out
-// costs no real time.
+// costs no real time. The wait for a late reply before the next request runs on a real-time
+// deadline that this clock does not drive: it is set to none, or each input would spin through
+// the whole grace on a device that has nothing more to say.
 template <class P> class FuzzProtocol : public P
 {
 public:
@@ -59,6 +61,7 @@ public:
         : m_fuzzDevice(device)
     {
         P::setDevice(device);
+        P::setLateReplyGraceMs(0);
     }
 
 protected:

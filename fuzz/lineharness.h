@@ -8,6 +8,8 @@
 // transports and lines are made once and kept for the run.
 #include "comm/kesmodbus.h"
 #include "comm/kesport.h"
+#include "comm/kesprotocol1.h"
+#include "comm/kesprotocol2.h"
 #include "comm/kestcpclient.h"
 #include "devmodel/constants.h"
 #include "firmware/kesfirmware.h"
@@ -18,6 +20,7 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -69,13 +72,17 @@ public:
         m_input.assign(data, data + size);
         m_pos = 0;
         m_whenSilent = std::move(whenSilent);
+        m_silent.store(false);
     }
+    // The program wrote after the input was used up, and got no answer.
+    bool silent() const { return m_silent.load(); }
 
 private:
     std::vector<uint8_t> nextPiece()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_pos >= m_input.size()) {
+            m_silent.store(true);
             if (m_whenSilent)
                 m_whenSilent();
             return {};
@@ -114,6 +121,11 @@ private:
                 if (m_listening) {
                     ::close(peer);
                     peer = -1;
+                } else {
+                    // A pseudo-terminal whose program side is closed (between two inputs of
+                    // the text bootloader) reports a hang-up at every poll: wait for the
+                    // next open rather than spin.
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 }
                 continue;
             }
@@ -127,6 +139,7 @@ private:
     int m_fd;
     bool m_listening;
     std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_silent{false};
     std::mutex m_mutex;
     std::vector<uint8_t> m_input;
     size_t m_pos = 0;
@@ -213,6 +226,11 @@ inline int fuzzModbus(const uint8_t *data, size_t size)
     linefuzz::Pty *line = clientLine;
     static KesModbus *modbus = [line] {
         auto *m = new KesModbus;
+        // The far end answers each request at once or not at all: a late reply is not waited
+        // for (a tenth of a second a request), and a reply that is not a whole valid frame ends
+        // at a short time-out rather than the line's 50 ms.
+        m->setLateReplyGraceMs(0);
+        m->setReplyTimeoutMs(10);
         if (!m->open(line->name, 57600))
             abort();
         return m;
@@ -222,13 +240,22 @@ inline int fuzzModbus(const uint8_t *data, size_t size)
     uchar error = 0;
     ushort model = 0;
     uchar firmware = 0;
-    modbus->ping(1, model, firmware, error);
-    modbus->read1Byte(1, 3, value, error);
-    modbus->read2Byte(1, 0, value, error);
-    modbus->read4Byte(1, 132, value, error);
-    modbus->write1Byte(1, 65, 1, error);
-    modbus->write2Byte(1, 116, 512, error);
-    modbus->write4Byte(1, 116, 2048, error);
+    const std::function<void()> requests[] = {
+        [&] { modbus->ping(1, model, firmware, error); },
+        [&] { modbus->read1Byte(1, 3, value, error); },
+        [&] { modbus->read2Byte(1, 0, value, error); },
+        [&] { modbus->read4Byte(1, 132, value, error); },
+        [&] { modbus->write1Byte(1, 65, 1, error); },
+        [&] { modbus->write2Byte(1, 116, 512, error); },
+        [&] { modbus->write4Byte(1, 116, 2048, error); },
+    };
+    // Once the far end has nothing more to say, every further request only waits out its
+    // time-out, as the one that found it silent did.
+    for (const std::function<void()> &request : requests) {
+        if (line->farEnd->silent())
+            break;
+        request();
+    }
     line->farEnd->setInput(nullptr, 0);
     return 0;
 }
@@ -244,15 +271,22 @@ inline int fuzzTcpBridge(const uint8_t *data, size_t size)
         c->setParameter(KesComm::IpAddress, QStringLiteral("127.0.0.1"));
         c->setParameter(KesComm::TcpPort, bridge->port);
         c->setParameter(KesComm::BaudRate, 57600);
+        // as for Modbus: no wait for late replies from a far end that answers at once or never
+        c->protocol1()->setLateReplyGraceMs(0);
+        c->protocol2()->setLateReplyGraceMs(0);
         return c;
     }();
     bridge->farEnd->setInput(data, size);
     if (client->connectDevice(1)) {
-        client->updateRead(1, 64);
-        client->graphRead(1, 132, 4);
+        // as for Modbus: no more requests once the bridge has fallen silent
         uchar error = 0;
         int value = 0;
-        client->read2Byte(1, 0, value, error);
+        if (!bridge->farEnd->silent())
+            client->updateRead(1, 64);
+        if (!bridge->farEnd->silent())
+            client->graphRead(1, 132, 4);
+        if (!bridge->farEnd->silent())
+            client->read2Byte(1, 0, value, error);
         client->disconnectDevice();
     }
     bridge->farEnd->setInput(nullptr, 0);
@@ -286,7 +320,10 @@ inline int fuzzBootText(const uint8_t *data, size_t size)
     engine.setPause([](int) {});
     static const int kinds[] = {0, 1, 4, 5};
     engine.setBootKind(kinds[data[0] % 4]);
-    if (!engine.open(line->name, 57600))
+    // After sending an image the engine waits until the line has carried it, ten bits a byte at
+    // the port's rate; a pseudo-terminal carries it at once, and at the bootloaders' 57600 baud
+    // that wait would be 120 ms of every input that gets so far.
+    if (!engine.open(line->name, 1000000))
         abort();
     engine.setBootloaderMode(true);
     line->farEnd->setInput(data + 1, size - 1, [&engine] { engine.requestCancel(); });

@@ -38,6 +38,15 @@ inline void application()
     new QApplication(argc, argv);
 }
 
+// No event loop runs between inputs: deliver what the widgets posted (layout and update
+// requests, deferred deletes), so it neither piles up from input to input nor counts, in
+// libFuzzer's leak check, as memory each input keeps.
+inline void deliverPostedEvents()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 inline kes::Protocol versionOf(uint8_t choice)
 {
     switch (choice % 4) {
@@ -111,6 +120,7 @@ inline int fuzzPacketLoad(const uint8_t *data, size_t size)
         if (!shown->index(r, 0).data(kes::packetItemRole).isValid())
             abort();
     checkRoundTrip(data + 1, size - 1);
+    deliverPostedEvents();
     return 0;
 }
 
@@ -126,6 +136,7 @@ inline int fuzzPacketPlay(const uint8_t *data, size_t size)
     const auto *view = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
     if (view->model()->rowCount() > port->playList().size())
         abort();
+    deliverPostedEvents();
     return 0;
 }
 
@@ -144,6 +155,16 @@ inline int fuzzPacketDecode(const uint8_t *data, size_t size)
     if (row.size() > 7 || (!row.isEmpty() && !row.first()->data(kes::packetItemRole).isValid()))
         abort();
     qDeleteAll(row);
+    // Every decode clears the table first anyway; clearing it after each input as well frees
+    // the input's items within it, so libFuzzer's leak check does not take them for memory kept
+    // by each input that decodes more bytes than the one before, and scan the heap for it.
+    const auto done = [] {
+        table->clearSpans();
+        table->clear();
+        table->setColumnCount(0);
+        deliverPostedEvents();
+        return 0;
+    };
     switch (data[0] % 4) {
     case 0:
         kes::decodeProtocol1(item.packet, table);
@@ -156,14 +177,14 @@ inline int fuzzPacketDecode(const uint8_t *data, size_t size)
         break;
     default:
         kes::showPacketNote(item, table);
-        return 0;
+        return done();
     }
     if (!item.packet.isEmpty() && table->columnCount() != item.packet.size())
         abort();
     for (int c = 0; c < table->columnCount(); ++c)
         if (table->item(0, c) && c + table->columnSpan(0, c) > table->columnCount())
             abort();
-    return 0;
+    return done();
 }
 
 } // namespace packetlogfuzz
