@@ -74,7 +74,8 @@ void ScanFlow::run(bool broadcast)
     m_connection->disconnectAndWait(scanDisconnectWaitMs);
     emit devicesCleared();
     {
-        ScanDialog dialog(m_options->scan, m_options->develop.networkDelay, broadcast, m_window);
+        ScanDialog dialog(m_options->scan, m_options->develop.networkDelay, broadcast, m_window,
+                          m_replyWindowMs);
         connect(&dialog, &ScanDialog::deviceFound, this, &ScanFlow::deviceFound);
         dialog.setCountdownTickMs(m_countdownTickMs);
         dialog.setBroadcastCollectMs(m_broadcastCollectMs);

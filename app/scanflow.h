@@ -36,6 +36,9 @@ public:
     // How long each broadcast ping of a scan collects replies (0: by the bus rate); tests
     // shorten it.
     void setBroadcastCollectMs(int ms) { m_broadcastCollectMs = ms; }
+    // How long each ping of a scan waits at least for its reply (0: by the bus rate); tests
+    // whose devices may answer late on a busy machine lengthen it.
+    void setReplyWindowMs(int ms) { m_replyWindowMs = ms; }
 
     // The missing scan settings, one line each, appended to `message`; true when none is.
     static bool checkScanOptions(const kes::ScanOption &scan, QString &message);
@@ -60,5 +63,6 @@ private:
     int m_settleMs = 500;
     int m_countdownTickMs = ScanDialog::defaultCountdownTickMs;
     int m_broadcastCollectMs = 0;
+    int m_replyWindowMs = 0;
     bool m_running = false; // keeps a second scan from starting inside the first
 };

@@ -17,7 +17,7 @@ constexpr int stopWaitMs = 5000;
 } // namespace
 
 ScanDialog::ScanDialog(const kes::ScanOption &option, int network_delay, bool broadcast,
-                       QWidget *parent)
+                       QWidget *parent, int replyWindowMs)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
     , ui(std::make_unique<Ui::ScanDialog>())
     , m_thread(new QThread(this))
@@ -30,6 +30,8 @@ ScanDialog::ScanDialog(const kes::ScanOption &option, int network_delay, bool br
     for (QWidget *label : {ui->port, ui->baudrate, ui->protocol, ui->id})
         label->hide();
 
+    // before the scan starts: its first ping follows at once
+    m_worker->setReplyWindowMs(replyWindowMs);
     m_worker->moveToThread(m_thread);
     m_thread->start();
 

@@ -28,8 +28,10 @@ class ScanDialog : public QDialog
     Q_OBJECT
 
 public:
+    // replyWindowMs above 0: every ping of the scan waits at least this long for its reply
+    // (see ScanPort::setReplyWindowMs); 0 leaves the windows to the bus rate.
     ScanDialog(const kes::ScanOption &option, int network_delay, bool broadcast,
-               QWidget *parent = nullptr);
+               QWidget *parent = nullptr, int replyWindowMs = 0);
     ~ScanDialog() override;
 
     // The pace of the countdown after the scan, one tick a second; tests shorten it. Set it

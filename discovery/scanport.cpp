@@ -69,10 +69,17 @@ void ScanPort::start(kes::ScanOption option, int network_delay, bool broadcast)
     emit finished();
 }
 
+int ScanPort::replyLatency(int networkDelay) const
+{
+    // A packet's reply window is its line time and a fixed margin plus this latency, so it
+    // lasts at least as long as the latency.
+    return std::max(networkDelay, m_replyWindowMs);
+}
+
 int ScanPort::probeController(const QString &port, int networkDelay)
 {
     KesPort transport(this);
-    transport.setNetworkDelay(networkDelay);
+    transport.setNetworkDelay(replyLatency(networkDelay));
     if (!transport.open(port, kes::hostBaudRate))
         return 0;
     transport.setProtocolVersion(kes::Protocol::Version2);
@@ -100,7 +107,7 @@ int ScanPort::probeController(const QString &port, int networkDelay)
 void ScanPort::scanPacketProtocols(Run &run, const QString &port, int baud, int board)
 {
     auto transport = std::make_unique<KesPort>(this);
-    transport->setNetworkDelay(run.networkDelay);
+    transport->setNetworkDelay(replyLatency(run.networkDelay));
     run.version = tr("Protocol %1").arg(kes::protocolText(transport->protocolVersion()));
     connect(transport.get(), &KesComm::openFailed, this, &ScanPort::openFailed);
     connect(transport.get(), &KesComm::kesFound, this, &ScanPort::onKesFound);
@@ -177,6 +184,7 @@ void ScanPort::scanModbus(Run &run, const QString &port, int baud, int board)
         return;
     }
     auto transport = std::make_unique<KesModbus>(this);
+    transport->setReplyTimeoutMs(std::max(transport->replyTimeoutMs(), m_replyWindowMs));
     run.version = kes::protocolText(kes::Protocol::Modbus);
     connect(transport.get(), &KesComm::openFailed, this, &ScanPort::openFailed);
     if (!transport->open(port, baud)) {

@@ -39,6 +39,11 @@ public:
     // answer at once shorten the collection. Thread-safe; a ping already collecting keeps its
     // time.
     void setBroadcastCollectMs(int ms) { m_broadcastCollectMs.store(ms); }
+    // Every ping of the scan (the board probe, each ID, each Modbus address) waits at least
+    // this long for its reply when above 0, rather than about the time its packets take on the
+    // line; tests whose simulated devices may be kept off a busy machine's cores lengthen it.
+    // Set it before start().
+    void setReplyWindowMs(int ms) { m_replyWindowMs = ms; }
     // The number of progress steps of a whole scan.
     static int progressTotal(const kes::ScanOption &option, bool broadcast);
 
@@ -66,6 +71,8 @@ private:
         QString version; // the protocol as the progress shows it
     };
 
+    // The latency a packet transport of the scan allows for every reply.
+    int replyLatency(int networkDelay) const;
     int probeController(const QString &port, int networkDelay);
     void scanPacketProtocols(Run &run, const QString &port, int baud, int board);
     void scanStage(Run &run, KesComm &transport, const QString &port, int baud, int board);
@@ -75,6 +82,7 @@ private:
 
     std::atomic<bool> m_stop{false};
     std::atomic<int> m_broadcastCollectMs{0};
+    int m_replyWindowMs = 0;
     // what the replies of a broadcast ping belong to (worker thread only)
     QString m_portName;
     int m_baudrate = 0;

@@ -11,6 +11,7 @@
 #include "control/tablewidget.h"
 #include "devmodel/deviceinfo.h"
 #include "discovery/devicelistwidget.h"
+#include "shortwaits.h"
 #include "support/modalanswerer.h"
 #include "support/protocollist.h"
 #include "support/ptybus.h"
@@ -94,12 +95,13 @@ inline bool answerScan(QWidget *modal, QStringList &boxes)
     return skip != nullptr;
 }
 
-// Scan from the tool bar, answered as a user; the first device found is of this model and the
-// window connects to it.
+// Scan from the tool bar, answered as a user, with the tests' reply window; the first device
+// found is of this model and the window connects to it.
 inline void scanAndConnect(MainWindow &w, const QString &model)
 {
     QStringList boxes;
     ModalAnswerer answerer([&](QWidget *modal) { answerScan(modal, boxes); });
+    widenScanReplies(w);
     w.findChild<QAction *>("actionScan")->trigger();
     QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(" | ")));
     QVERIFY(w.currentDevice());

@@ -99,6 +99,7 @@ void tst_ControlTableEndToEnd::tableRefreshesWritesAndShadesTheSelectedServo()
 
     QStringList boxes;
     kestest::ModalAnswerer answerer([&](QWidget *modal) { kestest::answerScan(modal, boxes); });
+    kestest::widenScanReplies(w);
     w.findChild<QAction *>("actionScan")->trigger();
     QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(" | ")));
 

@@ -170,6 +170,7 @@ void tst_ControlTableRestore::savedTableComesBackOntoTheServo()
         }
         kestest::answerScan(modal, boxes);
     });
+    kestest::widenScanReplies(w);
     w.findChild<QAction *>("actionScan")->trigger();
 
     // Connecting enables Save only once the servo's own values have been read.

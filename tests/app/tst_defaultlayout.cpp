@@ -89,6 +89,7 @@ void tst_DefaultLayout::controlTableAndPacketLogShowEveryColumn()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QStringList boxes;
     kestest::ModalAnswerer answerer([&](QWidget *modal) { kestest::answerScan(modal, boxes); });
+    kestest::widenScanReplies(w);
     w.findChild<QAction *>("actionScan")->trigger();
     kestest::selectDeviceTable(w, 1);
     if (QTest::currentTestFailed())

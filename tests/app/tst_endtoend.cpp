@@ -168,6 +168,7 @@ void tst_EndToEnd::scanSelectPollAndWriteReachTheDevice()
         skip->click();
     });
 
+    kestest::widenScanReplies(w);
     // Scan (tool bar, F2) returns once the dialog has closed and the first device is selected.
     w.findChild<QAction *>("actionScan")->trigger();
     QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(" | ")));

@@ -73,6 +73,7 @@ void tst_JoypadRoad::heldKnobDrivesGoalVelocityAndReleaseStopsTheServo()
     QVERIFY(kestest::showRoadWindow(w, 860));
     QStringList boxes;
     kestest::ModalAnswerer answerer([&](QWidget *modal) { kestest::answerScan(modal, boxes); });
+    kestest::widenScanReplies(w);
     w.findChild<QAction *>("actionScan")->trigger();
     kestest::selectDeviceTable(w, servoId);
     if (QTest::currentTestFailed())

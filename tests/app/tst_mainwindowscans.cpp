@@ -41,6 +41,7 @@ private slots:
     void incompleteScanOptionsWarnAndScanOnlyAfterTheOptionsAreAccepted();
     void scanAllSweepsEveryRateWithBroadcastPings_data();
     void scanAllSweepsEveryRateWithBroadcastPings();
+    void scanOfTheTestsWaitsForALateReply();
 };
 
 void tst_MainWindowScans::init()
@@ -146,6 +147,35 @@ void tst_MainWindowScans::scanAllSweepsEveryRateWithBroadcastPings()
         seen << QStringLiteral("%1:%2:%3").arg(d.baudRate).arg(d.id).arg(d.modelNumber);
     }
     QCOMPARE(seen, found);
+}
+
+// The tests' scans wait longer for each reply than the product's line time: a servo that
+// answers well past that time, as one whose simulated bus was kept off a busy machine's cores,
+// is still found.
+void tst_MainWindowScans::scanOfTheTestsWaitsForALateReply()
+{
+    PtyBus bus;
+    bus.add("brisk_b20.xml", 1)->faults().extraDelayUs = 200 * 1000;
+    bus.open();
+    QVERIFY(saveScanOptions(scanOption({"2.0"}, {bus.port()}, {57600}, 1, 1)));
+    MainWindow w;
+    kestest::shortenWaits(w);
+    QSignalSpy found(&w, &MainWindow::deviceFound);
+    QStringList boxes;
+    kestest::ModalAnswerer answerer([&](QWidget *modal) {
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            boxes << box->text();
+            box->buttons().first()->click();
+            return;
+        }
+        auto *skip = modal->findChild<QPushButton *>("skipButton");
+        if (skip && skip->text().startsWith("Completed"))
+            skip->click();
+    });
+    w.scan();
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(" | ")));
+    QCOMPARE(found.count(), 1);
+    QCOMPARE(found.at(0).at(0).value<kes::DeviceInfo>().id, 1);
 }
 
 KES_QTEST_MAIN_IN_FRESH_HOME(tst_MainWindowScans)

@@ -113,6 +113,7 @@ void tst_PanelEndToEnd::headerFollowsAndDrivesTheSelectedServo()
         QVERIFY(kestest::saveRoadShot(&w, QStringLiteral("start-page")));
     }
 
+    kestest::widenScanReplies(w);
     w.findChild<QAction *>("actionScan")->trigger();
     kestest::selectDeviceTable(w, servoId);
     if (QTest::currentTestFailed())

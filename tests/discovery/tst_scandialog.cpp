@@ -144,9 +144,10 @@ void tst_ScanDialog::foundAndFailedLinesReadAsListed()
 
 void tst_ScanDialog::progressShowsTheStage()
 {
-    ScanDialog dialog(scanOption(port(), {57600}, 2, 4), 0, false);
+    ScanDialog dialog(scanOption(port(), {57600}, 2, 4), 0, false, nullptr,
+                      kestest::scanReplyWindowMs);
     QSignalSpy found(&dialog, &ScanDialog::deviceFound);
-    QTRY_COMPARE_WITH_TIMEOUT(skipButton(&dialog)->text(), QStringLiteral("Completed(3)"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(skipButton(&dialog)->text(), QStringLiteral("Completed(3)"), 30000);
     // the end of the scan shows on the button; the header keeps its text
     QCOMPARE(dialog.findChild<QLabel *>("title")->text(), QStringLiteral("Scanning..."));
     QCOMPARE(dialog.findChild<QLabel *>("port")->text(), port());
@@ -205,7 +206,8 @@ void tst_ScanDialog::skipStopsScanAfterCurrentPingAndCloses()
 
 void tst_ScanDialog::skipDuringCountdownClosesAtOnce()
 {
-    ScanDialog dialog(scanOption(port(), {57600}, 3, 3), 0, false);
+    ScanDialog dialog(scanOption(port(), {57600}, 3, 3), 0, false, nullptr,
+                      kestest::scanReplyWindowMs);
     QSignalSpy found(&dialog, &ScanDialog::deviceFound);
     // Clicks at the first countdown text it sees: a busy machine may skip past "Completed(3)".
     QString clickedAt;

@@ -11,6 +11,7 @@
 #include <QTest>
 
 using kestest::scanOption;
+using kestest::scanReplyWindowMs;
 using kestest::SimBus;
 using kestest::SimDevice;
 using kestest::SimPtyEndpoint;
@@ -19,6 +20,8 @@ namespace {
 
 // A broadcast ping's collection where the simulated devices answer at once.
 constexpr int shortBroadcastMs = 500;
+// A device this late has missed the product's reply window, not the one a test's scan gives.
+constexpr int lateReplyMs = 200;
 
 // One progress report of the worker.
 struct Step
@@ -78,6 +81,8 @@ private slots:
     void progressExampleOfProtocolOneAndModbus();
     void modbusScanSkipsIdZeroAndDropsExceptions_data();
     void modbusScanSkipsIdZeroAndDropsExceptions();
+    void lateReplyIsTakenWithinTheGivenReplyWindow_data();
+    void lateReplyIsTakenWithinTheGivenReplyWindow();
 
 private:
     void startBus();
@@ -177,6 +182,7 @@ void tst_ScanPort::pingScanFindsDevicesOfBothProtocols()
     ScanPort worker;
     QSignalSpy found(&worker, &ScanPort::deviceFound);
     QSignalSpy finished(&worker, &ScanPort::finished);
+    worker.setReplyWindowMs(scanReplyWindowMs);
     worker.start(scanOption({"1.0", "2.0"}, {port()}, {57600}, 0, 5), 0, false);
     QCOMPARE(finished.count(), 1);
 
@@ -294,6 +300,7 @@ void tst_ScanPort::controllerBoardIsListedAndScannedBehind()
     QSignalSpy progress(&worker, &ScanPort::progress);
     QSignalSpy failed(&worker, &ScanPort::openFailed);
     worker.setBroadcastCollectMs(collectMs);
+    worker.setReplyWindowMs(scanReplyWindowMs); // for the board's answer to the probe
     worker.start(scanOption({"1.0", "2.0"}, {port()}, {baudrate}, 0, 252), 0, false);
     QVERIFY(failed.isEmpty());
 
@@ -433,6 +440,7 @@ void tst_ScanPort::modbusScanSkipsIdZeroAndDropsExceptions()
     ScanPort worker;
     QSignalSpy progress(&worker, &ScanPort::progress);
     QSignalSpy found(&worker, &ScanPort::deviceFound);
+    worker.setReplyWindowMs(scanReplyWindowMs);
     worker.start(scanOption({"MODBUS"}, {line.port()}, {57600}, 0, 3), 0, false);
 
     const QVector<Step> expected = {{"MODBUS", 57600, 0, 1},
@@ -464,6 +472,63 @@ void tst_ScanPort::modbusScanSkipsIdZeroAndDropsExceptions()
         QCOMPARE(d.firmwareVersion, quint8(11));
         QCOMPARE(d.protocolVersion, kes::Protocol::Modbus);
     }
+}
+
+// A device whose reply comes late, as from a simulated bus whose thread a busy machine keeps
+// off its cores: the product's window, by the packets' time on the line, gives up before it;
+// a scan given a longer reply window lists the device, whichever stage pings it.
+void tst_ScanPort::lateReplyIsTakenWithinTheGivenReplyWindow_data()
+{
+    QTest::addColumn<QString>("protocol");
+    QTest::addColumn<int>("windowMs");
+    QTest::addColumn<int>("listedId"); // -1: nothing is listed
+    QTest::newRow("2.0 in the product's window") << "2.0" << 0 << -1;
+    QTest::newRow("2.0") << "2.0" << scanReplyWindowMs << 1;
+    QTest::newRow("1.0") << "1.0" << scanReplyWindowMs << 1;
+    QTest::newRow("Modbus") << "MODBUS" << scanReplyWindowMs << 1;
+    QTest::newRow("probe of a board") << "board" << scanReplyWindowMs << 200;
+}
+
+void tst_ScanPort::lateReplyIsTakenWithinTheGivenReplyWindow()
+{
+    QFETCH(QString, protocol);
+    QFETCH(int, windowMs);
+    QFETCH(int, listedId);
+    SimDevice *late = nullptr;
+    if (protocol == QLatin1String("2.0")) {
+        late = m_bus->addDevice(kestest::deviceDescription("brisk_b20.xml"), 1);
+    } else if (protocol == QLatin1String("1.0")) {
+        late = m_bus->addDevice(kestest::deviceDescription("arvo_a10.xml"), 1);
+        late->setItemValue("Baud Rate (Bus)", 34); // 57600 bps
+    } else if (protocol == QLatin1String("MODBUS")) {
+        QByteArray table(147, '\0');
+        table[0] = char(3130 & 0xFF); // model number, low-order byte first
+        table[1] = char(3130 >> 8);
+        late = m_bus->addRegisterDevice(table, 1);
+    } else {
+        late = m_bus->addDevice(kestest::deviceDescription("nivero.xml"), 200);
+    }
+    QVERIFY(late);
+    late->faults().extraDelayUs = lateReplyMs * 1000;
+    startBus();
+    if (protocol == QLatin1String("board")) {
+        m_endpoint->setControllerBoard(late);
+        protocol = QStringLiteral("2.0");
+    }
+
+    ScanPort worker;
+    QSignalSpy found(&worker, &ScanPort::deviceFound);
+    worker.setBroadcastCollectMs(shortBroadcastMs);
+    worker.setReplyWindowMs(windowMs);
+    worker.start(scanOption({protocol}, {port()}, {57600}, 0, 2), 0, false);
+
+    const QVector<kes::DeviceInfo> list = devices(found);
+    if (listedId < 0) {
+        QVERIFY(list.isEmpty());
+        return;
+    }
+    QVERIFY(!list.isEmpty());
+    QCOMPARE(list.first().id, listedId);
 }
 
 QTEST_GUILESS_MAIN(tst_ScanPort)

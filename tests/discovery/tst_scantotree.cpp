@@ -6,6 +6,7 @@
 #include "discovery/devicelistwidget.h"
 #include "discovery/scandialog.h"
 #include "resources/kesresources.h"
+#include "scanoption.h"
 #include "support/ptybus.h"
 #include "support/simbus.h"
 #include "support/simptyendpoint.h"
@@ -111,7 +112,7 @@ void tst_ScanToTree::scanFillsTheTree()
     option.idStart = 0;
     option.idEnd = 8;
     {
-        ScanDialog dialog(option, 0, false);
+        ScanDialog dialog(option, 0, false, nullptr, kestest::scanReplyWindowMs);
         connect(&dialog, &ScanDialog::deviceFound, &tree, &DeviceListWidget::onDeviceFound);
         auto *bar = dialog.findChild<QProgressBar *>("progressBar");
         QCOMPARE(bar->maximum(), 3 * 1 * 9 * 3);

@@ -5,6 +5,7 @@
 #include "app/configfile.h"
 #include "app/freshhome.h"
 #include "app/mainwindow.h"
+#include "app/shortwaits.h"
 #include "checklistclicks.h"
 #include "comm/serialports.h"
 #include "options/optionsdialog.h"
@@ -213,6 +214,7 @@ void tst_OptionsInMainWindow::scanUsesThePortAndIdRangeChosenInOptionsAndKeepsTh
 
     {
         MainWindow w;
+        kestest::widenScanReplies(w);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         // Options: the pseudo-terminal instead of kesport1, IDs 2 to 5 typed, OK.

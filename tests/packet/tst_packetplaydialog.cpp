@@ -40,6 +40,20 @@ QStringList row(QTreeView *view, int r)
     return cells;
 }
 
+// The port replays in a thread of its own, as in the packet window.
+struct PortThread
+{
+    PortThread() { port->moveToThread(&thread), thread.start(); }
+    ~PortThread()
+    {
+        thread.quit();
+        thread.wait();
+        delete port;
+    }
+    QThread thread;
+    KesPort *port = new KesPort;
+};
+
 } // namespace
 
 // Two sent pings ten seconds apart: the replay runs long enough to be stopped by hand.
@@ -61,6 +75,7 @@ private slots:
     void namesThatAreNoRegularFileAreNamedInAWarning();
     void closingDuringAReplayStopsItAndKeepsTheList();
     void loadDuringAReplayStopsItFirstThenReplacesTheList();
+    void dialogsGoingWhileThePortAnswersTheirStopLeaveNothingBehind();
     void loadStartsInThePacketFolderAndRemembersTheFilesFolder();
 };
 
@@ -202,29 +217,18 @@ void tst_PacketPlayDialog::closingDuringAReplayStopsItAndKeepsTheList()
 
 void tst_PacketPlayDialog::loadDuringAReplayStopsItFirstThenReplacesTheList()
 {
-    // the port replays in a thread of its own, as in the packet window
-    struct PortThread
-    {
-        PortThread() { port->moveToThread(&thread), thread.start(); }
-        ~PortThread()
-        {
-            thread.quit();
-            thread.wait();
-            delete port;
-        }
-        QThread thread;
-        KesPort *port = new KesPort;
-    } worker;
+    // Counted in this thread (a spy's wait can miss a report from the port's thread that comes
+    // between its count and its wait), and connected before the dialog, so that a report is
+    // counted before the dialog acts on it. The counter outlives the port's thread: that thread
+    // still answers the stop the dialog asks for as it goes.
+    QObject counter;
+    int indexes = 0;
+    int stops = 0;
+    PortThread worker;
     KesPort *port = worker.port;
+    connect(port, &KesPort::playIndexChanged, &counter, [&indexes] { ++indexes; });
+    connect(port, &KesPort::playStopped, &counter, [&stops] { ++stops; });
     {
-        // Counted in this thread (a spy's wait can miss a report from the port's thread that
-        // comes between its count and its wait), and connected before the dialog, so that a
-        // report is counted before the dialog acts on it.
-        QObject counter;
-        int indexes = 0;
-        int stops = 0;
-        connect(port, &KesPort::playIndexChanged, &counter, [&indexes] { ++indexes; });
-        connect(port, &KesPort::playStopped, &counter, [&stops] { ++stops; });
         QString lastDir;
         PacketPlayDialog dialog(port, &lastDir);
         dialog.loadFile(writeFile("tst_play_long.csv", longReplay(1)));
@@ -241,6 +245,23 @@ void tst_PacketPlayDialog::loadDuringAReplayStopsItFirstThenReplacesTheList()
         QCOMPARE(dialog.protocolVersion(), kes::Protocol::Version1);
         QCOMPARE(dialog.findChild<QPushButton *>("startButton")->text(), QStringLiteral("Start"));
     }
+}
+
+// Each dialog asks the port to stop as it goes, and the port's thread answers while the dialog
+// is being destroyed. Nothing of the dialog's connections may be left behind: the leak checker
+// of the test build reports a slot object that is, when the program ends.
+void tst_PacketPlayDialog::dialogsGoingWhileThePortAnswersTheirStopLeaveNothingBehind()
+{
+    QObject counter;
+    int stops = 0;
+    PortThread worker;
+    connect(worker.port, &KesPort::playStopped, &counter, [&stops] { ++stops; });
+    constexpr int dialogs = 300;
+    for (int i = 0; i < dialogs; ++i) {
+        QString lastDir;
+        PacketPlayDialog dialog(worker.port, &lastDir);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(stops, dialogs, 30000);
 }
 
 void tst_PacketPlayDialog::loadStartsInThePacketFolderAndRemembersTheFilesFolder()
