@@ -82,8 +82,13 @@ bool PacketFileReader::parse(const QString &line, KesProtocol::PacketItem &item)
     const QStringRef bytes = field(first + 2);
     item.packet = hexBytes(QStringView(bytes.unicode(), bytes.size()));
     const int noteField = first + 3;
-    if (m_form != PacketFileForm::Log2 && fields.size() > noteField)
+    if (m_form != PacketFileForm::Log2 && fields.size() > noteField) {
+        // Carriage returns that end a note cut short by a comma would end its line when the
+        // entry is written again, and not be read back: they are no part of it.
         item.note = field(noteField).toString();
+        while (item.note.endsWith(QLatin1Char('\r')))
+            item.note.chop(1);
+    }
     return true;
 }
 

@@ -97,6 +97,9 @@ void tst_PacketCsv::everyFormIsReadFromItsOwnFields_data()
     QTest::newRow("carriage returns before a line end belong to it")
         << "Kestrix Packet,4\r\ntitles\r\n#5,#t,#0,#1.0,#01,#a\rb\r\r\n#6,#t,#0,#1.0,#02,#c\r"
         << QStringList{"5/0/1.0/01/a\rb", "6/0/1.0/02/c"};
+    QTest::newRow("carriage returns that end a note cut at a comma are left out")
+        << "Kestrix Packet,4\ntitles\n#5,#t,#0,#1.0,#01,#a\r\r,b\n"
+        << QStringList{"5/0/1.0/01/a"};
 }
 
 void tst_PacketCsv::everyFormIsReadFromItsOwnFields()
