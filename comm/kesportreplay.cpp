@@ -19,21 +19,6 @@ constexpr int kModbusMaxUnframed = 260;
 constexpr int kModbusSilenceMs = 50;
 constexpr int kRawMsPerByte = 5;
 
-// Length of the shortest Modbus RTU frame at the start of bytes, or 0 when there is none.
-int modbusFrameLength(const QByteArray &bytes)
-{
-    quint16 crc = kes::modbusCrcStart;
-    for (int k = 0; k + 2 < bytes.size(); ++k) {
-        crc = kes::modbusCrcUpdate(crc, uchar(bytes.at(k)));
-        if (k < 2)
-            continue;
-        const quint16 carried = quint16(uchar(bytes.at(k + 1)) | (uchar(bytes.at(k + 2)) << 8));
-        if (crc == carried)
-            return k + 3;
-    }
-    return 0;
-}
-
 } // namespace
 
 int KesPort::writeRaw(QByteArray write_data)
@@ -145,7 +130,7 @@ void KesPort::handleReadyRead()
 void KesPort::scanModbusFrames()
 {
     while (m_modbusBuffer.size() >= kModbusMinFrame) {
-        const int length = modbusFrameLength(m_modbusBuffer);
+        const int length = kes::modbusFrameLength(m_modbusBuffer);
         if (length == 0)
             break;
         KesProtocol::PacketItem item;

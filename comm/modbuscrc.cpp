@@ -24,4 +24,19 @@ void appendModbusCrc(QByteArray &bytes)
     bytes.append(char(crc & 0xFF)).append(char(crc >> 8));
 }
 
+int modbusFrameLength(const QByteArray &bytes)
+{
+    quint16 crc = modbusCrcStart;
+    const int end = qMin(int(bytes.size()), modbusMaxFrame);
+    for (int k = 0; k + 2 < end; ++k) {
+        crc = modbusCrcUpdate(crc, uchar(bytes.at(k)));
+        if (k < 2)
+            continue;
+        const quint16 carried = quint16(uchar(bytes.at(k + 1)) | (uchar(bytes.at(k + 2)) << 8));
+        if (crc == carried)
+            return k + 3;
+    }
+    return 0;
+}
+
 } // namespace kes

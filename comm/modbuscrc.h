@@ -14,4 +14,10 @@ quint16 modbusCrc(const QByteArray &bytes);
 // Appends the CRC of bytes, low byte first.
 void appendModbusCrc(QByteArray &bytes);
 
+// The longest Modbus RTU frame: address, function, at most 252 data bytes and the CRC.
+constexpr int modbusMaxFrame = 256;
+// The length of the shortest frame at the start of bytes (at least five bytes, ending in the
+// CRC of what precedes it, and no longer than the longest frame), or 0 when there is none.
+int modbusFrameLength(const QByteArray &bytes);
+
 } // namespace kes

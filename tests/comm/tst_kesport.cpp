@@ -1,6 +1,7 @@
 #include "comm/kesport.h"
 #include "comm/kesprotocol1.h"
 #include "comm/kesprotocol2.h"
+#include "comm/modbuscrc.h"
 #include "support/simbus.h"
 #include "support/simdevice.h"
 #include "support/simptyendpoint.h"
@@ -66,6 +67,8 @@ private slots:
     void packetWrittenRightBeforeCloseStillGoesOut();
     void modbusMonitorFramesIncomingBytes_data();
     void modbusMonitorFramesIncomingBytes();
+    void modbusFrameEndsWithinTheLongestFrame_data();
+    void modbusFrameEndsWithinTheLongestFrame();
     void replaySendsOnlyRecordedInstructions();
     void replayOfEmptyListStopsAtFirstTick();
     void closeOfClosedPortStopsReplayOnly();
@@ -499,6 +502,33 @@ void tst_KesPort::modbusMonitorFramesIncomingBytes()
         QCOMPARE(item.direction, 1);
         QCOMPARE(item.version, kes::Protocol::Modbus);
     }
+}
+
+void tst_KesPort::modbusFrameEndsWithinTheLongestFrame_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("length");
+    // n bytes of a pattern whose own CRC follows them, then more of the pattern
+    auto pattern = [](int n) {
+        QByteArray bytes;
+        for (int i = 0; i < n; ++i)
+            bytes.append(char(0x10 + (i * 37) % 200));
+        kes::appendModbusCrc(bytes);
+        return bytes + QByteArray(8, char(0x55));
+    };
+    QTest::newRow("exception reply") << hex("018302C0F1") << 5;
+    QTest::newRow("the longest frame") << pattern(254) << 256;
+    QTest::newRow("a matching CRC past the longest frame") << pattern(298) << 0;
+    QTest::newRow("shorter than a frame") << hex("0183C0F1") << 0;
+}
+
+// The frame monitor cuts a frame where a CRC matches the bytes before it; no real frame is
+// longer than 256 bytes, so a match further on frames nothing.
+void tst_KesPort::modbusFrameEndsWithinTheLongestFrame()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, length);
+    QCOMPARE(kes::modbusFrameLength(bytes), length);
 }
 
 void tst_KesPort::replaySendsOnlyRecordedInstructions()
