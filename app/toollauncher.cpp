@@ -429,7 +429,10 @@ void ToolLauncher::afterFirmwareUpdate(const FirmwareOutcome &outcome, bool wasO
     // The device is no longer where its record says: a reconnection would look for it in
     // vain, so the window stays disconnected and says why.
     if (outcome.failed() && outcome.deviceMoved()) {
-        emit firmwareUpdateFailed(outcome.failure());
+        // Update All's failure names its own device, which need not be the one the window
+        // shows: it goes below the window's device, on a line of its own.
+        emit firmwareUpdateFailed(outcome.namesDevice() ? QLatin1Char('\n') + outcome.failure()
+                                                        : outcome.failure());
         return;
     }
     if (wasOpen)

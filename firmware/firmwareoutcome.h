@@ -36,6 +36,8 @@ public:
     // device was left when the update had moved it.
     QString failure() const;
     bool deviceMoved() const { return !m_deviceLeft.isEmpty(); }
+    // Whether the failure begins with the device it concerns.
+    bool namesDevice() const { return !m_device.isEmpty(); }
 
 signals:
     void ended();

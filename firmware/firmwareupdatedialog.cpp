@@ -180,7 +180,11 @@ kes::DeviceInfo *FirmwareUpdateDialog::deviceAt(int row) const
 
 void FirmwareUpdateDialog::setProgress(int row, const QString &text)
 {
-    m_model->item(row, ProgressColumn)->setText(text);
+    // A failure with where it left the device is longer than the column: the whole text shows
+    // over it.
+    QStandardItem *cell = m_model->item(row, ProgressColumn);
+    cell->setText(text);
+    cell->setToolTip(text);
 }
 
 // --- the run ----------------------------------------------------------------------------------

@@ -554,6 +554,7 @@ void tst_FirmwareRoad::updateAllThatLeftTheServoElsewhereSaysWhereAndStaysDiscon
 
     QStringList boxes;
     QString row;
+    QString rowTip; // the whole text, where the column is too narrow for it
     bool cancelled = false;
     kestest::ModalAnswerer user(
         [&](QWidget *modal) {
@@ -582,7 +583,9 @@ void tst_FirmwareRoad::updateAllThatLeftTheServoElsewhereSaysWhereAndStaysDiscon
                 dialog->engine()->setSequenceTiming(timing);
             } else {
                 auto *table = dialog->findChild<QTreeView *>("treeView")->model();
-                row = table->index(0, FirmwareUpdateDialog::ProgressColumn).data().toString();
+                const QModelIndex progress = table->index(0, FirmwareUpdateDialog::ProgressColumn);
+                row = progress.data().toString();
+                rowTip = progress.data(Qt::ToolTipRole).toString();
             }
             next->click();
         },
@@ -603,12 +606,14 @@ void tst_FirmwareRoad::updateAllThatLeftTheServoElsewhereSaysWhereAndStaysDiscon
     } else {
         // The assistant opens once the connection has let go of the port.
         QTRY_COMPARE_WITH_TIMEOUT(row, failure + QLatin1Char('\n') + where, connectMs);
+        QCOMPARE(rowTip, row);
         QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QLatin1String(" | "))));
     }
     QTRY_VERIFY_WITH_TIMEOUT(
         [&] {
             for (const NotifyMessageBox *toast : w.findChildren<NotifyMessageBox *>())
-                if (toast->text().endsWith(told))
+                // below the device the window shows, on a line of its own
+                if (toast->text().endsWith(QLatin1Char('\n') + told))
                     return true;
             return false;
         }(),
