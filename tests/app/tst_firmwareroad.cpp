@@ -389,7 +389,7 @@ void tst_FirmwareRoad::cancelAfterTheImageStillPutsTheServoBackBeforeTheWindowRe
         std::atomic<bool> holding{false};
         std::atomic<bool> released{false};
     };
-    constexpr int heldPauseMs = 777; // the restart pauses; no other pause is this long
+    static constexpr int heldPauseMs = 777; // the restart pauses; no other pause is this long
     const auto hold = std::make_shared<Hold>();
     QPointer<QThread> engineThread;
     int reconnects = 0;
