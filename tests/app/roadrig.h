@@ -63,15 +63,17 @@ inline bool showRoadWindow(MainWindow &w, int height = 800)
     return QTest::qWaitForWindowExposed(&w);
 }
 
-// A message box is noted and closed with its first button, as none belongs on a road. True
-// when the modal was one.
-inline bool answerMessageBox(QWidget *modal, QStringList &boxes)
+// A message box is noted and closed with its first button (or the preferred one, where it has
+// that), as none belongs on a road. True when the modal was one.
+inline bool answerMessageBox(QWidget *modal, QStringList &boxes,
+                             QMessageBox::StandardButton preferred = QMessageBox::NoButton)
 {
     auto *box = qobject_cast<QMessageBox *>(modal);
     if (!box)
         return false;
     boxes << box->text();
-    box->buttons().first()->click();
+    QAbstractButton *button = box->button(preferred);
+    (button ? button : box->buttons().first())->click();
     return true;
 }
 

@@ -116,6 +116,22 @@ struct AssistantUser
     QString title;
 };
 
+// The window's reconnections, and whether the engine's thread still ran at any of them.
+struct Reconnects
+{
+    Reconnects(MainWindow &w, QObject *context)
+    {
+        QObject::connect(w.connection(), &DeviceConnection::connectRequested, context, [this] {
+            ++count;
+            engineRanAtOne = engineRanAtOne || (engineThread && engineThread->isRunning());
+        });
+    }
+
+    int count = 0;
+    bool engineRanAtOne = false;
+    QPointer<QThread> engineThread; // the engine of the assistant, once it has one
+};
+
 } // namespace
 
 class tst_FirmwareRoad : public QObject
@@ -320,30 +336,20 @@ void tst_FirmwareRoad::cancelledUpdateReportsItsFailureBeforeTheWindowReconnects
     QAction *update = w.findChild<QAction *>("actionFirmwareUpdate");
     QTRY_VERIFY_WITH_TIMEOUT(update->isEnabled(), connectMs);
 
-    QPointer<QThread> engineThread;
-    int reconnects = 0;
-    bool engineRanAtReconnect = false;
-    connect(w.connection(), &DeviceConnection::connectRequested, this, [&] {
-        ++reconnects;
-        engineRanAtReconnect = engineRanAtReconnect || (engineThread && engineThread->isRunning());
-    });
+    Reconnects reconnects(w, this);
     QStringList boxes;
     bool cancelled = false;
     kestest::ModalAnswerer user(
         [&](QWidget *modal) {
-            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-                boxes << box->text();
-                QAbstractButton *yes = box->button(QMessageBox::Yes);
-                (yes ? yes : box->buttons().first())->click();
+            if (kestest::answerMessageBox(modal, boxes, QMessageBox::Yes))
                 return;
-            }
             auto *dialog = qobject_cast<FirmwareDialog *>(modal);
             if (!dialog)
                 return;
             const int page = dialog->findChild<QStackedWidget *>("firmwareStack")->currentIndex();
             if (page == FirmwareDialog::Start) {
                 kestest::makeFirmwareFast(dialog->engine());
-                engineThread = dialog->engineThread();
+                reconnects.engineThread = dialog->engineThread();
             }
             if (page == FirmwareDialog::Progress) {
                 // Escape, once the servo sits in its bootloader; from the event loop, so that
@@ -361,8 +367,8 @@ void tst_FirmwareRoad::cancelledUpdateReportsItsFailureBeforeTheWindowReconnects
         50);
     update->trigger();
 
-    QTRY_VERIFY_WITH_TIMEOUT(reconnects > 0, connectMs);
-    QVERIFY(!engineRanAtReconnect);
+    QTRY_VERIFY_WITH_TIMEOUT(reconnects.count > 0, connectMs);
+    QVERIFY(!reconnects.engineRanAtOne);
     // The servo was found at 57600 with protocol 2.0, where the bootloader listens too: the
     // failure does not tell of another rate or protocol.
     QCOMPARE(boxes.join(QLatin1String(" | ")),
@@ -391,28 +397,18 @@ void tst_FirmwareRoad::cancelAfterTheImageStillPutsTheServoBackBeforeTheWindowRe
     };
     static constexpr int heldPauseMs = 777; // the restart pauses; no other pause is this long
     const auto hold = std::make_shared<Hold>();
-    QPointer<QThread> engineThread;
-    int reconnects = 0;
-    bool engineRanAtReconnect = false;
-    connect(w.connection(), &DeviceConnection::connectRequested, this, [&] {
-        ++reconnects;
-        engineRanAtReconnect = engineRanAtReconnect || (engineThread && engineThread->isRunning());
-    });
+    Reconnects reconnects(w, this);
     QStringList boxes;
     bool cancelled = false;
     kestest::ModalAnswerer user(
         [&](QWidget *modal) {
-            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-                boxes << box->text();
-                QAbstractButton *yes = box->button(QMessageBox::Yes);
-                (yes ? yes : box->buttons().first())->click();
+            if (kestest::answerMessageBox(modal, boxes, QMessageBox::Yes))
                 return;
-            }
             auto *dialog = qobject_cast<FirmwareDialog *>(modal);
             if (!dialog)
                 return;
             const int page = dialog->findChild<QStackedWidget *>("firmwareStack")->currentIndex();
-            if (page == FirmwareDialog::Start && !engineThread) {
+            if (page == FirmwareDialog::Start && !reconnects.engineThread) {
                 KesFirmware *engine = dialog->engine();
                 kestest::makeFirmwareFast(engine);
                 KesFirmware::SequenceTiming timing = engine->sequenceTiming();
@@ -429,7 +425,7 @@ void tst_FirmwareRoad::cancelAfterTheImageStillPutsTheServoBackBeforeTheWindowRe
                     while (!hold->released && !ceiling.hasExpired())
                         QThread::msleep(5);
                 });
-                engineThread = dialog->engineThread();
+                reconnects.engineThread = dialog->engineThread();
             }
             if (page == FirmwareDialog::Progress) {
                 // Escape, from the event loop, so that the cancel question is this user's next
@@ -449,11 +445,11 @@ void tst_FirmwareRoad::cancelAfterTheImageStillPutsTheServoBackBeforeTheWindowRe
     hold->released = true;
 
     // a failure would show in a second box
-    QTRY_VERIFY_WITH_TIMEOUT(reconnects > 0 || boxes.size() > 1, connectMs);
+    QTRY_VERIFY_WITH_TIMEOUT(reconnects.count > 0 || boxes.size() > 1, connectMs);
     QVERIFY(cancelled);
     QCOMPARE(boxes.join(QLatin1String(" | ")),
              QStringLiteral("Do you want to cancel the process?"));
-    QVERIFY(!engineRanAtReconnect);
+    QVERIFY(!reconnects.engineRanAtOne);
     // From the start of the new image on; the window's own requests follow.
     const QStringList log = sim([](SimFirmwareDevice &d) { return d.log(); });
     QCOMPARE(log.mid(log.indexOf(QStringLiteral("57600 text start")), 7).join(QLatin1String(" | ")),
@@ -482,8 +478,7 @@ void tst_FirmwareRoad::failedUpdateThatMovedTheServoLeavesTheWindowDisconnected(
     QCOMPARE(servo->baudRate, 1000000);
     QAction *update = w.findChild<QAction *>("actionFirmwareUpdate");
     QTRY_VERIFY_WITH_TIMEOUT(update->isEnabled(), connectMs);
-    int reconnects = 0;
-    connect(w.connection(), &DeviceConnection::connectRequested, this, [&] { ++reconnects; });
+    Reconnects reconnects(w, this);
 
     QString shown;
     AssistantUser user(QStringLiteral("moved"));
@@ -514,7 +509,7 @@ void tst_FirmwareRoad::failedUpdateThatMovedTheServoLeavesTheWindowDisconnected(
         connectMs);
     QVERIFY(!w.isConnected());
     QVERIFY(!servo->connected);
-    QCOMPARE(reconnects, 0);
+    QCOMPARE(reconnects.count, 0);
     QCOMPARE(w.findChild<QAction *>("actionConnect")->text(), QStringLiteral("Connect"));
 }
 
@@ -549,8 +544,7 @@ void tst_FirmwareRoad::updateAllThatLeftTheServoElsewhereSaysWhereAndStaysDiscon
     kestest::scanAndConnect(w, QLatin1String(kModel));
     QAction *updateAll = w.findChild<QAction *>("actionFirmwareUpdateAll");
     QTRY_VERIFY_WITH_TIMEOUT(updateAll->isEnabled(), connectMs);
-    int reconnects = 0;
-    connect(w.connection(), &DeviceConnection::connectRequested, this, [&] { ++reconnects; });
+    Reconnects reconnects(w, this);
 
     QStringList boxes;
     QString row;
@@ -558,12 +552,8 @@ void tst_FirmwareRoad::updateAllThatLeftTheServoElsewhereSaysWhereAndStaysDiscon
     bool cancelled = false;
     kestest::ModalAnswerer user(
         [&](QWidget *modal) {
-            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-                boxes << box->text();
-                QAbstractButton *yes = box->button(QMessageBox::Yes);
-                (yes ? yes : box->buttons().first())->click();
+            if (kestest::answerMessageBox(modal, boxes, QMessageBox::Yes))
                 return;
-            }
             auto *dialog = qobject_cast<FirmwareUpdateDialog *>(modal);
             if (!dialog)
                 return;
@@ -619,7 +609,7 @@ void tst_FirmwareRoad::updateAllThatLeftTheServoElsewhereSaysWhereAndStaysDiscon
         }(),
         connectMs);
     QVERIFY(!w.isConnected());
-    QCOMPARE(reconnects, 0);
+    QCOMPARE(reconnects.count, 0);
     QCOMPARE(w.findChild<QAction *>("actionConnect")->text(), QStringLiteral("Connect"));
 }
 
