@@ -63,20 +63,6 @@ inline bool showRoadWindow(MainWindow &w, int height = 800)
     return QTest::qWaitForWindowExposed(&w);
 }
 
-// A message box is noted and closed with its first button (or the preferred one, where it has
-// that), as none belongs on a road. True when the modal was one.
-inline bool answerMessageBox(QWidget *modal, QStringList &boxes,
-                             QMessageBox::StandardButton preferred = QMessageBox::NoButton)
-{
-    auto *box = qobject_cast<QMessageBox *>(modal);
-    if (!box)
-        return false;
-    boxes << box->text();
-    QAbstractButton *button = box->button(preferred);
-    (button ? button : box->buttons().first())->click();
-    return true;
-}
-
 // The scan dialog's skip button once it reads "Completed"; null for any other modal and while
 // the scan runs.
 inline QPushButton *completedScanSkip(QWidget *modal)

@@ -129,11 +129,8 @@ void tst_MainWindowScans::scanAllSweepsEveryRateWithBroadcastPings()
     QStringList boxes;
     // Scan All goes on through every rate; once the servo is found that is enough here.
     kestest::ModalAnswerer answerer([&](QWidget *modal) {
-        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            boxes << box->text();
-            box->buttons().first()->click();
+        if (kestest::answerMessageBox(modal, boxes))
             return;
-        }
         auto *skip = modal->findChild<QPushButton *>("skipButton");
         if (!foundSpy.isEmpty() || (skip && skip->text().startsWith("Completed")))
             modal->close();
@@ -163,11 +160,8 @@ void tst_MainWindowScans::scanOfTheTestsWaitsForALateReply()
     QSignalSpy found(&w, &MainWindow::deviceFound);
     QStringList boxes;
     kestest::ModalAnswerer answerer([&](QWidget *modal) {
-        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            boxes << box->text();
-            box->buttons().first()->click();
+        if (kestest::answerMessageBox(modal, boxes))
             return;
-        }
         auto *skip = modal->findChild<QPushButton *>("skipButton");
         if (skip && skip->text().startsWith("Completed"))
             skip->click();

@@ -246,11 +246,8 @@ void tst_OptionsInMainWindow::scanUsesThePortAndIdRangeChosenInOptionsAndKeepsTh
         QSignalSpy found(&w, &MainWindow::deviceFound);
         QStringList boxes;
         kestest::ModalAnswerer scan([&](QWidget *modal) {
-            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-                boxes << box->text();
-                box->buttons().first()->click();
+            if (kestest::answerMessageBox(modal, boxes))
                 return;
-            }
             auto *skip = modal->findChild<QPushButton *>("skipButton");
             if (skip && skip->text().startsWith("Completed"))
                 skip->click();

@@ -6,7 +6,8 @@
 
 namespace kestest {
 
-ModalAnswerer::ModalAnswerer(Answer answer, int intervalMs) : m_answer(std::move(answer))
+ModalAnswerer::ModalAnswerer(Answer answer, int intervalMs)
+    : m_answer(std::move(answer))
 {
     m_timer.setInterval(intervalMs);
     connect(&m_timer, &QTimer::timeout, this, &ModalAnswerer::poll);
@@ -43,6 +44,17 @@ ModalAnswerer *ModalAnswerer::clickButton(const QString &buttonText)
         }
         box->reject();
     });
+}
+
+bool answerMessageBox(QWidget *modal, QStringList &boxes, QMessageBox::StandardButton preferred)
+{
+    auto *box = qobject_cast<QMessageBox *>(modal);
+    if (!box)
+        return false;
+    boxes << box->text();
+    QAbstractButton *button = box->button(preferred);
+    (button ? button : box->buttons().first())->click();
+    return true;
 }
 
 } // namespace kestest

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QMessageBox>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <functional>
 
@@ -36,5 +38,10 @@ private:
     int m_answered = 0;
     QString m_lastText;
 };
+
+// A message box is noted and closed with its first button (or the preferred one, where it has
+// that), as none is expected. True when the modal was one.
+bool answerMessageBox(QWidget *modal, QStringList &boxes,
+                      QMessageBox::StandardButton preferred = QMessageBox::NoButton);
 
 } // namespace kestest
