@@ -63,26 +63,6 @@ inline bool showRoadWindow(MainWindow &w, int height = 800)
     return QTest::qWaitForWindowExposed(&w);
 }
 
-// The scan dialog's skip button once it reads "Completed"; null for any other modal and while
-// the scan runs.
-inline QPushButton *completedScanSkip(QWidget *modal)
-{
-    auto *skip = modal->findChild<QPushButton *>("skipButton");
-    return skip && skip->text().startsWith(QStringLiteral("Completed")) ? skip : nullptr;
-}
-
-// The user of a scan: notes and closes message boxes and skips the finished scan dialog.
-// True when the modal was one of those.
-inline bool answerScan(QWidget *modal, QStringList &boxes)
-{
-    if (answerMessageBox(modal, boxes))
-        return true;
-    QPushButton *skip = completedScanSkip(modal);
-    if (skip)
-        skip->click();
-    return skip != nullptr;
-}
-
 // Scan from the tool bar, answered as a user, with the tests' reply window; the first device
 // found is of this model and the window connects to it.
 inline void scanAndConnect(MainWindow &w, const QString &model)

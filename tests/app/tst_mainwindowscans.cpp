@@ -131,8 +131,7 @@ void tst_MainWindowScans::scanAllSweepsEveryRateWithBroadcastPings()
     kestest::ModalAnswerer answerer([&](QWidget *modal) {
         if (kestest::answerMessageBox(modal, boxes))
             return;
-        auto *skip = modal->findChild<QPushButton *>("skipButton");
-        if (!foundSpy.isEmpty() || (skip && skip->text().startsWith("Completed")))
+        if (!foundSpy.isEmpty() || kestest::completedScanSkip(modal))
             modal->close();
     });
 
@@ -159,13 +158,7 @@ void tst_MainWindowScans::scanOfTheTestsWaitsForALateReply()
     kestest::shortenWaits(w);
     QSignalSpy found(&w, &MainWindow::deviceFound);
     QStringList boxes;
-    kestest::ModalAnswerer answerer([&](QWidget *modal) {
-        if (kestest::answerMessageBox(modal, boxes))
-            return;
-        auto *skip = modal->findChild<QPushButton *>("skipButton");
-        if (skip && skip->text().startsWith("Completed"))
-            skip->click();
-    });
+    kestest::ModalAnswerer answerer([&](QWidget *modal) { kestest::answerScan(modal, boxes); });
     w.scan();
     QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(" | ")));
     QCOMPARE(found.count(), 1);

@@ -245,13 +245,7 @@ void tst_OptionsInMainWindow::scanUsesThePortAndIdRangeChosenInOptionsAndKeepsTh
         line.withBus([](kestest::SimBus &b) { b.clearRequests(); });
         QSignalSpy found(&w, &MainWindow::deviceFound);
         QStringList boxes;
-        kestest::ModalAnswerer scan([&](QWidget *modal) {
-            if (kestest::answerMessageBox(modal, boxes))
-                return;
-            auto *skip = modal->findChild<QPushButton *>("skipButton");
-            if (skip && skip->text().startsWith("Completed"))
-                skip->click();
-        });
+        kestest::ModalAnswerer scan([&](QWidget *modal) { kestest::answerScan(modal, boxes); });
         w.scan();
         QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(" | ")));
         QStringList seen;

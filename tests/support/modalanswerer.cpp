@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace kestest {
 
@@ -55,6 +56,22 @@ bool answerMessageBox(QWidget *modal, QStringList &boxes, QMessageBox::StandardB
     QAbstractButton *button = box->button(preferred);
     (button ? button : box->buttons().first())->click();
     return true;
+}
+
+QPushButton *completedScanSkip(QWidget *modal)
+{
+    auto *skip = modal->findChild<QPushButton *>(QStringLiteral("skipButton"));
+    return skip && skip->text().startsWith(QStringLiteral("Completed")) ? skip : nullptr;
+}
+
+bool answerScan(QWidget *modal, QStringList &boxes)
+{
+    if (answerMessageBox(modal, boxes))
+        return true;
+    QPushButton *skip = completedScanSkip(modal);
+    if (skip)
+        skip->click();
+    return skip != nullptr;
 }
 
 } // namespace kestest

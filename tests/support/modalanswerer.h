@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <functional>
 
+class QPushButton;
 class QWidget;
 
 namespace kestest {
@@ -43,5 +44,11 @@ private:
 // that), as none is expected. True when the modal was one.
 bool answerMessageBox(QWidget *modal, QStringList &boxes,
                       QMessageBox::StandardButton preferred = QMessageBox::NoButton);
+// The scan dialog's skip button once it reads "Completed"; null for any other modal and while
+// the scan runs.
+QPushButton *completedScanSkip(QWidget *modal);
+// The user of a scan: notes and closes message boxes and skips the finished scan dialog.
+// True when the modal was one of those.
+bool answerScan(QWidget *modal, QStringList &boxes);
 
 } // namespace kestest
