@@ -96,6 +96,8 @@ private:
     // the modal that comes next is handed to this function, once
     void answerNext(std::function<void(QWidget *)> answer) { m_answer = std::move(answer); }
     void onModal(QWidget *modal);
+    // The scan dialog's skip button once it reads "Completed(n)" in the language shown.
+    QPushButton *completedScanSkip(QWidget *modal) const;
 
     bool scan();
     bool selectDevice(int id, const QString &shot);
@@ -107,6 +109,8 @@ private:
     bool packets();
     bool calibration();
     bool optionsCancelled();
+    bool assistants();
+    bool openAndClose(const char *actionName, const QString &shot);
     bool disconnect();
     bool leaveBusy();
 
@@ -241,18 +245,23 @@ void Walk::onModal(QWidget *modal)
 
 // Scan (tool bar): the dialog is pictured once it reads "Completed" and then skipped; the
 // first device found is selected and connected.
-bool Walk::scan()
+QPushButton *Walk::completedScanSkip(QWidget *modal) const
 {
-    step("scan");
-    // "Completed(3)" in the language shown
     QStringList parts =
         QCoreApplication::translate("ScanDialog", "Completed(%1)").split(QStringLiteral("%1"));
     for (QString &part : parts)
         part = QRegularExpression::escape(part);
     const QRegularExpression completed(QLatin1Char('^') + parts.join(QStringLiteral("\\d+")));
+    auto *skip = modal->findChild<QPushButton *>("skipButton");
+    return skip && completed.match(skip->text()).hasMatch() ? skip : nullptr;
+}
+
+bool Walk::scan()
+{
+    step("scan");
     std::function<void(QWidget *)> skipWhenDone = [&](QWidget *modal) {
-        auto *skip = modal->findChild<QPushButton *>("skipButton");
-        if (!skip || !completed.match(skip->text()).hasMatch()) {
+        QPushButton *skip = completedScanSkip(modal);
+        if (!skip) {
             answerNext(skipWhenDone);
             return;
         }
@@ -545,6 +554,61 @@ bool Walk::optionsCancelled()
     return seen;
 }
 
+// The assistants that take the port over, each opened from its menu and closed again.
+bool Walk::assistants()
+{
+    const std::pair<const char *, const char *> tools[] = {
+        {"actionFirmwareUpdate", "18a-firmware-update"},
+        {"actionFirmwareUpdateAll", "18b-firmware-update-all"},
+        {"actionSelfDiagnosis", "18c-self-diagnosis"},
+        {"actionFirmwareRecovery", "18d-firmware-recovery"},
+        {"actionIdRecovery", "18e-id-recovery"},
+        {"actionLoadControlTable", "18f-restore"},
+    };
+    for (const auto &tool : tools) {
+        if (!openAndClose(tool.first, QLatin1String(tool.second)))
+            return false;
+    }
+    return true;
+}
+
+// The assistant opens once the connection has let go of the port; it is pictured and closed
+// with its close button, a question whether to give up is answered Yes, and the window gets
+// its device back: a new scan (skipped once completed) or a reconnection.
+bool Walk::openAndClose(const char *actionName, const QString &shot)
+{
+    step(shot);
+    bool seen = false;
+    std::function<void(QWidget *)> afterwards = [&](QWidget *modal) {
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            std::fprintf(stderr, "[%s] box: %s\n", qPrintable(g_step), qPrintable(box->text()));
+            QAbstractButton *yes = box->button(QMessageBox::Yes);
+            (yes ? yes : box->buttons().constFirst())->click();
+        } else if (QPushButton *skip = completedScanSkip(modal)) {
+            skip->click();
+        }
+        answerNext(afterwards);
+    };
+    answerNext([&](QWidget *modal) {
+        seen = true;
+        shoot(modal, shot);
+        answerNext(afterwards);
+        // A question to give up runs a loop of its own, which must not sit inside this answer.
+        QTimer::singleShot(0, modal, &QWidget::close);
+    });
+    QAction *tool = action(actionName);
+    if (!tool->isEnabled()) {
+        std::fprintf(stderr, "[%s] %s is disabled\n", qPrintable(g_step), actionName);
+        return false;
+    }
+    tool->trigger();
+    const bool back = waitFor(
+        [&] { return seen && !QApplication::activeModalWidget() && m_window->isConnected(); },
+        "the device connected again after the assistant");
+    m_answer = nullptr;
+    return back;
+}
+
 bool Walk::disconnect()
 {
     step("disconnect");
@@ -605,7 +669,7 @@ int Walk::run()
                           selectDevice(driveId, QStringLiteral("04b-panel-corvan")) &&
                           selectDevice(servoId, QStringLiteral("04c-panel-brisk")) && editValue() &&
                           menus() && switchLanguage() && addGraphItem() && plot() && packets() &&
-                          calibration() && optionsCancelled() && disconnect();
+                          calibration() && optionsCancelled() && assistants() && disconnect();
     step("close");
     window.close();
     QApplication::processEvents();
