@@ -133,8 +133,10 @@ int KesProtocol1::txRxPacket(QByteArray &request, QByteArray &reply, uchar *erro
             return 0;
         return packet.size() < expected ? -1 : 1;
     };
+    // The smallest status packet that holds an error byte: FF FF, ID, LEN, error, checksum.
+    constexpr int minStatusSize = 6;
     return kes::receiveAnswer([this](QByteArray &packet) { return rxPacket(packet); }, fit,
-                              protocolVersion(), 4, reply, error,
+                              protocolVersion(), 4, minStatusSize, reply, error,
                               [this, id] { noteUnanswered(id); });
 }
 

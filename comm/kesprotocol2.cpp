@@ -239,8 +239,9 @@ int KesProtocol2::receiveFitting(const QByteArray &request, QByteArray &reply, u
                                              ? 1
                                              : replyFits(request, packet, raw, expected);
                               },
-                              combined ? kes::Protocol::Unknown : protocolVersion(), 8, reply,
-                              combined ? nullptr : error, [this, id] { noteUnanswered(id); });
+                              combined ? kes::Protocol::Unknown : protocolVersion(), 8,
+                              minStatusSize, reply, combined ? nullptr : error,
+                              [this, id] { noteUnanswered(id); });
 }
 
 // The length of the whole status packet (stuffing removed) that answers a request; -1 when any

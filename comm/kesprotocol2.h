@@ -14,6 +14,9 @@ public:
 
     static const QByteArray &packetHeader();
     static const QByteArray &bootHeader();
+    // The smallest status packet that holds an error byte: header, ID, LEN, instruction, error
+    // and CRC.
+    static constexpr int minStatusSize = 11;
 
     kes::Protocol protocolVersion() const override;
     int ping(uchar id, ushort *model_number, uchar *firmware_version, uchar *error) override;

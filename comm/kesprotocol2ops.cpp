@@ -260,7 +260,7 @@ int KesProtocol2::receiveEntry(uchar id, int length, QByteArray &reply)
                                       return 0;
                                   return packet.size() < length + 11 ? -1 : 1;
                               },
-                              protocolVersion(), 8, reply, nullptr,
+                              protocolVersion(), 8, minStatusSize, reply, nullptr,
                               [this, id] { noteUnanswered(id); });
 }
 

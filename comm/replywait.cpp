@@ -8,7 +8,8 @@ namespace kes {
 
 int receiveAnswer(const std::function<int(QByteArray &)> &receive,
                   const std::function<int(const QByteArray &)> &fit, Protocol protocol, int errorAt,
-                  QByteArray &reply, uchar *error, const std::function<void()> &unanswered)
+                  int minStatusSize, QByteArray &reply, uchar *error,
+                  const std::function<void()> &unanswered)
 {
     bool shortSeen = false;
     uchar shortError = 0;
@@ -26,14 +27,19 @@ int receiveAnswer(const std::function<int(QByteArray &)> &receive,
             return r;
         }
         const int fits = fit(reply);
+        if (fits > 0)
+            continue;
+        // Where the error byte would be, such a packet has its checksum or CRC.
+        if (reply.size() < minStatusSize) {
+            shortSeen = true;
+            continue;
+        }
         if (fits < 0) {
             shortError = byteAt(reply, errorAt);
             if (!isRequestError(protocol, shortError)) {
                 shortSeen = true;
                 continue;
             }
-        } else if (fits != 0) {
-            continue;
         }
         if (error)
             *error = byteAt(reply, errorAt);

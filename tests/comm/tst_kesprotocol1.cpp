@@ -3,6 +3,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+
 using Rig = ProtocolRig<KesProtocol1>;
 
 class tst_KesProtocol1 : public QObject
@@ -162,13 +164,16 @@ void tst_KesProtocol1::receiveRules()
 
 void tst_KesProtocol1::shortReplyIsARefusalOnlyWhenItsErrorSaysSo_data()
 {
-    QTest::addColumn<int>("error");     // the status error byte of every reply
+    QTest::addColumn<int>("error");     // the status error byte of every reply; -1: none at all
     QTest::addColumn<int>("dataBytes"); // how many of the asked parameters its replies carry
     QTest::addColumn<int>("result");
     QTest::newRow("range error, no data") << 0x08 << 0 << 0;
     QTest::newRow("instruction error, no data") << 0x40 << 0 << 0;
     QTest::newRow("overload alone, no data") << 0x20 << 0 << int(kes::ResultShortReply);
     QTest::newRow("no error, two of forty bytes") << 0 << 2 << int(kes::ResultShortReply);
+    // LEN 1: its checksum (0xFD for ID 1) stands where the error byte would, and would read
+    // as range, checksum and instruction errors.
+    QTest::newRow("no error byte at all") << -1 << 0 << int(kes::ResultShortReply);
 }
 
 // The device's refusal is its answer: result 0 with its error byte, the caller's buffer as it
@@ -182,14 +187,26 @@ void tst_KesProtocol1::shortReplyIsARefusalOnlyWhenItsErrorSaysSo()
     Rig rig;
     kestest::SimDevice *d = rig.add("sim-kx10.xml", 1);
     d->faults().forcedError = error;
+    d->faults().noErrorByte = error < 0;
     d->faults().shortReplyData = dataBytes;
     QByteArray data(40, char(0x55));
     uchar reported = 0;
     QCOMPARE(rig.protocol.read(1, 0, 40, reinterpret_cast<uchar *>(data.data()), &reported),
              result);
-    QCOMPARE(int(reported), error);
+    QCOMPARE(int(reported), std::max(error, 0));
     QCOMPARE(data, QByteArray(40, char(0x55)));
     QCOMPARE(rig.protocol.awaitsLateReply(), !refused);
+
+    // A ping answered without an error byte has not been answered.
+    if (error < 0) {
+        ushort model = 0xBEEF;
+        uchar version = 0x5A;
+        QCOMPARE(rig.protocol.ping(1, &model, &version, &reported),
+                 int(kes::ResultShortReply));
+        QCOMPARE(int(reported), 0);
+        QCOMPARE(model, ushort(0xBEEF));
+        QCOMPARE(rig.protocol.awaitsLateReply(), true);
+    }
 
     // A ping whose read of the model is refused has been answered, but leaves the model and
     // firmware version as they were.

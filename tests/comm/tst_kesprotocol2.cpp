@@ -4,6 +4,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+
 using Rig = ProtocolRig<KesProtocol2>;
 
 class tst_KesProtocol2 : public QObject
@@ -281,7 +283,8 @@ void tst_KesProtocol2::requestsOverTheLimitAreRefused()
 
 void tst_KesProtocol2::shortReplyIsARefusalOnlyWhenItsErrorSaysSo_data()
 {
-    QTest::addColumn<int>("error");     // the status error byte of every reply of device 1
+    QTest::addColumn<int>("error");     // the status error byte of every reply of device 1;
+                                        // -1: none at all
     QTest::addColumn<int>("dataBytes"); // how many of the asked data bytes its replies carry
     QTest::addColumn<int>("result");
     QTest::newRow("data range error, no data") << 0x04 << 0 << 0;
@@ -289,6 +292,8 @@ void tst_KesProtocol2::shortReplyIsARefusalOnlyWhenItsErrorSaysSo_data()
     QTest::newRow("refusal beside a hardware alert") << 0x84 << 0 << 0;
     QTest::newRow("hardware alert alone, no data") << 0x80 << 0 << int(kes::ResultShortReply);
     QTest::newRow("no error, two of four bytes") << 0 << 2 << int(kes::ResultShortReply);
+    // LEN 3: the first CRC byte stands where the error byte would.
+    QTest::newRow("no error byte at all") << -1 << 0 << int(kes::ResultShortReply);
 }
 
 // A device that refuses a read answers with its error byte and no data: that is its answer,
@@ -304,12 +309,14 @@ void tst_KesProtocol2::shortReplyIsARefusalOnlyWhenItsErrorSaysSo()
     kestest::SimDevice *one = rig.add("sim-kx20.xml", 1);
     rig.add("sim-kx20.xml", 2);
     one->faults().forcedError = error;
+    one->faults().noErrorByte = error < 0;
     one->faults().shortReplyData = dataBytes;
     QByteArray data(4, char(0x55));
     uchar reported = 0;
     QCOMPARE(rig.protocol.read(1, 132, 4, reinterpret_cast<uchar *>(data.data()), &reported),
              result);
-    QCOMPARE(int(reported), error); // the device's own report reaches the caller either way
+    // the device's own report reaches the caller either way
+    QCOMPARE(int(reported), std::max(error, 0));
     QCOMPARE(data, QByteArray(4, char(0x55)));
     QCOMPARE(rig.protocol.awaitsLateReply(), !refused);
 

@@ -173,7 +173,13 @@ QByteArray SimBusPrivate::finish(SimReply &r)
         QByteArray data = f.errorWithoutData ? QByteArray() : r.data;
         if (f.shortReplyData >= 0)
             data.truncate(f.shortReplyData);
-        if (r.kind == Frame::Protocol1) {
+        if (f.noErrorByte && r.kind == Frame::Protocol1) {
+            bytes = QByteArray::fromHex("ffff");
+            bytes.append(char(id)).append(char(1));
+            bytes.append(char(simwire::checksum1(bytes, 2, bytes.size())));
+        } else if (f.noErrorByte) {
+            bytes = simwire::packet2(simwire::header2(), id, 0x55, QByteArray());
+        } else if (r.kind == Frame::Protocol1) {
             bytes = simwire::packet1(id, error, data);
         } else {
             const QByteArray header =

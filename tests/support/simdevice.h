@@ -22,10 +22,12 @@ struct SimFaults
     int replyAsId = -1;            // >= 0: replies carry this ID instead of the device's
     int forcedError = -1;          // >= 0: the error byte of every status packet
     bool errorWithoutData = false; // status packets carry the error byte only (short replies)
+    bool noErrorByte = false;      // status packets end before their error byte (LEN 1 or 3)
     SimClearAnswer clear;          // the answer to the Clear instruction
     int lateReplyUs = 0;           // > 0: the next reply only, this much after it is due
     int shortReplyData = -1;       // >= 0: replies carry at most this many data bytes
     int refusedReadAddress = -1;   // >= 0: reads covering it are refused (error byte, no data)
+    int refusedReadCount = -1;     // with it: only the next N such reads (-1: every one)
     // Modbus RTU misbehaviours, played in the order added on the requests they wait for.
     QVector<SimModbusFault> modbus;
 
