@@ -266,13 +266,14 @@ bool BackupPort::restoreItem(KesComm *kes, uchar id, const kes::ModelInfo *model
     const quint32 wanted = quint32(value) & mask;
     int held = 0;
     uchar error = 0;
-    // A refused read leaves `held` unknown: the item cannot be checked, so it fails.
-    if (readItem(kes, id, item, &held, &error) != 0 ||
-        kes::isRequestError(kes->protocolVersion(), error)) {
+    if (readItem(kes, id, item, &held, &error) != 0) {
         emit msg(itemLine(id, name, false));
         return false;
     }
-    if ((quint32(held) & mask) == wanted)
+    // A refused read tells nothing of the value held: it counts as different, and the
+    // read-back after the write decides.
+    const bool refused = kes::isRequestError(kes->protocolVersion(), error);
+    if (!refused && (quint32(held) & mask) == wanted)
         return true;
     if (writeValue(kes, id, item, value) != 0) {
         emit msg(itemLine(id, name, false));

@@ -96,7 +96,8 @@ private slots:
     void memberValuesAreComparedWithinTheItemWidth();
     void failuresEndTheRunWithTheirLine_data();
     void failuresEndTheRunWithTheirLine();
-    void refusedReadNeverPassesForTheHeldValue();
+    void refusedFirstReadCountsAsDifferentAndTheReadBackDecides_data();
+    void refusedFirstReadCountsAsDifferentAndTheReadBackDecides();
     void torqueGoesOffBeforeEepromIsWritten();
     void idProtocolAndRateGoLastToTheNewId();
     void unansweredPingCollectsServosOfTheFileModel();
@@ -337,20 +338,41 @@ void tst_BackupPort::failuresEndTheRunWithTheirLine()
 // The device refuses EEPROM writes while its torque is on, as real servos do.
 // The device refuses to read the item back: its value is unknown, so the item is not taken as
 // already restored, even when the file's value is what an empty buffer would hold.
-void tst_BackupPort::refusedReadNeverPassesForTheHeldValue()
+void tst_BackupPort::refusedFirstReadCountsAsDifferentAndTheReadBackDecides_data()
 {
+    QTest::addColumn<int>("refusals"); // reads of the item the servo refuses, -1: all
+    QTest::addColumn<bool>("restored");
+    QTest::newRow("only the first read refused") << 1 << true;
+    QTest::newRow("the read-back refused too") << -1 << false;
+}
+
+// A refused read says nothing of the value the servo holds, not even that it is the file's:
+// the item is written, even where the file's value happens to be what the caller's buffer
+// held, and the read-back tells whether it took.
+void tst_BackupPort::refusedFirstReadCountsAsDifferentAndTheReadBackDecides()
+{
+    QFETCH(int, refusals);
+    QFETCH(bool, restored);
     RestoreRig rig;
     kestest::SimDevice *servo = rig.add(servoId);
     servo->setItemValue("Return Delay Time", 250);
     const kes::Item *item = rig.model()->itemsByName.value("Return Delay Time");
     QVERIFY(item);
     servo->faults().refusedReadAddress = item->address;
+    servo->faults().refusedReadCount = refusals;
     rig.open();
     const Run run = runRestore(rig, rig.file(members({{"Return Delay Time", 0}})));
-    QCOMPARE(run.lines.mid(run.lines.size() - 2),
-             QStringList({error("Return Delay Time"), "Error : Return Delay Time Restore Fail"}));
-    QCOMPARE(run.end, QStringLiteral("stop 0"));
-    QCOMPARE(rig.value(servoId, "Return Delay Time"), 250u);
+    QVERIFY(writes(rig).contains(QStringLiteral("%1:%2").arg(servoId).arg(item->address)));
+    QCOMPARE(rig.value(servoId, "Return Delay Time"), 0u);
+    if (restored) {
+        QCOMPARE(run.lines, QStringList({"Restore Start", ok("Return Delay Time"),
+                                         "Restore Finish"}));
+        QCOMPARE(run.end, QStringLiteral("finish"));
+    } else {
+        QCOMPARE(run.lines.mid(run.lines.size() - 2),
+                 QStringList({error("Return Delay Time"), "Error : Return Delay Time Restore Fail"}));
+        QCOMPARE(run.end, QStringLiteral("stop 0"));
+    }
 }
 
 void tst_BackupPort::torqueGoesOffBeforeEepromIsWritten()

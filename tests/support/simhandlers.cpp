@@ -32,11 +32,17 @@ bool inTable(const SimDevice &d, int address, int length)
     return address >= 0 && length >= 0 && address + length <= d.table().size();
 }
 
-// An item the device will not give (newer than its firmware, or locked).
-bool readRefused(const SimDevice &d, int address, int length)
+// An item the device will not give (newer than its firmware, or locked), as often as the
+// fault says.
+bool readRefused(SimDevice &d, int address, int length)
 {
-    const int refused = d.faults().refusedReadAddress;
-    return refused >= address && refused < address + length;
+    SimFaults &faults = d.faults();
+    const int refused = faults.refusedReadAddress;
+    if (refused < address || refused >= address + length || faults.refusedReadCount == 0)
+        return false;
+    if (faults.refusedReadCount > 0)
+        --faults.refusedReadCount;
+    return true;
 }
 
 bool touchesReadOnly(const SimDevice &d, int address, int length)
