@@ -323,11 +323,12 @@ bool UpdateSequence::updateProtocol2(const UpdateParam &param, const QString &im
     m_engine.setProtocolVersion(kes::Protocol::Version2);
     uchar savedType = 0;
     uchar error = 0;
-    // The saved type is written back after the update: a refused read leaves nothing to keep.
     if (m_engine.protocol2()->read(param.id, ushort(typeAddress), 1, &savedType, &error) !=
-            kes::ResultSuccess ||
-        kes::isRequestError(kes::Protocol::Version2, error))
+        kes::ResultSuccess)
         return failUpdate(Failure::PortOpen);
+    // A device that refuses the read has answered, so the port is fine; but it gave no type,
+    // and none is written back at the end.
+    const bool typeSaved = !kes::isRequestError(kes::Protocol::Version2, error);
     if (!writeByte(param.id, typeAddress, kProtocolType2))
         return failUpdate(Failure::PortOpen);
 
@@ -368,7 +369,8 @@ bool UpdateSequence::updateProtocol2(const UpdateParam &param, const QString &im
     } else {
         // The device runs the new image either way; a type that did not go back shows at
         // the next scan.
-        writeByte(param.id, typeAddress, savedType);
+        if (typeSaved)
+            writeByte(param.id, typeAddress, savedType);
     }
     return succeedOperation();
 }

@@ -334,10 +334,10 @@ void tst_KesFirmwareUpdate::everyFailedStepSaysWhatFailedAndWhereItLeftTheDevice
         << "Kestrix Init Failed" << there;
     QTest::newRow("protocol type read") << S::TextBootloader << "2.0 read 13" << 1 << 0 << ""
                                         << "Port Open Failed" << there;
-    // the device's own protocol type could not be kept for the end
-    QTest::newRow("protocol type read refused")
-        << S::TextBootloader << "" << 0 << 0 << "type refused"
-        << "Port Open Failed" << there;
+    // the device will not tell its protocol type: it has answered, so the update goes on, and
+    // at the end no type is written back that was never read
+    QTest::newRow("protocol type read refused: no type written back")
+        << S::TextBootloader << "" << 0 << 0 << "type refused" << "" << there;
     QTest::newRow("protocol type write") << S::TextBootloader << "2.0 write 13=2" << 1 << 0 << ""
                                          << "Port Open Failed" << there;
     QTest::newRow("57600 written, and again: may have taken it")
@@ -452,8 +452,13 @@ void tst_KesFirmwareUpdate::everyFailedStepSaysWhatFailedAndWhereItLeftTheDevice
     const QStringList log = rig.log();
     if (!lost.isEmpty() && !message.isEmpty())
         QVERIFY2(log.last().endsWith(lost), qPrintable(log.join(" | ")));
-    if (fault == QLatin1String("type refused"))
-        QVERIFY2(log.last().endsWith("2.0 read 13"), qPrintable(log.join(" | ")));
+    if (fault == QLatin1String("type refused")) {
+        QVERIFY2(log.contains("1000000 2.0 read 13"), qPrintable(log.join(" | ")));
+        // the switch to protocol 2.0 only
+        QCOMPARE(log.filter("2.0 write 13=").size(), 1);
+        QCOMPARE(rig.sim([](kestest::SimFirmwareDevice &d) { return d.installedVersion(); }),
+                 UpdateRig::newVersion);
+    }
     if (fault == QLatin1String("silent bootloader"))
         QCOMPARE(log.last(), QStringLiteral("57600 catch"));
     QCOMPARE(signals_.left(), left);
