@@ -275,6 +275,8 @@ void FirmwareDialog::on_restoreCheck_stateChanged(int state)
 // The user moves on to the Finish page; the result only readies it.
 void FirmwareDialog::onFirmwareSucceed()
 {
+    if (m_cancelled)
+        return;
     m_next->setEnabled(true);
     m_finish->setTitle(tr("Congratulations!"));
     m_finish->setText(tr("Succeed to install Firmware!"));
@@ -284,6 +286,8 @@ void FirmwareDialog::onFirmwareSucceed()
 
 void FirmwareDialog::onFirmwareFailed()
 {
+    if (m_cancelled)
+        return;
     m_next->setEnabled(true);
     m_finish->setTitle(tr("Oops!"));
     m_finish->setText(tr("Failed to install Firmware!"));
@@ -299,7 +303,11 @@ void FirmwareDialog::reject()
 {
     if (!kes::askCancelProcess(this))
         return;
-    if (page() == Progress)
+    if (page() == Progress) {
         m_progress->cancel();
+        // A result from now on comes after the assistant has closed, where nobody sees it: the
+        // caller follows the engine to its end and tells what it did.
+        m_cancelled = true;
+    }
     QDialog::reject();
 }

@@ -50,7 +50,8 @@ public:
     KesFirmware *engine() const;
     QThread *engineThread() const;
 
-    // Asks whether to give up; on Yes a running installation is cancelled.
+    // Asks whether to give up; on Yes a running installation is cancelled, and what the engine
+    // reports afterwards is no longer taken.
     void reject() override;
 
 public slots:
@@ -96,4 +97,5 @@ private:
     int m_firmwareVersion;
     bool m_succeeded = false;
     bool m_resultShown = false;
+    bool m_cancelled = false; // the user gave the installation up
 };

@@ -107,9 +107,10 @@ void stopEngine(QThread *thread, KesFirmware *engine, QObject *owner)
     if (!thread)
         return;
     // The engine lives until its thread finishes, which only the quit below allows, so it can
-    // still be told here; a result it sends from now on reaches nobody.
+    // still be told here; a result it sends from now on reaches nobody. A request still on its
+    // way to it is refused, whenever the engine gets to it.
     if (engine) {
-        engine->requestCancel();
+        engine->retire();
         QObject::disconnect(engine, nullptr, owner, nullptr);
     }
     // The cancel ends the catch of the bootloader and the transfer of the image. The thread is

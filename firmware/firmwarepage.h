@@ -50,7 +50,7 @@ void showMessage(QWidget *parent, const QString &text);
 // Creates a firmware engine without parent and a thread that owner parents, moves the engine
 // there, lets the thread's end delete it, and starts the thread.
 KesFirmware *startEngine(QObject *owner, QThread **thread);
-// Ends the engine's thread: the engine is cancelled and stops reporting to owner, and the
+// Ends the engine's thread: the engine is retired and stops reporting to owner, and the
 // thread quits once the engine's operation has ended (at the cancel, or at its end when the
 // image was already sent); when it has not finished within the wait, it is left to finish on
 // its own and then deletes itself and the engine, since a thread destroyed while it runs ends

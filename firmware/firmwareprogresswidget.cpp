@@ -98,7 +98,9 @@ void FirmwareProgressWidget::startRecovery(const QString &portName, const QStrin
 
 void FirmwareProgressWidget::cancel()
 {
-    m_engine->requestCancel();
+    // The user has confirmed: the request just sent must not start after this, as it would if
+    // the engine had not taken it yet.
+    m_engine->retire();
 }
 
 void FirmwareProgressWidget::onOpenFailed() {}

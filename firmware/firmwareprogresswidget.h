@@ -25,7 +25,8 @@ public:
     // An empty file path has the engine take its external image of the device name.
     void startRecovery(const QString &portName, const QString &deviceName,
                        const QString &filePath = QString());
-    // The engine gives up at its next check.
+    // The engine gives up at its next check, or refuses the request if it has not begun it;
+    // for good: the page starts nothing more.
     void cancel();
     // The engine, living in the page's thread; its settings may be changed only before the
     // first request.

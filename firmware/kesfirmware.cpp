@@ -16,6 +16,7 @@
 #include <QSerialPort>
 
 #include <algorithm>
+#include <limits>
 
 // The images are compiled into this static library; registering them must happen outside any
 // namespace, before the first image is opened.
@@ -142,6 +143,8 @@ QString KesFirmware::failureText(Failure failure)
         return tr("Kestrix Torque Off Failed");
     case Failure::ImageTooLarge:
         return tr("Firmware Image Too Large");
+    case Failure::Cancelled:
+        return tr("Cancelled before it started");
     }
     return tr("Failed");
 }
@@ -172,6 +175,40 @@ bool KesFirmware::firmware_recovery(QString port_name, QString device_name, QStr
 bool KesFirmware::firmware_update(KesFirmware::UpdateParam param)
 {
     return m_update->update(param);
+}
+
+int KesFirmware::longestRunAfterCancelMs() const
+{
+    const Timing &t = m_timing;
+    const SequenceTiming &s = m_sequenceTiming;
+    // One exchange: a packet of the sequences (at most 64 bytes) written and answered at the
+    // slowest bus rate, the fixed allowance, the latency of the sequences or of a board, and
+    // the grace for a late answer before the next one.
+    constexpr int slowestRate = 9600;
+    constexpr int longestPacket = 64;
+    const int latency = std::max(s.networkDelayMs, t.probeLatencyMs);
+    const int exchangeMs = t.chunkWriteMs + longestPacket * 10 * 1000 / slowestRate + 34 +
+                           latency + KesProtocol::defaultLateReplyGraceMs;
+    // Counted over every sequence, before the catch and after the image together: the board
+    // probe's two pings; torque, protocol switch, saved type, its write, the rate with its retry,
+    // the board's rate and the reboot; after the image torque, the rate with its retry, the
+    // board's rate, ping, factory reset, torque and the protocol type with its retry; leaving
+    // the packet bootloader.
+    constexpr int exchanges = 2 + 8 + 9 + 2;
+    constexpr int modbusExchanges = 2;
+    constexpr int writeRetries = 3;
+    constexpr int restarts = 3;
+    // The wait for the bootloader's success word and the start command's waits.
+    constexpr int textWaits = 1 + 6;
+    constexpr int commandCharacters = 32;
+    const int textWaitMs = 10 * (t.textPauseMs + t.textReadMs);
+    const qint64 total =
+        qint64(exchanges) * exchangeMs +
+        qint64(modbusExchanges) * (s.modbusReplyMs + KesModbus::defaultLateReplyGraceMs) +
+        qint64(writeRetries) * s.writeRetryPauseMs + qint64(restarts) * s.restartPauseMs +
+        t.probeRetryMs + qint64(textWaits) * textWaitMs +
+        qint64(commandCharacters) * (t.commandPauseMs + t.commandWriteMs);
+    return int(std::min<qint64>(total, std::numeric_limits<int>::max()));
 }
 
 // --- text bootloader exchange -----------------------------------------------------------------
@@ -301,7 +338,7 @@ bool KesFirmware::cancelled() const
 {
     // An owner that stops the thread ends a catch that would otherwise wait for a prompt
     // for ever.
-    return m_cancelRequested.load() || kes::workerStopRequested();
+    return m_cancelRequested.load() || m_retired.load() || kes::workerStopRequested();
 }
 
 bool KesFirmware::portOpen() const

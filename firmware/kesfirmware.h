@@ -107,6 +107,7 @@ public:
         KestrixRestart,
         KestrixTorqueOff,
         ImageTooLarge,
+        Cancelled, // an update or recovery refused because its owner had given up before it began
     };
     Q_ENUM(Failure)
 
@@ -147,9 +148,23 @@ public:
     void setBootKind(int kind) { m_bootKind = kind; }
 
     // cancel: any thread may ask at any time; the catch and the transfer stop at their next
-    // poll point
+    // poll point. Each update or recovery starts with the flag cleared, so a cancel that comes
+    // before the engine takes the request does not reach it; retire() does.
     void requestCancel() { m_cancelRequested.store(true); }
     bool isCancelRequested() const { return m_cancelRequested.load(); }
+    // The owner gives up for good (the user confirmed a Cancel, or the owner is going): the
+    // operation in hand stops at its next poll point, and an update or recovery still on its
+    // way to the engine fails with Cancelled before it touches the port.
+    void retire()
+    {
+        m_retired.store(true);
+        m_cancelRequested.store(true);
+    }
+    bool isRetired() const { return m_retired.load(); }
+    // The longest an update or recovery can still run once it was cancelled, by the engine's
+    // timings: the steps before the catch and those after the image run to their end whatever
+    // the flag says, each exchange, text wait and pause at its full length.
+    int longestRunAfterCancelMs() const;
 
     // controller-board probe: the model number (400 or 450) of a board answering at ID 200 on
     // the port at 57600 bps, or 0; the port is closed afterwards
@@ -201,6 +216,10 @@ signals:
     // An update is about to fail with the device perhaps no longer at the rate or protocol it
     // was found at: where it may now listen.
     void firmware_deviceLeft(int baudRate, kes::Protocol protocol);
+    // The update in hand is about to move the device, or has brought it back: where it listens
+    // from now on, as far as the update knows. For an owner that may have to stop the engine
+    // before it reports.
+    void firmware_devicePlace(int baudRate, kes::Protocol protocol);
 
 private:
     friend class CalibrationSequence;
@@ -232,6 +251,7 @@ private:
     SequenceTiming m_sequenceTiming;
     int m_bootKind = 2;
     std::atomic<bool> m_cancelRequested{false};
+    std::atomic<bool> m_retired{false};
     QMap<QString, QString> m_externalFirmware;
     QByteArray m_rxText;
 

@@ -29,11 +29,18 @@ UpdateSequence::UpdateSequence(KesFirmware &engine)
 
 // --- shared steps -----------------------------------------------------------------------------
 
-void UpdateSequence::startOperation()
+bool UpdateSequence::startOperation()
 {
     m_engine.m_cancelRequested.store(false);
+    // A request taken after its owner gave up would otherwise run in full: nothing of it has
+    // reached the device yet, so it ends here.
+    if (m_engine.isRetired()) {
+        emit m_engine.firmware_failed(KesFirmware::failureText(Failure::Cancelled));
+        return false;
+    }
     // The engine reads the port itself; its waits deliver the ready-read notification at once.
     m_engine.setBootloaderMode(true);
+    return true;
 }
 
 void UpdateSequence::probeForBoard(const QString &portName)
@@ -122,8 +129,11 @@ bool UpdateSequence::imageTooLarge(const QString &path)
 // write and lose the answer), after one that brings it back.
 void UpdateSequence::deviceNowAt(int baudRate, kes::Protocol protocol)
 {
+    if (baudRate == m_deviceRate && protocol == m_deviceProtocol)
+        return;
     m_deviceRate = baudRate;
     m_deviceProtocol = protocol;
+    emit m_engine.firmware_devicePlace(baudRate, protocol);
 }
 
 bool UpdateSequence::failUpdate(Failure failure)
@@ -218,9 +228,11 @@ bool UpdateSequence::loadThroughBootloader(const UpdateParam &param, const QStri
 
 bool UpdateSequence::update(const UpdateParam &param)
 {
-    startOperation();
+    if (!startOperation())
+        return false;
     m_request = param;
-    deviceNowAt(param.baudRate, param.protocolVersion);
+    m_deviceRate = param.baudRate;
+    m_deviceProtocol = param.protocolVersion;
     const QString image = m_engine.externalFirmware().value(param.modelName, param.firmwarePath);
     if (imageTooLarge(image))
         return failUpdate(Failure::ImageTooLarge);
@@ -409,10 +421,12 @@ bool UpdateSequence::updateController(const UpdateParam &param, const QString &i
 bool UpdateSequence::recovery(const QString &port_name, const QString &device_name,
                               const QString &file_path)
 {
-    startOperation();
+    if (!startOperation())
+        return false;
     // A recovery does not know where the device listens; nothing to report but the failure.
     m_request = UpdateParam();
-    deviceNowAt(m_request.baudRate, m_request.protocolVersion);
+    m_deviceRate = m_request.baudRate;
+    m_deviceProtocol = m_request.protocolVersion;
     const QString image =
         file_path.isEmpty() ? m_engine.externalFirmware().value(device_name) : file_path;
     if (image.isEmpty()) {

@@ -20,7 +20,9 @@ public:
     bool recovery(const QString &port_name, const QString &device_name, const QString &file_path);
 
 private:
-    void startOperation();
+    // Clears the cancel flag and switches the port's own receiving off; false, with the result
+    // already sent, when the owner had given up before the request was taken.
+    bool startOperation();
     void probeForBoard(const QString &portName);
     bool openDirect(const QString &portName, int baudRate);
     bool reopenDirect(const QString &portName, int baudRate);

@@ -1333,6 +1333,14 @@ Please try again with another ID.</source>
         <source>%1, ID %2 on %3</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The firmware installation did not end in time and was stopped.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Its port stays in use until it has ended.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>FirmwarePortWidget</name>
@@ -1945,6 +1953,10 @@ Please check the supported model and firmware version.</source>
     </message>
     <message>
         <source>Firmware Image Too Large</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancelled before it started</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

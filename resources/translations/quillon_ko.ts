@@ -1341,6 +1341,14 @@ Please try again with another ID.</source>
         <source>%1, ID %2 on %3</source>
         <translation>%3의 %1, ID %2</translation>
     </message>
+    <message>
+        <source>The firmware installation did not end in time and was stopped.</source>
+        <translation>펌웨어 설치가 제시간에 끝나지 않아 중지되었습니다.</translation>
+    </message>
+    <message>
+        <source>Its port stays in use until it has ended.</source>
+        <translation>끝날 때까지 포트는 계속 사용 중입니다.</translation>
+    </message>
 </context>
 <context>
     <name>FirmwarePortWidget</name>
@@ -1966,6 +1974,10 @@ Please check the supported model and firmware version.</source>
     <message>
         <source>Firmware Image Too Large</source>
         <translation>펌웨어 이미지가 너무 큼</translation>
+    </message>
+    <message>
+        <source>Cancelled before it started</source>
+        <translation>시작하기 전에 취소됨</translation>
     </message>
 </context>
 <context>

@@ -27,6 +27,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
@@ -190,6 +191,8 @@ private slots:
     void failedRecoveryEndsInOopsAndKeepsThePort();
     void updateInstallsTheNewestReleaseOnTheSimulatedDevice();
     void cancelWhileCatchingClosesWithoutAbort();
+    void cancelBeforeTheEngineTakesItsRequestStillReachesIt_data();
+    void cancelBeforeTheEngineTakesItsRequestStillReachesIt();
     void engineStuckPastTheWaitIsLeftToFinishOnItsOwn();
     void failedUpdateTellsWhereItLeftTheDevice();
     void updateCancelledBeforeTheBootloaderEndsAfterTheAssistantWithItsFailure();
@@ -700,6 +703,75 @@ void tst_FirmwareDialog::cancelWhileCatchingClosesWithoutAbort()
     a.dialog.reset();
     QTRY_VERIFY_WITH_TIMEOUT(thread.isNull(), kRunMs);
     QCOMPARE(options.recoveryPort, rig.line->portName());
+}
+
+void tst_FirmwareDialog::cancelBeforeTheEngineTakesItsRequestStillReachesIt_data()
+{
+    QTest::addColumn<bool>("recovery");
+    QTest::newRow("update") << false;
+    QTest::newRow("recovery") << true;
+}
+
+// The user confirms Cancel while the assistant's request is still on its way to the engine,
+// which is busy a moment longer and takes it only afterwards. The Cancel reaches it all the
+// same: the request fails at once and nothing goes to the servo, whose bootloader would never
+// answer the catch.
+void tst_FirmwareDialog::cancelBeforeTheEngineTakesItsRequestStillReachesIt()
+{
+    QFETCH(bool, recovery);
+    UpdateRig rig("sim-kx20.xml", 1, 2);
+    const KesFirmware::UpdateParam param = servoAt1Mbps(rig);
+    QVERIFY(rig.line && rig.line->isValid());
+    rig.sim([](kestest::SimFirmwareDevice &d) {
+        d.textBootloader().setSilent(true);
+        d.setPowerCycleAtWake(true);
+        return 0;
+    });
+    FakePorts ports({rig.line->portName()});
+    kes::Options options;
+    Assistant a(&m_catalogue, &options, recovery ? -1 : 40);
+    a.fastEngine();
+    KesFirmware *engine = a.pageWidget<FirmwareProgressWidget>()->engine();
+    QPointer<QThread> thread = engine->thread();
+    SignalLog results(engine);
+    if (recovery) {
+        a.next()->click();
+        a.select(QStringLiteral("Lumo L5"));
+        a.next()->click();
+        a.next()->click();
+    } else {
+        a.dialog->setUpdateParam(param);
+        a.next()->click();
+    }
+
+    // The engine's thread is kept in a step of its own while the request is sent.
+    auto inside = std::make_shared<QSemaphore>();
+    auto gate = std::make_shared<QSemaphore>();
+    QMetaObject::invokeMethod(
+        engine,
+        [inside, gate] {
+            inside->release();
+            gate->tryAcquire(1, kRunMs);
+        },
+        Qt::QueuedConnection);
+    QVERIFY(inside->tryAcquire(1, kRunMs));
+    a.next()->click();
+    QCOMPARE(a.page(), int(FirmwareDialog::Progress));
+    kestest::ModalAnswerer yes([](QWidget *modal) {
+        if (auto *box = qobject_cast<QMessageBox *>(modal))
+            box->button(QMessageBox::Yes)->click();
+    });
+    a.dialog->reject();
+    QCOMPARE(a.dialog->result(), int(QDialog::Rejected));
+    gate->release();
+
+    QTRY_COMPARE_WITH_TIMEOUT(results.results(),
+                              QStringList{QStringLiteral("failed:Cancelled before it started")},
+                              kRunMs);
+    QVERIFY2(rig.log().isEmpty(), qPrintable(rig.log().join(" | ")));
+    QVERIFY(!a.dialog->succeeded());
+    a.dialog.reset();
+    QTRY_VERIFY_WITH_TIMEOUT(thread.isNull(), kRunMs);
 }
 
 // An engine in a blocking step that neither sees the cancel nor the stop request outlasts the
