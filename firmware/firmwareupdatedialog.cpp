@@ -20,6 +20,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 // The rate a protocol 1.0 device starts at after a new firmware: its factory code's; 0 when
@@ -204,6 +206,8 @@ void FirmwareUpdateDialog::on_nextButton_clicked()
 
 void FirmwareUpdateDialog::updateRow(int row)
 {
+    if (m_cancelled)
+        return;
     for (; row < m_model->rowCount(); ++row) {
         if (m_model->item(row, PortColumn)->checkState() == Qt::Unchecked) {
             setProgress(row, tr("PASS"));
@@ -288,6 +292,8 @@ void FirmwareUpdateDialog::onFirmwareDeviceLeft(int baudRate, kes::Protocol prot
 
 void FirmwareUpdateDialog::onFirmwareSucceed()
 {
+    if (m_cancelled)
+        return;
     m_updating = false;
     m_deviceLeft.clear();
     setProgress(m_currentRow, tr("Completed"));
@@ -295,11 +301,18 @@ void FirmwareUpdateDialog::onFirmwareSucceed()
     device->firmwareVersion = device->latestFirmware;
     takeDefaultRate(device, m_currentRow);
     emit updateDevice(device);
+    // The user is being asked whether to give up: the next device waits for the answer.
+    if (m_asking) {
+        m_waitingRow = m_currentRow + 1;
+        return;
+    }
     updateRow(m_currentRow + 1);
 }
 
 void FirmwareUpdateDialog::onFirmwareFailed(const QString &error)
 {
+    if (m_cancelled)
+        return;
     m_updating = false;
     // The row tells where the device may listen when the update moved it, as the firmware
     // assistant's page does.
@@ -314,8 +327,20 @@ void FirmwareUpdateDialog::onFirmwareFailed(const QString &error)
 
 void FirmwareUpdateDialog::reject()
 {
-    if (!kes::askCancelProcess(this))
+    m_asking = true;
+    const bool cancel = kes::askCancelProcess(this);
+    m_asking = false;
+    if (!cancel) {
+        // A device that finished meanwhile hands on to the next one now.
+        const int row = std::exchange(m_waitingRow, -1);
+        if (row >= 0)
+            updateRow(row);
         return;
-    m_engine->requestCancel();
+    }
+    // No device starts after this, and what the engine reports from now on comes after the
+    // dialog has closed: the caller follows the engine to its end and tells what it did.
+    m_cancelled = true;
+    m_waitingRow = -1;
+    m_engine->retire();
     QDialog::reject();
 }

@@ -45,7 +45,9 @@ public:
     KesFirmware *engine() const { return m_engine; }
     QThread *engineThread() const { return m_thread; }
 
-    // Asks whether to give up; on Yes the engine is cancelled.
+    // Asks whether to give up; a device that finishes meanwhile waits with the next one for
+    // the answer. On Yes the engine is retired, no further device starts and what the engine
+    // reports afterwards is no longer taken.
     void reject() override;
 
 signals:
@@ -97,4 +99,7 @@ private:
     bool m_finished = false;
     bool m_allSelected = false;
     bool m_restore;
+    bool m_asking = false;    // the cancel question is open
+    int m_waitingRow = -1;    // the row to go on with once the user has answered it
+    bool m_cancelled = false; // the user gave the run up: nothing more starts
 };

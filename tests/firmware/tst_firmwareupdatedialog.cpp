@@ -10,13 +10,16 @@
 #include "support/modalanswerer.h"
 
 #include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QThread>
 #include <QTreeView>
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -88,6 +91,8 @@ private slots:
     void failedRowEndsTheRunAndLeavesTheRestUntouched();
     void updatesTheSimulatedDeviceAndItsRecord();
     void closingAsksFirst();
+    void deviceFinishingWhileTheUserIsAskedWaitsForTheAnswer_data();
+    void deviceFinishingWhileTheUserIsAskedWaitsForTheAnswer();
 
 private:
     kes::ModelRegistry m_registry;
@@ -337,6 +342,103 @@ void tst_FirmwareUpdateDialog::closingAsksFirst()
     QCOMPARE(texts, (QStringList{"Kestrix Quillon 2.0/Do you want to cancel the process?",
                                  "Kestrix Quillon 2.0/Do you want to cancel the process?"}));
     QVERIFY(t.dialog->engine()->isCancelRequested());
+}
+
+void tst_FirmwareUpdateDialog::deviceFinishingWhileTheUserIsAskedWaitsForTheAnswer_data()
+{
+    QTest::addColumn<bool>("yes");        // the user's answer to "Do you want to cancel…"
+    QTest::addColumn<bool>("finishFirst"); // the first device finishes while the user is asked,
+                                           // else only after the answer
+    QTest::newRow("finished while asked, No: the next device follows the answer")
+        << false << true;
+    QTest::newRow("finished while asked, Yes: no next device") << true << true;
+    QTest::newRow("finished after Yes: no next device") << true << false;
+}
+
+// The first of two devices finishes its update while the user is asked whether to give up, or
+// after the user said Yes (past its image, where a cancel no longer stops it). The second
+// device waits for the answer: after No it is updated, after Yes never started, where the
+// engine would take its request afresh and move it to 57600 before anything stopped it.
+void tst_FirmwareUpdateDialog::deviceFinishingWhileTheUserIsAskedWaitsForTheAnswer()
+{
+    QFETCH(bool, yes);
+    QFETCH(bool, finishFirst);
+    UpdateRig rig("sim-kx20.xml", 1, 2);
+    rig.device->setItemValue("Baud Rate (Bus)", 3);
+    const QString image = rig.image(kImageSize);
+    QVERIFY(rig.open());
+    DeviceStore store(&m_registry);
+    kes::DeviceInfo *first = store.addFound(found(rig.line->portName(), 1000000, 1, kSimServo, 40));
+    QVERIFY(first);
+    first->latestFirmware = quint8(UpdateRig::newVersion);
+    first->firmwarePath = image;
+    // The second device's port does not open: once it is sent, its row says so at once.
+    QVERIFY(store.addFound(found("/dev/kes-none-2", 1000000, 2, kServo2, 44)));
+    Table t(store);
+    QCOMPARE(t.model->rowCount(), 2);
+    KesFirmware *engine = t.dialog->engine();
+    kestest::makeFirmwareFast(engine);
+    // Past the image the engine waits in the restart pause until the user has answered.
+    struct Hold
+    {
+        std::atomic<bool> holding{false};
+        std::atomic<bool> released{false};
+    };
+    static constexpr int heldPauseMs = 777;
+    const auto hold = std::make_shared<Hold>();
+    if (!finishFirst) {
+        KesFirmware::SequenceTiming timing = engine->sequenceTiming();
+        timing.restartPauseMs = heldPauseMs;
+        engine->setSequenceTiming(timing);
+        engine->setPause([hold](int ms) {
+            if (ms != heldPauseMs || hold->holding.exchange(true))
+                return;
+            const QDeadlineTimer ceiling(kRunMs);
+            while (!hold->released && !ceiling.hasExpired())
+                QThread::msleep(5);
+        });
+    }
+    SignalLog results(engine);
+    QSignalSpy sent(t.dialog.get(), &FirmwareUpdateDialog::port_update);
+
+    int sentWhenAnswered = -1;
+    const QDeadlineTimer patience(kRunMs);
+    kestest::ModalAnswerer user([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (!box)
+            return;
+        const bool ready = finishFirst ? t.cell(0, FirmwareUpdateDialog::ProgressColumn) ==
+                                             QLatin1String("Completed")
+                                       : hold->holding.load();
+        if (!ready && !patience.hasExpired())
+            return;
+        sentWhenAnswered = sent.count();
+        box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
+    });
+    t.next()->click();
+    QCOMPARE(sent.count(), 1);
+    t.dialog->reject();
+    hold->released = true;
+    QCOMPARE(sentWhenAnswered, 1);
+    QCOMPARE(t.dialog->isVisible(), false);
+    QCOMPARE(t.dialog->result(), yes ? int(QDialog::Rejected) : 0);
+    QTRY_COMPARE_WITH_TIMEOUT(results.results().value(0), QStringLiteral("succeed"), kRunMs);
+    QCOMPARE(rig.sim([](kestest::SimFirmwareDevice &d) { return d.installedVersion(); }),
+             UpdateRig::newVersion);
+    if (yes) {
+        // The dialog, connected to the engine before the log, has had the result by now.
+        QCOMPARE(sent.count(), 1);
+        QVERIFY(t.cell(1, FirmwareUpdateDialog::ProgressColumn).isEmpty());
+        QVERIFY(engine->isRetired());
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(t.progress(),
+                                  (QStringList{QStringLiteral("Completed"),
+                                               KesFirmware::failureText(
+                                                   KesFirmware::Failure::PortOpen)}),
+                                  kRunMs);
+        QCOMPARE(sent.count(), 2);
+        QCOMPARE(t.next()->text(), QStringLiteral("Close"));
+    }
 }
 
 QTEST_MAIN(tst_FirmwareUpdateDialog)
