@@ -67,10 +67,21 @@ bool ToolLauncher::wasPortOpen() const
 void ToolLauncher::firmwareRecovery()
 {
     handOverPort([this](bool wasOpen) {
-        FirmwareDialog dialog(m_registry, m_options, false, -1, m_parent);
-        dialog.exec();
-        if (wasOpen)
-            emit scanRequested();
+        FirmwareOutcome *outcome = nullptr;
+        {
+            FirmwareDialog dialog(m_registry, m_options, false, -1, m_parent);
+            outcome = new FirmwareOutcome(dialog.engine(), dialog.engineThread(), this);
+            dialog.exec();
+            setEngineCeiling(outcome, *dialog.engine());
+        } // the assistant stops the engine's thread, or leaves it to end by itself
+        // A recovery cancelled once the image was sent goes on starting the device; the scan
+        // would meet the port still in the engine's hands.
+        followFirmwareEngine(outcome, [this, outcome, wasOpen] {
+            if (outcome->stopped())
+                kes::runMessageBox(m_parent, QMessageBox::Warning, outcome->failure());
+            if (wasOpen && !outcome->stuck())
+                emit scanRequested();
+        });
     });
 }
 
@@ -86,9 +97,11 @@ void ToolLauncher::firmwareUpdateAll()
                     &ToolLauncher::deviceChanged);
             outcome = new FirmwareOutcome(dialog.engine(), dialog.engineThread(), this);
             // One engine updates them all: a failure names its device.
+            outcome->setNamesDevice(true);
             connect(&dialog, &FirmwareUpdateDialog::port_update, outcome,
                     &FirmwareOutcome::noteRequest);
             dialog.exec();
+            setEngineCeiling(outcome, *dialog.engine());
             m_options->backup.restoreAfterUpdate = dialog.restoreChecked();
             emit optionsChanged();
             resultShown = dialog.resultShown();
@@ -396,7 +409,9 @@ void ToolLauncher::runFirmwareUpdate(kes::DeviceInfo *device, const kes::ModelIn
                               device->firmwareVersion, m_parent);
         dialog.setUpdateParam(param);
         outcome = new FirmwareOutcome(dialog.engine(), dialog.engineThread(), this);
+        outcome->noteRequest(param);
         dialog.exec();
+        setEngineCeiling(outcome, *dialog.engine());
         m_options->backup.restoreAfterUpdate = dialog.restoreChecked();
         emit optionsChanged();
         if (dialog.succeeded())
@@ -406,17 +421,30 @@ void ToolLauncher::runFirmwareUpdate(kes::DeviceInfo *device, const kes::ModelIn
     followFirmwareOutcome(outcome, wasOpen, resultShown);
 }
 
-void ToolLauncher::followFirmwareOutcome(FirmwareOutcome *outcome, bool wasOpen, bool resultShown)
+void ToolLauncher::setEngineCeiling(FirmwareOutcome *outcome, const KesFirmware &engine) const
+{
+    outcome->setCeilingMs(m_engineCeilingMs > 0 ? m_engineCeilingMs
+                                                : FirmwareOutcome::ceilingFor(engine));
+}
+
+void ToolLauncher::followFirmwareEngine(FirmwareOutcome *outcome, std::function<void()> then)
 {
     // A cancelled engine goes on to its next cancel point, or to its end once the image was
-    // sent; the port is its until then.
+    // sent; the port is its until then. The outcome's ceiling ends the wait in any case.
     emit busyChanged(true);
-    connect(outcome, &FirmwareOutcome::ended, this, [this, outcome, wasOpen, resultShown] {
+    connect(outcome, &FirmwareOutcome::ended, this, [this, outcome, then] {
         emit busyChanged(false);
-        afterFirmwareUpdate(*outcome, wasOpen, resultShown);
+        then();
         outcome->deleteLater();
     });
     outcome->ownerGone();
+}
+
+void ToolLauncher::followFirmwareOutcome(FirmwareOutcome *outcome, bool wasOpen, bool resultShown)
+{
+    followFirmwareEngine(outcome, [this, outcome, wasOpen, resultShown] {
+        afterFirmwareUpdate(*outcome, wasOpen, resultShown);
+    });
 }
 
 void ToolLauncher::afterFirmwareUpdate(const FirmwareOutcome &outcome, bool wasOpen,
@@ -426,9 +454,14 @@ void ToolLauncher::afterFirmwareUpdate(const FirmwareOutcome &outcome, bool wasO
     // cancelled) has not been seen yet. The engine told where it moved the device, if it did.
     if (outcome.failed() && !resultShown)
         kes::runMessageBox(m_parent, QMessageBox::Warning, outcome.failure());
-    // The device is no longer where its record says: a reconnection would look for it in
-    // vain, so the window stays disconnected and says why.
-    if (outcome.failed() && outcome.deviceMoved()) {
+    // The window's device is no longer where its record says: a reconnection would look for it
+    // in vain, so the window stays disconnected and says why. So it does while an engine that
+    // would not stop may still hold the port. A device that moved elsewhere on the bus does not
+    // keep the window from its own.
+    const kes::DeviceInfo *shown = device();
+    const bool shownMoved = outcome.failed() && outcome.deviceMoved() && shown &&
+                            outcome.concerns(shown->portName, shown->id);
+    if (shownMoved || outcome.stuck()) {
         // Update All's failure names its own device, which need not be the one the window
         // shows: it goes below the window's device, on a line of its own.
         emit firmwareUpdateFailed(outcome.namesDevice() ? QLatin1Char('\n') + outcome.failure()

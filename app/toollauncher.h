@@ -14,6 +14,7 @@ class DeviceConnection;
 class DeviceOperations;
 class DeviceStore;
 class FirmwareOutcome;
+class KesFirmware;
 class QWidget;
 
 // The assistants and viewers of the tool menus, started for the selected device. The
@@ -50,6 +51,10 @@ public:
     // After the calibration assistant has closed its port, the port settles before the
     // connection opens it again; tests shorten the wait.
     void setReopenDelayMs(int ms) { m_reopenDelayMs = ms; }
+    // How long the window follows a firmware engine whose assistant has closed before it stops
+    // it (0: the longest the engine's remaining steps can take, with room for a busy machine);
+    // tests shorten it.
+    void setEngineCeilingMs(int ms) { m_engineCeilingMs = ms; }
     // ID recovery's collection time of one pass (0: chosen by the baud rate) and the devices'
     // settle after a reboot (below 0: the worker's own); tests whose devices answer at once
     // shorten them.
@@ -89,6 +94,10 @@ private:
     void runRestore(bool wasOpen);
     bool firmwareUpdateAllowed(const kes::DeviceInfo *device, const kes::ModelInfo *model);
     void runFirmwareUpdate(kes::DeviceInfo *device, const kes::ModelInfo *model, bool wasOpen);
+    void setEngineCeiling(FirmwareOutcome *outcome, const KesFirmware &engine) const;
+    // Holds the window (busy) until the engine behind a closed firmware window has ended, or
+    // was given up at its ceiling, and then runs `then`.
+    void followFirmwareEngine(FirmwareOutcome *outcome, std::function<void()> then);
     // Once the engine behind a closed firmware window has ended: its unseen failure, then the
     // reconnection, unless the device may no longer be where its record says.
     void followFirmwareOutcome(FirmwareOutcome *outcome, bool wasOpen, bool resultShown);
@@ -109,6 +118,7 @@ private:
     QString m_ctdDir;
     int m_rescanDelayMs = 1000;
     int m_reopenDelayMs = 500;
+    int m_engineCeilingMs = 0;
     int m_idRecoveryPassMs = 0;
     int m_idRecoverySettleMs = -1;
 };

@@ -5,6 +5,7 @@
 // the "*" is gone. Recovery goes through the catalogue, release and port pages while the user
 // switches the servo off and on. With KES_SCREENSHOT_DIR set, every page the road passes is saved
 // there; KES_SCREENSHOT_QM adds a translation catalogue for the pictures.
+#include "app/toollauncher.h"
 #include "comm/serialports.h"
 #include "comm/workerthread.h"
 #include "connection/deviceconnection.h"
@@ -21,6 +22,7 @@
 #include "support/simfirmwaredevice.h"
 #include "support/simptyendpoint.h"
 #include "widgets/notifymessagebox.h"
+#include "widgets/waitingspinnerwidget.h"
 
 #include <QAction>
 #include <QDeadlineTimer>
@@ -132,6 +134,35 @@ struct Reconnects
     QPointer<QThread> engineThread; // the engine of the assistant, once it has one
 };
 
+// The scan dialogs as they are shown, and whether the engine's thread still ran at any of them.
+class ScanShowWatch : public QObject
+{
+public:
+    explicit ScanShowWatch(const QPointer<QThread> *engineThread)
+        : m_engineThread(engineThread)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~ScanShowWatch() override { qApp->removeEventFilter(this); }
+
+    int shown = 0;
+    bool engineRanAtOne = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->inherits("ScanDialog")) {
+            ++shown;
+            const QThread *thread = *m_engineThread;
+            engineRanAtOne = engineRanAtOne || (thread && thread->isRunning());
+        }
+        return false;
+    }
+
+private:
+    const QPointer<QThread> *m_engineThread;
+};
+
 } // namespace
 
 class tst_FirmwareRoad : public QObject
@@ -150,9 +181,15 @@ private slots:
     void failedUpdateThatMovedTheServoLeavesTheWindowDisconnected();
     void updateAllThatLeftTheServoElsewhereSaysWhereAndStaysDisconnected_data();
     void updateAllThatLeftTheServoElsewhereSaysWhereAndStaysDisconnected();
+    void updateAllThatLeftAnotherServoElsewhereGivesTheWindowItsOwnBack();
+    void recoveryCancelledAfterTheImageScansOnlyOnceTheEngineHasEnded();
+    void engineOutrunningItsCeilingIsStoppedAndTheWindowGivenBack_data();
+    void engineOutrunningItsCeilingIsStoppedAndTheWindowGivenBack();
 
 private:
     QStandardItem *servoRow(MainWindow &w);
+    // A second servo of the same model at ID 2, which takes no firmware.
+    void secondServo();
     // The servo listens at 1 Mbps, and the scan looks for it there.
     void servoAt1Mbps();
     template <typename F> auto sim(F f)
@@ -209,6 +246,17 @@ void tst_FirmwareRoad::cleanup()
 QStandardItem *tst_FirmwareRoad::servoRow(MainWindow &w)
 {
     return w.currentDevice() ? w.currentDevice()->treeItem : nullptr;
+}
+
+void tst_FirmwareRoad::secondServo()
+{
+    m_line->withBus([](SimBus &bus) {
+        kestest::SimDevice *other =
+            bus.addDevice(kestest::deviceDescription("brisk_b20.xml"), servoId + 1);
+        other->setItemValue("Baud Rate (Bus)", bus.device(servoId)->itemValue("Baud Rate (Bus)"));
+        other->setItemValue("Firmware Version", oldVersion);
+        return 0;
+    });
 }
 
 void tst_FirmwareRoad::servoAt1Mbps()
@@ -611,6 +659,285 @@ void tst_FirmwareRoad::updateAllThatLeftTheServoElsewhereSaysWhereAndStaysDiscon
     QVERIFY(!w.isConnected());
     QCOMPARE(reconnects.count, 0);
     QCOMPARE(w.findChild<QAction *>("actionConnect")->text(), QStringLiteral("Connect"));
+}
+
+// Update All fails on the first servo and leaves it at 57600, while the window shows the second
+// one, which stays where it was found: the window connects to its own servo again, as it does
+// after any update, and the row has told where the first one may listen.
+void tst_FirmwareRoad::updateAllThatLeftAnotherServoElsewhereGivesTheWindowItsOwnBack()
+{
+    sim([](SimFirmwareDevice &d) {
+        d.loseAnswers(QStringLiteral("2.0 write 8=3"), 2, 0);
+        return 0;
+    });
+    servoAt1Mbps();
+    secondServo();
+    MainWindow w;
+    QVERIFY(kestest::showRoadWindow(w));
+    kestest::scanAndConnect(w, QLatin1String(kModel));
+    kestest::selectDeviceTable(w, servoId + 1);
+    QAction *updateAll = w.findChild<QAction *>("actionFirmwareUpdateAll");
+    QTRY_VERIFY_WITH_TIMEOUT(updateAll->isEnabled(), connectMs);
+    Reconnects reconnects(w, this);
+
+    QStringList boxes;
+    QString row;
+    bool closed = false;
+    kestest::ModalAnswerer user(
+        [&](QWidget *modal) {
+            if (kestest::answerMessageBox(modal, boxes))
+                return;
+            auto *dialog = qobject_cast<FirmwareUpdateDialog *>(modal);
+            if (!dialog)
+                return;
+            auto *next = dialog->findChild<QPushButton *>("nextButton");
+            if (!next->isEnabled())
+                return;
+            if (next->text() == QLatin1String("Next")) {
+                kestest::makeFirmwareFast(dialog->engine());
+                KesFirmware::SequenceTiming timing = dialog->engine()->sequenceTiming();
+                timing.networkDelayMs = 500; // for the lost answers
+                dialog->engine()->setSequenceTiming(timing);
+            } else {
+                auto *table = dialog->findChild<QTreeView *>("treeView")->model();
+                row = table->index(0, FirmwareUpdateDialog::ProgressColumn).data().toString();
+                closed = true;
+            }
+            next->click();
+        },
+        50);
+    updateAll->trigger();
+
+    QTRY_VERIFY_WITH_TIMEOUT(closed, connectMs);
+    QVERIFY2(row.startsWith(QStringLiteral("Bootloader Restart Failed\nThe device may now listen "
+                                           "at 57600 bps with protocol 2.0.")),
+             qPrintable(row));
+    QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), connectMs);
+    QCOMPARE(w.currentDevice()->id, servoId + 1);
+    QCOMPARE(reconnects.count, 1);
+    QVERIFY(!reconnects.engineRanAtOne);
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QLatin1String(" | "))));
+}
+
+// The user cancels a recovery once the servo's bootloader has the whole image: the engine goes
+// on to start the servo, which takes it a while. The window's scan for the recovered servo
+// comes only once the engine has ended and let go of the port.
+void tst_FirmwareRoad::recoveryCancelledAfterTheImageScansOnlyOnceTheEngineHasEnded()
+{
+    MainWindow w;
+    QVERIFY(kestest::showRoadWindow(w));
+    kestest::scanAndConnect(w, QLatin1String(kModel));
+    sim([](SimFirmwareDevice &d) {
+        d.setPowerCycleAtWake(true);
+        return 0;
+    });
+    const kes::SerialPortLister old =
+        kes::setSerialPortLister([this] { return QStringList{m_line->portName()}; });
+
+    // The engine's first text pause after the image is held until the assistant has gone, and
+    // then lasts longer than the scan's own wait for the port.
+    struct Hold
+    {
+        std::atomic<bool> imageSent{false};
+        std::atomic<bool> holding{false};
+        std::atomic<bool> released{false};
+    };
+    static constexpr int textPauseMs = 7;
+    const auto hold = std::make_shared<Hold>();
+    QPointer<QThread> engineThread;
+    ScanShowWatch scans(&engineThread);
+    QStringList boxes;
+    bool cancelled = false;
+    kestest::ModalAnswerer user(
+        [&](QWidget *modal) {
+            if (kestest::answerMessageBox(modal, boxes, QMessageBox::Yes))
+                return;
+            if (QPushButton *skip = kestest::completedScanSkip(modal)) {
+                skip->click();
+                return;
+            }
+            auto *dialog = qobject_cast<FirmwareDialog *>(modal);
+            if (!dialog)
+                return;
+            auto *stack = dialog->findChild<QStackedWidget *>("firmwareStack");
+            const int page = stack->currentIndex();
+            if (page == FirmwareDialog::Start && !engineThread) {
+                KesFirmware *engine = dialog->engine();
+                kestest::makeFirmwareFast(engine);
+                KesFirmware::Timing timing = engine->timing();
+                timing.textPauseMs = textPauseMs;
+                engine->setTiming(timing);
+                connect(
+                    engine, &KesFirmware::firmware_progress, engine,
+                    [hold](int progress) {
+                        if (progress == 100)
+                            hold->imageSent = true;
+                    },
+                    Qt::DirectConnection);
+                engine->setPause([hold](int ms) {
+                    if (ms != textPauseMs || !hold->imageSent) {
+                        kes::sleepUnlessStopped(ms);
+                        return;
+                    }
+                    if (hold->holding.exchange(true)) {
+                        kes::sleepUnlessStopped(ms);
+                        return;
+                    }
+                    const QDeadlineTimer ceiling(connectMs);
+                    while (!hold->released && !ceiling.hasExpired())
+                        QThread::msleep(5);
+                    // the bootloader is slow to answer
+                    kes::sleepUnlessStopped(1500);
+                });
+                // The page's thread stops waiting for the held engine as the page goes.
+                connect(dialog->findChild<FirmwareProgressWidget *>(), &QObject::destroyed,
+                        engine, [hold] { hold->released = true; }, Qt::DirectConnection);
+                engineThread = dialog->engineThread();
+            }
+            if (page == FirmwareDialog::Select) {
+                auto *tree = stack->currentWidget()->findChild<QTreeWidget *>("treeWidget");
+                const auto found =
+                    tree->findItems(QLatin1String(kModel), Qt::MatchExactly | Qt::MatchRecursive);
+                if (!found.isEmpty())
+                    tree->setCurrentItem(found.first());
+            }
+            if (page == FirmwareDialog::Progress) {
+                // Escape, from the event loop, so that the cancel question is this user's next
+                // modal.
+                if (!cancelled && hold->holding) {
+                    cancelled = true;
+                    QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
+                }
+                return;
+            }
+            auto *next = dialog->findChild<QPushButton *>("nextButton");
+            if (next->isEnabled())
+                next->click();
+        },
+        50);
+    w.findChild<QAction *>("actionFirmwareRecovery")->trigger();
+
+    QTRY_VERIFY_WITH_TIMEOUT(scans.shown > 0, connectMs);
+    kes::setSerialPortLister(old);
+    QVERIFY(cancelled);
+    QVERIFY(!scans.engineRanAtOne);
+    QCOMPARE(boxes.join(QLatin1String(" | ")),
+             QStringLiteral("Do you want to cancel the process?"));
+    // The engine went on after the cancel: the servo took the whole image and was started.
+    QVERIFY(sim([](SimFirmwareDevice &d) { return d.textBootloader().imageAccepted(); }));
+    QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), connectMs);
+}
+
+void tst_FirmwareRoad::engineOutrunningItsCeilingIsStoppedAndTheWindowGivenBack_data()
+{
+    QTest::addColumn<bool>("stuck"); // the engine does not even end once stopped
+    QTest::addColumn<QString>("told");
+    const QString stopped =
+        QStringLiteral("The firmware installation did not end in time and was stopped.\n");
+    const QString where = QStringLiteral("The device may now listen at 57600 bps with protocol "
+                                         "2.0. Firmware Recovery can bring it back.");
+    QTest::newRow("its wait for a lost answer ends when stopped")
+        << false << stopped + QStringLiteral("Kestrix Torque Off Failed\n") + where;
+    QTest::newRow("it does not end even when stopped")
+        << true << stopped + where + QStringLiteral("\nIts port stays in use until it has ended.");
+}
+
+// The user cancels an update once the servo runs the new image, where the engine goes on to put
+// it back. This engine outruns the window's ceiling: in a wait for an answer the servo lost,
+// or held where no stop reaches it. The window does not wait any longer: it stops the engine,
+// gives the user the window back, says where the servo may listen, and stays disconnected.
+void tst_FirmwareRoad::engineOutrunningItsCeilingIsStoppedAndTheWindowGivenBack()
+{
+    QFETCH(bool, stuck);
+    QFETCH(QString, told);
+    servoAt1Mbps();
+    if (!stuck) {
+        // the answer to the torque-off on the new image, waited for a minute
+        sim([](SimFirmwareDevice &d) {
+            d.loseAnswers(QStringLiteral("2.0 write 64=0"), 1, 1);
+            return 0;
+        });
+    }
+    MainWindow w;
+    QVERIFY(kestest::showRoadWindow(w));
+    kestest::scanAndConnect(w, QLatin1String(kModel));
+    for (ToolLauncher *tools : w.findChildren<ToolLauncher *>())
+        tools->setEngineCeilingMs(1000);
+    QAction *update = w.findChild<QAction *>("actionFirmwareUpdate");
+    QTRY_VERIFY_WITH_TIMEOUT(update->isEnabled(), connectMs);
+
+    struct Hold
+    {
+        std::atomic<bool> holding{false};
+        std::atomic<bool> released{false};
+    };
+    static constexpr int heldPauseMs = 777; // the restart pauses; no other pause is this long
+    const auto hold = std::make_shared<Hold>();
+    Reconnects reconnects(w, this);
+    QStringList boxes;
+    bool cancelled = false;
+    kestest::ModalAnswerer user(
+        [&](QWidget *modal) {
+            if (kestest::answerMessageBox(modal, boxes, QMessageBox::Yes))
+                return;
+            auto *dialog = qobject_cast<FirmwareDialog *>(modal);
+            if (!dialog)
+                return;
+            const int page = dialog->findChild<QStackedWidget *>("firmwareStack")->currentIndex();
+            if (page == FirmwareDialog::Start && !reconnects.engineThread) {
+                KesFirmware *engine = dialog->engine();
+                kestest::makeFirmwareFast(engine);
+                KesFirmware::SequenceTiming timing = engine->sequenceTiming();
+                if (stuck) {
+                    timing.restartPauseMs = heldPauseMs;
+                    // Held past any stop, until the test lets it go.
+                    engine->setPause([hold](int ms) {
+                        if (ms != heldPauseMs || hold->holding.exchange(true)) {
+                            kes::sleepUnlessStopped(ms);
+                            return;
+                        }
+                        const QDeadlineTimer ceiling(connectMs);
+                        while (!hold->released && !ceiling.hasExpired())
+                            QThread::msleep(5);
+                    });
+                } else {
+                    timing.networkDelayMs = connectMs;
+                }
+                engine->setSequenceTiming(timing);
+                reconnects.engineThread = dialog->engineThread();
+            }
+            if (page == FirmwareDialog::Progress) {
+                const bool pastTheImage =
+                    stuck ? hold->holding.load()
+                          : sim([](SimFirmwareDevice &d) { return d.log(); })
+                                .contains(QStringLiteral("57600 text start"));
+                if (!cancelled && pastTheImage) {
+                    cancelled = true;
+                    QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
+                }
+                return;
+            }
+            auto *next = dialog->findChild<QPushButton *>("nextButton");
+            if (next->isEnabled())
+                next->click();
+        },
+        50);
+    update->trigger();
+
+    QTRY_COMPARE_WITH_TIMEOUT(boxes.size(), 2, connectMs);
+    QVERIFY(cancelled);
+    QCOMPARE(boxes.join(QLatin1String(" | ")),
+             QStringLiteral("Do you want to cancel the process? | ") + told);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.spinner()->isSpinning(), connectMs);
+    QVERIFY(w.isEnabled());
+    QVERIFY(!w.isConnected());
+    QCOMPARE(reconnects.count, 0);
+    QCOMPARE(w.findChild<QAction *>("actionConnect")->text(), QStringLiteral("Connect"));
+    QPointer<QThread> thread = reconnects.engineThread;
+    QCOMPARE(!thread.isNull() && thread->isRunning(), stuck);
+    // Let go, the stopped engine ends at once and takes its thread with it.
+    hold->released = true;
+    QTRY_VERIFY_WITH_TIMEOUT(thread.isNull(), connectMs);
 }
 
 KES_QTEST_MAIN_IN_FRESH_HOME(tst_FirmwareRoad)
