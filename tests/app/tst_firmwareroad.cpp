@@ -878,6 +878,10 @@ void tst_FirmwareRoad::engineOutrunningItsCeilingIsStoppedAndTheWindowGivenBack(
     bool cancelled = false;
     kestest::ModalAnswerer user(
         [&](QWidget *modal) {
+            // the box after the cancel question, pictured as the user sees it
+            if (boxes.size() == 1 && qobject_cast<QMessageBox *>(modal))
+                kestest::saveRoadShot(modal, stuck ? QStringLiteral("ceiling-stuck")
+                                                   : QStringLiteral("ceiling-stopped"));
             if (kestest::answerMessageBox(modal, boxes, QMessageBox::Yes))
                 return;
             auto *dialog = qobject_cast<FirmwareDialog *>(modal);
@@ -930,6 +934,7 @@ void tst_FirmwareRoad::engineOutrunningItsCeilingIsStoppedAndTheWindowGivenBack(
              QStringLiteral("Do you want to cancel the process? | ") + told);
     QTRY_VERIFY_WITH_TIMEOUT(!w.spinner()->isSpinning(), connectMs);
     QVERIFY(w.isEnabled());
+    kestest::saveRoadShot(&w, QStringLiteral("ceiling-mainwindow-after"));
     QVERIFY(!w.isConnected());
     QCOMPARE(reconnects.count, 0);
     QCOMPARE(w.findChild<QAction *>("actionConnect")->text(), QStringLiteral("Connect"));
