@@ -233,15 +233,13 @@ int KesProtocol2::receiveFitting(const QByteArray &request, QByteArray &reply, u
     // A fast bulk read's error bytes are the entries' own, in the reply's body: none of them
     // speaks for the whole reply, so a short combined reply is never taken as a refusal.
     const bool combined = uchar(request[7]) == inst::fastBulkRead;
-    return kes::receiveAnswer([this, raw](QByteArray &packet) { return rxPacket(packet, raw); },
-                              [&request, id, raw, expected](const QByteArray &packet) {
-                                  return uchar(packet[4]) != id
-                                             ? 1
-                                             : replyFits(request, packet, raw, expected);
-                              },
-                              combined ? kes::Protocol::Unknown : protocolVersion(), 8,
-                              minStatusSize, reply, combined ? nullptr : error,
-                              [this, id] { noteUnanswered(id); });
+    return kes::receiveAnswer(
+        [this, raw](QByteArray &packet) { return rxPacket(packet, raw); },
+        [&request, id, raw, expected](const QByteArray &packet) {
+            return uchar(packet[4]) != id ? 1 : replyFits(request, packet, raw, expected);
+        },
+        combined ? kes::Protocol::Unknown : protocolVersion(), 8, minStatusSize, reply,
+        combined ? nullptr : error, [this, id] { noteUnanswered(id); });
 }
 
 // The length of the whole status packet (stuffing removed) that answers a request; -1 when any

@@ -187,8 +187,8 @@ int KesFirmware::longestRunAfterCancelMs() const
     constexpr int slowestRate = 9600;
     constexpr int longestPacket = 64;
     const int latency = std::max(s.networkDelayMs, t.probeLatencyMs);
-    const int exchangeMs = t.chunkWriteMs + longestPacket * 10 * 1000 / slowestRate + 34 +
-                           latency + KesProtocol::defaultLateReplyGraceMs;
+    const int exchangeMs = t.chunkWriteMs + longestPacket * 10 * 1000 / slowestRate + 34 + latency +
+                           KesProtocol::defaultLateReplyGraceMs;
     // Counted over every sequence, before the catch and after the image together: the board
     // probe's two pings; torque, protocol switch, saved type, its write, the rate with its retry,
     // the board's rate and the reboot; after the image torque, the rate with its retry, the

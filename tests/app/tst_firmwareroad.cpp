@@ -134,6 +134,24 @@ struct Reconnects
     QPointer<QThread> engineThread; // the engine of the assistant, once it has one
 };
 
+// Escape on the dialog, the first time `now` holds; from the event loop, so that the cancel
+// question is the user's next modal.
+void escapeOnce(QDialog *dialog, bool &escaped, bool now)
+{
+    if (escaped || !now)
+        return;
+    escaped = true;
+    QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
+}
+
+// Next, when the assistant lets the user press it.
+void nextWhenEnabled(QWidget *dialog)
+{
+    auto *next = dialog->findChild<QPushButton *>("nextButton");
+    if (next->isEnabled())
+        next->click();
+}
+
 // The scan dialogs as they are shown, and whether the engine's thread still ran at any of them.
 class ScanShowWatch : public QObject
 {
@@ -400,17 +418,12 @@ void tst_FirmwareRoad::cancelledUpdateReportsItsFailureBeforeTheWindowReconnects
                 reconnects.engineThread = dialog->engineThread();
             }
             if (page == FirmwareDialog::Progress) {
-                // Escape, once the servo sits in its bootloader; from the event loop, so that
-                // the cancel question is this user's next modal.
-                if (!cancelled && sim([](SimFirmwareDevice &d) { return d.inBootloader(); })) {
-                    cancelled = true;
-                    QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
-                }
+                // Escape, once the servo sits in its bootloader.
+                escapeOnce(dialog, cancelled,
+                           sim([](SimFirmwareDevice &d) { return d.inBootloader(); }));
                 return;
             }
-            auto *next = dialog->findChild<QPushButton *>("nextButton");
-            if (next->isEnabled())
-                next->click();
+            nextWhenEnabled(dialog);
         },
         50);
     update->trigger();
@@ -436,15 +449,8 @@ void tst_FirmwareRoad::cancelAfterTheImageStillPutsTheServoBackBeforeTheWindowRe
     QAction *update = w.findChild<QAction *>("actionFirmwareUpdate");
     QTRY_VERIFY_WITH_TIMEOUT(update->isEnabled(), connectMs);
 
-    // The pause after the image is held until the assistant has gone; the engine outlives
-    // this test's locals only through this.
-    struct Hold
-    {
-        std::atomic<bool> holding{false};
-        std::atomic<bool> released{false};
-    };
-    static constexpr int heldPauseMs = 777; // the restart pauses; no other pause is this long
-    const auto hold = std::make_shared<Hold>();
+    // The pause after the image is held until the assistant has gone.
+    const auto hold = std::make_shared<kestest::HeldRestartPause>();
     Reconnects reconnects(w, this);
     QStringList boxes;
     bool cancelled = false;
@@ -459,34 +465,14 @@ void tst_FirmwareRoad::cancelAfterTheImageStillPutsTheServoBackBeforeTheWindowRe
             if (page == FirmwareDialog::Start && !reconnects.engineThread) {
                 KesFirmware *engine = dialog->engine();
                 kestest::makeFirmwareFast(engine);
-                KesFirmware::SequenceTiming timing = engine->sequenceTiming();
-                timing.restartPauseMs = heldPauseMs;
-                engine->setSequenceTiming(timing);
-                engine->setPause([hold](int ms) {
-                    if (ms != heldPauseMs) {
-                        kes::sleepUnlessStopped(ms);
-                        return;
-                    }
-                    if (hold->holding.exchange(true))
-                        return;
-                    const QDeadlineTimer ceiling(connectMs);
-                    while (!hold->released && !ceiling.hasExpired())
-                        QThread::msleep(5);
-                });
+                kestest::holdRestartPause(engine, hold, false, connectMs);
                 reconnects.engineThread = dialog->engineThread();
             }
             if (page == FirmwareDialog::Progress) {
-                // Escape, from the event loop, so that the cancel question is this user's next
-                // modal.
-                if (!cancelled && hold->holding) {
-                    cancelled = true;
-                    QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
-                }
+                escapeOnce(dialog, cancelled, hold->holding);
                 return;
             }
-            auto *next = dialog->findChild<QPushButton *>("nextButton");
-            if (next->isEnabled())
-                next->click();
+            nextWhenEnabled(dialog);
         },
         50);
     update->trigger();
@@ -607,11 +593,8 @@ void tst_FirmwareRoad::updateAllThatLeftTheServoElsewhereSaysWhereAndStaysDiscon
                 return;
             auto *next = dialog->findChild<QPushButton *>("nextButton");
             if (!next->isEnabled()) {
-                if (cancel && !cancelled &&
-                    sim([](SimFirmwareDevice &d) { return d.inBootloader(); })) {
-                    cancelled = true;
-                    QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
-                }
+                escapeOnce(dialog, cancelled,
+                           cancel && sim([](SimFirmwareDevice &d) { return d.inBootloader(); }));
                 return;
             }
             if (next->text() == QLatin1String("Next")) {
@@ -790,8 +773,9 @@ void tst_FirmwareRoad::recoveryCancelledAfterTheImageScansOnlyOnceTheEngineHasEn
                     kes::sleepUnlessStopped(1500);
                 });
                 // The page's thread stops waiting for the held engine as the page goes.
-                connect(dialog->findChild<FirmwareProgressWidget *>(), &QObject::destroyed,
-                        engine, [hold] { hold->released = true; }, Qt::DirectConnection);
+                connect(
+                    dialog->findChild<FirmwareProgressWidget *>(), &QObject::destroyed, engine,
+                    [hold] { hold->released = true; }, Qt::DirectConnection);
                 engineThread = dialog->engineThread();
             }
             if (page == FirmwareDialog::Select) {
@@ -802,17 +786,10 @@ void tst_FirmwareRoad::recoveryCancelledAfterTheImageScansOnlyOnceTheEngineHasEn
                     tree->setCurrentItem(found.first());
             }
             if (page == FirmwareDialog::Progress) {
-                // Escape, from the event loop, so that the cancel question is this user's next
-                // modal.
-                if (!cancelled && hold->holding) {
-                    cancelled = true;
-                    QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
-                }
+                escapeOnce(dialog, cancelled, hold->holding);
                 return;
             }
-            auto *next = dialog->findChild<QPushButton *>("nextButton");
-            if (next->isEnabled())
-                next->click();
+            nextWhenEnabled(dialog);
         },
         50);
     w.findChild<QAction *>("actionFirmwareRecovery")->trigger();
@@ -866,13 +843,7 @@ void tst_FirmwareRoad::engineOutrunningItsCeilingIsStoppedAndTheWindowGivenBack(
     QAction *update = w.findChild<QAction *>("actionFirmwareUpdate");
     QTRY_VERIFY_WITH_TIMEOUT(update->isEnabled(), connectMs);
 
-    struct Hold
-    {
-        std::atomic<bool> holding{false};
-        std::atomic<bool> released{false};
-    };
-    static constexpr int heldPauseMs = 777; // the restart pauses; no other pause is this long
-    const auto hold = std::make_shared<Hold>();
+    const auto hold = std::make_shared<kestest::HeldRestartPause>();
     Reconnects reconnects(w, this);
     QStringList boxes;
     bool cancelled = false;
@@ -891,39 +862,25 @@ void tst_FirmwareRoad::engineOutrunningItsCeilingIsStoppedAndTheWindowGivenBack(
             if (page == FirmwareDialog::Start && !reconnects.engineThread) {
                 KesFirmware *engine = dialog->engine();
                 kestest::makeFirmwareFast(engine);
-                KesFirmware::SequenceTiming timing = engine->sequenceTiming();
                 if (stuck) {
-                    timing.restartPauseMs = heldPauseMs;
                     // Held past any stop, until the test lets it go.
-                    engine->setPause([hold](int ms) {
-                        if (ms != heldPauseMs || hold->holding.exchange(true)) {
-                            kes::sleepUnlessStopped(ms);
-                            return;
-                        }
-                        const QDeadlineTimer ceiling(connectMs);
-                        while (!hold->released && !ceiling.hasExpired())
-                            QThread::msleep(5);
-                    });
+                    kestest::holdRestartPause(engine, hold, false, connectMs);
                 } else {
+                    KesFirmware::SequenceTiming timing = engine->sequenceTiming();
                     timing.networkDelayMs = connectMs;
+                    engine->setSequenceTiming(timing);
                 }
-                engine->setSequenceTiming(timing);
                 reconnects.engineThread = dialog->engineThread();
             }
             if (page == FirmwareDialog::Progress) {
                 const bool pastTheImage =
-                    stuck ? hold->holding.load()
-                          : sim([](SimFirmwareDevice &d) { return d.log(); })
-                                .contains(QStringLiteral("57600 text start"));
-                if (!cancelled && pastTheImage) {
-                    cancelled = true;
-                    QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
-                }
+                    stuck ? hold->holding.load() : sim([](SimFirmwareDevice &d) {
+                                                       return d.log();
+                                                   }).contains(QStringLiteral("57600 text start"));
+                escapeOnce(dialog, cancelled, pastTheImage);
                 return;
             }
-            auto *next = dialog->findChild<QPushButton *>("nextButton");
-            if (next->isEnabled())
-                next->click();
+            nextWhenEnabled(dialog);
         },
         50);
     update->trigger();

@@ -201,8 +201,7 @@ void tst_KesProtocol1::shortReplyIsARefusalOnlyWhenItsErrorSaysSo()
     if (error < 0) {
         ushort model = 0xBEEF;
         uchar version = 0x5A;
-        QCOMPARE(rig.protocol.ping(1, &model, &version, &reported),
-                 int(kes::ResultShortReply));
+        QCOMPARE(rig.protocol.ping(1, &model, &version, &reported), int(kes::ResultShortReply));
         QCOMPARE(int(reported), 0);
         QCOMPARE(model, ushort(0xBEEF));
         QCOMPARE(rig.protocol.awaitsLateReply(), true);

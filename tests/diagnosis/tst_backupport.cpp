@@ -365,12 +365,13 @@ void tst_BackupPort::refusedFirstReadCountsAsDifferentAndTheReadBackDecides()
     QVERIFY(writes(rig).contains(QStringLiteral("%1:%2").arg(servoId).arg(item->address)));
     QCOMPARE(rig.value(servoId, "Return Delay Time"), 0u);
     if (restored) {
-        QCOMPARE(run.lines, QStringList({"Restore Start", ok("Return Delay Time"),
-                                         "Restore Finish"}));
+        QCOMPARE(run.lines,
+                 QStringList({"Restore Start", ok("Return Delay Time"), "Restore Finish"}));
         QCOMPARE(run.end, QStringLiteral("finish"));
     } else {
-        QCOMPARE(run.lines.mid(run.lines.size() - 2),
-                 QStringList({error("Return Delay Time"), "Error : Return Delay Time Restore Fail"}));
+        QCOMPARE(
+            run.lines.mid(run.lines.size() - 2),
+            QStringList({error("Return Delay Time"), "Error : Return Delay Time Restore Fail"}));
         QCOMPARE(run.end, QStringLiteral("stop 0"));
     }
 }

@@ -16,10 +16,8 @@
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
-#include <QThread>
 #include <QTreeView>
 
-#include <atomic>
 #include <memory>
 
 namespace {
@@ -346,11 +344,10 @@ void tst_FirmwareUpdateDialog::closingAsksFirst()
 
 void tst_FirmwareUpdateDialog::deviceFinishingWhileTheUserIsAskedWaitsForTheAnswer_data()
 {
-    QTest::addColumn<bool>("yes");        // the user's answer to "Do you want to cancel…"
+    QTest::addColumn<bool>("yes");         // the user's answer to "Do you want to cancel…"
     QTest::addColumn<bool>("finishFirst"); // the first device finishes while the user is asked,
                                            // else only after the answer
-    QTest::newRow("finished while asked, No: the next device follows the answer")
-        << false << true;
+    QTest::newRow("finished while asked, No: the next device follows the answer") << false << true;
     QTest::newRow("finished while asked, Yes: no next device") << true << true;
     QTest::newRow("finished after Yes: no next device") << true << false;
 }
@@ -379,25 +376,9 @@ void tst_FirmwareUpdateDialog::deviceFinishingWhileTheUserIsAskedWaitsForTheAnsw
     KesFirmware *engine = t.dialog->engine();
     kestest::makeFirmwareFast(engine);
     // Past the image the engine waits in the restart pause until the user has answered.
-    struct Hold
-    {
-        std::atomic<bool> holding{false};
-        std::atomic<bool> released{false};
-    };
-    static constexpr int heldPauseMs = 777;
-    const auto hold = std::make_shared<Hold>();
-    if (!finishFirst) {
-        KesFirmware::SequenceTiming timing = engine->sequenceTiming();
-        timing.restartPauseMs = heldPauseMs;
-        engine->setSequenceTiming(timing);
-        engine->setPause([hold](int ms) {
-            if (ms != heldPauseMs || hold->holding.exchange(true))
-                return;
-            const QDeadlineTimer ceiling(kRunMs);
-            while (!hold->released && !ceiling.hasExpired())
-                QThread::msleep(5);
-        });
-    }
+    const auto hold = std::make_shared<kestest::HeldRestartPause>();
+    if (!finishFirst)
+        kestest::holdRestartPause(engine, hold, false, kRunMs);
     SignalLog results(engine);
     QSignalSpy sent(t.dialog.get(), &FirmwareUpdateDialog::port_update);
 
@@ -431,11 +412,11 @@ void tst_FirmwareUpdateDialog::deviceFinishingWhileTheUserIsAskedWaitsForTheAnsw
         QVERIFY(t.cell(1, FirmwareUpdateDialog::ProgressColumn).isEmpty());
         QVERIFY(engine->isRetired());
     } else {
-        QTRY_COMPARE_WITH_TIMEOUT(t.progress(),
-                                  (QStringList{QStringLiteral("Completed"),
-                                               KesFirmware::failureText(
-                                                   KesFirmware::Failure::PortOpen)}),
-                                  kRunMs);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            t.progress(),
+            (QStringList{QStringLiteral("Completed"),
+                         KesFirmware::failureText(KesFirmware::Failure::PortOpen)}),
+            kRunMs);
         QCOMPARE(sent.count(), 2);
         QCOMPARE(t.next()->text(), QStringLiteral("Close"));
     }

@@ -337,7 +337,8 @@ void tst_KesFirmwareUpdate::everyFailedStepSaysWhatFailedAndWhereItLeftTheDevice
     // the device will not tell its protocol type: it has answered, so the update goes on, and
     // at the end no type is written back that was never read
     QTest::newRow("protocol type read refused: no type written back")
-        << S::TextBootloader << "" << 0 << 0 << "type refused" << "" << there;
+        << S::TextBootloader << "" << 0 << 0 << "type refused"
+        << "" << there;
     QTest::newRow("protocol type write") << S::TextBootloader << "2.0 write 13=2" << 1 << 0 << ""
                                          << "Port Open Failed" << there;
     QTest::newRow("57600 written, and again: may have taken it")
