@@ -337,8 +337,9 @@ int KesFirmware::probeBridge(const QString &portName)
 bool KesFirmware::cancelled() const
 {
     // An owner that stops the thread ends a catch that would otherwise wait for a prompt
-    // for ever.
-    return m_cancelRequested.load() || m_retired.load() || kes::workerStopRequested();
+    // for ever. Retiring sets the cancel flag too, and nothing clears it once retired (a
+    // retired engine starts no operation).
+    return m_cancelRequested.load() || kes::workerStopRequested();
 }
 
 bool KesFirmware::portOpen() const
